@@ -1,0 +1,6 @@
+#include "platform/trace/DebugOutput.h"
+
+int main() {
+  DebugOutput("TQ580 started\n");
+  return 0;
+}

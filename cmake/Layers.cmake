@@ -1,0 +1,33 @@
+# One static library per code folder, named after it (libplatform.a, libdui.a, ...).
+# Sources include each other from the project root: #include "platform/trace/DebugOutput.h".
+# Which layer may include which is checked by tools/check_layers.py (test "layers").
+function(tq580_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# A test executable for one top-level folder: tests/<folder>/, discovered per test case.
+# NO_MAIN: the suite brings its own main (for example to create an application object).
+function(tq580_add_test_suite name)
+  cmake_parse_arguments(ARG "NO_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS} GTest::gmock GTest::gtest)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(${name} PRIVATE testmain)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS ${ARG_LABEL}
+      TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQ580_SOURCE_DIR=${PROJECT_SOURCE_DIR};${TQ580_SANITIZER_ENV};${ARG_ENV}")
+endfunction()

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, builds, and runs every test.
+#   ./test.sh             release build in build/
+#   ./test.sh --sanitize  ASan+UBSan build in build-asan/, then TSan in build-tsan/
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/packages.sh
+
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
+tq580_install_packages "${TQ580_BUILD_PACKAGES[@]}" "${TQ580_TEST_PACKAGES[@]}" ccache 2>/dev/null \
+  || tq580_install_packages "${TQ580_BUILD_PACKAGES[@]}" "${TQ580_TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+build_and_test() {
+  local folder=$1; shift
+  cmake -S . -B "$folder" -G Ninja "$@"
+  cmake --build "$folder" --parallel "$jobs"
+  (cd "$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error)
+}
+
+if [ $sanitize -eq 1 ]; then
+  build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DTQ580_SANITIZE=address
+  build_and_test build-tsan -DCMAKE_BUILD_TYPE=Debug -DTQ580_SANITIZE=thread
+else
+  build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi

@@ -1,0 +1,38 @@
+# Sourced by run.sh and test.sh: Debian packages and their installation.
+
+# What building and running the program needs.
+TQ580_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+)
+# What the tests and benchmarks need on top.
+TQ580_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev python3
+)
+
+# Installs the packages of the given names that are missing. Needs root (or
+# sudo without a password); otherwise names the missing packages and fails.
+tq580_install_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo=(sudo -n)
+    else
+      echo "error: missing packages: ${missing[*]}" >&2
+      echo "install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q || return 1
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
