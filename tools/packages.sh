@@ -3,6 +3,7 @@
 # What building and running the program needs.
 TQ580_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
+  qt6-base-dev libtinyxml2-dev
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
