@@ -4,10 +4,12 @@
 TQ580_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libtinyxml2-dev
+  libjsoncpp-dev xdg-utils
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  dbus
 )
 
 # Installs the packages of the given names that are missing. Needs root (or

@@ -1,0 +1,43 @@
+#include "platform/instance/InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace platform {
+
+std::filesystem::path DefaultInstanceLockFile() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return std::filesystem::path(runtime) / "TQ580.lock";
+  return "/tmp/TQ580-" + std::to_string(::getuid()) + ".lock";
+}
+
+bool ClaimInstanceLock(const std::filesystem::path& file) {
+  // O_NOFOLLOW: in a shared /tmp another user could plant a link.
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    DebugOutput("instance: cannot open " + file.string() + ": " + std::strerror(errno) +
+                ", running without the single-instance rule\n");
+    return true;
+  }
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;  // the descriptor stays open for the life of the process
+  int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) return false;
+  DebugOutput("instance: cannot lock " + file.string() + ": " + std::strerror(error) +
+              ", running without the single-instance rule\n");
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/launch/Launch.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace platform {
+namespace {
+
+// Only async-signal-safe calls between fork and exec: the parent may have threads.
+[[noreturn]] void ExecInGrandchild(const char* path, char* const* argv, int report_fd) {
+  ::setsid();  // the program outlives our session's signals
+  pid_t program = ::fork();
+  if (program < 0) {
+    int error = errno;
+    ssize_t ignored = ::write(report_fd, &error, sizeof error);
+    (void)ignored;
+    ::_exit(1);
+  }
+  if (program > 0) ::_exit(0);  // the middle process ends at once; init adopts the program
+
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &default_action, nullptr);
+  // None of our descriptors (bus socket, instance lock, devices) reach the program.
+  ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+
+  ::execv(path, argv);
+  int error = errno;
+  ssize_t ignored = ::write(report_fd, &error, sizeof error);
+  (void)ignored;
+  ::_exit(127);
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct SettingsTool {
+  const char* desktop;  // lower-case name as XDG_CURRENT_DESKTOP lists it
+  const char* program;
+  const char* keyboard_arg;  // nullptr: no argument
+  const char* mouse_arg;
+  const char* keyboard_program;  // nullptr: same program for both
+};
+
+constexpr SettingsTool kSettingsTools[] = {
+    {"gnome", "gnome-control-center", "keyboard", "mouse", nullptr},
+    {"unity", "gnome-control-center", "keyboard", "mouse", nullptr},
+    {"budgie", "budgie-control-center", "keyboard", "mouse", nullptr},
+    {"kde", "systemsettings", "kcm_keyboard", "kcm_mouse", nullptr},
+    {"kde", "systemsettings5", "kcm_keyboard", "kcm_mouse", nullptr},
+    {"xfce", "xfce4-mouse-settings", nullptr, nullptr, "xfce4-keyboard-settings"},
+    {"x-cinnamon", "cinnamon-settings", "keyboard", "mouse", nullptr},
+    {"mate", "mate-mouse-properties", nullptr, nullptr, "mate-keyboard-properties"},
+    {"lxqt", "lxqt-config-input", nullptr, nullptr, nullptr},
+};
+
+std::vector<std::string> CurrentDesktops() {
+  std::vector<std::string> desktops;
+  const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+  if (value == nullptr) return desktops;
+  std::string_view rest(value);
+  while (!rest.empty()) {
+    size_t colon = rest.find(':');
+    std::string_view name = rest.substr(0, colon);
+    if (!name.empty()) desktops.push_back(Lowercase(name));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return desktops;
+}
+
+bool TryTool(const SettingsTool& tool, SystemSettingsKind kind) {
+  const bool keyboard = kind == SystemSettingsKind::Keyboard;
+  const char* program =
+      keyboard && tool.keyboard_program != nullptr ? tool.keyboard_program : tool.program;
+  const char* arg = keyboard ? tool.keyboard_arg : tool.mouse_arg;
+  auto found = FindInPath(program);
+  if (!found) return false;
+  std::vector<std::string> args;
+  if (arg != nullptr) args.emplace_back(arg);
+  return LaunchProgram(*found, args);
+}
+
+}  // namespace
+
+std::optional<std::string> FindInPath(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string::npos)
+    return IsExecutableFile(name) ? std::optional<std::string>(name) : std::nullopt;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    size_t colon = rest.find(':');
+    std::string_view folder = rest.substr(0, colon);
+    std::string candidate(folder.empty() ? std::string_view(".") : folder);  // empty entry: here
+    candidate += '/';
+    candidate += name;
+    if (IsExecutableFile(candidate)) return candidate;
+    if (colon == std::string_view::npos) break;
+    rest = rest.substr(colon + 1);
+  }
+  return std::nullopt;
+}
+
+bool LaunchProgram(const std::string& path, const std::vector<std::string>& args) {
+  auto resolved = FindInPath(path);
+  if (!resolved) {
+    DebugOutput("launch: program not found: " + path + "\n");
+    return false;
+  }
+  // Everything the child needs is built before fork.
+  std::vector<std::string> strings;
+  strings.reserve(args.size() + 1);
+  strings.push_back(*resolved);
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    DebugOutput(std::string("launch: pipe failed: ") + std::strerror(errno) + "\n");
+    return false;
+  }
+  pid_t middle = ::fork();
+  if (middle < 0) {
+    int error = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    DebugOutput("launch: cannot start " + *resolved + ": " + std::strerror(error) + "\n");
+    return false;
+  }
+  if (middle == 0) {
+    ::close(report[0]);
+    ExecInGrandchild(argv[0], argv.data(), report[1]);
+  }
+  ::close(report[1]);
+  // The middle process exits right after its fork, so this wait is short.
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  // The report pipe closes on a successful exec, or carries the exec error.
+  int exec_error = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    DebugOutput("launch: cannot execute " + *resolved + ": " + std::strerror(exec_error) + "\n");
+    return false;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    DebugOutput("launch: cannot start " + *resolved + "\n");
+    return false;
+  }
+  return true;
+}
+
+bool OpenWithDesktop(const std::string& target) { return LaunchProgram("xdg-open", {target}); }
+
+bool OpenSystemSettings(SystemSettingsKind kind) {
+  const auto desktops = CurrentDesktops();
+  for (const auto& desktop : desktops)
+    for (const auto& tool : kSettingsTools)
+      if (desktop == tool.desktop && TryTool(tool, kind)) return true;
+  for (const auto& tool : kSettingsTools)
+    if (TryTool(tool, kind)) return true;
+  DebugOutput(std::string("launch: no ") +
+              (kind == SystemSettingsKind::Keyboard ? "keyboard" : "mouse") +
+              " settings program found\n");
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,386 @@
+#include "platform/settings/SettingsStore.h"
+
+#include <fcntl.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <json/writer.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace platform {
+
+struct SettingsStore::State {
+  Json::Value document{Json::objectValue};
+  bool keep_bad_file = false;  // the file on disk could not be read and is not yet set aside
+};
+
+namespace {
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The member's spelling in the object, or none.
+std::optional<std::string> FindMember(const Json::Value& object, std::string_view name) {
+  if (!object.isObject()) return std::nullopt;
+  for (const auto& member : object.getMemberNames())
+    if (SameIgnoringAsciiCase(member, name)) return member;
+  return std::nullopt;
+}
+
+const Json::Value* FindValue(const Json::Value& document, std::string_view key,
+                             std::string_view name) {
+  auto key_name = FindMember(document, key);
+  if (!key_name) return nullptr;
+  const Json::Value& values = document[*key_name];
+  auto value_name = FindMember(values, name);
+  if (!value_name) return nullptr;
+  return &values[*value_name];
+}
+
+void WriteString(std::string& out, const std::string& text) {
+  out.push_back('"');
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out.push_back(static_cast<char>(c));  // UTF-8 bytes stay as they are
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+// Three-space indent, keys sorted, LF line ends; values of any type a user may
+// have put in by hand are kept.
+void WriteValue(std::string& out, const Json::Value& value, int depth) {
+  const std::string indent(static_cast<size_t>(depth + 1) * 3, ' ');
+  const std::string closing(static_cast<size_t>(depth) * 3, ' ');
+  switch (value.type()) {
+    case Json::nullValue:
+      out += "null";
+      break;
+    case Json::intValue:
+      out += std::to_string(value.asLargestInt());
+      break;
+    case Json::uintValue:
+      out += std::to_string(value.asLargestUInt());
+      break;
+    case Json::realValue:
+      out += Json::valueToString(value.asDouble());
+      break;
+    case Json::booleanValue:
+      out += value.asBool() ? "true" : "false";
+      break;
+    case Json::stringValue:
+      WriteString(out, value.asString());
+      break;
+    case Json::arrayValue:
+      if (value.empty()) {
+        out += "[]";
+        break;
+      }
+      out += "[\n";
+      for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+        out += indent;
+        WriteValue(out, value[i], depth + 1);
+        out += i + 1 < value.size() ? ",\n" : "\n";
+      }
+      out += closing + "]";
+      break;
+    case Json::objectValue: {
+      if (value.empty()) {
+        out += "{}";
+        break;
+      }
+      out += "{\n";
+      const auto names = value.getMemberNames();  // sorted
+      for (size_t i = 0; i < names.size(); ++i) {
+        out += indent;
+        WriteString(out, names[i]);
+        out += " : ";
+        WriteValue(out, value[names[i]], depth + 1);
+        out += i + 1 < names.size() ? ",\n" : "\n";
+      }
+      out += closing + "}";
+      break;
+    }
+  }
+}
+
+std::string Serialise(const Json::Value& document) {
+  std::string out;
+  WriteValue(out, document, 0);
+  out += "\n";
+  return out;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t size = text.size();
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Whole-file write: a temporary file in the same folder, flushed, then renamed
+// over the old file, so a crash leaves either the old or the new content.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::string temp = file.string() + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    DebugOutput("settings: cannot create a temporary file for " + file.string() + ": " +
+                std::strerror(errno) + "\n");
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int saved_errno = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    saved_errno = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    DebugOutput("settings: cannot write " + file.string() + ": " + std::strerror(saved_errno) +
+                "\n");
+  }
+  return ok;
+}
+
+// 0 or the errno of the failure.
+int ReadWholeFile(const std::filesystem::path& file, std::string& content) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[16384];
+  int error = 0;
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return error;
+}
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr)
+    return found->pw_dir;
+  return "/";
+}
+
+}  // namespace
+
+// ---- SettingsKey
+
+std::optional<uint32_t> SettingsKey::QueryDword(std::string_view name) const {
+  return store_->QueryDword(path_, name);
+}
+
+std::optional<std::string> SettingsKey::QueryString(std::string_view name) const {
+  return store_->QueryString(path_, name);
+}
+
+bool SettingsKey::SetDword(std::string_view name, uint32_t value) {
+  return store_->SetDword(path_, name, value);
+}
+
+bool SettingsKey::SetString(std::string_view name, std::string_view value) {
+  return store_->SetString(path_, name, value);
+}
+
+// ---- SettingsStore
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+std::filesystem::path SettingsStore::DefaultFile() {
+  std::filesystem::path config;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is invalid and ignored.
+  if (xdg != nullptr && xdg[0] == '/')
+    config = xdg;
+  else
+    config = HomeFolder() / ".config";
+  return config / "TQ580" / "settings.json";
+}
+
+SettingsStore& SettingsStore::Default() {
+  static SettingsStore store(DefaultFile());
+  return store;
+}
+
+SettingsStore::State& SettingsStore::LoadedLocked() {
+  if (state_) return *state_;
+  state_ = std::make_unique<State>();
+  State& state = *state_;
+
+  std::string content;
+  int error = ReadWholeFile(file_, content);
+  if (error == ENOENT) {
+    // First use: the file starts with the program key.
+    state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
+    WriteFileAtomically(file_, Serialise(state.document));
+    return state;
+  }
+  if (error != 0) {
+    DebugOutput("settings: cannot read " + file_.string() +
+                ", read as empty: " + std::strerror(error) + "\n");
+  } else {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["failIfExtra"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    std::string errors;
+    bool ok = false;
+    try {
+      ok = reader->parse(content.data(), content.data() + content.size(), &parsed, &errors);
+    } catch (const std::exception& e) {
+      errors = e.what();
+    }
+    if (ok && parsed.isObject()) {
+      state.document = std::move(parsed);
+      return state;
+    }
+    DebugOutput("settings: " + file_.string() + " is not a settings document, read as empty: " +
+                (ok ? std::string("not an object") : errors) + "\n");
+  }
+  state.keep_bad_file = true;
+  // An unusable file reads like a fresh one.
+  state.document = Json::Value(Json::objectValue);
+  state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
+  return state;
+}
+
+std::optional<SettingsKey> SettingsStore::OpenKey(std::string_view path) {
+  std::lock_guard lock(mutex_);
+  State& state = LoadedLocked();
+  auto name = FindMember(state.document, path);
+  if (!name || !state.document[*name].isObject()) return std::nullopt;
+  return SettingsKey(*this, *name);
+}
+
+std::optional<uint32_t> SettingsStore::QueryDword(std::string_view key, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  const Json::Value* value = FindValue(LoadedLocked().document, key, name);
+  if (value == nullptr) return std::nullopt;
+  // Only a JSON integer in the DWORD range is a DWORD; 3.0, -1 or "3" are not.
+  if (value->type() == Json::intValue) {
+    Json::LargestInt number = value->asLargestInt();
+    if (number < 0 || number > 0xFFFFFFFFll) return std::nullopt;
+    return static_cast<uint32_t>(number);
+  }
+  if (value->type() == Json::uintValue) {
+    Json::LargestUInt number = value->asLargestUInt();
+    if (number > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<uint32_t>(number);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsStore::QueryString(std::string_view key, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  const Json::Value* value = FindValue(LoadedLocked().document, key, name);
+  if (value == nullptr || value->type() != Json::stringValue) return std::nullopt;
+  return value->asString();
+}
+
+bool SettingsStore::SetDword(std::string_view key, std::string_view name, uint32_t value) {
+  return SetValue(key, name, Json::Value(static_cast<Json::UInt>(value)));
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view name, std::string_view value) {
+  return SetValue(key, name, Json::Value(std::string(value)));
+}
+
+bool SettingsStore::SetValue(std::string_view key, std::string_view name,
+                             const Json::Value& value) {
+  std::lock_guard lock(mutex_);
+  State& state = LoadedLocked();
+  Json::Value next = state.document;
+  std::string key_name = FindMember(next, key).value_or(std::string(key));
+  Json::Value& values = next[key_name];
+  if (!values.isObject()) values = Json::Value(Json::objectValue);
+  values[FindMember(values, name).value_or(std::string(name))] = value;
+
+  if (state.keep_bad_file) {
+    // The unreadable file is kept for the user before anything replaces it.
+    std::filesystem::path bad = file_;
+    bad += ".bad";
+    if (::rename(file_.c_str(), bad.c_str()) != 0 && errno != ENOENT) {
+      DebugOutput("settings: cannot keep " + file_.string() + " as " + bad.string() + ": " +
+                  std::strerror(errno) + "\n");
+      return false;
+    }
+    DebugOutput("settings: kept the unreadable file as " + bad.string() + "\n");
+    state.keep_bad_file = false;
+  }
+  if (!WriteFileAtomically(file_, Serialise(next))) return false;
+  state.document = std::move(next);
+  return true;
+}
+
+}  // namespace platform
