@@ -1,0 +1,43 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Guarded access to JSON values: every read of the program's JSON goes
+// through these. A value of the wrong type reads as 0, false, empty or absent
+// (a null value), an index outside an array as absent, a number that does not
+// fit the asked type as 0. Nothing throws, and reading never adds members.
+
+// The member, or a null value when the value is no object or lacks the member.
+const Json::Value& JsonMember(const Json::Value& object, std::string_view key);
+// The item, or a null value when the value is no array or the index is outside it.
+const Json::Value& JsonItem(const Json::Value& array, int64_t index);
+
+// Integers, bools (0 or 1) and reals within range (truncated) convert.
+int JsonInt(const Json::Value& value);
+int64_t JsonInt64(const Json::Value& value);
+uint32_t JsonUInt(const Json::Value& value);
+// Numbers convert by being nonzero; everything else but true is false.
+bool JsonBool(const Json::Value& value);
+// Only text reads as text.
+std::string JsonString(const Json::Value& value);
+
+inline int JsonInt(const Json::Value& object, std::string_view key) {
+  return JsonInt(JsonMember(object, key));
+}
+inline bool JsonBool(const Json::Value& object, std::string_view key) {
+  return JsonBool(JsonMember(object, key));
+}
+inline std::string JsonString(const Json::Value& object, std::string_view key) {
+  return JsonString(JsonMember(object, key));
+}
+
+// Writing. The container is made an object (or an array) first when it is
+// not one: silently when it is null, with a trace line when another value is
+// replaced. The member is created when missing; the array grows with nulls up
+// to the index.
+Json::Value& WritableMember(Json::Value& object, std::string_view key);
+Json::Value& WritableItem(Json::Value& array, Json::ArrayIndex index);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Parses JSON text the way the program has always read its files: comments
+// allowed, any value as the root, text after the root ignored, a leading
+// byte-order mark skipped, nesting bounded (kMaxJsonDepth). Inside strings a
+// \u escape becomes UTF-8, except CJK ideographs and a few punctuation marks,
+// which become their code-page-936 bytes (AppendEscapedCodePoint).
+// Reentrant: any number of threads may parse at once.
+std::optional<Json::Value> ParseJsonText(std::string_view text);
+
+inline constexpr int kMaxJsonDepth = 1000;
+
+// The bytes of one decoded \u escape (surrogate pairs already joined): UTF-8,
+// or two code-page-936 bytes for the code points Cp936CharacterOf lists
+// (nothing when that code page lacks the character); above U+10FFFF nothing.
+void AppendEscapedCodePoint(std::string& out, char32_t codePoint);

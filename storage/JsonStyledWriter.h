@@ -1,0 +1,12 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+// The program's JSON text: the classic styled layout (three-space indent,
+// "key" : value, members in key byte order, short arrays of scalars on one
+// line as [ 1, 2 ], integers as integers) with every byte from 0x80 up written
+// unchanged, so UTF-8 text never turns into \u escapes. Only the quote, the
+// backslash and bytes below 0x20 are escaped. Ends with one line end.
+std::string WriteStyledJson(const Json::Value& root);
