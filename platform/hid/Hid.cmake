@@ -1,0 +1,8 @@
+# HID access: one bus interface over hidraw or simulated devices, one report-descriptor parser.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HidBus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HidUsages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HidrawBus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportDescriptor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedBus.cpp
+)

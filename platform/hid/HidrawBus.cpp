@@ -1,0 +1,336 @@
+#include "platform/hid/HidrawBus.h"
+
+#include <fcntl.h>
+#include <linux/hidraw.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace platform::hid {
+
+namespace fs = std::filesystem;
+
+struct HidrawBus::DeviceRecord {
+  std::string deviceName;
+  uint16_t vendorId = 0;
+  uint16_t productId = 0;
+  uint16_t version = 0;
+  int interfaceNumber = -1;
+  std::vector<uint8_t> descriptorBytes;
+  std::optional<ReportDescriptor> descriptor;  // empty when it did not parse
+  std::string parseError;
+  std::vector<std::string> paths;
+};
+
+namespace {
+
+bool ReadText(const fs::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+bool ReadHex(const fs::path& file, unsigned long& value) {
+  std::string text;
+  if (!ReadText(file, text)) return false;
+  char* end = nullptr;
+  value = std::strtoul(text.c_str(), &end, 16);
+  return end != text.c_str();
+}
+
+// HID_ID=0003:0000320F:0000505B
+bool ParseHidId(const std::string& uevent, uint16_t& vendor, uint16_t& product) {
+  std::istringstream lines(uevent);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("HID_ID=", 0) != 0) continue;
+    unsigned bus = 0, v = 0, p = 0;
+    if (std::sscanf(line.c_str() + 7, "%x:%x:%x", &bus, &v, &p) != 3) return false;
+    vendor = static_cast<uint16_t>(v);
+    product = static_cast<uint16_t>(p);
+    return true;
+  }
+  return false;
+}
+
+// hidraw10 after hidraw9.
+bool NodeOrder(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+class HidrawHandle final : public HidHandle {
+ public:
+  HidrawHandle(int fd, const HidAttributes& attributes, const TopLevelCollection& collection,
+               bool usesReportIds)
+      : fd_(fd),
+        cancelFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+        attributes_(attributes),
+        collection_(collection),
+        usesReportIds_(usesReportIds) {
+    // Reads wait in poll; the node itself must never block a read or a discard.
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+  }
+
+  ~HidrawHandle() override {
+    if (fd_ >= 0) close(fd_);
+    if (cancelFd_ >= 0) close(cancelFd_);
+  }
+
+  TransferResult Read(uint8_t* buffer, size_t length, int timeoutMs) override {
+    using namespace std::chrono;
+    auto start = steady_clock::now();
+    uint8_t raw[kMaxReportBytes + 1];
+    for (;;) {
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        auto spent = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        wait = static_cast<int>(std::max<long long>(0, timeoutMs - spent));
+      }
+      pollfd fds[2] = {{fd_, POLLIN, 0}, {cancelFd_, POLLIN, 0}};
+      int ready = poll(fds, 2, wait);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return {TransferStatus::Failed, 0};
+      }
+      if (fds[1].revents != 0 || cancelFd_ < 0) return {TransferStatus::Cancelled, 0};
+      if (ready == 0) return {TransferStatus::TimedOut, 0};
+      if ((fds[0].revents & POLLIN) == 0) return {TransferStatus::Failed, 0};  // unplugged
+      ssize_t got = read(fd_, raw, sizeof raw);
+      if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (got <= 0) return {TransferStatus::Failed, 0};
+      size_t size = static_cast<size_t>(got);
+      if (usesReportIds_) {
+        if (!collection_.HasInputReport(raw[0])) continue;  // another collection's report
+        return Deliver(raw, size, buffer, length, false);
+      }
+      return Deliver(raw, size, buffer, length, true);
+    }
+  }
+
+  TransferResult Write(const uint8_t* buffer, size_t length) override {
+    for (;;) {
+      ssize_t put = write(fd_, buffer, length);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 || static_cast<size_t>(put) != length) return {TransferStatus::Failed, 0};
+      return {TransferStatus::Ok, length};
+    }
+  }
+
+  void DiscardInput() override {
+    uint8_t raw[kMaxReportBytes + 1];
+    for (;;) {
+      ssize_t got = read(fd_, raw, sizeof raw);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;  // EAGAIN: nothing more queued
+    }
+  }
+
+  void Cancel() override {
+    uint64_t one = 1;
+    ssize_t put = write(cancelFd_, &one, sizeof one);
+    (void)put;
+  }
+
+  const HidAttributes& Attributes() const override { return attributes_; }
+  const TopLevelCollection& Collection() const override { return collection_; }
+
+ private:
+  TransferResult Deliver(const uint8_t* raw, size_t size, uint8_t* buffer, size_t length,
+                         bool prependId) {
+    size_t report = std::max<size_t>(collection_.inputLength, size + (prependId ? 1 : 0));
+    size_t count = std::min(length, report);
+    std::memset(buffer, 0, count);
+    if (count == 0) return {TransferStatus::Ok, 0};
+    size_t at = 0;
+    if (prependId) buffer[at++] = 0;
+    std::memcpy(buffer + at, raw, std::min(size, count - at));
+    return {TransferStatus::Ok, count};
+  }
+
+  int fd_;
+  int cancelFd_;
+  HidAttributes attributes_;
+  TopLevelCollection collection_;
+  bool usesReportIds_;
+};
+
+}  // namespace
+
+HidrawBus::HidrawBus(std::string sysfsRoot, std::string devRoot)
+    : sysfsRoot_(std::move(sysfsRoot)), devRoot_(std::move(devRoot)) {}
+
+HidrawBus::~HidrawBus() = default;
+
+std::shared_ptr<const HidrawBus::DeviceRecord> HidrawBus::Describe(const std::string& node,
+                                                                   std::string* why) {
+  std::error_code error;
+  fs::path device = fs::canonical(fs::path(sysfsRoot_) / "class/hidraw" / node / "device", error);
+  if (error) {
+    *why = "no HID device behind the node (" + error.message() + ")";
+    return nullptr;
+  }
+  std::string name = device.filename().string();
+  std::string key = node + '#' + name;
+  {
+    std::lock_guard lock(cacheMutex_);
+    auto found = cache_.find(key);
+    if (found != cache_.end()) return found->second;
+  }
+
+  auto record = std::make_shared<DeviceRecord>();
+  record->deviceName = name;
+  std::string text;
+  if (!ReadText(device / "uevent", text) ||
+      !ParseHidId(text, record->vendorId, record->productId)) {
+    *why = "no HID_ID in uevent";
+    return nullptr;
+  }
+  if (!ReadText(device / "report_descriptor", text)) {
+    *why = "no report descriptor";
+    return nullptr;
+  }
+  record->descriptorBytes.assign(text.begin(), text.end());
+  // USB only: the interface above the HID device, the USB device above that.
+  unsigned long number = 0;
+  if (ReadHex(device.parent_path() / "bInterfaceNumber", number)) {
+    record->interfaceNumber = static_cast<int>(number & 0xFF);
+    if (ReadHex(device.parent_path().parent_path() / "bcdDevice", number)) {
+      record->version = static_cast<uint16_t>(number);
+    }
+  }
+  auto parsed = ParseReportDescriptor(record->descriptorBytes);
+  size_t collections = 1;
+  if (parsed) {
+    record->descriptor = std::move(*parsed);
+    collections = record->descriptor->collections.size();
+  } else {
+    record->parseError = parsed.error().message;
+    DebugOutput("hidraw: " + node + " (" + name + "): report descriptor: " + record->parseError);
+  }
+  for (size_t i = 0; i < collections; ++i) {
+    record->paths.push_back(MakeInterfacePath(record->vendorId, record->productId,
+                                              record->interfaceNumber, i, collections, node, name));
+  }
+  std::lock_guard lock(cacheMutex_);
+  return cache_.emplace(key, std::move(record)).first->second;
+}
+
+Result<std::vector<std::string>> HidrawBus::Enumerate() {
+  std::error_code error;
+  fs::directory_iterator listing(fs::path(sysfsRoot_) / "class/hidraw", error);
+  if (error) {
+    // No hidraw class at all (module not loaded): nothing is present.
+    if (error == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
+    return Fail("hidraw: cannot list nodes: " + error.message(), error.value());
+  }
+  std::vector<std::string> nodes;
+  for (const fs::directory_entry& entry : listing) nodes.push_back(entry.path().filename());
+  std::sort(nodes.begin(), nodes.end(), NodeOrder);
+
+  std::vector<std::string> paths;
+  for (const std::string& node : nodes) {
+    std::string why;
+    auto record = Describe(node, &why);
+    if (!record) {
+      DebugOutput("hidraw: " + node + " skipped: " + why);
+      continue;
+    }
+    paths.insert(paths.end(), record->paths.begin(), record->paths.end());
+  }
+  return paths;
+}
+
+bool HidrawBus::IsPresent(std::string_view path) {
+  InterfacePathParts parts;
+  if (!SplitInterfacePath(path, parts)) return false;
+  std::error_code error;
+  fs::path device =
+      fs::canonical(fs::path(sysfsRoot_) / "class/hidraw" / parts.node / "device", error);
+  return !error && device.filename() == parts.deviceName;
+}
+
+Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
+                                                   const OpenOptions& options) {
+  InterfacePathParts parts;
+  if (!SplitInterfacePath(path, parts)) return Fail("not a HID interface path");
+  std::string why;
+  auto record = Describe(parts.node, &why);
+  if (!record || record->deviceName != parts.deviceName) return Fail("not present", ENODEV);
+  if (!record->descriptor) return Fail("report descriptor: " + record->parseError);
+  const auto& collections = record->descriptor->collections;
+  if (parts.collection >= collections.size() || (!parts.hasCollection && collections.size() > 1)) {
+    return Fail("no such collection");
+  }
+
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  flags |= options.read && options.write ? O_RDWR : options.write ? O_WRONLY : O_RDONLY;
+  std::string nodePath = devRoot_ + "/" + parts.node;
+  int fd = open(nodePath.c_str(), flags);
+  if (fd < 0) {
+    int code = errno;
+    return Fail(nodePath + ": " + std::strerror(code), code);
+  }
+  hidraw_devinfo info{};
+  if (ioctl(fd, HIDIOCGRAWINFO, &info) < 0) {
+    int code = errno;
+    close(fd);
+    return Fail(nodePath + ": HIDIOCGRAWINFO: " + std::strerror(code), code);
+  }
+  hidraw_report_descriptor descriptor{};
+  int size = 0;
+  if (ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size < 0 || size > HID_MAX_DESCRIPTOR_SIZE) {
+    int code = errno;
+    close(fd);
+    return Fail(nodePath + ": HIDIOCGRDESCSIZE failed", code);
+  }
+  descriptor.size = static_cast<uint32_t>(size);
+  if (ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) {
+    int code = errno;
+    close(fd);
+    return Fail(nodePath + ": HIDIOCGRDESC failed", code);
+  }
+  std::span<const uint8_t> bytes(descriptor.value, descriptor.size);
+  std::optional<ReportDescriptor> fresh;
+  const ReportDescriptor* layout = &*record->descriptor;
+  if (!std::equal(bytes.begin(), bytes.end(), record->descriptorBytes.begin(),
+                  record->descriptorBytes.end())) {
+    auto parsed = ParseReportDescriptor(bytes);
+    if (!parsed || parsed->collections.size() != collections.size()) {
+      close(fd);
+      return Fail(nodePath + ": report descriptor changed");
+    }
+    fresh = std::move(*parsed);
+    layout = &*fresh;
+  }
+  // The kernel keeps vendor and product as signed 16-bit fields.
+  HidAttributes attributes{static_cast<uint16_t>(info.vendor), static_cast<uint16_t>(info.product),
+                           record->version};
+  return std::unique_ptr<HidHandle>(std::make_unique<HidrawHandle>(
+      fd, attributes, layout->collections[parts.collection], layout->usesReportIds));
+}
+
+std::unique_ptr<HidHandle> AdoptHidrawNode(int fd, const HidAttributes& attributes,
+                                           const TopLevelCollection& collection,
+                                           bool usesReportIds) {
+  return std::make_unique<HidrawHandle>(fd, attributes, collection, usesReportIds);
+}
+
+}  // namespace platform::hid

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/tables/DeviceKindTable.h"
+#include "device/tables/DeviceModelTable.h"
+#include "device/tables/DevicePath.h"
+#include "device/tables/DeviceSkinTable.h"
+#include "device/tables/DeviceTypes.h"
+#include "device/tables/InterfaceMatching.h"
+#include "device/tables/SupportedInterfaceTable.h"
+
+namespace {
+
+std::vector<DeviceMatchEntry> EntryList() {
+  const auto& table = SupportedInterfaceTable();
+  return {table.begin(), table.end()};
+}
+
+TEST(DevicePathTest, ParsersReadTheHexNumberAfterEachMarker) {
+  struct Case {
+    const char* name;
+    const char* path;
+    uint16_t vid, pid, mi, col;
+  };
+  const Case cases[] = {
+      {"lower case", "\\\\?\\hid#vid_320f&pid_505b&mi_01&col04#{4d1e55b2}", 0x320F, 0x505B, 1, 4},
+      {"upper case", "\\\\?\\HID#VID_320F&PID_50EC&MI_01&COL03#{4d1e55b2}", 0x320F, 0x50EC, 1, 3},
+      {"no collection", "hid#vid_0c76&pid_1630&mi_03#hidraw2#0003:0C76:1630.0003", 0x0C76, 0x1630,
+       3, 0},
+      {"no vendor marker", "hid#pid_1630&mi_03", 0, 0x1630, 3, 0},
+      {"more than four digits keep the low 16 bits", "hid#vid_12345&pid_abcdef01", 0x2345, 0xEF01,
+       0, 0},
+      {"marker without digits", "hid#vid_&pid_x", 0, 0, 0, 0},
+      {"synthetic hidraw path", "hid#vid_320f&pid_505b&mi_01&col04#hidraw3#0003:320F:505B.0004",
+       0x320F, 0x505B, 1, 4},
+      {"empty", "", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseVidFromPath(c.path), c.vid);
+    EXPECT_EQ(ParsePidFromPath(c.path), c.pid);
+    EXPECT_EQ(ParseInterfaceFromPath(c.path), c.mi);
+    EXPECT_EQ(ParseCollectionFromPath(c.path), c.col);
+  }
+}
+
+TEST(SupportedInterfaceTableTest, TwinsNameEachOtherAndShareTheirInterface) {
+  const auto& table = SupportedInterfaceTable();
+  ASSERT_EQ(table.size(), 11u);
+  for (size_t row = 0; row < table.size(); ++row) {
+    const DeviceMatchEntry& entry = table[row];
+    EXPECT_EQ(entry.connected, 0);
+    EXPECT_TRUE(entry.devicePath.empty());
+    if (!entry.hasPair) continue;
+    const DeviceMatchEntry& twin = table.at(entry.pairIndex);
+    EXPECT_EQ(twin.pairIndex, row);
+    EXPECT_EQ(twin.interfaceNumber, entry.interfaceNumber);
+    EXPECT_EQ(twin.collectionNumber, entry.collectionNumber);
+    EXPECT_EQ(twin.interfaceRole, entry.interfaceRole);
+    EXPECT_NE(twin.productId, entry.productId);
+    EXPECT_FALSE(twin.Matches(entry)) << row;
+  }
+  DeviceMatchEntry copy = table[0];
+  copy.connected = 1;
+  copy.devicePath = "hid#vid_320f&pid_505b&mi_01&col04#hidraw3#0003:320F:505B.0004";
+  EXPECT_TRUE(copy.Matches(table[0]));
+  EXPECT_EQ(DeviceMatchEntry{}.devicePath, "");
+}
+
+TEST(InterfaceMatchingTest, PathsAndProbesClaimRowsZeroOneAndTen) {
+  struct Case {
+    const char* name;
+    const char* path;
+    ProbedInterface probe;
+    bool candidate;
+    int row;  // -1: not claimed
+  };
+  const Case cases[] = {
+      {"keyboard command collection",
+       "hid#vid_320f&pid_505b&mi_01&col04#hidraw1#0003:320F:505B.0002",
+       {0x320F, 0x505B, 0xFF1C, 0x92},
+       true,
+       0},
+      {"keyboard consumer collection",
+       "hid#vid_320f&pid_505b&mi_01&col03#hidraw1#0003:320F:505B.0002",
+       {0x320F, 0x505B, 0x000C, 0x01},
+       true,
+       1},
+      {"headset",
+       "hid#vid_0c76&pid_1630&mi_03#hidraw2#0003:0C76:1630.0003",
+       {0x0C76, 0x1630, 0x000C, 0x01},
+       true,
+       10},
+      {"usage does not fit the row",
+       "hid#vid_320f&pid_505b&mi_01&col04#hidraw1#0003:320F:505B.0002",
+       {0x320F, 0x505B, 0x000C, 0x01},
+       true,
+       -1},
+      {"keyboard interface 0",
+       "hid#vid_320f&pid_505b&mi_00#hidraw0#0003:320F:505B.0001",
+       {0x320F, 0x505B, 0x01, 0x06},
+       false,
+       -1},
+      {"unrelated device of the headset's vendor",
+       "hid#vid_0c76&pid_1600&mi_03#hidraw5#x",
+       {0x0C76, 0x1600, 0x000C, 0x01},
+       false,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DeviceMatchEntry> entries = EntryList();
+    EXPECT_EQ(IsCandidatePath(c.path, entries), c.candidate);
+    EXPECT_EQ(ClaimInterface(entries, c.path, c.probe), c.row);
+    if (c.row < 0) continue;
+    EXPECT_EQ(entries[c.row].connected, 1);
+    EXPECT_EQ(entries[c.row].devicePath, c.path);
+    // Claimed: no longer a candidate, not claimed twice.
+    EXPECT_FALSE(IsCandidatePath(c.path, entries));
+    EXPECT_EQ(ClaimInterface(entries, c.path, c.probe), -1);
+  }
+}
+
+TEST(InterfaceMatchingTest, KindsResolveFromTypesAndKeys) {
+  EXPECT_EQ(DeviceKindOfType(DEVTYPE_KEYBOARD), DEVKIND_KEYBOARD);
+  EXPECT_EQ(DeviceKindOfType(DEVTYPE_KEYBOARD_RECEIVER), DEVKIND_KEYBOARD);
+  EXPECT_EQ(DeviceKindOfType(DEVTYPE_MOUSE_RECEIVER), DEVKIND_MOUSE);
+  EXPECT_EQ(DeviceKindOfType(DEVTYPE_MOUSEPAD), DEVKIND_MOUSEPAD);
+  EXPECT_EQ(DeviceKindOfType(DEVTYPE_HEADSET), DEVKIND_HEADSET);
+  EXPECT_EQ(DeviceKindOfType(5), -1);
+  // The mouse's key names row 4; its receiver row 6 reaches it as its twin.
+  EXPECT_EQ(KindEntryRow(DEVKIND_MOUSE), 4);
+  EXPECT_EQ(SupportedInterfaceTable()[6].pairIndex, 4);
+  EXPECT_EQ(KindEntryRow(DEVKIND_KEYBOARD), 0);
+  EXPECT_EQ(KindEntryRow(DEVKIND_MOUSEPAD), 8);
+  EXPECT_EQ(KindEntryRow(DEVKIND_HEADSET), 10);
+  EXPECT_EQ(KindEntryRow(4), -1);
+  EXPECT_STREQ(DeviceKindTable[DEVKIND_HEADSET].kindName, "HD");
+  EXPECT_EQ(DeviceSkinTable[DEVKIND_KEYBOARD].ledCount, 170);
+  EXPECT_STREQ(DeviceModelTable[3].versionText, "V0104");
+}
+
+}  // namespace
