@@ -25,21 +25,28 @@ void FakeClock::RemoveObserver(ClockObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void FakeClock::Advance(uint64_t ms) {
+size_t FakeClock::ObserverCount() {
   std::lock_guard lock(mutex_);
+  return observers_.size();
+}
+
+void FakeClock::Advance(uint64_t ms) {
   const uint64_t target = NowMs() + ms;
-  for (;;) {
-    uint64_t next = target;
-    for (ClockObserver* observer : observers_) {
-      const uint64_t due = observer->NextDueMs();
-      if (due > NowMs()) next = std::min(next, due);
-    }
-    now_.store(next, std::memory_order_release);
-    // Observers may add due times while told; copy so the walk stays valid.
-    std::vector<ClockObserver*> told = observers_;
-    for (ClockObserver* observer : told) observer->OnTimeChanged(next);
-    if (next >= target) break;
+  while (!StepToward(target)) {
   }
+}
+
+bool FakeClock::StepToward(uint64_t targetMs) {
+  std::lock_guard lock(mutex_);
+  const uint64_t now = NowMs();
+  uint64_t next = std::max(now, targetMs);
+  for (ClockObserver* observer : observers_) {
+    const uint64_t due = observer->NextDueMs();
+    if (due > now) next = std::min(next, due);
+  }
+  now_.store(next, std::memory_order_release);
+  for (ClockObserver* observer : observers_) observer->OnTimeChanged(next);
+  return next >= targetMs;
 }
 
 }  // namespace platform

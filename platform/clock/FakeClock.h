@@ -24,6 +24,11 @@ class FakeClock final : public Clock {
   void RemoveObserver(ClockObserver* observer) override;
 
   void Advance(uint64_t ms);
+  // How many observers (timers, timed waits) follow the clock now.
+  size_t ObserverCount();
+  // One step of Advance: moves to the earliest due time before the target (or
+  // to the target) and tells the observers. Returns true once at the target.
+  bool StepToward(uint64_t targetMs);
 
  private:
   std::atomic<uint64_t> now_;

@@ -160,7 +160,7 @@ LRESULT Dispatcher::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   done.Reset();
   Event* stop = CurrentStopEvent();
   auto record = std::make_shared<SendRecord>(
-      SendRecord{hwnd, msg, wParam, lParam, SendRecord::State::kQueued, 0, &done});
+      SendRecord{hwnd, msg, wParam, lParam, SendRecord::State::kQueued, 0, &done, stop});
   {
     std::lock_guard lock(mutex_);
     if (FindAliveLocked(hwnd) == nullptr) return 0;
@@ -194,7 +194,8 @@ bool Dispatcher::RunOneSend() {
     record = sends_.front();
     sends_.pop_front();
     WindowRecord* window = FindAliveLocked(record->hwnd);
-    if (window == nullptr) {
+    // A stopping worker's send is not started: the worker is to end, not wait.
+    if (window == nullptr || (record->senderStop != nullptr && record->senderStop->IsSet())) {
       CompleteLocked(*record, 0);
       return true;
     }

@@ -57,7 +57,8 @@ class Dispatcher {
     LPARAM lParam;
     enum class State { kQueued, kRunning, kDone } state = State::kQueued;
     LRESULT result = 0;
-    Event* done;  // the sender's wake-up, set under mutex_ when state becomes kDone
+    Event* done;        // the sender's wake-up, set under mutex_ when state becomes kDone
+    Event* senderStop;  // the sending worker's stop event, or null
   };
   struct Posted {
     HWND hwnd;

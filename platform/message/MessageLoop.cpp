@@ -42,12 +42,19 @@ void ArmRealTimer();
 
 const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Wake events are made on any thread and read on the UI thread after passing
+// through Qt's queue, whose locks ThreadSanitizer cannot see. Counting them
+// here (release) before posting and reading the count (acquire) before
+// touching an event makes the hand-off visible.
+std::atomic<uint64_t> g_wakeEventsMade{0};
+
 // Receives one wake event per batch of queued work on the UI thread. Each
 // event runs one item and posts the next wake before running it, so a loop
 // nested inside a handler keeps serving the queue.
 class Pump final : public QObject {
  public:
   bool event(QEvent* e) override {
+    g_wakeEventsMade.load(std::memory_order_acquire);
     if (e->type() != kWakeEvent) return QObject::event(e);
     wakePending.store(false, std::memory_order_release);
     if (g_rearmRequested.exchange(false, std::memory_order_acq_rel)) ArmRealTimer();
@@ -139,7 +146,9 @@ void WakeUiThread() {
   Pump* pump = EnsurePump();
   if (pump == nullptr) return;
   if (!pump->wakePending.exchange(true, std::memory_order_acq_rel)) {
-    QCoreApplication::postEvent(pump, new QEvent(kWakeEvent));
+    auto* wake = new QEvent(kWakeEvent);
+    g_wakeEventsMade.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(pump, wake);
   }
 }
 
