@@ -15,7 +15,7 @@ extern char** environ;
 namespace testsupport {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, bool errorsToo) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return;
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -27,6 +27,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (errorsToo) posix_spawn_file_actions_adddup2(&actions, out[1], 2);
 
   std::vector<std::string> strings = argv;
   std::vector<char*> args;
@@ -35,9 +36,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
   for (const auto& extra : environment) {
-    const std::string name = extra.substr(0, extra.find('=') + 1);
+    const size_t equals = extra.find('=');
+    const std::string name = extra.substr(0, equals) + "=";
     std::erase_if(env_strings, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
-    env_strings.push_back(extra);
+    if (equals != std::string::npos) env_strings.push_back(extra);
   }
   std::vector<char*> env;
   for (auto& s : env_strings) env.push_back(s.data());

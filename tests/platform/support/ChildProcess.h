@@ -12,9 +12,11 @@ namespace testsupport {
 // The destructor kills and reaps it if the test did not.
 class ChildProcess {
  public:
-  // argv[0] is the program's path; extra "NAME=value" entries join the environment.
+  // argv[0] is the program's path; extra "NAME=value" entries join the
+  // environment (an entry "NAME" alone removes the variable). With
+  // errorsToo, standard error joins the output.
   explicit ChildProcess(const std::vector<std::string>& argv,
-                        const std::vector<std::string>& environment = {});
+                        const std::vector<std::string>& environment = {}, bool errorsToo = false);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

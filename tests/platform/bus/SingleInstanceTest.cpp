@@ -1,0 +1,67 @@
+#include "platform/instance/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bus/MessageBus.h"
+#include "platform/message/RegisteredMessages.h"
+#include "tests/platform/bus/BusTestSupport.h"
+#include "tests/platform/message/RecordingWindow.h"
+#include "tests/platform/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using platformtest::PumpUntil;
+using platformtest::Received;
+using platformtest::RecordingWindow;
+using testsupport::ChildProcess;
+
+TEST(SingleInstanceTest, SecondStartActivatesTheRunningInstanceAndEnds) {
+  RecordingWindow main(platform::WindowDescription{"MainWnd", "TQ580"});
+  platform::SetMainWindow(main.hwnd());
+  ASSERT_TRUE(platform::ClaimSingleInstance());
+
+  ChildProcess second({TQ580_INSTANCE_PROBE, "start"});
+  std::optional<int> status;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!status) status = second.Wait(0);
+    return status.has_value() && !main.messages().empty();
+  }));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(second.ReadLine(), "second");
+  EXPECT_EQ(main.messages(), (std::vector<Received>{{RegisterWindowMessageW("TQ580"), 0, 1}}));
+  platform::SetMainWindow(nullptr);
+}
+
+TEST(SingleInstanceTest, WithoutASessionBusTwoProcessesObeyTheLockFile) {
+  testsupport::TempFolder runtime;
+  const std::vector<std::string> no_bus = {
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime / "no-bus").string(),
+      "XDG_RUNTIME_DIR=" + runtime.path().string(), "TQ580_TRACE=1", "DISPLAY"};
+
+  ChildProcess first({TQ580_INSTANCE_PROBE, "start"}, no_bus, true);
+  std::vector<std::string> first_output;
+  for (auto line = first.ReadLine(); line; line = first.ReadLine()) {
+    first_output.push_back(*line);
+    if (*line == "first" || *line == "second") break;
+  }
+  ASSERT_FALSE(first_output.empty());
+  EXPECT_EQ(first_output.back(), "first");
+  // One trace line says the program runs alone.
+  EXPECT_EQ(first_output.size(), 2u);
+  EXPECT_NE(first_output[0].find("no session bus"), std::string::npos);
+
+  ChildProcess second({TQ580_INSTANCE_PROBE, "start"}, no_bus, true);
+  std::string last;
+  for (auto line = second.ReadLine(); line; line = second.ReadLine()) last = *line;
+  EXPECT_EQ(last, "second");
+  EXPECT_EQ(second.Wait(), 0);
+  first.CloseInput();
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+}  // namespace
