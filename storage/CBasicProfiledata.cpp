@@ -1,0 +1,336 @@
+#include "storage/CBasicProfiledata.h"
+
+#include <errno.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "platform/trace/DebugOutput.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonReader.h"
+#include "storage/TextConversions.h"
+
+using DuiLib::CDuiString;
+
+namespace {
+
+void Trace(const std::string& text) { DebugOutput(std::string_view(text)); }
+
+uint8_t Byte(const Json::Value& object, std::string_view key) {
+  return static_cast<uint8_t>(JsonInt(object, key));
+}
+
+uint8_t Flag(const Json::Value& object, std::string_view key) {
+  return JsonBool(object, key) ? 1 : 0;
+}
+
+// A profile document as read, and whether the file held something that is
+// not one (text that is not JSON, a root that is no object, a "Device" that
+// is no array), which must be kept before the file is rewritten.
+struct ProfileDocument {
+  Json::Value root;
+  bool unreadable = false;
+};
+
+ProfileDocument ReadProfileDocument(const CDuiString& path) {
+  const std::string text = JsonFileHelper::ReadFileText(path);
+  if (text.empty()) {
+    Trace(path.str() + "\n");
+    return {};
+  }
+  std::optional<Json::Value> parsed = ParseJsonText(text);
+  if (!parsed || !parsed->isObject()) {
+    return {Json::Value(), true};
+  }
+  const Json::Value& device = JsonMember(*parsed, "Device");
+  const bool badDevice = !device.isNull() && !device.isArray();
+  return {std::move(*parsed), badDevice};
+}
+
+void KeepBadCopy(const CDuiString& path) {
+  const std::string bad = path.str() + ".bad";
+  std::error_code error;
+  std::filesystem::copy_file(path.str(), bad, std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (error) {
+    Trace("profile file " + path.str() + " is unreadable and could not be kept as " + bad + ": " +
+          error.message() + "\n");
+  } else {
+    Trace("profile file " + path.str() + " is unreadable; kept as " + bad + "\n");
+  }
+}
+
+Json::Value& DeviceSlot(Json::Value& document, int deviceIndex) {
+  if (!document.isObject()) {
+    document = Json::Value(Json::objectValue);
+  }
+  return WritableItem(WritableMember(document, "Device"),
+                      static_cast<Json::ArrayIndex>(deviceIndex));
+}
+
+KeyCodeEntry UnpackAssignment(int packed, uint16_t key) {
+  KeyCodeEntry entry;
+  entry.key = key;
+  entry.group = static_cast<uint8_t>(packed >> 16);
+  entry.value = static_cast<uint8_t>(packed >> 8);
+  entry.code = static_cast<uint8_t>(packed);
+  return entry;
+}
+
+std::vector<KeyListEntry> ReadKeyList(const Json::Value& entry) {
+  std::vector<KeyListEntry> keys;
+  const Json::Value& list = JsonMember(entry, "KeyList");
+  if (!list.isArray()) {
+    return keys;
+  }
+  keys.reserve(list.size());
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const Json::Value& item = list[i];
+    const uint16_t key = static_cast<uint16_t>(i);
+    keys.push_back({UnpackAssignment(JsonInt(item, "Assignment"), key),
+                    UnpackAssignment(JsonInt(item, "DefaultAssignment"), key)});
+  }
+  return keys;
+}
+
+void WriteKeyList(Json::Value& entry, const std::vector<KeyListEntry>& keys) {
+  Json::Value& list = WritableMember(entry, "KeyList");
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const KeyCodeEntry& current = keys[i].current;
+    WritableMember(WritableItem(list, static_cast<Json::ArrayIndex>(i)), "Assignment") =
+        current.group << 16 | current.value << 8 | (current.code & 0xFF);
+  }
+}
+
+bool IsSafeFileName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
+         name.find("..") == name.npos;
+}
+
+}  // namespace
+
+CBasicProfiledata::CBasicProfiledata() = default;
+CBasicProfiledata::~CBasicProfiledata() = default;
+
+int CBasicProfiledata::SaveEntry() { return WriteEntry(m_Entry, m_UserProfilePath); }
+
+int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& path) {
+  if (!DeviceIndexValid()) {
+    return EINVAL;
+  }
+  ProfileDocument document = ReadProfileDocument(path);
+  if (document.unreadable) {
+    KeepBadCopy(path);
+  }
+  DeviceSlot(document.root, m_DeviceIndex) = entry;
+  return WriteFile(document.root, path);
+}
+
+int CBasicProfiledata::SaveOtherEntry(const CDuiString& path) {
+  return WriteEntry(m_OtherEntry, path);
+}
+
+int CBasicProfiledata::WriteFile(const Json::Value& document, const CDuiString& path) {
+  return JsonFileHelper::WriteStyledJsonFile(document, path);
+}
+
+void CBasicProfiledata::SetUserProfilePath(const CDuiString& path) {
+  if (!path.IsEmpty()) {
+    m_UserProfilePath = path;
+  }
+}
+
+void CBasicProfiledata::SetDefaultProfilePath(const CDuiString& path) {
+  if (!path.IsEmpty()) {
+    m_DefaultProfilePath = path;
+  }
+}
+
+bool CBasicProfiledata::DeviceIndexValid() const {
+  if (m_DeviceIndex >= 0 && m_DeviceIndex <= kMaxDeviceIndex) {
+    return true;
+  }
+  Trace("profile: device index " + std::to_string(m_DeviceIndex) + " is out of range\n");
+  return false;
+}
+
+Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
+  if (!DeviceIndexValid()) {
+    return Json::Value();
+  }
+  ProfileDocument document = ReadProfileDocument(path);
+  const Json::Value& found = JsonItem(JsonMember(document.root, "Device"), m_DeviceIndex);
+  if (found.isObject()) {
+    return found;
+  }
+  if (document.unreadable) {
+    KeepBadCopy(path);
+  }
+  const Json::Value templateDocument = JsonFileHelper::ReadJsonFile(m_DefaultProfilePath);
+  Json::Value entry = JsonItem(JsonMember(templateDocument, "Device"), m_DeviceIndex);
+  if (!entry.isObject()) {
+    entry = Json::Value();
+  }
+  DeviceSlot(document.root, m_DeviceIndex) = entry;
+  WriteFile(document.root, path);
+  return entry;
+}
+
+Json::Value CBasicProfiledata::LoadEntry(const CDuiString& path) {
+  m_Entry = LoadEntryFrom(path);
+  return m_Entry;
+}
+
+Json::Value CBasicProfiledata::LoadOtherEntry(const CDuiString& path) {
+  m_OtherEntry = LoadEntryFrom(path);
+  return m_OtherEntry;
+}
+
+LightInfo CBasicProfiledata::GetLightInfo() {
+  const Json::Value& stored = JsonMember(m_Entry, "LightInfo");
+  LightInfo info;
+  info.SelectItem = Byte(stored, "SelectItem");
+  info.Light = Byte(stored, "Light");
+  info.Speed = Byte(stored, "Speed");
+  info.Fx = Byte(stored, "Fx");
+  info.MultiColor = Flag(stored, "MultiColor");
+  info.Red = Byte(stored, "Red");
+  info.Green = Byte(stored, "Green");
+  info.Blue = Byte(stored, "Blue");
+  info.ZZCCLedMode = Byte(stored, "ZZCCLedMode");
+  info.CustomGroup = Byte(stored, "CustomGroup");
+  info.OldLedmode = Byte(stored, "OldLedmode");
+  m_CurrentLightInfo = info;
+  return info;
+}
+
+void CBasicProfiledata::SetLightInfo(const LightInfo& info) {
+  m_CurrentLightInfo = info;
+  Json::Value stored(Json::objectValue);
+  stored["SelectItem"] = info.SelectItem;
+  stored["Light"] = info.Light;
+  stored["Speed"] = info.Speed;
+  stored["Fx"] = info.Fx;
+  stored["MultiColor"] = info.MultiColor ? 1 : 0;
+  stored["Red"] = info.Red;
+  stored["Green"] = info.Green;
+  stored["Blue"] = info.Blue;
+  stored["ZZCCLedMode"] = info.ZZCCLedMode;
+  stored["CustomGroup"] = info.CustomGroup;
+  stored["OldLedmode"] = info.OldLedmode;
+  WritableMember(m_Entry, "LightInfo") = std::move(stored);
+}
+
+AudioLightInfo CBasicProfiledata::GetAudioLightInfo() const {
+  const Json::Value& stored = JsonMember(m_Entry, "AudioLightInfo");
+  AudioLightInfo info;
+  info.AudioMode = Byte(stored, "AudioMode");
+  info.BkColorR = Byte(stored, "BkColorR");
+  info.BkColorG = Byte(stored, "BkColorG");
+  info.BkColorB = Byte(stored, "BkColorB");
+  info.FgColorR = Byte(stored, "FgColorR");
+  info.FgColorG = Byte(stored, "FgColorG");
+  info.FgColorB = Byte(stored, "FgColorB");
+  info.SevenColorFlags = Flag(stored, "7ColorFlags");
+  info.ColorTypeFlags = Flag(stored, "ColorTypeFlags");
+  return info;
+}
+
+void CBasicProfiledata::SetAudioLightInfo(const AudioLightInfo& info) {
+  Json::Value stored(Json::objectValue);
+  stored["AudioMode"] = info.AudioMode;
+  stored["BkColorR"] = info.BkColorR;
+  stored["BkColorG"] = info.BkColorG;
+  stored["BkColorB"] = info.BkColorB;
+  stored["FgColorR"] = info.FgColorR;
+  stored["FgColorG"] = info.FgColorG;
+  stored["FgColorB"] = info.FgColorB;
+  stored["7ColorFlags"] = info.SevenColorFlags ? 1 : 0;
+  stored["ColorTypeFlags"] = info.ColorTypeFlags ? 1 : 0;
+  WritableMember(m_Entry, "AudioLightInfo") = std::move(stored);
+}
+
+std::vector<LightListEntry> CBasicProfiledata::GetLightList() const {
+  std::vector<LightListEntry> leds;
+  const Json::Value& list = JsonMember(m_Entry, "LightList");
+  if (!list.isArray()) {
+    return leds;
+  }
+  leds.resize(list.size());
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const Json::Value& item = list[i];
+    if (!item.isObject()) {
+      continue;
+    }
+    LightListEntry& led = leds[i];
+    led.present = 1;
+    led.LEDREGMode = Byte(item, "LEDREGMode");
+    led.LEDBrightness = Byte(item, "LEDBrightness");
+    led.LEDSpeed = Byte(item, "LEDSpeed");
+    led.LEDMultiColor = Flag(item, "LEDMultiColor");
+    led.LEDDirection = Flag(item, "LEDDirection");
+    led.red = Byte(item, "red");
+    led.green = Byte(item, "green");
+    led.blue = Byte(item, "blue");
+  }
+  return leds;
+}
+
+Json::Value CBasicProfiledata::LoadCustomLightList(const CDuiString& path) {
+  m_CustomLightList = JsonFileHelper::ReadJsonFile(path);
+  const size_t slash = path.str().rfind('/');
+  lightListFolder_ = slash == std::string::npos ? std::string() : path.str().substr(0, slash + 1);
+  return m_CustomLightList;
+}
+
+std::vector<LightEffectStep> CBasicProfiledata::GetCustomLightEffect() const {
+  std::vector<LightEffectStep> steps;
+  if (m_CustomLightList.isNull()) {
+    return steps;
+  }
+  const Json::Value& lists = JsonMember(m_CustomLightList, "LightInfo");
+  const Json::Value& item = JsonItem(JsonItem(lists, m_DeviceIndex), m_CurrentLightInfo.SelectItem);
+  const std::string guid = JsonString(item, "Guid");
+  if (!IsSafeFileName(guid)) {
+    return steps;
+  }
+  const CDuiString effectPath(lightListFolder_ + Utf8ToDuiString(guid).str() + ".light");
+  const Json::Value effect = JsonFileHelper::ReadJsonFile(effectPath);
+  const Json::Value& list = JsonMember(effect, "LEDEffectList");
+  if (!list.isArray()) {
+    return steps;
+  }
+  steps.reserve(list.size());
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const Json::Value& stored = list[i];
+    LightEffectStep step;
+    step.LEDREGMode = Byte(stored, "LEDREGMode");
+    step.LEDDirection = Byte(stored, "LEDDirection");
+    step.LEDBrightness = Byte(stored, "LEDBrightness");
+    step.LEDSpeed = Byte(stored, "LEDSpeed");
+    step.LEDMultiColor = Byte(stored, "LEDMultiColor");
+    step.red = Byte(stored, "red");
+    step.green = Byte(stored, "green");
+    step.blue = Byte(stored, "blue");
+    step.Time = JsonInt(stored, "Time");
+    step.Cyle = JsonInt(stored, "Cyle");
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+std::vector<KeyListEntry> CBasicProfiledata::GetKeyList() const { return ReadKeyList(m_Entry); }
+
+void CBasicProfiledata::SetKeyList(const std::vector<KeyListEntry>& keys) {
+  WriteKeyList(m_Entry, keys);
+}
+
+std::vector<KeyListEntry> CBasicProfiledata::GetOtherKeyList() const {
+  return ReadKeyList(m_OtherEntry);
+}
+
+void CBasicProfiledata::SetOtherKeyList(const std::vector<KeyListEntry>& keys) {
+  WriteKeyList(m_OtherEntry, keys);
+}

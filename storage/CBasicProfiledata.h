@@ -1,0 +1,87 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <vector>
+
+#include "dui/CDuiString.h"
+#include "storage/JsonFileHelper.h"
+#include "storage/KeyCodeEntry.h"
+#include "storage/ProfileRecords.h"
+
+// One device's entry of its current profile file, held in memory: the device
+// asks it for stored settings, changes them through it and saves after each
+// change. A profile file is {"profilename", "profileUUID", "Device": [entry]};
+// the entry keys shared by every device kind live here (lighting, music
+// lighting, light list, key list), the per-kind keys in the subclasses.
+// Used on the UI thread only.
+class CBasicProfiledata {
+ public:
+  // The highest device position a profile's "Device" array may use.
+  static constexpr int kMaxDeviceIndex = 255;
+
+  CBasicProfiledata();
+  virtual ~CBasicProfiledata();
+
+  // The entry to m_UserProfilePath; 0 on success, nonzero when the file could
+  // not be written (the entry in memory keeps the change).
+  virtual int SaveEntry();
+  // Puts the entry at the device's position of the file's "Device", keeping
+  // every other member of the file.
+  virtual int WriteEntry(const Json::Value& entry, const DuiLib::CDuiString& path);
+  virtual int SaveOtherEntry(const DuiLib::CDuiString& path);
+  virtual int WriteFile(const Json::Value& document, const DuiLib::CDuiString& path);
+
+  void SetUserProfilePath(const DuiLib::CDuiString& path);  // empty: ignored
+  DuiLib::CDuiString GetUserProfilePath() const { return m_UserProfilePath; }
+  void SetDefaultProfilePath(const DuiLib::CDuiString& path);  // empty: ignored
+  DuiLib::CDuiString GetDefaultProfilePath() const { return m_DefaultProfilePath; }
+  void SetCustomLightListPath(const DuiLib::CDuiString& path) { m_CustomLightListPath = path; }
+  DuiLib::CDuiString GetCustomLightListPath() const { return m_CustomLightListPath; }
+  void SetDeviceIndex(int index) { m_DeviceIndex = index; }
+
+  // Loads the device's entry of the file at path. A file without one (missing,
+  // not JSON, or of the wrong shape) gets the template's entry and is written
+  // back; a file that held something unreadable is first kept as <path>.bad.
+  Json::Value LoadEntry(const DuiLib::CDuiString& path);
+
+  LightInfo GetLightInfo();
+  void SetLightInfo(const LightInfo& info);
+  AudioLightInfo GetAudioLightInfo() const;
+  void SetAudioLightInfo(const AudioLightInfo& info);
+  std::vector<LightListEntry> GetLightList() const;
+
+  Json::Value LoadCustomLightList(const DuiLib::CDuiString& path);
+  // The steps of the current mode's custom effect file, <Guid>.light beside
+  // the custom light list; empty when there is none.
+  std::vector<LightEffectStep> GetCustomLightEffect() const;
+
+  std::vector<KeyListEntry> GetKeyList() const;
+  // Writes "Assignment" of each listed key; "DefaultAssignment" and keys
+  // beyond the list stay as they are.
+  void SetKeyList(const std::vector<KeyListEntry>& keys);
+
+  // The same for another profile file (the macro editor clears deleted macros
+  // from every profile).
+  Json::Value LoadOtherEntry(const DuiLib::CDuiString& path);
+  std::vector<KeyListEntry> GetOtherKeyList() const;
+  void SetOtherKeyList(const std::vector<KeyListEntry>& keys);
+
+ protected:
+  DuiLib::CDuiString m_UserProfilePath;
+  DuiLib::CDuiString m_DefaultProfilePath;
+  Json::Value m_Entry;
+  Json::Value m_OtherEntry;
+  DuiLib::CDuiString m_CustomLightListPath;
+  Json::Value m_CustomLightList;
+  LightInfo m_CurrentLightInfo;
+  JsonFileHelper m_JsonHelper;
+  int m_DeviceIndex = 0;
+
+ private:
+  bool DeviceIndexValid() const;
+  Json::Value LoadEntryFrom(const DuiLib::CDuiString& path);
+
+  // Folder of the custom light list last loaded, where its effect files lie.
+  std::string lightListFolder_;
+};
