@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/sync/Event.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform::hid {
@@ -79,11 +79,7 @@ class HidrawHandle final : public HidHandle {
  public:
   HidrawHandle(int fd, const HidAttributes& attributes, const TopLevelCollection& collection,
                bool usesReportIds)
-      : fd_(fd),
-        cancelFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-        attributes_(attributes),
-        collection_(collection),
-        usesReportIds_(usesReportIds) {
+      : fd_(fd), attributes_(attributes), collection_(collection), usesReportIds_(usesReportIds) {
     // Reads wait in poll; the node itself must never block a read or a discard.
     int flags = fcntl(fd_, F_GETFL);
     if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
@@ -91,7 +87,6 @@ class HidrawHandle final : public HidHandle {
 
   ~HidrawHandle() override {
     if (fd_ >= 0) close(fd_);
-    if (cancelFd_ >= 0) close(cancelFd_);
   }
 
   TransferResult Read(uint8_t* buffer, size_t length, int timeoutMs) override {
@@ -104,13 +99,13 @@ class HidrawHandle final : public HidHandle {
         auto spent = duration_cast<milliseconds>(steady_clock::now() - start).count();
         wait = static_cast<int>(std::max<long long>(0, timeoutMs - spent));
       }
-      pollfd fds[2] = {{fd_, POLLIN, 0}, {cancelFd_, POLLIN, 0}};
+      pollfd fds[2] = {{fd_, POLLIN, 0}, {cancel_.fd(), POLLIN, 0}};
       int ready = poll(fds, 2, wait);
       if (ready < 0) {
         if (errno == EINTR) continue;
         return {TransferStatus::Failed, 0};
       }
-      if (fds[1].revents != 0 || cancelFd_ < 0) return {TransferStatus::Cancelled, 0};
+      if (fds[1].revents != 0 || cancel_.IsSet()) return {TransferStatus::Cancelled, 0};
       if (ready == 0) return {TransferStatus::TimedOut, 0};
       if ((fds[0].revents & POLLIN) == 0) return {TransferStatus::Failed, 0};  // unplugged
       ssize_t got = read(fd_, raw, sizeof raw);
@@ -143,11 +138,7 @@ class HidrawHandle final : public HidHandle {
     }
   }
 
-  void Cancel() override {
-    uint64_t one = 1;
-    ssize_t put = write(cancelFd_, &one, sizeof one);
-    (void)put;
-  }
+  void Cancel() override { cancel_.Set(); }
 
   const HidAttributes& Attributes() const override { return attributes_; }
   const TopLevelCollection& Collection() const override { return collection_; }
@@ -166,7 +157,7 @@ class HidrawHandle final : public HidHandle {
   }
 
   int fd_;
-  int cancelFd_;
+  platform::Event cancel_{true};  // manual reset: once cancelled, every read ends
   HidAttributes attributes_;
   TopLevelCollection collection_;
   bool usesReportIds_;

@@ -1,9 +1,11 @@
 #include "platform/hid/SimulatedBus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/clock/Clock.h"
 
@@ -26,6 +28,33 @@ struct QueuedReport {
   uint64_t dueMs = 0;
 };
 
+// Wakes a read waiting under a stepped clock when the clock reaches its due time.
+class StepWaker final : public ClockObserver {
+ public:
+  StepWaker(Clock& clock, SimulatedBus& bus, uint64_t dueMs)
+      : clock_(clock), bus_(bus), due_(dueMs) {
+    clock_.AddObserver(this);
+  }
+  ~StepWaker() override {
+    if (!gone_.load()) clock_.RemoveObserver(this);
+  }
+  void SetDue(uint64_t dueMs) { due_.store(dueMs); }
+  uint64_t NextDueMs() const override { return due_.load(); }
+  void OnTimeChanged(uint64_t nowMs) override {
+    if (nowMs >= due_.load()) bus_.WakeWaiters();
+  }
+  void OnClockGone() override {
+    gone_.store(true);
+    bus_.WakeWaiters();
+  }
+
+ private:
+  Clock& clock_;
+  SimulatedBus& bus_;
+  std::atomic<uint64_t> due_;
+  std::atomic<bool> gone_{false};
+};
+
 }  // namespace
 
 class SimulatedBus::Handle final : public HidHandle {
@@ -45,12 +74,20 @@ class SimulatedBus::Handle final : public HidHandle {
   }
 
   TransferResult Read(uint8_t* buffer, size_t length, int timeoutMs) override {
+    Clock& clock = CurrentClock();
+    const uint64_t start = clock.NowMs();
+    const uint64_t deadline = timeoutMs >= 0 ? start + static_cast<uint64_t>(timeoutMs) : kNeverMs;
+    // A stepped clock tells this read when it passes the deadline or the due
+    // time of a late report; it is registered outside the bus lock, which the
+    // stepping thread takes to wake the read.
+    std::optional<StepWaker> waker;
+    if (clock.IsStepped()) waker.emplace(clock, bus_, deadline);
+
     std::unique_lock lock(bus_.mutex_);
-    uint64_t start = CurrentClock().NowMs();
     for (;;) {
       if (cancelled_) return {TransferStatus::Cancelled, 0};
       if (!owner_.present) return {TransferStatus::Failed, 0};
-      uint64_t now = CurrentClock().NowMs();
+      uint64_t now = clock.NowMs();
       if (!ring_.empty() && ring_.front().dueMs <= now) {
         QueuedReport report = std::move(ring_.front());
         ring_.pop_front();
@@ -60,20 +97,21 @@ class SimulatedBus::Handle final : public HidHandle {
         std::memcpy(buffer, report.bytes.data(), std::min(count, report.bytes.size()));
         return {TransferStatus::Ok, count};
       }
-      uint64_t wakeAt = UINT64_MAX;
-      if (timeoutMs >= 0) {
-        uint64_t deadline = start + static_cast<uint64_t>(timeoutMs);
-        if (now >= deadline) return {TransferStatus::TimedOut, 0};
-        wakeAt = deadline;
-      }
+      if (now >= deadline) return {TransferStatus::TimedOut, 0};
+      uint64_t wakeAt = deadline;
       if (!ring_.empty()) wakeAt = std::min(wakeAt, ring_.front().dueMs);
+      if (waker) {
+        waker->SetDue(wakeAt);
+        // The clock may have passed the new due time before the waker knew it.
+        if (clock.NowMs() >= wakeAt) continue;
+      }
       ++bus_.waiting_;
-      if (wakeAt == UINT64_MAX) {
+      if (waker) {
+        bus_.changed_.wait(lock);
+      } else if (wakeAt == kNeverMs) {
         bus_.changed_.wait(lock);
       } else {
-        // A stepped clock moves without telling anyone: look again soon.
-        uint64_t remaining = std::min<uint64_t>(wakeAt - now, 2);
-        bus_.changed_.wait_for(lock, std::chrono::milliseconds(remaining));
+        bus_.changed_.wait_for(lock, std::chrono::milliseconds(wakeAt - now));
       }
       --bus_.waiting_;
     }

@@ -64,7 +64,7 @@ class SimulatedBus final : public HidBus {
 
   // Readers waiting now; tests synchronise on it instead of sleeping.
   size_t WaitingReaders() const;
-  // Wakes timed waits to look at the clock again (after a test stepped it).
+  // Wakes waiting reads to look at their queue and the clock again.
   void WakeWaiters();
 
   Result<std::vector<std::string>> Enumerate() override;

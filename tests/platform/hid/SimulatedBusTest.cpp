@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/clock/Clock.h"
+#include "platform/clock/FakeClock.h"
 #include "tests/platform/hid/DescriptorBytes.h"
 
 namespace {
@@ -17,15 +17,6 @@ using platform::hid::kInfinite;
 using platform::hid::SimulatedBus;
 using platform::hid::TransferResult;
 using platform::hid::TransferStatus;
-
-class SteppedClock final : public platform::Clock {
- public:
-  uint64_t NowMs() const override { return now_.load(); }
-  void Advance(uint64_t ms) { now_ += ms; }
-
- private:
-  std::atomic<uint64_t> now_{1'000'000};
-};
 
 // Answers every written report with the same bytes, byte 7 set to 0x5A.
 class EchoEndpoint final : public SimulatedBus::Endpoint {
@@ -63,7 +54,7 @@ class SimulatedBusTest : public ::testing::Test {
     while (bus_.WaitingReaders() == 0) std::this_thread::yield();
   }
 
-  SteppedClock clock_;
+  platform::FakeClock clock_;
   platform::Clock* previous_ = nullptr;
   SimulatedBus bus_;
   EchoEndpoint echo_{bus_};
@@ -143,10 +134,8 @@ TEST_F(SimulatedBusTest, TimedReadEndsWhenTheClockReachesItsTimeOut) {
   });
   AwaitWaitingReader();
   clock_.Advance(999);
-  bus_.WakeWaiters();
   EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout);
   clock_.Advance(1);
-  bus_.WakeWaiters();
   auto [status, elapsed] = reader.get();
   EXPECT_EQ(status, TransferStatus::TimedOut);
   EXPECT_EQ(elapsed, 1000u);

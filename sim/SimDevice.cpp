@@ -1,0 +1,339 @@
+#include "sim/SimDevice.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/clock/Clock.h"
+#include "platform/trace/DebugOutput.h"
+#include "sim/SimDescriptors.h"
+#include "storage/JsonFileHelper.h"
+
+namespace sim {
+namespace {
+
+constexpr size_t kReport = 64;
+constexpr uint8_t kCommandReportId = 0x04;
+constexpr uint8_t kConsumerReportId = 0x03;
+constexpr uint8_t kLinkQuery = 0xAA;
+constexpr uint8_t kLedReportId = 0xFF;
+
+uint16_t Checksum(const uint8_t* report) {
+  uint32_t sum = 0;
+  for (size_t i = 3; i < kReport; ++i) sum += report[i];
+  return static_cast<uint16_t>(sum & 0xFFFF);
+}
+
+std::string Hex(const uint8_t* bytes, size_t count) {
+  std::string text;
+  char digits[4];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    text += digits;
+  }
+  return text;
+}
+
+void Trace(const std::string& name, const char* what, uint8_t command) {
+  char line[96];
+  std::snprintf(line, sizeof line, "sim %s: %s (command 0x%02x)", name.c_str(), what, command);
+  DebugOutput(std::string_view(line));
+}
+
+}  // namespace
+
+SimDevice::SimDevice(platform::hid::SimulatedBus& bus, Identity identity)
+    : bus_(bus),
+      identity_(std::move(identity)),
+      memory_(kMemorySize, 0),
+      statusMemory_(kMemorySize, 0) {}
+
+SimDevice::~SimDevice() { Unplug(); }
+
+bool SimDevice::Plug() {
+  using Spec = platform::hid::SimulatedBus::InterfaceSpec;
+  if (identity_.descriptor == nullptr) return false;
+  auto cable = bus_.Plug(Spec{identity_.vendorId, identity_.productId, identity_.version,
+                              identity_.interfaceNumber, *identity_.descriptor, this});
+  if (!cable) return false;
+  cableId_ = *cable;
+  if (identity_.bootInterface) {
+    auto boot = bus_.Plug(Spec{identity_.vendorId, identity_.productId, identity_.version, 0,
+                               kBootKeyboardDescriptor, nullptr});
+    if (boot) bootId_ = *boot;
+  }
+  if (identity_.receiverProductId != 0) {
+    auto receiver =
+        bus_.Plug(Spec{identity_.vendorId, identity_.receiverProductId, identity_.version,
+                       identity_.interfaceNumber, *identity_.descriptor, this});
+    if (!receiver) return false;
+    receiverId_ = *receiver;
+  }
+  return true;
+}
+
+void SimDevice::Unplug() {
+  for (int id : {cableId_, bootId_, receiverId_}) {
+    if (id != 0) bus_.Unplug(id);
+  }
+}
+
+void SimDevice::Replug() {
+  for (int id : {cableId_, bootId_, receiverId_}) {
+    if (id != 0) bus_.Replug(id);
+  }
+}
+
+void SimDevice::UnplugReceiver() {
+  if (receiverId_ != 0) bus_.Unplug(receiverId_);
+}
+
+std::vector<std::string> SimDevice::CablePaths() const { return bus_.PathsOf(cableId_); }
+
+std::vector<std::string> SimDevice::ReceiverPaths() const {
+  return receiverId_ != 0 ? bus_.PathsOf(receiverId_) : std::vector<std::string>{};
+}
+
+void SimDevice::SetDeviceInfo(std::span<const uint8_t> info) {
+  std::lock_guard lock(mutex_);
+  deviceInfo_.fill(0);
+  std::copy_n(info.begin(), std::min(info.size(), deviceInfo_.size()), deviceInfo_.begin());
+}
+
+void SimDevice::SetMemory(uint16_t offset, std::span<const uint8_t> bytes) {
+  std::lock_guard lock(mutex_);
+  size_t count = std::min(bytes.size(), memory_.size() - offset);
+  std::copy_n(bytes.begin(), count, memory_.begin() + offset);
+}
+
+std::vector<uint8_t> SimDevice::Memory(uint16_t offset, size_t length) const {
+  std::lock_guard lock(mutex_);
+  size_t count = std::min(length, memory_.size() - offset);
+  return {memory_.begin() + offset, memory_.begin() + offset + static_cast<long>(count)};
+}
+
+void SimDevice::SetStatusMemory(uint16_t offset, std::span<const uint8_t> bytes) {
+  std::lock_guard lock(mutex_);
+  size_t count = std::min(bytes.size(), statusMemory_.size() - offset);
+  std::copy_n(bytes.begin(), count, statusMemory_.begin() + offset);
+}
+
+void SimDevice::SetInRange(bool inRange) {
+  std::lock_guard lock(mutex_);
+  inRange_ = inRange;
+}
+
+bool SimDevice::InSession() const {
+  std::lock_guard lock(mutex_);
+  return inSession_;
+}
+
+void SimDevice::InjectFault(const SimFault& fault) {
+  std::lock_guard lock(mutex_);
+  faults_.push_back(fault);
+}
+
+void SimDevice::FailWrites(int count) {
+  bus_.FailWrites(receiverId_ != 0 ? receiverId_ : cableId_, count);
+  bus_.FailWrites(cableId_, count);
+}
+
+std::vector<SimRequest> SimDevice::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void SimDevice::ClearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+void SimDevice::EmitNotification(uint16_t code, bool viaReceiver) {
+  const uint8_t report[3] = {kConsumerReportId, static_cast<uint8_t>(code & 0xFF),
+                             static_cast<uint8_t>(code >> 8)};
+  bus_.SendInputReport(viaReceiver ? receiverId_ : cableId_, report);
+}
+
+void SimDevice::SetStateFolder(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  stateFolder_ = folder;
+  if (!stateFolder_.empty() && stateFolder_.back() != '/') stateFolder_ += '/';
+}
+
+bool SimDevice::TakeFault(uint8_t command, SimFault& taken) {
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->command != 0 && it->command != command) continue;
+    if (it->atReport > 1) {
+      --it->atReport;
+      continue;
+    }
+    taken = *it;
+    if (--it->times <= 0) faults_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool SimDevice::HandleCommand(const uint8_t*, uint8_t*, uint8_t&) { return false; }
+
+uint8_t SimDevice::Serve(const uint8_t* request, uint8_t* reply) {
+  const uint8_t command = request[3];
+  const uint8_t length = request[4];
+  const uint16_t offset = static_cast<uint16_t>(request[5] | (request[6] << 8));
+  const bool fits = length <= 56 && offset + length <= kMemorySize;
+  switch (command) {
+    case 0x01:
+      inSession_ = true;
+      return 0;
+    case 0x02:
+      inSession_ = false;
+      return 0;
+    case 0x03:
+      if (!fits || offset + length > kDeviceInfoSize) return 0xFF;
+      std::memcpy(reply + 8, deviceInfo_.data() + offset, length);
+      return 0;
+    case 0x05:
+      if (!fits) return 0xFF;
+      std::memcpy(reply + 8, memory_.data() + offset, length);
+      return 0;
+    case 0x06:
+      if (!fits) return 0xFF;
+      std::memcpy(memory_.data() + offset, request + 8, length);
+      return 0;
+    case 0x1A:
+      if (!fits) return 0xFF;
+      std::memcpy(reply + 8, statusMemory_.data() + offset, length);
+      return 0;
+    default: {
+      uint8_t status = 0;
+      if (HandleCommand(request, reply, status)) return status;
+      Trace(identity_.name, "unknown command", command);
+      return 0xFF;
+    }
+  }
+}
+
+void SimDevice::OnHostReport(int interfaceId, size_t, std::span<const uint8_t> report) {
+  const bool viaReceiver = interfaceId == receiverId_ && receiverId_ != 0;
+  uint8_t reply[kReport] = {};
+  uint64_t dueMs = 0;
+  int copies = 1;
+  {
+    std::lock_guard lock(mutex_);
+    SimRequest logged;
+    logged.viaReceiver = viaReceiver;
+    if (!report.empty() && report[0] == kLedReportId) {
+      OnOutputReport(report);
+      return;
+    }
+    if (report.size() != kReport || report[0] != kCommandReportId) {
+      Trace(identity_.name, "malformed request", report.size() > 3 ? report[3] : 0);
+      logged.command = report.size() > 3 ? report[3] : 0;
+      logged.raw.assign(report.begin(), report.end());
+      logged.status = 0xFF;
+      requests_.push_back(std::move(logged));
+      SaveStateLocked();
+      std::memcpy(reply, report.data(), std::min<size_t>(report.size(), 7));
+      reply[7] = 0xFF;
+    } else {
+      dueMs = Answer(report.data(), reply, std::move(logged), copies);
+      if (dueMs == kNoReply) return;
+    }
+  }
+  for (int i = 0; i < copies; ++i) {
+    bus_.SendInputReport(interfaceId, std::span<const uint8_t>(reply, kReport), dueMs);
+  }
+}
+
+uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest logged, int& copies) {
+  const bool viaReceiver = logged.viaReceiver;
+  uint64_t dueMs = 0;
+  {
+    logged.raw.assign(request, request + kReport);
+    logged.command = request[3];
+    logged.length = request[4];
+    logged.offset = static_cast<uint16_t>(request[5] | (request[6] << 8));
+    logged.data.assign(request + 8, request + 8 + std::min<size_t>(request[4], 56));
+    std::memcpy(reply, request, 8);
+
+    uint8_t status;
+    if ((request[1] | (request[2] << 8)) != Checksum(request)) {
+      Trace(identity_.name, "bad checksum", request[3]);
+      status = 0xFF;
+    } else if (viaReceiver && !inRange_) {
+      // The receiver answers alone: the request never reaches the device.
+      status = 0;
+      reply[3] = kLinkQuery;
+    } else if (viaReceiver && request[3] == kLinkQuery) {
+      status = 0;
+      reply[8] = 0xFF;
+    } else {
+      status = Serve(request, reply);
+    }
+    reply[7] = status;
+
+    SimFault fault;
+    bool faulted = TakeFault(request[3], fault);
+    if (faulted) {
+      switch (fault.kind) {
+        case SimFault::DropReply:
+          logged.status = status;
+          requests_.push_back(std::move(logged));
+          SaveStateLocked();
+          return kNoReply;
+        case SimFault::LateReply:
+          dueMs = platform::CurrentClock().NowMs() + fault.lateMs;
+          break;
+        case SimFault::WrongEcho:
+          reply[3] = static_cast<uint8_t>(request[3] + 1);
+          copies = 2;
+          break;
+        case SimFault::StatusFF:
+          reply[7] = 0xFF;
+          break;
+        case SimFault::StatusFE:
+          reply[7] = 0xFE;
+          break;
+        case SimFault::OutOfRangeReply:
+          reply[3] = kLinkQuery;
+          break;
+      }
+    }
+    logged.status = reply[7];
+    requests_.push_back(std::move(logged));
+    SaveStateLocked();
+  }
+  return dueMs;
+}
+
+void SimDevice::OnOutputReport(std::span<const uint8_t>) {}
+
+void SimDevice::SaveStateLocked() const {
+  if (stateFolder_.empty()) return;
+  Json::Value state(Json::objectValue);
+  state["Name"] = identity_.name;
+  state["DeviceInfo"] = Hex(deviceInfo_.data(), deviceInfo_.size());
+  size_t used = memory_.size();
+  while (used > 0 && memory_[used - 1] == 0) --used;
+  state["ParameterMemory"] = Hex(memory_.data(), used);
+  state["InSession"] = inSession_;
+  Json::Value& log = state["Requests"] = Json::Value(Json::arrayValue);
+  for (const SimRequest& request : requests_) {
+    Json::Value row(Json::objectValue);
+    row["Receiver"] = request.viaReceiver;
+    row["Command"] = request.command;
+    row["Length"] = request.length;
+    row["Offset"] = request.offset;
+    row["Status"] = request.status;
+    row["Data"] = Hex(request.data.data(), request.data.size());
+    log.append(row);
+  }
+  std::string path = stateFolder_ + identity_.name + ".json";
+  if (JsonFileHelper::WriteStyledJsonFile(state, path) != 0) {
+    DebugOutput(std::string_view("sim " + identity_.name + ": cannot write " + path));
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+// The simulated devices TQ580_SIMULATE asks for.
+enum class SimulatedKind {
+  Keyboard,
+  KeyboardReceiver,
+  Mouse,
+  MouseReceiver,
+  MousePad,
+  Headset,
+};
+
+// "all", or a comma list of keyboard, keyboard-receiver, mouse,
+// mouse-receiver, mousepad, headset (spaces around words allowed). Unknown
+// words are traced and skipped; each kind comes once, in the order above.
+std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value);
+
+}  // namespace sim
