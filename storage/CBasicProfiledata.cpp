@@ -34,13 +34,18 @@ struct ProfileDocument {
   bool unreadable = false;
 };
 
-ProfileDocument ReadProfileDocument(const CDuiString& path) {
+// skipDevice: the position of "Device" the caller replaces, read as null.
+ProfileDocument ReadProfileDocument(const CDuiString& path,
+                                    std::optional<int> skipDevice = std::nullopt) {
   const std::string text = JsonFileHelper::ReadFileText(path);
   if (text.empty()) {
     Trace(path.str() + "\n");
     return {};
   }
-  std::optional<Json::Value> parsed = ParseJsonText(text);
+  std::optional<Json::Value> parsed =
+      skipDevice
+          ? ParseJsonTextSkipping(text, {"Device", static_cast<Json::ArrayIndex>(*skipDevice)})
+          : ParseJsonText(text);
   if (!parsed || !parsed->isObject()) {
     return {Json::Value(), true};
   }
@@ -120,11 +125,26 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
   if (!DeviceIndexValid()) {
     return EINVAL;
   }
-  ProfileDocument document = ReadProfileDocument(path);
+  ProfileDocument document = ReadProfileDocument(path, m_DeviceIndex);
   if (document.unreadable) {
     KeepBadCopy(path);
   }
-  DeviceSlot(document.root, m_DeviceIndex) = entry;
+  Json::Value& slot = DeviceSlot(document.root, m_DeviceIndex);
+  // Our own entries are lent to the document for the write instead of being
+  // copied into it: the copy would be a third of a save's time.
+  Json::Value* own = &entry == &m_Entry        ? &m_Entry
+                     : &entry == &m_OtherEntry ? &m_OtherEntry
+                                               : nullptr;
+  if (own == nullptr) {
+    slot = entry;
+    return WriteFile(document.root, path);
+  }
+  struct GiveBack {
+    Json::Value& lent;
+    Json::Value& owner;
+    ~GiveBack() { lent.swap(owner); }
+  } giveBack{slot, *own};
+  slot.swap(*own);
   return WriteFile(document.root, path);
 }
 
@@ -161,9 +181,8 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
     return Json::Value();
   }
   ProfileDocument document = ReadProfileDocument(path);
-  const Json::Value& found = JsonItem(JsonMember(document.root, "Device"), m_DeviceIndex);
-  if (found.isObject()) {
-    return found;
+  if (JsonItem(JsonMember(document.root, "Device"), m_DeviceIndex).isObject()) {
+    return std::move(document.root["Device"][static_cast<Json::ArrayIndex>(m_DeviceIndex)]);
   }
   if (document.unreadable) {
     KeepBadCopy(path);
@@ -178,12 +197,12 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
   return entry;
 }
 
-Json::Value CBasicProfiledata::LoadEntry(const CDuiString& path) {
+const Json::Value& CBasicProfiledata::LoadEntry(const CDuiString& path) {
   m_Entry = LoadEntryFrom(path);
   return m_Entry;
 }
 
-Json::Value CBasicProfiledata::LoadOtherEntry(const CDuiString& path) {
+const Json::Value& CBasicProfiledata::LoadOtherEntry(const CDuiString& path) {
   m_OtherEntry = LoadEntryFrom(path);
   return m_OtherEntry;
 }
@@ -278,7 +297,7 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() const {
   return leds;
 }
 
-Json::Value CBasicProfiledata::LoadCustomLightList(const CDuiString& path) {
+const Json::Value& CBasicProfiledata::LoadCustomLightList(const CDuiString& path) {
   m_CustomLightList = JsonFileHelper::ReadJsonFile(path);
   const size_t slash = path.str().rfind('/');
   lightListFolder_ = slash == std::string::npos ? std::string() : path.str().substr(0, slash + 1);

@@ -43,7 +43,8 @@ class CBasicProfiledata {
   // Loads the device's entry of the file at path. A file without one (missing,
   // not JSON, or of the wrong shape) gets the template's entry and is written
   // back; a file that held something unreadable is first kept as <path>.bad.
-  Json::Value LoadEntry(const DuiLib::CDuiString& path);
+  // The loaders return the loaded value (valid until the next load).
+  const Json::Value& LoadEntry(const DuiLib::CDuiString& path);
 
   LightInfo GetLightInfo();
   void SetLightInfo(const LightInfo& info);
@@ -51,7 +52,7 @@ class CBasicProfiledata {
   void SetAudioLightInfo(const AudioLightInfo& info);
   std::vector<LightListEntry> GetLightList() const;
 
-  Json::Value LoadCustomLightList(const DuiLib::CDuiString& path);
+  const Json::Value& LoadCustomLightList(const DuiLib::CDuiString& path);
   // The steps of the current mode's custom effect file, <Guid>.light beside
   // the custom light list; empty when there is none.
   std::vector<LightEffectStep> GetCustomLightEffect() const;
@@ -63,7 +64,7 @@ class CBasicProfiledata {
 
   // The same for another profile file (the macro editor clears deleted macros
   // from every profile).
-  Json::Value LoadOtherEntry(const DuiLib::CDuiString& path);
+  const Json::Value& LoadOtherEntry(const DuiLib::CDuiString& path);
   std::vector<KeyListEntry> GetOtherKeyList() const;
   void SetOtherKeyList(const std::vector<KeyListEntry>& keys);
 

@@ -9,9 +9,11 @@
 
 namespace {
 
+// Builds the value while it parses; a null target only checks the syntax
+// (the item the caller asked to skip, and everything inside it).
 class JsonTextParser {
  public:
-  explicit JsonTextParser(std::string_view text) : text_(text) {}
+  JsonTextParser(std::string_view text, std::optional<JsonSkip> skip) : text_(text), skip_(skip) {}
 
   std::optional<Json::Value> ParseRoot() {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -19,22 +21,31 @@ class JsonTextParser {
       pos_ = kByteOrderMark.size();
     }
     Json::Value root;
-    if (!ParseValue(root, 0)) {
+    if (!ParseValue(&root, 0, Context::kRoot)) {
       return std::nullopt;
     }
     return root;
   }
 
  private:
+  // Where a value stands, for finding the skipped item.
+  enum class Context { kRoot, kSkipArray, kOther };
+
   bool AtEnd() const { return pos_ >= text_.size(); }
   char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
 
   // White space and comments between tokens; false on an unterminated block comment.
   bool SkipBlanks() {
-    while (!AtEnd()) {
-      const char c = text_[pos_];
+    const size_t size = text_.size();
+    const char* data = text_.data();
+    while (pos_ < size) {
+      const char c = data[pos_];
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
         ++pos_;
+        // Indentation comes in runs of spaces.
+        while (pos_ < size && data[pos_] == ' ') {
+          ++pos_;
+        }
       } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
         const size_t close = text_.find("*/", pos_ + 2);
         if (close == std::string_view::npos) {
@@ -42,10 +53,8 @@ class JsonTextParser {
         }
         pos_ = close + 2;
       } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
-        pos_ += 2;
-        while (!AtEnd() && text_[pos_] != '\n' && text_[pos_] != '\r') {
-          ++pos_;
-        }
+        const size_t lineEnd = text_.find_first_of("\r\n", pos_ + 2);
+        pos_ = lineEnd == std::string_view::npos ? text_.size() : lineEnd;
       } else {
         break;
       }
@@ -53,21 +62,24 @@ class JsonTextParser {
     return true;
   }
 
-  bool ParseValue(Json::Value& out, int depth) {
+  bool ParseValue(Json::Value* out, int depth, Context context) {
     if (depth >= kMaxJsonDepth || !SkipBlanks() || AtEnd()) {
       return false;
     }
     switch (text_[pos_]) {
       case '{':
-        return ParseObject(out, depth);
+        return ParseObject(out, depth, context);
       case '[':
-        return ParseArray(out, depth);
+        return ParseArray(out, depth, context);
       case '"': {
+        if (out == nullptr) {
+          return ParseString(nullptr);
+        }
         std::string decoded;
-        if (!ParseString(decoded)) {
+        if (!ParseString(&decoded)) {
           return false;
         }
-        out = Json::Value(decoded);
+        *out = Json::Value(decoded);
         return true;
       }
       case 't':
@@ -84,49 +96,53 @@ class JsonTextParser {
     }
   }
 
-  bool ParseWord(std::string_view word, Json::Value value, Json::Value& out) {
+  bool ParseWord(std::string_view word, Json::Value value, Json::Value* out) {
     if (text_.substr(pos_, word.size()) != word) {
       return false;
     }
     pos_ += word.size();
-    out = std::move(value);
+    if (out != nullptr) {
+      *out = std::move(value);
+    }
     return true;
   }
 
-  bool ParseObject(Json::Value& out, int depth) {
+  bool ParseObject(Json::Value* out, int depth, Context context) {
     ++pos_;  // '{'
-    Json::Value object(Json::objectValue);
+    if (out != nullptr) {
+      *out = Json::Value(Json::objectValue);
+    }
     if (!SkipBlanks()) {
       return false;
     }
     if (Peek() == '}') {
       ++pos_;
-      out = std::move(object);
       return true;
     }
+    std::string name;
     for (;;) {
       if (!SkipBlanks() || Peek() != '"') {
         return false;
       }
-      std::string name;
-      if (!ParseString(name)) {
+      name.clear();
+      if (!ParseString(out != nullptr ? &name : nullptr)) {
         return false;
       }
       if (!SkipBlanks() || Peek() != ':') {
         return false;
       }
       ++pos_;
-      Json::Value member;
-      if (!ParseValue(member, depth + 1)) {
+      const bool skipArray = context == Context::kRoot && skip_ && name == skip_->key;
+      // A repeated name keeps the last value.
+      Json::Value* member = out != nullptr ? &(*out)[name] : nullptr;
+      if (!ParseValue(member, depth + 1, skipArray ? Context::kSkipArray : Context::kOther)) {
         return false;
       }
-      object[name] = std::move(member);  // a repeated name keeps the last value
       if (!SkipBlanks()) {
         return false;
       }
       if (Peek() == '}') {
         ++pos_;
-        out = std::move(object);
         return true;
       }
       if (Peek() != ',') {
@@ -136,29 +152,31 @@ class JsonTextParser {
     }
   }
 
-  bool ParseArray(Json::Value& out, int depth) {
+  bool ParseArray(Json::Value* out, int depth, Context context) {
     ++pos_;  // '['
-    Json::Value array(Json::arrayValue);
+    if (out != nullptr) {
+      *out = Json::Value(Json::arrayValue);
+    }
     if (!SkipBlanks()) {
       return false;
     }
     if (Peek() == ']') {
       ++pos_;
-      out = std::move(array);
       return true;
     }
-    for (;;) {
-      Json::Value item;
-      if (!ParseValue(item, depth + 1)) {
+    for (Json::ArrayIndex index = 0;; ++index) {
+      Json::Value* item = out != nullptr ? &(*out)[index] : nullptr;
+      if (context == Context::kSkipArray && index == skip_->index) {
+        item = nullptr;  // stays null in the array
+      }
+      if (!ParseValue(item, depth + 1, Context::kOther)) {
         return false;
       }
-      array.append(std::move(item));
       if (!SkipBlanks()) {
         return false;
       }
       if (Peek() == ']') {
         ++pos_;
-        out = std::move(array);
         return true;
       }
       if (Peek() != ',') {
@@ -169,7 +187,7 @@ class JsonTextParser {
   }
 
   // The number token: digits, then a fraction, then an exponent, each optional.
-  bool ParseNumber(Json::Value& out) {
+  bool ParseNumber(Json::Value* out) {
     const size_t start = pos_;
     if (Peek() == '-') {
       ++pos_;
@@ -191,7 +209,26 @@ class JsonTextParser {
       }
       skipDigits();
     }
-    return DecodeNumber(text_.substr(start, pos_ - start), out);
+    const std::string_view token = text_.substr(start, pos_ - start);
+    // Short integers, nearly every number of a profile, take the quick road.
+    const bool negative = token.front() == '-';
+    const std::string_view digits = negative ? token.substr(1) : token;
+    if (!digits.empty() && digits.size() <= 9 &&
+        digits.find_first_not_of("0123456789") == std::string_view::npos) {
+      if (out != nullptr) {
+        int64_t value = 0;
+        for (const char c : digits) {
+          value = value * 10 + (c - '0');
+        }
+        *out = Json::Value(static_cast<Json::Int64>(negative ? -value : value));
+      }
+      return true;
+    }
+    if (out == nullptr) {
+      Json::Value unused;
+      return DecodeNumber(token, unused);
+    }
+    return DecodeNumber(token, *out);
   }
 
   // Integers stay integers while they fit 64 bits; everything else is a real.
@@ -244,59 +281,70 @@ class JsonTextParser {
   }
 
   // A string token from its opening quote; raw bytes are taken as they are.
-  bool ParseString(std::string& out) {
+  // A null target only checks it.
+  bool ParseString(std::string* out) {
     ++pos_;  // '"'
     for (;;) {
+      // Plain bytes up to the next quote or backslash, in one piece.
+      size_t stop = pos_;
+      while (stop < text_.size() && text_[stop] != '"' && text_[stop] != '\\') {
+        ++stop;
+      }
+      if (out != nullptr) {
+        out->append(text_.data() + pos_, stop - pos_);
+      }
+      pos_ = stop;
       if (AtEnd()) {
         return false;
       }
-      const char c = text_[pos_++];
-      if (c == '"') {
+      if (text_[pos_++] == '"') {
         return true;
-      }
-      if (c != '\\') {
-        out.push_back(c);
-        continue;
       }
       if (AtEnd()) {
         return false;
       }
       const char escape = text_[pos_++];
+      char plain = 0;
       switch (escape) {
         case '"':
-          out.push_back('"');
+          plain = '"';
           break;
         case '/':
-          out.push_back('/');
+          plain = '/';
           break;
         case '\\':
-          out.push_back('\\');
+          plain = '\\';
           break;
         case 'b':
-          out.push_back('\b');
+          plain = '\b';
           break;
         case 'f':
-          out.push_back('\f');
+          plain = '\f';
           break;
         case 'n':
-          out.push_back('\n');
+          plain = '\n';
           break;
         case 'r':
-          out.push_back('\r');
+          plain = '\r';
           break;
         case 't':
-          out.push_back('\t');
+          plain = '\t';
           break;
         case 'u': {
           char32_t codePoint = 0;
           if (!ParseUnicodeEscape(codePoint)) {
             return false;
           }
-          AppendEscapedCodePoint(out, codePoint);
-          break;
+          if (out != nullptr) {
+            AppendEscapedCodePoint(*out, codePoint);
+          }
+          continue;
         }
         default:
           return false;
+      }
+      if (out != nullptr) {
+        out->push_back(plain);
       }
     }
   }
@@ -339,13 +387,18 @@ class JsonTextParser {
   }
 
   std::string_view text_;
+  std::optional<JsonSkip> skip_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
 std::optional<Json::Value> ParseJsonText(std::string_view text) {
-  return JsonTextParser(text).ParseRoot();
+  return JsonTextParser(text, std::nullopt).ParseRoot();
+}
+
+std::optional<Json::Value> ParseJsonTextSkipping(std::string_view text, const JsonSkip& skip) {
+  return JsonTextParser(text, skip).ParseRoot();
 }
 
 void AppendEscapedCodePoint(std::string& out, char32_t codePoint) {

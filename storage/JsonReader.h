@@ -16,6 +16,15 @@ std::optional<Json::Value> ParseJsonText(std::string_view text);
 
 inline constexpr int kMaxJsonDepth = 1000;
 
+// An item a caller replaces anyway: root[key][index].
+struct JsonSkip {
+  std::string_view key;
+  Json::ArrayIndex index = 0;
+};
+// As ParseJsonText, but the skipped item is only checked, not built: it reads
+// as null. Saves the cost of building what is thrown away.
+std::optional<Json::Value> ParseJsonTextSkipping(std::string_view text, const JsonSkip& skip);
+
 // The bytes of one decoded \u escape (surrogate pairs already joined): UTF-8,
 // or two code-page-936 bytes for the code points Cp936CharacterOf lists
 // (nothing when that code page lacks the character); above U+10FFFF nothing.

@@ -3,97 +3,117 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 constexpr int kIndentSize = 3;
 constexpr size_t kRightMargin = 74;
 
-std::string QuoteString(std::string_view text) {
+bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+void AppendQuoted(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.push_back('"');
-  for (const char c : text) {
+  out.push_back('"');
+  size_t plainStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!NeedsEscape(c)) {
+      continue;
+    }
+    out.append(text.data() + plainStart, i - plainStart);
+    plainStart = i + 1;
     switch (c) {
       case '"':
-        quoted += "\\\"";
+        out += "\\\"";
         break;
       case '\\':
-        quoted += "\\\\";
+        out += "\\\\";
         break;
       case '\b':
-        quoted += "\\b";
+        out += "\\b";
         break;
       case '\f':
-        quoted += "\\f";
+        out += "\\f";
         break;
       case '\n':
-        quoted += "\\n";
+        out += "\\n";
         break;
       case '\r':
-        quoted += "\\r";
+        out += "\\r";
         break;
       case '\t':
-        quoted += "\\t";
+        out += "\\t";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          quoted += "\\u00";
-          quoted.push_back(kHexDigits[(c >> 4) & 0xF]);
-          quoted.push_back(kHexDigits[c & 0xF]);
-        } else {
-          quoted.push_back(c);
-        }
+        out += "\\u00";
+        out.push_back(kHexDigits[(c >> 4) & 0xF]);
+        out.push_back(kHexDigits[c & 0xF]);
     }
   }
-  quoted.push_back('"');
-  return quoted;
+  out.append(text.data() + plainStart, text.size() - plainStart);
+  out.push_back('"');
 }
 
 // Seventeen significant digits, always marked as a real; locale-independent.
-std::string RealText(double value) {
+void AppendReal(std::string& out, double value) {
   if (std::isnan(value)) {
-    return "null";
+    out += "null";
+    return;
   }
   if (std::isinf(value)) {
-    return value < 0 ? "-1e+9999" : "1e+9999";
+    out += value < 0 ? "-1e+9999" : "1e+9999";
+    return;
   }
   char buffer[40];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_of(".e") == std::string::npos) {
-    text += ".0";
+  const std::string_view text(buffer, result.ptr - buffer);
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) {
+    out += ".0";
   }
-  return text;
 }
 
-std::string ScalarText(const Json::Value& value) {
+template <typename Integer>
+void AppendInteger(std::string& out, Integer value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+// Scalars, and empty containers, as they stand on one line.
+void AppendScalar(std::string& out, const Json::Value& value) {
   switch (value.type()) {
     case Json::intValue:
-      return std::to_string(value.asLargestInt());
+      AppendInteger(out, value.asLargestInt());
+      return;
     case Json::uintValue:
-      return std::to_string(value.asLargestUInt());
+      AppendInteger(out, value.asLargestUInt());
+      return;
     case Json::realValue:
-      return RealText(value.asDouble());
+      AppendReal(out, value.asDouble());
+      return;
     case Json::stringValue: {
       const char* begin = nullptr;
       const char* end = nullptr;
-      return value.getString(&begin, &end) ? QuoteString(std::string_view(begin, end - begin))
-                                           : std::string();
+      if (value.getString(&begin, &end)) {
+        AppendQuoted(out, std::string_view(begin, end - begin));
+      }
+      return;
     }
     case Json::booleanValue:
-      return value.asBool() ? "true" : "false";
+      out += value.asBool() ? "true" : "false";
+      return;
     case Json::arrayValue:
-      return "[]";  // only asked for empty containers
+      out += "[]";
+      return;
     case Json::objectValue:
-      return "{}";
+      out += "{}";
+      return;
     case Json::nullValue:
       break;
   }
-  return "null";
+  out += "null";
 }
 
 class StyledJsonWriter {
@@ -111,7 +131,7 @@ class StyledJsonWriter {
     } else if (value.isObject() && !value.empty()) {
       WriteObject(value);
     } else {
-      document_ += ScalarText(value);
+      AppendScalar(document_, value);
     }
   }
 
@@ -124,7 +144,10 @@ class StyledJsonWriter {
         document_ += ',';
       }
       first = false;
-      WriteWithIndent(QuoteString(it.name()));
+      WriteIndent();
+      const char* end = nullptr;
+      const char* key = it.memberName(&end);
+      AppendQuoted(document_, std::string_view(key, end - key));
       document_ += " : ";
       WriteValue(*it);
     }
@@ -133,35 +156,26 @@ class StyledJsonWriter {
   }
 
   void WriteArray(const Json::Value& value) {
-    const Json::ArrayIndex size = value.size();
-    std::vector<std::string> oneLineItems;
-    if (!FitsOneLine(value, oneLineItems)) {
-      WriteWithIndent("[");
-      Indent();
-      for (Json::ArrayIndex index = 0; index < size; ++index) {
-        if (index > 0) {
-          document_ += ',';
-        }
-        WriteIndent();
-        WriteValue(value[index]);
-      }
-      Unindent();
-      WriteWithIndent("]");
+    if (AppendOneLine(value)) {
       return;
     }
-    document_ += "[ ";
-    for (size_t index = 0; index < oneLineItems.size(); ++index) {
+    WriteWithIndent("[");
+    Indent();
+    const Json::ArrayIndex size = value.size();
+    for (Json::ArrayIndex index = 0; index < size; ++index) {
       if (index > 0) {
-        document_ += ", ";
+        document_ += ',';
       }
-      document_ += oneLineItems[index];
+      WriteIndent();
+      WriteValue(value[index]);
     }
-    document_ += " ]";
+    Unindent();
+    WriteWithIndent("]");
   }
 
-  // One line when the array holds fewer than 25 items, no non-empty container,
-  // and "[ a, b ]" stays under the right margin.
-  static bool FitsOneLine(const Json::Value& value, std::vector<std::string>& items) {
+  // "[ a, b ]" when the array holds fewer than 25 items, no non-empty
+  // container, and the line stays under the right margin.
+  bool AppendOneLine(const Json::Value& value) {
     const Json::ArrayIndex size = value.size();
     if (size * 3 >= kRightMargin) {
       return false;
@@ -172,13 +186,19 @@ class StyledJsonWriter {
         return false;
       }
     }
-    size_t lineLength = 4 + (size - 1) * 2;
-    items.reserve(size);
+    line_.assign("[ ");
     for (Json::ArrayIndex index = 0; index < size; ++index) {
-      items.push_back(ScalarText(value[index]));
-      lineLength += items.back().size();
+      if (index > 0) {
+        line_ += ", ";
+      }
+      AppendScalar(line_, value[index]);
+      if (line_.size() + 2 >= kRightMargin) {
+        return false;
+      }
     }
-    return lineLength < kRightMargin;
+    line_ += " ]";
+    document_ += line_;
+    return true;
   }
 
   // A new line at the current indent, unless the text already stands after
@@ -206,6 +226,7 @@ class StyledJsonWriter {
 
   std::string document_;
   std::string indent_;
+  std::string line_;
 };
 
 }  // namespace

@@ -277,6 +277,17 @@ TEST_F(CBasicProfiledataTest, SaveEntryKeepsTheRestOfTheFileAndReportsFailure) {
   EXPECT_TRUE(trace.Contains("WriteFileAtomically"));
 }
 
+TEST_F(CBasicProfiledataTest, WriteEntryOfAForeignEntryLeavesOwnEntriesAlone) {
+  LoadText(R"({"Device": [{"LightInfo": {"Red": 5}}]})");
+  const Json::Value foreign = Parse(R"({"LightInfo": {"Red": 6}})");
+  ASSERT_EQ(data_.WriteEntry(foreign, Path("p.Json")), 0);
+  EXPECT_EQ(FileJson("p.Json")["Device"][0], foreign);
+  EXPECT_EQ(data_.GetLightInfo().Red, 5);
+  ASSERT_EQ(data_.SaveEntry(), 0);
+  EXPECT_EQ(data_.GetLightInfo().Red, 5);  // lent to the write and given back
+  EXPECT_EQ(FileJson("p.Json")["Device"][0]["LightInfo"]["Red"].asInt(), 5);
+}
+
 TEST_F(CBasicProfiledataTest, SaveOfAnUnreadableFileKeepsItFirst) {
   LoadText(R"({"Device": [{"LightInfo": {"Red": 5}}]})");
   folder_.WriteFile("p.Json", "garbage");

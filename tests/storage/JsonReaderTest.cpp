@@ -170,6 +170,31 @@ TEST(JsonReaderTest, ValuesKeepTheirTypes) {
   EXPECT_EQ(v["dup"].asInt(), 2);
 }
 
+TEST(JsonReaderTest, SkippedItemIsCheckedButNotBuilt) {
+  const std::string text =
+      R"({"profilename": "P", "Device": [{"a": [1, {"b": "\u4E2D"}]}, {"c": 2}],
+          "Other": [{"d": 3}]})";
+  std::optional<Json::Value> full = ParseJsonText(text);
+  std::optional<Json::Value> skipped = ParseJsonTextSkipping(text, {"Device", 0});
+  ASSERT_TRUE(full && skipped);
+  EXPECT_TRUE((*skipped)["Device"][0].isNull());
+  EXPECT_EQ((*skipped)["Device"][1], (*full)["Device"][1]);
+  EXPECT_EQ((*skipped)["Other"], (*full)["Other"]);
+  EXPECT_EQ((*skipped)["profilename"], (*full)["profilename"]);
+  // Only the root's member is skipped, not a namesake further down.
+  std::optional<Json::Value> nested =
+      ParseJsonTextSkipping(R"({"x": {"Device": [1]}, "Device": [2, 3]})", {"Device", 1});
+  ASSERT_TRUE(nested);
+  EXPECT_EQ((*nested)["x"]["Device"][0].asInt(), 1);
+  EXPECT_EQ((*nested)["Device"][0].asInt(), 2);
+  EXPECT_TRUE((*nested)["Device"][1].isNull());
+  // Bad syntax inside the skipped item still fails the document.
+  for (const char* bad : {R"({"Device": [{"a": 1e}]})", R"({"Device": [{"a" 1}]})",
+                          R"({"Device": ["\q"]})", R"({"Device": [[)"}) {
+    EXPECT_FALSE(ParseJsonTextSkipping(bad, {"Device", 0})) << bad;
+  }
+}
+
 TEST(JsonReaderTest, NestingIsBounded) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   EXPECT_FALSE(ParseJsonText(deep));
