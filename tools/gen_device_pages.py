@@ -204,37 +204,37 @@ PLACEHOLDER = '<Control/>'
 
 def keyboard_system_page():
     rates = "\n".join(
-        f'            <Option name="polling_rate_option_{i}" width="86" height="28" style="chip_option" '
+        f'            <Option name="polling_rate_option_{i}" width="84" height="26" style="chip_option" '
         f'group="kb_polling_rate" text="kb_polling_rate_{i}_text" resourcetext="true"/>' for i in range(4))
     delays = "\n".join(
-        f'            <Option name="repeat_delay_check_{i}" width="70" height="26" style="chip_option" '
+        f'            <Option name="repeat_delay_check_{i}" width="70" height="24" style="chip_option" '
         f'group="kb_repeat_delay" text="{250 + 250 * i} ms"/>' for i in range(4))
-    return f'''        <HorizontalLayout inset="12,8,12,8" childpadding="12">
-          <VerticalLayout width="380" childpadding="8" style="card" inset="12,10,12,10">
-            <Label height="20" style="section_label" text="polling_rate_title_text"/>
-            <HorizontalLayout height="28" childpadding="6">
+    return f'''        <HorizontalLayout inset="12,4,12,4" childpadding="12">
+          <VerticalLayout width="380" childpadding="4" style="card" inset="10,8,10,8">
+            <Label height="18" style="section_label" text="polling_rate_title_text"/>
+            <HorizontalLayout height="26" childpadding="4">
 {rates}
             </HorizontalLayout>
-            <Label height="20" style="section_label" text="kb_switches_title_text"/>
+            <Label height="18" style="section_label" text="kb_switches_title_text"/>
             <CheckBox name="winlockflag_option" height="24" text="kb_winlock_text" resourcetext="true"/>
             <CheckBox name="wflag_option" height="24" text="kb_wflag_text" resourcetext="true"/>
             <CheckBox name="6flag_option" height="24" text="kb_6flag_text" resourcetext="true"/>
           </VerticalLayout>
-          <VerticalLayout childpadding="8" style="card" inset="12,10,12,10">
+          <VerticalLayout childpadding="5" style="card" inset="10,8,10,8">
             <HorizontalLayout height="24" childpadding="8">
               <Label width="110" style="section_label" text="kb_repeat_rate_text"/>
               <Slider name="repeat_rate_slider" min="0" max="31" value="31"/>
             </HorizontalLayout>
-            <HorizontalLayout height="26" childpadding="6">
+            <HorizontalLayout height="24" childpadding="6">
               <Label width="110" style="section_label" text="kb_repeat_delay_text"/>
 {delays}
             </HorizontalLayout>
-            <Label name="repeat_delay_time_label1" height="20" font="8" textcolor="#FF9AA0AC"/>
-            <HorizontalLayout height="60" childpadding="8">
+            <Label name="repeat_delay_time_label1" height="18" font="8" textcolor="#FF9AA0AC"/>
+            <HorizontalLayout height="56" childpadding="8">
               <RichEdit name="repeat_input_richedit" multiline="true" wantreturn="true"/>
-              <VerticalLayout width="140" childpadding="6">
-                <Button name="reset_repeat_btn" height="28" text="kb_repeat_clear_text" resourcetext="true"/>
-                <Button name="windowdeviceset_0" height="28" text="system_keyboard_settings_text" resourcetext="true" endellipsis="true"/>
+              <VerticalLayout width="160" childpadding="4">
+                <Button name="reset_repeat_btn" height="26" text="kb_repeat_clear_text" resourcetext="true"/>
+                <Button name="windowdeviceset_0" height="26" text="system_keyboard_settings_text" resourcetext="true" endellipsis="true"/>
               </VerticalLayout>
             </HorizontalLayout>
           </VerticalLayout>
@@ -285,7 +285,7 @@ def mouse_system_page():
         f'              <Option name="polling_rate_option_{i}" width="82" height="28" style="chip_option" '
         f'group="ms_polling_rate" text="ms_polling_rate_{i}_text" resourcetext="true"/>' for i in range(5))
     return f'''        <VerticalLayout inset="12,8,12,8" childpadding="10">
-          <VerticalLayout height="206" childpadding="6" style="card" inset="12,8,12,8">
+          <VerticalLayout height="220" childpadding="6" style="card" inset="12,8,12,8">
             <Label height="20" style="section_label" text="dpi_title_text"/>
 {chr(10).join(rows)}
           </VerticalLayout>
