@@ -202,6 +202,17 @@ PROFILE = '''      <HorizontalLayout height="76" inset="12,4,12,0">
 PLACEHOLDER = '<Control/>'
 
 
+def function_switch(inset, key_pages, function_pages, depth):
+    """The page's two tab layouts: key-area pages inside function page 0, then function pages 1 and on."""
+    pad = " " * depth
+    return (f'{pad}<TabLayout name="device_function_switch" inset="{inset}">\n'
+            f'{pad}  <TabLayout name="device_key_function_switch">\n'
+            + "".join(f"{pad}    {page}\n" for page in key_pages)
+            + f'{pad}  </TabLayout>\n'
+            + "".join(page if page.startswith(" ") else f"{pad}  {page}\n" for page in function_pages)
+            + f'{pad}</TabLayout>')
+
+
 def keyboard_system_page():
     rates = "\n".join(
         f'            <Option name="polling_rate_option_{i}" width="84" height="26" style="chip_option" '
@@ -253,16 +264,8 @@ def keyboard_page():
         </SelectPanel>
         <Control/>
       </HorizontalLayout>
-      <TabLayout name="device_function_switch" inset="12,0,12,4">
-        <TabLayout name="device_key_function_switch">
-          <LightSetControlUI/>
-          <KeySetControlUI/>
-          {PLACEHOLDER}
-        </TabLayout>
-        <MacroSetControlUI/>
-        {PLACEHOLDER}
-{keyboard_system_page()}
-      </TabLayout>
+{function_switch("12,0,12,4", ["<LightSetControlUI/>", "<KeySetControlUI/>", PLACEHOLDER],
+                 ["<MacroSetControlUI/>", PLACEHOLDER, keyboard_system_page() + chr(10)], 6)}
     </VerticalLayout>
   </QuillmarKeyboardDevice>
 </Window>
@@ -346,16 +349,8 @@ def mouse_page():
           <List name="device_setkeyinfo_list" header="hidden"/>
           <Label name="device_tishi_info" height="20" font="8" textcolor="#FF9AA0AC" text="mouse_hint_text" resourcetext="true"/>
         </VerticalLayout>
-        <TabLayout name="device_function_switch" inset="6,0,12,4">
-          <TabLayout name="device_key_function_switch">
-            <LightSetControlUI/>
-            <KeySetControlUI/>
-            {PLACEHOLDER}
-          </TabLayout>
-          <MacroSetControlUI/>
-{mouse_cursor_page()}
-{mouse_system_page()}
-        </TabLayout>
+{function_switch("6,0,12,4", ["<LightSetControlUI/>", "<KeySetControlUI/>", PLACEHOLDER],
+                 ["<MacroSetControlUI/>", mouse_cursor_page() + chr(10), mouse_system_page() + chr(10)], 8)}
       </HorizontalLayout>
     </VerticalLayout>
   </QuillmarMouseDevice>
@@ -375,12 +370,7 @@ def side_page(tag, page_name, what, panel_name, picture, buttons, key_pages, fun
           <Control/>
           <Label name="text_test" visible="false" resourcetext="true"/>
         </VerticalLayout>
-        <TabLayout name="device_function_switch" inset="6,0,12,4">
-          <TabLayout name="device_key_function_switch">
-{indent(key_pages, 12)}
-          </TabLayout>
-{indent(function_pages, 10)}
-        </TabLayout>
+{function_switch("6,0,12,4", key_pages, function_pages, 8)}
       </HorizontalLayout>
     </VerticalLayout>
   </{tag}>
