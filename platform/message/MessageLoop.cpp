@@ -138,8 +138,16 @@ bool RunFrame(LoopFrame& frame) {
 }  // namespace
 
 bool IsUiThread() {
+  // The answer never changes for a thread while the application object lives.
+  thread_local const QCoreApplication* askedFor = nullptr;
+  thread_local bool isUi = false;
   QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
+  if (app == nullptr) return false;
+  if (askedFor != app) {
+    isUi = QThread::currentThread() == app->thread();
+    askedFor = app;
+  }
+  return isUi;
 }
 
 void WakeUiThread() {
