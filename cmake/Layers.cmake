@@ -28,6 +28,16 @@ function(tq580_add_test_suite name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${ARG_LABEL}
-      TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQ580_SOURCE_DIR=${PROJECT_SOURCE_DIR};${TQ580_SANITIZER_ENV};${ARG_ENV}")
+      TIMEOUT ${ARG_TIMEOUT})
+  # The environment is set by a script that ctest runs after the discovered
+  # tests are defined: passed through PROPERTIES, a list value loses all but
+  # its first entry (the sanitizer options among them).
+  set(environment QT_QPA_PLATFORM=offscreen TQ580_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+      ${TQ580_SANITIZER_ENV} ${ARG_ENV})
+  set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_script}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
