@@ -4,7 +4,6 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
 
 #include "platform/bus/BusMessageNames.h"
 #include "platform/bus/MessageBus.h"
@@ -71,10 +70,11 @@ TEST_F(PeerWindowTest, HangingPeerNeverHoldsTheCaller) {
   peer_.hangs = true;
   testsupport::TraceCapture trace;
   QByteArray report(1024, '\0');
-  QElapsedTimer elapsed;
-  elapsed.start();
   ASSERT_TRUE(platform::SendCopyDataToPeer("WorkTool", COPYDATASTRUCT{5, 1024, report.data()}));
-  EXPECT_LT(elapsed.elapsed(), 150);  // returned before the peer could have answered
+  // The peer lives on this thread: a caller that waited for it would have
+  // timed out before the peer saw the call.
+  EXPECT_TRUE(peer_.received.empty());
+  EXPECT_FALSE(trace.Contains("WorkTool"));
   ASSERT_TRUE(PumpUntil([&] { return trace.Contains("WorkTool did not take the data"); }));
   EXPECT_EQ(peer_.received.size(), 1u);
   platform::SetPeerCallTimeoutMs(platform::kPeerCallTimeoutMs);
