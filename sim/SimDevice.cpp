@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/clock/Clock.h"
 #include "platform/trace/DebugOutput.h"
@@ -55,11 +56,13 @@ SimDevice::~SimDevice() { Unplug(); }
 bool SimDevice::Plug() {
   using Spec = platform::hid::SimulatedBus::InterfaceSpec;
   if (identity_.descriptor == nullptr) return false;
-  auto cable = bus_.Plug(Spec{identity_.vendorId, identity_.productId, identity_.version,
-                              identity_.interfaceNumber, *identity_.descriptor, this});
-  if (!cable) return false;
-  cableId_ = *cable;
-  if (identity_.bootInterface) {
+  if (identity_.withCable) {
+    auto cable = bus_.Plug(Spec{identity_.vendorId, identity_.productId, identity_.version,
+                                identity_.interfaceNumber, *identity_.descriptor, this});
+    if (!cable) return false;
+    cableId_ = *cable;
+  }
+  if (identity_.withCable && identity_.bootInterface) {
     auto boot = bus_.Plug(Spec{identity_.vendorId, identity_.productId, identity_.version, 0,
                                kBootKeyboardDescriptor, nullptr});
     if (boot) bootId_ = *boot;
@@ -159,7 +162,10 @@ void SimDevice::EmitNotification(uint16_t code, bool viaReceiver) {
 void SimDevice::SetStateFolder(const std::string& folder) {
   std::lock_guard lock(mutex_);
   stateFolder_ = folder;
-  if (!stateFolder_.empty() && stateFolder_.back() != '/') stateFolder_ += '/';
+  if (stateFolder_.empty()) return;
+  if (stateFolder_.back() != '/') stateFolder_ += '/';
+  std::error_code error;
+  std::filesystem::create_directories(stateFolder_, error);
 }
 
 bool SimDevice::TakeFault(uint8_t command, SimFault& taken) {

@@ -50,6 +50,7 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
     const std::vector<uint8_t>* descriptor = nullptr;  // the command interface's
     bool bootInterface = false;  // also plug an interface 0 that matches no row
     std::string name;            // names the state file
+    bool withCable = true;       // false: only the receiver is plugged in
   };
 
   static constexpr size_t kMemorySize = 65536;

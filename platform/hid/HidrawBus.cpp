@@ -32,6 +32,7 @@ struct HidrawBus::DeviceRecord {
   std::vector<uint8_t> descriptorBytes;
   std::optional<ReportDescriptor> descriptor;  // empty when it did not parse
   std::string parseError;
+  std::string skipReason;  // set when the node has no usable HID device: no paths
   std::vector<std::string> paths;
 };
 
@@ -170,33 +171,45 @@ HidrawBus::HidrawBus(std::string sysfsRoot, std::string devRoot)
 
 HidrawBus::~HidrawBus() = default;
 
-std::shared_ptr<const HidrawBus::DeviceRecord> HidrawBus::Describe(const std::string& node,
-                                                                   std::string* why) {
+std::shared_ptr<const HidrawBus::DeviceRecord> HidrawBus::Describe(const std::string& node) {
+  // The class link names the HID device (".../0003:320F:505B.0004/hidraw/hidraw3"),
+  // and a replugged device gets a new name: the link text keys the cache, so
+  // a warm pass reads one link per node and nothing else.
+  fs::path link = fs::path(sysfsRoot_) / "class/hidraw" / node;
   std::error_code error;
-  fs::path device = fs::canonical(fs::path(sysfsRoot_) / "class/hidraw" / node / "device", error);
-  if (error) {
-    *why = "no HID device behind the node (" + error.message() + ")";
-    return nullptr;
-  }
-  std::string name = device.filename().string();
-  std::string key = node + '#' + name;
+  std::string key = node + '#' + fs::read_symlink(link, error).string();
   {
     std::lock_guard lock(cacheMutex_);
     auto found = cache_.find(key);
     if (found != cache_.end()) return found->second;
   }
+  auto record = Load(node, link);
+  if (!record->skipReason.empty())
+    DebugOutput("hidraw: " + node + " skipped: " + record->skipReason);
+  std::lock_guard lock(cacheMutex_);
+  return cache_.emplace(key, std::move(record)).first->second;
+}
 
+std::shared_ptr<HidrawBus::DeviceRecord> HidrawBus::Load(const std::string& node,
+                                                         const fs::path& link) {
   auto record = std::make_shared<DeviceRecord>();
+  std::error_code error;
+  fs::path device = fs::canonical(link / "device", error);
+  if (error) {
+    record->skipReason = "no HID device behind the node (" + error.message() + ")";
+    return record;
+  }
+  std::string name = device.filename().string();
   record->deviceName = name;
   std::string text;
   if (!ReadText(device / "uevent", text) ||
       !ParseHidId(text, record->vendorId, record->productId)) {
-    *why = "no HID_ID in uevent";
-    return nullptr;
+    record->skipReason = "no HID_ID in uevent";
+    return record;
   }
   if (!ReadText(device / "report_descriptor", text)) {
-    *why = "no report descriptor";
-    return nullptr;
+    record->skipReason = "no report descriptor";
+    return record;
   }
   record->descriptorBytes.assign(text.begin(), text.end());
   // USB only: the interface above the HID device, the USB device above that.
@@ -213,6 +226,7 @@ std::shared_ptr<const HidrawBus::DeviceRecord> HidrawBus::Describe(const std::st
     record->descriptor = std::move(*parsed);
     collections = record->descriptor->collections.size();
   } else {
+    // Listed, so discovery sees it, but it cannot be opened or claimed.
     record->parseError = parsed.error().message;
     DebugOutput("hidraw: " + node + " (" + name + "): report descriptor: " + record->parseError);
   }
@@ -220,8 +234,7 @@ std::shared_ptr<const HidrawBus::DeviceRecord> HidrawBus::Describe(const std::st
     record->paths.push_back(MakeInterfacePath(record->vendorId, record->productId,
                                               record->interfaceNumber, i, collections, node, name));
   }
-  std::lock_guard lock(cacheMutex_);
-  return cache_.emplace(key, std::move(record)).first->second;
+  return record;
 }
 
 Result<std::vector<std::string>> HidrawBus::Enumerate() {
@@ -238,12 +251,7 @@ Result<std::vector<std::string>> HidrawBus::Enumerate() {
 
   std::vector<std::string> paths;
   for (const std::string& node : nodes) {
-    std::string why;
-    auto record = Describe(node, &why);
-    if (!record) {
-      DebugOutput("hidraw: " + node + " skipped: " + why);
-      continue;
-    }
+    auto record = Describe(node);
     paths.insert(paths.end(), record->paths.begin(), record->paths.end());
   }
   return paths;
@@ -262,9 +270,10 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
                                                    const OpenOptions& options) {
   InterfacePathParts parts;
   if (!SplitInterfacePath(path, parts)) return Fail("not a HID interface path");
-  std::string why;
-  auto record = Describe(parts.node, &why);
-  if (!record || record->deviceName != parts.deviceName) return Fail("not present", ENODEV);
+  auto record = Describe(parts.node);
+  if (record->deviceName.empty() || record->deviceName != parts.deviceName) {
+    return Fail("not present", ENODEV);
+  }
   if (!record->descriptor) return Fail("report descriptor: " + record->parseError);
   const auto& collections = record->descriptor->collections;
   if (parts.collection >= collections.size() || (!parts.hasCollection && collections.size() > 1)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,8 @@ class HidrawBus final : public HidBus {
   struct DeviceRecord;
 
  private:
-  std::shared_ptr<const DeviceRecord> Describe(const std::string& node, std::string* why);
+  std::shared_ptr<const DeviceRecord> Describe(const std::string& node);
+  std::shared_ptr<DeviceRecord> Load(const std::string& node, const std::filesystem::path& link);
 
   std::string sysfsRoot_;
   std::string devRoot_;

@@ -1,0 +1,75 @@
+#include "sim/SimulatedDevices.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sim/SimDescriptors.h"
+
+namespace sim {
+namespace {
+
+bool Has(const std::vector<SimulatedKind>& kinds, SimulatedKind kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+}  // namespace
+
+SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
+                                   std::string stateFolder) {
+  auto add = [&](std::vector<SimulatedKind> served, SimDevice::Identity identity) {
+    auto device = std::make_unique<SimDevice>(bus_, std::move(identity));
+    if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
+    device->Plug();
+    devices_.emplace_back(std::move(served), std::move(device));
+  };
+  const auto* vendor = &kVendorInterfaceDescriptor;
+  // Keyboard and mouse: the cable, the receiver, or both sharing one memory.
+  struct Dual {
+    SimulatedKind cable, receiver;
+    uint16_t productId, receiverProductId;
+    bool boot;
+    const char* name;
+  };
+  for (const Dual& dual :
+       {Dual{SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver, 0x505B, 0x50EC, true,
+             "keyboard"},
+        Dual{SimulatedKind::Mouse, SimulatedKind::MouseReceiver, 0x7074, 0x221D, false, "mouse"}}) {
+    bool cable = Has(kinds, dual.cable);
+    bool receiver = Has(kinds, dual.receiver);
+    if (!cable && !receiver) continue;
+    add({dual.cable, dual.receiver},
+        {0x320F, dual.productId, static_cast<uint16_t>(receiver ? dual.receiverProductId : 0),
+         0x0100, 1, vendor, dual.boot, dual.name, cable});
+  }
+  if (Has(kinds, SimulatedKind::MousePad)) {
+    add({SimulatedKind::MousePad}, {0x320F, 0x1004, 0, 0x0100, 1, vendor, false, "mousepad"});
+  }
+  if (Has(kinds, SimulatedKind::Headset)) {
+    add({SimulatedKind::Headset},
+        {0x0C76, 0x1630, 0, 0x0100, 3, &kHeadsetDescriptor, false, "headset"});
+  }
+  previous_ = platform::hid::SetCurrentHidBus(&bus_);
+}
+
+SimulatedDevices::~SimulatedDevices() {
+  platform::hid::SetCurrentHidBus(previous_);
+  devices_.clear();
+}
+
+std::unique_ptr<SimulatedDevices> SimulatedDevices::FromEnvironment() {
+  const char* simulate = std::getenv("TQ580_SIMULATE");
+  if (simulate == nullptr) return nullptr;
+  std::vector<SimulatedKind> kinds = ParseSimulateSetting(simulate);
+  if (kinds.empty()) return nullptr;
+  const char* state = std::getenv("TQ580_SIM_STATE");
+  return std::make_unique<SimulatedDevices>(kinds, state != nullptr ? state : "");
+}
+
+SimDevice* SimulatedDevices::Find(SimulatedKind kind) {
+  for (auto& [served, device] : devices_) {
+    if (Has(served, kind)) return device.get();
+  }
+  return nullptr;
+}
+
+}  // namespace sim

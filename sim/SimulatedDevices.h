@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/hid/SimulatedBus.h"
+#include "sim/SimDevice.h"
+#include "sim/SimulateSetting.h"
+
+namespace sim {
+
+// The simulated-device mode: a simulated bus holding the devices that
+// TQ580_SIMULATE names, installed as the program's HID bus while it lives.
+// A keyboard or mouse asked for on both links is one device whose cable and
+// receiver share their memory.
+class SimulatedDevices {
+ public:
+  // The kinds to simulate and the folder for state files (empty: none).
+  SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder);
+  ~SimulatedDevices();
+  SimulatedDevices(const SimulatedDevices&) = delete;
+  SimulatedDevices& operator=(const SimulatedDevices&) = delete;
+
+  // From TQ580_SIMULATE and TQ580_SIM_STATE; null when TQ580_SIMULATE is
+  // unset or names nothing.
+  static std::unique_ptr<SimulatedDevices> FromEnvironment();
+
+  platform::hid::SimulatedBus& bus() { return bus_; }
+  // The device simulating a kind (receiver kinds give their cable twin's device), or null.
+  SimDevice* Find(SimulatedKind kind);
+
+ private:
+  platform::hid::SimulatedBus bus_;
+  platform::hid::HidBus* previous_ = nullptr;
+  std::vector<std::pair<std::vector<SimulatedKind>, std::unique_ptr<SimDevice>>> devices_;
+};
+
+}  // namespace sim
