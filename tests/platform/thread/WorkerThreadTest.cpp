@@ -139,3 +139,46 @@ TEST(WorkerThreadTest, ASendFromAStoppedThreadReturnsZeroUnlessItsHandlerStarted
 }
 
 }  // namespace
+
+namespace {
+
+// The arrival handler runs a modal loop (a message box) and the window is
+// destroyed inside it: the worker waiting for that handler is released with 0,
+// so WM_DESTROY can join it although the handler is still on the stack.
+TEST(WorkerThreadTest, DestroyReleasesASenderWhoseHandlerIsStillRunning) {
+  constexpr UINT kClose = WM_USER + 3;
+  RecordingWindow window;
+  RecordingWindow messageBox;
+  WorkerThread discovery;
+  LRESULT sent = -1;
+  discovery.Start("discovery", [&] { sent = SendMessage(window.hwnd(), kArrived, 0, 0); });
+  bool joinedInBound = false;
+  LRESULT modalResult = -1;
+  window.React([&](const Received& r) -> LRESULT {
+    if (r.msg == kArrived) {
+      PostMessage(messageBox.hwnd(), kClose, 0, 0);
+      modalResult = platform::RunModalLoop(messageBox.hwnd());
+      return 7;
+    }
+    if (r.msg == WM_DESTROY) {
+      discovery.RequestStop();
+      joinedInBound = discovery.JoinFor(1000);
+    }
+    return 0;
+  });
+  messageBox.React([&](const Received& r) -> LRESULT {
+    if (r.msg == kClose) {
+      DestroyWindow(window.hwnd());
+      platform::EndModalLoop(messageBox.hwnd(), 1);
+    }
+    return 0;
+  });
+  // Serve the arrival; everything else happens inside its handler.
+  platform::detail::Dispatcher::Instance().SendSignal().Wait();
+  platform::ProcessPendingMessages();
+  EXPECT_TRUE(joinedInBound);
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(modalResult, 1);
+}
+
+}  // namespace
