@@ -38,8 +38,7 @@ void BroadcastRelay::OnBroadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
   QDBusMessage reply = bus.call(ping, QDBus::Block, kDaemonRoundTripMs);
   if (reply.type() == QDBusMessage::ErrorMessage)
-    DebugOutput("bus: no answer from the bus daemon: " + reply.errorMessage().toStdString() +
-                "\n");
+    DebugOutput("bus: no answer from the bus daemon: " + reply.errorMessage().toStdString() + "\n");
 }
 
 bool BroadcastRelay::Listen() {

@@ -37,10 +37,12 @@ QDBusMessage HandleWindowMessage(const QDBusMessage& call, bool send) {
   const QList<QVariant> args = call.arguments();
   const std::string name = args[0].toString().toStdString();
   switch (BusAdmissionOf(name)) {
-    case BusAdmission::kAccepted: break;
+    case BusAdmission::kAccepted:
+      break;
     case BusAdmission::kRefused:
       return Error(call, kAccessDenied, "message " + name + " is not accepted from other programs");
-    case BusAdmission::kUnknown: return Error(call, kInvalidArgs, "unknown message name " + name);
+    case BusAdmission::kUnknown:
+      return Error(call, kInvalidArgs, "unknown message name " + name);
   }
   HWND target = Target();
   if (target == nullptr) return Error(call, kNoWindow, "the main window does not exist");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/bus/BusMessageNames.h"
+#include "platform/bus/MessageBus.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -39,9 +40,8 @@ QString PeerName(std::string_view title) {
 void SetPeerCallTimeoutMs(int milliseconds) { g_timeout_ms.store(milliseconds); }
 
 bool FindPeerWindow(std::string_view title) {
-  if (!IsBusNameElement(title)) return false;
+  if (!IsBusNameElement(title) || !ConnectMessageBus()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return false;
   QDBusMessage ask = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
@@ -53,10 +53,9 @@ bool FindPeerWindow(std::string_view title) {
 
 bool SendCopyDataToPeer(std::string_view title, const COPYDATASTRUCT& data) {
   if (!IsBusNameElement(title) || data.cbData > kBusCopyDataLimit ||
-      (data.cbData > 0 && data.lpData == nullptr))
+      (data.cbData > 0 && data.lpData == nullptr) || !ConnectMessageBus())
     return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
       PeerName(title), QString::fromLatin1(kBusObjectPath), QString::fromLatin1(kBusInterface),
       QStringLiteral("CopyData"));

@@ -7,9 +7,12 @@ namespace platform {
 
 bool ClaimSingleInstance() {
   switch (ClaimBusName()) {
-    case BusNameClaim::kOwned: return true;
-    case BusNameClaim::kOwnedByOther: return false;
-    case BusNameClaim::kNoBus: break;
+    case BusNameClaim::kOwned:
+      return true;
+    case BusNameClaim::kOwnedByOther:
+      return false;
+    case BusNameClaim::kNoBus:
+      break;
   }
   return ClaimInstanceLock(DefaultInstanceLockFile());
 }

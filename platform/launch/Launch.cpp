@@ -181,7 +181,11 @@ bool LaunchProgram(const std::string& path, const std::vector<std::string>& args
   return true;
 }
 
-bool OpenWithDesktop(const std::string& target) { return LaunchProgram("xdg-open", {target}); }
+bool OpenWithDesktop(const std::string& target) {
+  // A relative path starting with '-' must not read as an option.
+  if (!target.empty() && target[0] == '-') return LaunchProgram("xdg-open", {"./" + target});
+  return LaunchProgram("xdg-open", {target});
+}
 
 bool OpenSystemSettings(SystemSettingsKind kind) {
   const auto desktops = CurrentDesktops();

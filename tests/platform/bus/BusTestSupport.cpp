@@ -38,8 +38,8 @@ QDBusMessage BusClient::Call(const QString& method, const QList<QVariant>& args)
 }
 
 void BusClient::EmitBroadcast(const QList<QVariant>& args) {
-  QDBusMessage signal = QDBusMessage::createSignal(platform::kBusObjectPath,
-                                                   platform::kBusInterface, "Broadcast");
+  QDBusMessage signal =
+      QDBusMessage::createSignal(platform::kBusObjectPath, platform::kBusInterface, "Broadcast");
   signal.setArguments(args);
   connection_.send(signal);
 }

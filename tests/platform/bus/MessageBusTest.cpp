@@ -88,9 +88,8 @@ TEST_F(MessageBusTest, MethodCallsTable) {
        Received{end, WPARAM(0xFFFFFFFFFFFFFFFFull), -2}, std::nullopt},
       {"names compare without case", "PostMessage", Args("game_kill", 1, 2), nullptr,
        Received{kill, 1, 2}, std::nullopt},
-      {"GUID-named message", "PostMessage",
-       Args("{4695579F-999A-41d4-9FAF-EFFCE93EBF17}", 1, 0), nullptr, Received{set_light, 1, 0},
-       std::nullopt},
+      {"GUID-named message", "PostMessage", Args("{4695579F-999A-41d4-9FAF-EFFCE93EBF17}", 1, 0),
+       nullptr, Received{set_light, 1, 0}, std::nullopt},
       {"send returns the window's result", "SendMessage", Args("UWM_MOUSEMOVE_USER_MSG", 3, 4),
        nullptr, Received{mouse, 3, 4}, 304},
       {"hook message refused", "PostMessage", Args("WM_HOOK_KEY_SINGLEKEY_MSG", 1, 0x7fff0000),
@@ -101,11 +100,18 @@ TEST_F(MessageBusTest, MethodCallsTable) {
        "org.freedesktop.DBus.Error.InvalidArgs", std::nullopt, std::nullopt},
       {"number as a name", "PostMessage", Args("3090", 0, 0),
        "org.freedesktop.DBus.Error.InvalidArgs", std::nullopt, std::nullopt},
-      {"wParam of the wrong type", "PostMessage",
+      {"wParam of the wrong type",
+       "PostMessage",
        {QString("Game_Start"), QVariant::fromValue(1), QVariant::fromValue(qlonglong(2))},
-       "org.freedesktop.DBus.Error.InvalidArgs", std::nullopt, std::nullopt},
-      {"missing lParam", "SendMessage", {QString("Game_Start"), QVariant::fromValue(qulonglong(1))},
-       "org.freedesktop.DBus.Error.InvalidArgs", std::nullopt, std::nullopt},
+       "org.freedesktop.DBus.Error.InvalidArgs",
+       std::nullopt,
+       std::nullopt},
+      {"missing lParam",
+       "SendMessage",
+       {QString("Game_Start"), QVariant::fromValue(qulonglong(1))},
+       "org.freedesktop.DBus.Error.InvalidArgs",
+       std::nullopt,
+       std::nullopt},
       {"unknown method", "Frobnicate", Args("Game_Start", 0, 0),
        "org.freedesktop.DBus.Error.UnknownMethod", std::nullopt, std::nullopt},
   };
@@ -200,16 +206,17 @@ TEST_F(MessageBusTest, BroadcastsCrossInBothDirections) {
   ASSERT_TRUE(PumpUntil([&] { return !sink.received.empty(); }));
   Settle();
   ASSERT_EQ(sink.received.size(), 1u);
-  EXPECT_EQ(sink.received[0].arguments(),
-            (QList<QVariant>{QString("{4695579F-999A-41d4-9FAF-EFFCE93EBF16}"),
-                             QVariant::fromValue(qulonglong(1)), QVariant::fromValue(qlonglong(0))}));
+  EXPECT_EQ(
+      sink.received[0].arguments(),
+      (QList<QVariant>{QString("{4695579F-999A-41d4-9FAF-EFFCE93EBF16}"),
+                       QVariant::fromValue(qulonglong(1)), QVariant::fromValue(qlonglong(0))}));
   EXPECT_EQ(second.Count(state), 1u);
 }
 
 TEST_F(MessageBusTest, IntrospectionShowsTheDocumentedInterface) {
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      platform::kBusServiceName, platform::kBusObjectPath,
-      "org.freedesktop.DBus.Introspectable", "Introspect");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(platform::kBusServiceName, platform::kBusObjectPath,
+                                     "org.freedesktop.DBus.Introspectable", "Introspect");
   QDBusPendingCall pending = client_.connection().asyncCall(call, 10000);
   ASSERT_TRUE(PumpUntil([&] { return pending.isFinished(); }));
   QDBusMessage reply = pending.reply();

@@ -121,12 +121,19 @@ TEST(LaunchTest, ProgramDoesNotInheritOurDescriptors) {
 }
 
 TEST(LaunchTest, OpenWithDesktopHandsTheTargetToXdgOpen) {
-  testsupport::TempFolder folder;
-  WriteRecordingProgram(folder / "xdg-open", folder / "record");
-  ScopedEnv path("PATH", folder.path().string());
-  ASSERT_TRUE(platform::OpenWithDesktop("https://example.com/a b?c=1&d"));
-  EXPECT_EQ(WaitForRecord(folder / "record"),
-            (std::vector<std::string>{"xdg-open", "https://example.com/a b?c=1&d"}));
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://example.com/a b?c=1&d", "https://example.com/a b?c=1&d"},
+      {"/home/u/Profile 1.Json", "/home/u/Profile 1.Json"},
+      {"--help", "./--help"},  // a file name, never an option
+  };
+  for (const auto& [target, expected] : cases) {
+    SCOPED_TRACE(target);
+    testsupport::TempFolder folder;
+    WriteRecordingProgram(folder / "xdg-open", folder / "record");
+    ScopedEnv path("PATH", folder.path().string());
+    ASSERT_TRUE(platform::OpenWithDesktop(target));
+    EXPECT_EQ(WaitForRecord(folder / "record"), (std::vector<std::string>{"xdg-open", expected}));
+  }
 }
 
 TEST(LaunchTest, SystemSettingsOfTheCurrentDesktopComeFirst) {
