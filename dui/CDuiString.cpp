@@ -548,5 +548,3 @@ std::string CDuiString::FormatChecked(std::string_view f, const std::vector<Form
 }
 
 }  // namespace DuiLib
-
-void DebugOutput(const DuiLib::CDuiString& text) { DebugOutput(text.view()); }

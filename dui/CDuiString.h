@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
 
@@ -181,8 +184,13 @@ int CDuiString::AppendFormat(const char* format, const Args&... args) {
 
 }  // namespace DuiLib
 
-// A trace record of a skin text.
-void DebugOutput(const DuiLib::CDuiString& text);
+// A trace record of a skin text. A template, so that std::string arguments keep
+// going to the string_view overload without ambiguity.
+template <typename T>
+  requires std::same_as<T, DuiLib::CDuiString>
+void DebugOutput(const T& text) {
+  DebugOutput(text.view());
+}
 
 template <>
 struct std::hash<DuiLib::CDuiString> {

@@ -172,7 +172,9 @@ TEST(CDuiStringTest, FormatSurvivesRandomFormatStrings) {
 TEST(CDuiStringTest, TracesAsText) {
   testsupport::TraceCapture capture;
   DebugOutput(CDuiString("窗口"));
+  DebugOutput(std::string("plain"));  // std::string still resolves without ambiguity
   EXPECT_TRUE(capture.Contains("窗口"));
+  EXPECT_TRUE(capture.Contains("plain"));
 }
 
 }  // namespace
