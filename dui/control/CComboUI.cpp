@@ -1,0 +1,172 @@
+#include "dui/control/CComboUI.h"
+
+#include "dui/core/CPaintManagerUI.h"
+
+namespace DuiLib {
+
+void* CComboUI::GetInterface(const CDuiString& name) {
+  if (name == "Combo") return this;
+  if (name == "IListOwner") return static_cast<IListOwnerUI*>(this);
+  return CContainerUI::GetInterface(name);
+}
+
+UINT CComboUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP : 0; }
+
+bool CComboUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+
+bool CComboUI::AddAt(CControlUI* control, int index) {
+  if (!CContainerUI::AddAt(control, index)) return false;
+  if (auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem")))
+    item->SetOwner(this);
+  Reindex();
+  if (m_iCurSel >= index) ++m_iCurSel;
+  return true;
+}
+
+bool CComboUI::Remove(CControlUI* control, bool bDoNotDestroy) {
+  const int index = GetItemIndex(control);
+  if (index < 0) return false;
+  return RemoveAt(index, bDoNotDestroy);
+}
+
+bool CComboUI::RemoveAt(int index, bool bDoNotDestroy) {
+  if (!GetItemAt(index)) return false;
+  if (index == m_iCurSel)
+    m_iCurSel = -1;
+  else if (index < m_iCurSel)
+    --m_iCurSel;
+  if (!CContainerUI::RemoveAt(index, bDoNotDestroy)) return false;
+  Reindex();
+  Invalidate();
+  return true;
+}
+
+void CComboUI::RemoveAll() {
+  m_iCurSel = -1;
+  CContainerUI::RemoveAll();
+  Invalidate();
+}
+
+bool CComboUI::SetItemIndex(CControlUI* control, int index) {
+  CControlUI* selected = GetItemAt(m_iCurSel);
+  if (!CContainerUI::SetItemIndex(control, index)) return false;
+  Reindex();
+  m_iCurSel = selected ? GetItemIndex(selected) : -1;
+  return true;
+}
+
+void CComboUI::Reindex() {
+  for (int i = 0; i < GetCount(); ++i)
+    if (auto* item = static_cast<IListItemUI*>(GetItemAt(i)->GetInterface("ListItem")))
+      item->SetIndex(i);
+}
+
+CDuiString CComboUI::GetText() const {
+  CControlUI* item = GetItemAt(m_iCurSel);
+  return item ? item->GetText() : CControlUI::GetText();
+}
+
+bool CComboUI::SelectItem(int index, bool takeFocus, bool notify) {
+  return SelectItem1(index, takeFocus, notify);
+}
+
+bool CComboUI::SelectItem1(int index, bool takeFocus, bool notify) {
+  if (index == m_iCurSel) return true;
+  if (index < -1 || index >= GetCount()) return false;
+  IListItemUI* target = nullptr;
+  if (index >= 0) {
+    target = static_cast<IListItemUI*>(GetItemAt(index)->GetInterface("ListItem"));
+    if (!target) return false;
+  }
+  const int old = m_iCurSel;
+  if (CControlUI* previous = GetItemAt(old))
+    if (auto* item = static_cast<IListItemUI*>(previous->GetInterface("ListItem")))
+      item->Select(false, false);
+  m_iCurSel = index;
+  if (target) target->Select(true, false);
+  if (takeFocus) SetFocus();
+  Invalidate();
+  if (notify && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, m_iCurSel, old);
+  return true;
+}
+
+bool CComboUI::Activate() {
+  if (!CControlUI::Activate()) return false;
+  m_bDropped = true;
+  return true;
+}
+
+void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  // Items live in the drop-down, not in the combo's rectangle.
+  CControlUI::SetPos(rc, bNeedInvalidate);
+}
+
+int CComboUI::NextSelectable(int index, int step) const {
+  for (int i = index + step; i >= 0 && i < GetCount(); i += step) {
+    CControlUI* control = GetItemAt(i);
+    if (control->IsOwnVisible() && control->IsEnabled() && control->GetInterface("ListItem"))
+      return i;
+  }
+  return -1;
+}
+
+void CComboUI::DoEvent(TEventUI& event) {
+  if (!IsEnabled()) {
+    CContainerUI::DoEvent(event);
+    return;
+  }
+  switch (event.Type) {
+    case UIEVENT_BUTTONDOWN:
+      Activate();
+      return;
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_MOUSEMOVE:
+    case UIEVENT_DBLCLICK:
+      return;
+    case UIEVENT_KEYDOWN: {
+      int next = -1;
+      if (event.chKey == UIKEY_UP)
+        next = NextSelectable(m_iCurSel < 0 ? GetCount() : m_iCurSel, -1);
+      else if (event.chKey == UIKEY_DOWN)
+        next = NextSelectable(m_iCurSel, 1);
+      else if (event.chKey == UIKEY_RETURN || event.chKey == UIKEY_ESCAPE)
+        m_bDropped = false;
+      if (next >= 0) SelectItem1(next, false, true);
+      return;
+    }
+    case UIEVENT_SCROLLWHEEL: {
+      // Hidden items are skipped.
+      const int next =
+          event.wParam == 0 ? NextSelectable(m_iCurSel, -1) : NextSelectable(m_iCurSel, 1);
+      if (next >= 0) SelectItem1(next, false, true);
+      return;
+    }
+    case UIEVENT_KILLFOCUS:
+      m_bDropped = false;
+      Invalidate();
+      return;
+    default:
+      break;
+  }
+  CContainerUI::DoEvent(event);
+}
+
+void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  const auto is = [name](LPCTSTR candidate) { return EqualsNoCase(name, candidate); };
+  SIZE size;
+  if (is("dropboxsize")) {
+    if (ParseUISize(value, size)) m_szDropBox = size;
+  } else if (is("normalimage") || is("hotimage") || is("pushedimage") || is("focusedimage") ||
+             is("disabledimage") || is("textpadding") || is("dropbox") || is("itemfont") ||
+             is("itemalign") || is("itemtextcolor") || is("itembkcolor") ||
+             is("itemselectedtextcolor") || is("itemselectedbkcolor") || is("itemhottextcolor") ||
+             is("itemhotbkcolor") || is("itemtextpadding") || is("itemshowhtml") ||
+             is("itembkimage") || is("itemselectedimage") || is("itemhotimage") ||
+             is("itemendellipsis") || is("vscrollbar") || is("showshadow")) {
+    // looks of the drawing layer
+  } else {
+    CContainerUI::SetAttribute(name, value);
+  }
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <climits>
+
+#include "dui/control/CLabelUI.h"
+
+namespace DuiLib {
+
+// A one-line text field. Typing raises "textchanged", Enter "return". Length
+// limits count characters; number limits apply when focus leaves, before
+// "killfocus".
+class CEditUI : public CLabelUI {
+ public:
+  LPCTSTR GetClass() const override { return "EditUI"; }
+  void* GetInterface(const CDuiString& name) override;
+  UINT GetControlFlags() const override;
+
+  void SetMaxChar(UINT max) { m_uMaxChar = max; }
+  UINT GetMaxChar() const { return m_uMaxChar; }
+  void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
+  bool IsReadOnly() const { return m_bReadOnly; }
+  void SetNumberOnly(bool numberOnly) { m_bNumberOnly = numberOnly; }
+  bool IsNumberOnly() const { return m_bNumberOnly; }
+  void SetPasswordMode(bool password) {
+    m_bPasswordMode = password;
+    Invalidate();
+  }
+  bool IsPasswordMode() const { return m_bPasswordMode; }
+  void SetMinNumber(int min) { m_nMinNumber = min; }
+  int GetMinNumber() const { return m_nMinNumber; }
+  void SetMaxNumber(int max) { m_nMaxNumber = max; }
+  int GetMaxNumber() const { return m_nMaxNumber; }
+  // The grey hint shown while the text is empty.
+  void SetTipValue(const CDuiString& tip) {
+    m_sTipValue = tip;
+    Invalidate();
+  }
+  CDuiString GetTipValue() const { return m_sTipValue; }
+  void SetTipValueColor(DWORD color) { m_dwTipValueColor = color; }
+  DWORD GetTipValueColor() const { return m_dwTipValueColor; }
+
+  void DoEvent(TEventUI& event) override;
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+
+ protected:
+  // Applies the number limits to the text, without notifying.
+  void ApplyNumberLimits();
+  bool m_bWantReturn = false;
+
+ private:
+  UINT m_uMaxChar = 255;
+  bool m_bReadOnly = false;
+  bool m_bNumberOnly = false;
+  bool m_bPasswordMode = false;
+  int m_nMinNumber = INT_MIN;
+  int m_nMaxNumber = INT_MAX;
+  CDuiString m_sTipValue;
+  DWORD m_dwTipValueColor = 0xFFBAC0C5;
+};
+
+// A multi-line edit: Enter starts a new line.
+class CRichEditUI : public CEditUI {
+ public:
+  CRichEditUI();
+  LPCTSTR GetClass() const override { return "RichEditUI"; }
+  void* GetInterface(const CDuiString& name) override;
+  UINT GetControlFlags() const override;
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+};
+
+}  // namespace DuiLib

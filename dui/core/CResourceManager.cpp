@@ -1,0 +1,104 @@
+#include "dui/core/CResourceManager.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+
+#include "dui/core/CPaintManagerUI.h"
+#include "platform/trace/DebugOutput.h"
+
+namespace DuiLib {
+namespace {
+
+void TraceXmlError(const CDuiString& path, const tinyxml2::XMLDocument& doc) {
+  CDuiString text;
+  text.Format("skin: cannot read %s (line %d): %s\n", path, doc.ErrorLineNum(),
+              doc.ErrorStr() ? doc.ErrorStr() : "");
+  DebugOutput(text);
+}
+
+// Calls fn for every element below node, depth-first.
+template <typename Fn>
+void ForEachElement(const tinyxml2::XMLElement* node, Fn fn) {
+  for (auto* child = node->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    fn(child);
+    ForEachElement(child, fn);
+  }
+}
+
+}  // namespace
+
+CDuiString ResolveSkinPath(const CDuiString& file) {
+  std::string path = file.str();
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (!path.empty() && path[0] == '/') return CDuiString(path);
+  return CPaintManagerUI::GetResourcePath() + CDuiString(path);
+}
+
+CResourceManager* CResourceManager::GetInstance() {
+  static CResourceManager instance;
+  return &instance;
+}
+
+bool CResourceManager::LoadResource(const CDuiString& xml, LPCTSTR) {
+  const CDuiString path = ResolveSkinPath(xml);
+  tinyxml2::XMLDocument doc;
+  if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS) {
+    TraceXmlError(path, doc);
+    return false;
+  }
+  ForEachElement(doc.RootElement() ? doc.RootElement() : doc.FirstChildElement(),
+                 [this](const tinyxml2::XMLElement* e) {
+                   const char* id = e->Attribute("id");
+                   const char* file = e->Attribute("path");
+                   if (id && file) m_xmlPaths[CDuiString(id)] = CDuiString(file);
+                 });
+  return true;
+}
+
+CDuiString CResourceManager::GetXmlPath(const CDuiString& id) const {
+  const auto it = m_xmlPaths.find(id);
+  return it == m_xmlPaths.end() ? CDuiString() : it->second;
+}
+
+bool CResourceManager::LoadLanguage(const CDuiString& file) {
+  m_texts.clear();
+  m_reportedMissing.clear();
+  const CDuiString path = ResolveSkinPath(file);
+  tinyxml2::XMLDocument doc;
+  if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
+    TraceXmlError(path, doc);
+    return false;
+  }
+  ForEachElement(doc.RootElement(), [this](const tinyxml2::XMLElement* e) {
+    const char* id = e->Attribute("id");
+    const char* value = e->Attribute("value");
+    if (id && value) m_texts[CDuiString(id)] = CDuiString(value);
+  });
+  return true;
+}
+
+void CResourceManager::ReloadText() {
+  for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) manager->ReloadText();
+}
+
+CDuiString CResourceManager::GetText(const CDuiString& id, const CDuiString& type) {
+  if (id.IsEmpty()) return id;
+  if (m_pQuerypInterface) {
+    CDuiString text = m_pQuerypInterface->QueryControlText(id, type);
+    if (!text.IsEmpty()) return text;
+  }
+  const auto it = m_texts.find(id);
+  if (it != m_texts.end()) return it->second;
+  if (m_reportedMissing.insert(id).second) DebugOutput("skin: no text for " + id.str() + "\n");
+  return id;
+}
+
+void CResourceManager::Release() {
+  m_xmlPaths.clear();
+  m_texts.clear();
+  m_reportedMissing.clear();
+  m_pQuerypInterface = nullptr;
+}
+
+}  // namespace DuiLib

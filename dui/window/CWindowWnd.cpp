@@ -1,0 +1,115 @@
+#include "dui/window/CWindowWnd.h"
+
+#include "platform/message/MessageLoop.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/message/Window.h"
+#include "platform/timer/Timers.h"
+
+namespace DuiLib {
+
+CWindowWnd::CWindowWnd() : m_self(std::make_shared<CWindowWnd*>(this)) {}
+
+CWindowWnd::~CWindowWnd() {
+  *m_self = nullptr;
+  if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD, DWORD, int, int, int cx, int cy) {
+  if (m_hWnd) return m_hWnd;
+  platform::WindowDescription description;
+  description.className = GetWindowClassName();
+  description.title = pstrName ? pstrName : "";
+  description.owner = hwndParent;
+  std::weak_ptr<CWindowWnd*> self = m_self;
+  const HWND hwnd = platform::CreateWindowHandle(
+      description, [self](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto alive = self.lock();
+        CWindowWnd* window = alive ? *alive : nullptr;
+        if (!window) return 0;
+        if (msg == WM_NCDESTROY) {
+          if (window->m_host) window->m_host->Destroy();
+          window->m_hWnd = nullptr;
+          window->OnFinalMessage(h);  // may delete the window
+          return 0;
+        }
+        return window->HandleMessage(msg, wParam, lParam);
+      });
+  if (!hwnd) return nullptr;
+  m_hWnd = hwnd;
+  m_host = CreateWindowHost(this, hwnd);
+  if (cx > 0 && cy > 0) m_host->SetClientSize({cx, cy});
+  if (HandleMessage(WM_CREATE, 0, 0) == -1) {
+    ::DestroyWindow(hwnd);
+    return nullptr;
+  }
+  return hwnd;
+}
+
+void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
+  if (m_host) m_host->Show(bShow, bTakeFocus);
+}
+
+UINT CWindowWnd::ShowModal() {
+  if (!m_hWnd) return 0;
+  ShowWindow(true, true);
+  return static_cast<UINT>(platform::RunModalLoop(m_hWnd));  // this may be gone after
+}
+
+void CWindowWnd::Close(UINT nRet) {
+  if (!m_hWnd) return;
+  m_nCloseCode = nRet;
+  ::PostMessage(m_hWnd, WM_CLOSE, nRet, 0);
+}
+
+void CWindowWnd::CenterWindow() {
+  if (m_host) m_host->Center();
+}
+
+bool CWindowWnd::IsWindowVisible() const { return m_host && m_host->IsShown(); }
+
+bool CWindowWnd::SetTimer(UINT id, UINT elapse) {
+  return m_hWnd && ::SetTimer(m_hWnd, id, elapse) != 0;
+}
+
+bool CWindowWnd::KillTimer(UINT id) { return m_hWnd && ::KillTimer(m_hWnd, id); }
+
+LRESULT CWindowWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd ? ::SendMessage(m_hWnd, uMsg, wParam, lParam) : 0;
+}
+
+bool CWindowWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd && ::PostMessage(m_hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM) {
+  switch (uMsg) {
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_SYSCOMMAND:
+      if (!m_host) return 0;
+      if (wParam == SC_MINIMIZE)
+        m_host->Minimize();
+      else if (wParam == SC_MAXIMIZE)
+        m_host->Maximize();
+      else if (wParam == SC_RESTORE)
+        m_host->Restore();
+      else if (wParam == SC_CLOSE)
+        Close(IDCANCEL);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CWindowWnd::DestroyWindow() {
+  if (!m_hWnd) return;
+  const HWND hwnd = m_hWnd;
+  platform::EndModalLoop(hwnd, m_nCloseCode);
+  ShowWindow(false, false);
+  ::DestroyWindow(hwnd);  // WM_DESTROY, then WM_NCDESTROY and OnFinalMessage
+}
+
+void CWindowWnd::OnFinalMessage(HWND) {}
+
+}  // namespace DuiLib

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "dui/core/UIDefs.h"
+#include "dui/core/UIScheduler.h"
+#include "dui/window/IWindowHost.h"
+#include "platform/message/WindowMessages.h"
+
+namespace DuiLib {
+
+inline constexpr UINT IDOK = 1;
+inline constexpr UINT IDCANCEL = 2;
+
+// A top-level skin window: a platform window handle whose messages reach
+// HandleMessage, a host that shows it, a modal loop and window timers (ids
+// separate from control timers). UI thread only.
+class CWindowWnd {
+ public:
+  CWindowWnd();
+  virtual ~CWindowWnd();
+
+  HWND GetHWND() const { return m_hWnd; }
+  IWindowHost* GetHost() const { return m_host.get(); }
+  virtual LPCTSTR GetWindowClassName() const = 0;
+
+  // Creates the host and delivers WM_CREATE. Returns the handle, or null.
+  HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle = 0, DWORD dwExStyle = 0, int x = 0,
+              int y = 0, int cx = 0, int cy = 0);
+  HWND CreateDuiWindow(HWND hwndParent, LPCTSTR pstrWindowName, DWORD dwStyle = 0,
+                       DWORD dwExStyle = 0) {
+    return Create(hwndParent, pstrWindowName, dwStyle, dwExStyle);
+  }
+  virtual void ShowWindow(bool bShow = true, bool bTakeFocus = true);
+  // Shows the window and runs its modal loop; returns the value given to Close.
+  UINT ShowModal();
+  // Asks the window to close (WM_CLOSE, delivered from the queue).
+  void Close(UINT nRet = IDOK);
+  void CenterWindow();
+  void SetIcon(UINT) {}
+  bool IsWindowVisible() const;
+
+  // Window timers, delivered as WM_TIMER with the id.
+  bool SetTimer(UINT id, UINT elapse);
+  bool KillTimer(UINT id);
+
+  LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+  bool PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+ protected:
+  virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // After the window is destroyed; windows that own themselves delete here.
+  virtual void OnFinalMessage(HWND hWnd);
+  // Ends a modal loop with the close code, hides and destroys the window (the
+  // default answer to WM_CLOSE).
+  void DestroyWindow();
+
+  HWND m_hWnd = nullptr;
+  UINT m_nCloseCode = IDOK;
+
+ private:
+  std::unique_ptr<IWindowHost> m_host;
+  // Reset when the object goes, so late messages find nothing to call.
+  std::shared_ptr<CWindowWnd*> m_self;
+};
+
+}  // namespace DuiLib

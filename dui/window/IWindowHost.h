@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "dui/core/UIDefs.h"
+
+namespace DuiLib {
+
+class CWindowWnd;
+
+// The system window behind a skin window. The drawing layer gives a Qt
+// window; tests and headless runs use CHeadlessWindowHost.
+class IWindowHost {
+ public:
+  virtual ~IWindowHost() = default;
+  virtual void Show(bool show, bool takeFocus) = 0;
+  virtual bool IsShown() const = 0;
+  virtual void Minimize() = 0;
+  virtual void Maximize() = 0;
+  virtual void Restore() = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual bool IsMaximized() const = 0;
+  virtual SIZE GetClientSize() const = 0;
+  virtual void SetClientSize(SIZE size) = 0;
+  virtual void Center() = 0;
+  // The platform window is going away.
+  virtual void Destroy() = 0;
+};
+
+// Makes the host of each new window; the window layer installs its own.
+using WindowHostFactory =
+    std::function<std::unique_ptr<IWindowHost>(CWindowWnd* window, HWND hwnd)>;
+WindowHostFactory SetWindowHostFactory(WindowHostFactory factory);
+std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd* window, HWND hwnd);
+
+// A window without a display: it keeps its state for tests to read.
+class CHeadlessWindowHost : public IWindowHost {
+ public:
+  void Show(bool show, bool) override { m_bShown = show; }
+  bool IsShown() const override { return m_bShown; }
+  void Minimize() override {
+    m_bMinimized = true;
+    m_bMaximized = false;
+  }
+  void Maximize() override {
+    m_bMaximized = true;
+    m_bMinimized = false;
+  }
+  void Restore() override { m_bMaximized = m_bMinimized = false; }
+  bool IsMinimized() const override { return m_bMinimized; }
+  bool IsMaximized() const override { return m_bMaximized; }
+  SIZE GetClientSize() const override { return m_size; }
+  void SetClientSize(SIZE size) override { m_size = size; }
+  void Center() override { m_bCentered = true; }
+  bool IsCentered() const { return m_bCentered; }
+  void Destroy() override {
+    m_bShown = false;
+    m_bDestroyed = true;
+  }
+  bool IsDestroyed() const { return m_bDestroyed; }
+
+ private:
+  bool m_bShown = false;
+  bool m_bMinimized = false;
+  bool m_bMaximized = false;
+  bool m_bCentered = false;
+  bool m_bDestroyed = false;
+  SIZE m_size;
+};
+
+}  // namespace DuiLib
