@@ -324,7 +324,7 @@ def mouse_cursor_page():
 
 def mouse_page():
     options = "\n".join(
-        f'          <Option name="mouse_device_seting_option_{i}" width="92" height="28" style="chip_option" '
+        f'          <Option name="mouse_device_seting_option_{i}" width="88" height="28" style="chip_option" '
         f'group="ms_setting_page" text="ms_view_{i}_text" resourcetext="true"{" selected=" + chr(34) + "true" + chr(34) if i == 0 else ""}/>'
         for i in range(3))
     return HEADER.format(what="Mouse page: top view with 11 keys and 15 LEDs, logo view, recoil editor, panels.") + f'''  <QuillmarMouseDevice name="mouse_device_page">
@@ -335,7 +335,7 @@ def mouse_page():
           <HorizontalLayout name="mouse_option_layout" height="28" childpadding="4">
 {options}
           </HorizontalLayout>
-          <TabLayout name="mouse_device_seting_layout" height="300">
+          <TabLayout name="mouse_device_seting_layout" height="312">
             <SelectPanel name="mouse_device_key_light" bkimage="file='common/mouse_top.svg' dest='20,0,240,300'">
 {indent(mouse_buttons(), 14)}
             </SelectPanel>
