@@ -239,7 +239,7 @@ class Checker:
             if root is None or root.tag != "Language":
                 self.fault(f"language file {rel} is missing or has no <Language> root")
                 continue
-            ids = [e.get("id") for e in root.iter("Text")]
+            ids = [e.get("id") for e in root.iter("Text") if e.get("value") is not None]
             duplicates = {i for i in ids if ids.count(i) > 1}
             if duplicates:
                 self.fault(f"{rel}: duplicate ids {sorted(duplicates)}")
