@@ -10,7 +10,8 @@
 #include "storage/CBasicProfiledata.h"
 
 // One DPI stage as the mouse takes it inside its parameter block: 9 bytes,
-// DPI values little-endian, in slider steps.
+// DPI values little-endian, in slider steps. Packed: read the 16-bit fields
+// by value, never bind a reference or pointer to them.
 #pragma pack(push, 1)
 struct DpiStage {
   uint8_t active = 0;  // 1: the stage is switched on ("StageActive" of the stage)

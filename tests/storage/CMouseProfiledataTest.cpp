@@ -29,9 +29,9 @@ TEST(CMouseProfiledataTest, StageMergeNeverShrinks) {
   LoadEntryText(data, folder, StagesEntry(3, 200));
   const std::vector<DpiStage> stages = data.GetDpiStages();
   ASSERT_EQ(stages.size(), 5u);
-  EXPECT_EQ(stages[2].dpiX, 202);
-  EXPECT_EQ(stages[3].dpiX, 103);
-  EXPECT_EQ(stages[4].dpiY, 104);
+  EXPECT_EQ(int(stages[2].dpiX), 202);
+  EXPECT_EQ(int(stages[3].dpiX), 103);
+  EXPECT_EQ(int(stages[4].dpiY), 104);
   // No block: the stages and the active stage stay.
   LoadEntryText(data, folder, "{}");
   EXPECT_EQ(data.GetDpiStages().size(), 5u);
@@ -46,10 +46,10 @@ TEST(CMouseProfiledataTest, StageFieldsAreCutToTheirWidth) {
   const std::vector<DpiStage> stages = data.GetDpiStages();
   ASSERT_EQ(stages.size(), 3u);
   EXPECT_EQ(stages[0].active, 1);
-  EXPECT_EQ(stages[0].dpiX, 1);
-  EXPECT_EQ(stages[0].dpiY, 0);  // missing
+  EXPECT_EQ(int(stages[0].dpiX), 1);
+  EXPECT_EQ(int(stages[0].dpiY), 0);  // missing
   EXPECT_EQ(stages[0].blue, 0);
-  EXPECT_EQ(stages[2].dpiY, 0);
+  EXPECT_EQ(int(stages[2].dpiY), 0);
   EXPECT_EQ(data.GetActiveDpiStage(), 0);
 }
 

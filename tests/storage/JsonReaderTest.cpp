@@ -48,6 +48,14 @@ TEST(JsonReaderTest, EscapesDecodeToUtf8OrCodePage936) {
   }
 }
 
+TEST(JsonReaderTest, TrailByte5CNeverEscapesTheQuote) {
+  std::optional<Json::Value> root = ParseJsonText(R"(["\u4E57", "\u4E57\"", "x"])");
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->size(), 3u);
+  EXPECT_EQ((*root)[1].asString(), "\x81\x5C\"");
+  EXPECT_EQ((*root)[2].asString(), "x");
+}
+
 TEST(JsonReaderTest, BadEscapesFailTheDocument) {
   for (const char* json :
        {R"("\u12")", R"("\uZZZZ")", R"("\uD83D")", R"("\uD83Dx\uDE00")", R"("\q")", R"("\)"}) {
