@@ -18,14 +18,6 @@ namespace {
 
 void Trace(const std::string& text) { DebugOutput(std::string_view(text)); }
 
-uint8_t Byte(const Json::Value& object, std::string_view key) {
-  return static_cast<uint8_t>(JsonInt(object, key));
-}
-
-uint8_t Flag(const Json::Value& object, std::string_view key) {
-  return JsonBool(object, key) ? 1 : 0;
-}
-
 // A profile document as read, and whether the file held something that is
 // not one (text that is not JSON, a root that is no object, a "Device" that
 // is no array), which must be kept before the file is rewritten.
@@ -210,17 +202,17 @@ const Json::Value& CBasicProfiledata::LoadOtherEntry(const CDuiString& path) {
 LightInfo CBasicProfiledata::GetLightInfo() {
   const Json::Value& stored = JsonMember(m_Entry, "LightInfo");
   LightInfo info;
-  info.SelectItem = Byte(stored, "SelectItem");
-  info.Light = Byte(stored, "Light");
-  info.Speed = Byte(stored, "Speed");
-  info.Fx = Byte(stored, "Fx");
-  info.MultiColor = Flag(stored, "MultiColor");
-  info.Red = Byte(stored, "Red");
-  info.Green = Byte(stored, "Green");
-  info.Blue = Byte(stored, "Blue");
-  info.ZZCCLedMode = Byte(stored, "ZZCCLedMode");
-  info.CustomGroup = Byte(stored, "CustomGroup");
-  info.OldLedmode = Byte(stored, "OldLedmode");
+  info.SelectItem = JsonByte(stored, "SelectItem");
+  info.Light = JsonByte(stored, "Light");
+  info.Speed = JsonByte(stored, "Speed");
+  info.Fx = JsonByte(stored, "Fx");
+  info.MultiColor = JsonFlag(stored, "MultiColor");
+  info.Red = JsonByte(stored, "Red");
+  info.Green = JsonByte(stored, "Green");
+  info.Blue = JsonByte(stored, "Blue");
+  info.ZZCCLedMode = JsonByte(stored, "ZZCCLedMode");
+  info.CustomGroup = JsonByte(stored, "CustomGroup");
+  info.OldLedmode = JsonByte(stored, "OldLedmode");
   m_CurrentLightInfo = info;
   return info;
 }
@@ -245,15 +237,15 @@ void CBasicProfiledata::SetLightInfo(const LightInfo& info) {
 AudioLightInfo CBasicProfiledata::GetAudioLightInfo() const {
   const Json::Value& stored = JsonMember(m_Entry, "AudioLightInfo");
   AudioLightInfo info;
-  info.AudioMode = Byte(stored, "AudioMode");
-  info.BkColorR = Byte(stored, "BkColorR");
-  info.BkColorG = Byte(stored, "BkColorG");
-  info.BkColorB = Byte(stored, "BkColorB");
-  info.FgColorR = Byte(stored, "FgColorR");
-  info.FgColorG = Byte(stored, "FgColorG");
-  info.FgColorB = Byte(stored, "FgColorB");
-  info.SevenColorFlags = Flag(stored, "7ColorFlags");
-  info.ColorTypeFlags = Flag(stored, "ColorTypeFlags");
+  info.AudioMode = JsonByte(stored, "AudioMode");
+  info.BkColorR = JsonByte(stored, "BkColorR");
+  info.BkColorG = JsonByte(stored, "BkColorG");
+  info.BkColorB = JsonByte(stored, "BkColorB");
+  info.FgColorR = JsonByte(stored, "FgColorR");
+  info.FgColorG = JsonByte(stored, "FgColorG");
+  info.FgColorB = JsonByte(stored, "FgColorB");
+  info.SevenColorFlags = JsonFlag(stored, "7ColorFlags");
+  info.ColorTypeFlags = JsonFlag(stored, "ColorTypeFlags");
   return info;
 }
 
@@ -285,14 +277,14 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() const {
     }
     LightListEntry& led = leds[i];
     led.present = 1;
-    led.LEDREGMode = Byte(item, "LEDREGMode");
-    led.LEDBrightness = Byte(item, "LEDBrightness");
-    led.LEDSpeed = Byte(item, "LEDSpeed");
-    led.LEDMultiColor = Flag(item, "LEDMultiColor");
-    led.LEDDirection = Flag(item, "LEDDirection");
-    led.red = Byte(item, "red");
-    led.green = Byte(item, "green");
-    led.blue = Byte(item, "blue");
+    led.LEDREGMode = JsonByte(item, "LEDREGMode");
+    led.LEDBrightness = JsonByte(item, "LEDBrightness");
+    led.LEDSpeed = JsonByte(item, "LEDSpeed");
+    led.LEDMultiColor = JsonFlag(item, "LEDMultiColor");
+    led.LEDDirection = JsonFlag(item, "LEDDirection");
+    led.red = JsonByte(item, "red");
+    led.green = JsonByte(item, "green");
+    led.blue = JsonByte(item, "blue");
   }
   return leds;
 }
@@ -325,14 +317,14 @@ std::vector<LightEffectStep> CBasicProfiledata::GetCustomLightEffect() const {
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
     const Json::Value& stored = list[i];
     LightEffectStep step;
-    step.LEDREGMode = Byte(stored, "LEDREGMode");
-    step.LEDDirection = Byte(stored, "LEDDirection");
-    step.LEDBrightness = Byte(stored, "LEDBrightness");
-    step.LEDSpeed = Byte(stored, "LEDSpeed");
-    step.LEDMultiColor = Byte(stored, "LEDMultiColor");
-    step.red = Byte(stored, "red");
-    step.green = Byte(stored, "green");
-    step.blue = Byte(stored, "blue");
+    step.LEDREGMode = JsonByte(stored, "LEDREGMode");
+    step.LEDDirection = JsonByte(stored, "LEDDirection");
+    step.LEDBrightness = JsonByte(stored, "LEDBrightness");
+    step.LEDSpeed = JsonByte(stored, "LEDSpeed");
+    step.LEDMultiColor = JsonByte(stored, "LEDMultiColor");
+    step.red = JsonByte(stored, "red");
+    step.green = JsonByte(stored, "green");
+    step.blue = JsonByte(stored, "blue");
     step.Time = JsonInt(stored, "Time");
     step.Cyle = JsonInt(stored, "Cyle");
     steps.push_back(step);

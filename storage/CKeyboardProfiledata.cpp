@@ -6,10 +6,6 @@
 
 namespace {
 
-uint32_t Half(const Json::Value& object, std::string_view key) {
-  return static_cast<uint32_t>(JsonInt(object, key)) & 0xFFFF;
-}
-
 Json::Value ColourObject(const CustomKeyColour& colour) {
   Json::Value object(Json::objectValue);
   object["Red"] = colour.red;
@@ -40,9 +36,11 @@ SystemStageWords CKeyboardProfiledata::GetSystemStages() {
     systemStages_ = {0, 0, 0};
     return systemStages_;
   }
-  systemStages_ = {Half(stages, "RepeatDelay") << 16 | Half(stages, "Repeat"),
-                   Half(stages, "PollingRate") << 16 | Half(stages, "Key6Flag"),
-                   Half(stages, "WinFlag") << 16 | Half(stages, "WFlag")};
+  auto pack = [&stages](std::string_view high, std::string_view low) {
+    return uint32_t{JsonHalf(stages, high)} << 16 | JsonHalf(stages, low);
+  };
+  systemStages_ = {pack("RepeatDelay", "Repeat"), pack("PollingRate", "Key6Flag"),
+                   pack("WinFlag", "WFlag")};
   return systemStages_;
 }
 
@@ -71,10 +69,8 @@ std::vector<CustomKeyColour> CKeyboardProfiledata::GetCustomLightColors(int grou
   for (size_t i = 0; i < n; ++i) {
     const Json::Value& item = JsonItem(stored, static_cast<int64_t>(i));
     if (item.isObject()) {
-      colours[i] = {static_cast<uint8_t>(JsonInt(item, "Red")),
-                    static_cast<uint8_t>(JsonInt(item, "Green")),
-                    static_cast<uint8_t>(JsonInt(item, "Blue")),
-                    static_cast<uint8_t>(JsonInt(item, "Alpha"))};
+      colours[i] = {JsonByte(item, "Red"), JsonByte(item, "Green"), JsonByte(item, "Blue"),
+                    JsonByte(item, "Alpha")};
     }
   }
   // Keys the entry lacks are added black, so the next save stores them.

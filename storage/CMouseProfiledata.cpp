@@ -3,18 +3,6 @@
 #include "storage/JsonAccess.h"
 #include "storage/TextConversions.h"
 
-namespace {
-
-uint8_t Byte(const Json::Value& object, std::string_view key) {
-  return static_cast<uint8_t>(JsonInt(object, key));
-}
-
-uint16_t Half(const Json::Value& object, std::string_view key) {
-  return static_cast<uint16_t>(JsonInt(object, key));
-}
-
-}  // namespace
-
 std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
   const Json::Value& block = JsonMember(m_Entry, "DPIStages");
   if (!block.isNull()) {
@@ -24,13 +12,13 @@ std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
     for (Json::ArrayIndex i = 0; i < count; ++i) {
       const Json::Value& item = items[i];
       DpiStage stage;
-      stage.active = Byte(item, "StageActive");
-      stage.blue = Byte(item, "StageColorB");
-      stage.green = Byte(item, "StageColorG");
-      stage.red = Byte(item, "StageColorR");
-      stage.xy = Byte(item, "StageXY");
-      stage.dpiX = Half(item, "StageDPIX");
-      stage.dpiY = Half(item, "StageDPIY");
+      stage.active = JsonByte(item, "StageActive");
+      stage.blue = JsonByte(item, "StageColorB");
+      stage.green = JsonByte(item, "StageColorG");
+      stage.red = JsonByte(item, "StageColorR");
+      stage.xy = JsonByte(item, "StageXY");
+      stage.dpiX = JsonHalf(item, "StageDPIX");
+      stage.dpiY = JsonHalf(item, "StageDPIY");
       if (i < stages_.size()) {
         stages_[i] = stage;
       } else {
@@ -77,12 +65,12 @@ std::array<uint32_t, 3> CMouseProfiledata::GetSystemStages() {
   uint32_t doubleClick = 0, speed = 0, precision = 0, page = 0, lines = 0, reportRate = 0;
   const Json::Value& stages = JsonMember(m_Entry, "SystemStages");
   if (!stages.isNull()) {
-    doubleClick = Half(stages, "DoubleClickTime");
-    speed = Half(stages, "MouseSpeed");
-    precision = Half(stages, "PointerPrecision");
-    page = Half(stages, "ScorllPage");
-    lines = Half(stages, "WheelScorlllinse");
-    reportRate = Half(JsonMember(m_Entry, "ReportStages"), "StageActive");
+    doubleClick = JsonHalf(stages, "DoubleClickTime");
+    speed = JsonHalf(stages, "MouseSpeed");
+    precision = JsonHalf(stages, "PointerPrecision");
+    page = JsonHalf(stages, "ScorllPage");
+    lines = JsonHalf(stages, "WheelScorlllinse");
+    reportRate = JsonHalf(JsonMember(m_Entry, "ReportStages"), "StageActive");
   }
   systemStages_ = {speed << 16 | doubleClick, page << 16 | precision, reportRate << 16 | lines};
   return systemStages_;
@@ -95,9 +83,9 @@ std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
   for (Json::ArrayIndex i = 0; i < count; ++i) {
     const Json::Value& item = items[i];
     CorrectInfoEntry entry;
-    entry.CorrectPixThresh = Byte(item, "CorrectPixThresh");
-    entry.CorrectMinSq = Byte(item, "CorrectMinSq");
-    entry.CorrectSelect = Byte(item, "CorrectSelect");
+    entry.CorrectPixThresh = JsonByte(item, "CorrectPixThresh");
+    entry.CorrectMinSq = JsonByte(item, "CorrectMinSq");
+    entry.CorrectSelect = JsonByte(item, "CorrectSelect");
     entry.CorrectName = Utf8ToDuiString(JsonString(item, "CorrectName"));
     corrections.push_back(std::move(entry));
   }

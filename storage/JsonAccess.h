@@ -31,6 +31,16 @@ inline int JsonInt(const Json::Value& object, std::string_view key) {
 inline bool JsonBool(const Json::Value& object, std::string_view key) {
   return JsonBool(JsonMember(object, key));
 }
+// Device-sized fields: the integer's low byte or low 16 bits, and a flag as 0 or 1.
+inline uint8_t JsonByte(const Json::Value& object, std::string_view key) {
+  return static_cast<uint8_t>(JsonInt(object, key));
+}
+inline uint16_t JsonHalf(const Json::Value& object, std::string_view key) {
+  return static_cast<uint16_t>(JsonInt(object, key));
+}
+inline uint8_t JsonFlag(const Json::Value& object, std::string_view key) {
+  return JsonBool(object, key) ? 1 : 0;
+}
 inline std::string JsonString(const Json::Value& object, std::string_view key) {
   return JsonString(JsonMember(object, key));
 }
