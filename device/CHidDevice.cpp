@@ -78,9 +78,8 @@ bool CHidDevice::OpenPath() {
 bool CHidDevice::FillDeviceInfo() {
   if (!handle_) return false;
   const hid::TopLevelCollection& collection = handle_->Collection();
-  const hid::HidAttributes& attributes = handle_->Attributes();
   preparsed_ = std::make_unique<HidPreparsedData>(collection);
-  attributes_ = {attributes.vendorId, attributes.productId, attributes.versionNumber};
+  attributes_ = handle_->Attributes();
   caps_ = HidCaps{};
   caps_.usage = collection.usage;
   caps_.usagePage = collection.usagePage;

@@ -29,11 +29,7 @@ struct HidCaps {
   uint16_t numberValueCaps[3] = {};
 };
 
-struct HidAttributes {
-  uint16_t vendorId = 0;
-  uint16_t productId = 0;
-  uint16_t versionNumber = 0;
-};
+using HidAttributes = platform::hid::HidAttributes;
 
 // One control of a report, filled by ParseInputUsages.
 struct HidDataItem {

@@ -273,17 +273,8 @@ int CHidTransport::ReadStatus(uint8_t* destination, uint32_t count, uint32_t add
 
 bool CHidTransport::QueryLink() {
   if (linkMode.load() != 1) return true;
-  HidCommandPacket packet;
-  packet.Clear(HID_CMD_QUERY_LINK);
-  packet.UpdateChecksum();
-  uint8_t reply[kReportSize] = {};
-  uint32_t got = 0;
-  int result;
-  {
-    std::lock_guard lock(commandLock);
-    result = Transact(packet.Bytes(), kReportSize, reply, kReportSize, &got);
-  }
-  return result == HID_OK && StatusResult(reply) == HID_OK && reply[8] == 0xFF;
+  uint8_t reachable = 0;
+  return Single(HID_CMD_QUERY_LINK, 0, 0, &reachable, 1) == HID_OK && reachable == 0xFF;
 }
 
 bool CHidTransport::SetBlockSize(uint16_t size) {

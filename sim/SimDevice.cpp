@@ -139,8 +139,9 @@ void SimDevice::InjectFault(const SimFault& fault) {
 }
 
 void SimDevice::FailWrites(int count) {
-  bus_.FailWrites(receiverId_ != 0 ? receiverId_ : cableId_, count);
-  bus_.FailWrites(cableId_, count);
+  for (int id : {cableId_, receiverId_}) {
+    if (id != 0) bus_.FailWrites(id, count);
+  }
 }
 
 std::vector<SimRequest> SimDevice::Requests() const {

@@ -5,6 +5,8 @@
 
 namespace hidtest {
 
+// Read from the report_descriptor files of fixtures/sysfs.
+
 // Interface 1 of the keyboard: system control, keyboard bitmap, consumer
 // control (id 3) and the vendor command collection (id 4, 63 data bytes).
 extern const std::vector<uint8_t> kVendorInterface;
