@@ -26,7 +26,7 @@ class CControlUI {
   CControlUI(const CControlUI&) = delete;
   CControlUI& operator=(const CControlUI&) = delete;
 
-  virtual CDuiString GetName() const { return m_sName; }
+  const CDuiString& GetName() const { return m_sName; }
   virtual void SetName(const CDuiString& name);
   virtual LPCTSTR GetClass() const { return "ControlUI"; }
   // The object behind an interface name ("Control", "Container", ...), or null.
