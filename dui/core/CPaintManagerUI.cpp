@@ -8,7 +8,7 @@
 
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CControlUI.h"
-struct DuiLib::MenuCmd {};  // placeholder until the menu lands
+#include "dui/window/CMenuWnd.h"
 #include "platform/clock/Clock.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -130,7 +130,7 @@ void CPaintManagerUI::SetAllDPI(int dpi) {
   for (CPaintManagerUI* manager : g_managers) manager->SetDPI(dpi);
 }
 
-void CPaintManagerUI::DeletePtr(MenuCmd* record) { delete record; }
+void CPaintManagerUI::DeletePtr(MenuCmd* record) { CMenuWnd::FreeCommand(record); }
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   if (!root) return false;

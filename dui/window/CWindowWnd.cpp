@@ -1,5 +1,7 @@
 #include "dui/window/CWindowWnd.h"
 
+#include "dui/window/CMenuWnd.h"
+
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
@@ -28,6 +30,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD, DWORD, int, in
         if (!window) return 0;
         if (msg == WM_NCDESTROY) {
           if (window->m_host) window->m_host->Destroy();
+          CMenuWnd::ReleaseCommandsFor(h);  // menu records its queue dropped
           window->m_hWnd = nullptr;
           window->OnFinalMessage(h);  // may delete the window
           return 0;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "dui/control/CButtonUI.h"
+#include "dui/window/CMenuWnd.h"
 #include "dui/window/WindowImplBase.h"
 #include "platform/message/MessageLoop.h"
+#include "platform/message/Window.h"
 #include "tests/dui/DuiTestSupport.h"
 #include "tests/support/FakeClockScope.h"
 
@@ -30,6 +32,13 @@ class TestWindow : public WindowImplBase {
   }
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BOOL& bHandled) override {
     if (uMsg == WM_TIMER) windowTimers.push_back(static_cast<UINT>(wParam));
+    if (uMsg == WM_MENUCLICK) {
+      auto* record = reinterpret_cast<MenuCmd*>(wParam);
+      menuCommands.push_back(*record);
+      lastRecord = record;
+      CPaintManagerUI::DeletePtr(record);
+      bHandled = true;
+    }
     bHandled = false;
     return 0;
   }
@@ -47,6 +56,8 @@ class TestWindow : public WindowImplBase {
   bool finished = false;
   std::vector<Notification> notifications;
   std::vector<UINT> windowTimers;
+  std::vector<MenuCmd> menuCommands;
+  MenuCmd* lastRecord = nullptr;
 };
 
 class WindowAndTimerTest : public testing::Test {
@@ -178,6 +189,44 @@ TEST_F(WindowAndTimerTest, TimersArmedFromWorkersRunOnTheUiThread) {
   EXPECT_TRUE(pm.HasTimer(ticker, 1002));
   clock.Advance(100);
   EXPECT_EQ(TimerCount(1002), 1u);
+}
+
+TEST_F(WindowAndTimerTest, MenuCommandsReachTheOwnerAsRecordsFreedOnce) {
+  std::map<CDuiString, bool> checks{{"sync", true}};
+  CMenuWnd* menu =
+      CMenuWnd::CreateMenu(nullptr, "menu.xml", {10, 10}, &window.GetPaintManager(), &checks);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetAlignment(), static_cast<DWORD>(eMenuAlignment_Left | eMenuAlignment_Top));
+  CPaintManagerUI& menuPm = menu->GetPaintManager();
+  menuPm.InjectClick(menuPm.FindControl("sync"));
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(CMenuWnd::IsMenuOpen(menu));
+  ASSERT_EQ(window.menuCommands.size(), 1u);
+  EXPECT_EQ(window.menuCommands[0].szName, "sync");
+  EXPECT_EQ(window.menuCommands[0].bChecked, 0);  // was checked, the click cleared it
+  EXPECT_FALSE(checks["sync"]);
+  EXPECT_FALSE(CMenuWnd::FreeCommand(window.lastRecord));  // freed once only
+
+  // Texts of any length, and every open menu closes on a choice.
+  CMenuWnd* other = CMenuWnd::CreateMenu(nullptr, "menu.xml", {0, 0}, &window.GetPaintManager());
+  menu = CMenuWnd::CreateMenu(nullptr, "menu.xml", {5, 5}, &window.GetPaintManager());
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("exit"));
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(CMenuWnd::IsMenuOpen(other));
+  ASSERT_EQ(window.menuCommands.size(), 2u);
+  EXPECT_GT(window.menuCommands[1].szText.GetLength(), 256);
+}
+
+TEST_F(WindowAndTimerTest, MenuRecordsForAWindowThatIsGoneAreFreed) {
+  TestWindow owner;
+  ASSERT_NE(owner.Create(nullptr, "owner"), nullptr);
+  CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, "menu.xml", {0, 0}, &owner.GetPaintManager());
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
+  DestroyWindow(owner.GetHWND());  // before the record is delivered
+  platform::ProcessPendingMessages();
+  EXPECT_TRUE(owner.menuCommands.empty());
+  EXPECT_TRUE(owner.finished);
+  // The leak checker of the sanitizer build shows the record was freed.
 }
 
 class NotifyDeliveryTest : public testing::Test {

@@ -1,0 +1,171 @@
+#include "dui/window/CMenuWnd.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/message/MessageQueue.h"
+#include "platform/message/Window.h"
+#include "platform/trace/DebugOutput.h"
+
+namespace DuiLib {
+namespace {
+
+std::vector<CMenuWnd*>& OpenMenus() {
+  static std::vector<CMenuWnd*> menus;
+  return menus;
+}
+
+// Records posted and not yet freed, by the window they went to. A record the
+// receiver never frees goes with its window.
+std::multimap<HWND, MenuCmd*>& PostedRecords() {
+  static std::multimap<HWND, MenuCmd*> records;
+  return records;
+}
+
+}  // namespace
+
+void* CMenuElementUI::GetInterface(const CDuiString& name) {
+  if (name == "MenuElement") return this;
+  return CListContainerElementUI::GetInterface(name);
+}
+
+void CMenuElementUI::DoEvent(TEventUI& event) {
+  // A release on the item chooses it.
+  if (event.Type == UIEVENT_BUTTONUP && IsEnabled()) {
+    Notify(DUI_MSGTYPE_ITEMCLICK);
+    return;
+  }
+  CListContainerElementUI::DoEvent(event);
+}
+
+void CMenuElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (EqualsNoCase(name, "checkitem"))
+    SetCheckItem(ParseUIBool(value));
+  else if (EqualsNoCase(name, "checked") || EqualsNoCase(name, "ischeck"))
+    SetChecked(ParseUIBool(value));
+  else if (EqualsNoCase(name, "icon") || EqualsNoCase(name, "linetype") ||
+           EqualsNoCase(name, "expland"))
+    return;  // looks of the drawing layer
+  else
+    CListContainerElementUI::SetAttribute(name, value);
+}
+
+void* CMenuUI::GetInterface(const CDuiString& name) {
+  if (name == "Menu") return this;
+  return CListUI::GetInterface(name);
+}
+
+CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, const CDuiString& xml, POINT point,
+                               CPaintManagerUI* pMainPaintManager,
+                               std::map<CDuiString, bool>* pMenuCheckInfo, DWORD dwAlignment) {
+  auto* menu = new CMenuWnd;
+  menu->m_sXml = xml;
+  menu->m_ptBase = point;
+  menu->m_dwAlignment = dwAlignment;
+  menu->m_pCheckInfo = pMenuCheckInfo;
+  menu->m_hOwner = pMainPaintManager ? pMainPaintManager->GetPaintWindow() : nullptr;
+  OpenMenus().push_back(menu);
+  if (!menu->Create(menu->m_hOwner, "DuiMenuWnd")) {
+    // Creation failed before the window existed: nothing will delete it later.
+    if (IsMenuOpen(menu)) delete menu;
+    return nullptr;
+  }
+  menu->ShowWindow(true);
+  return menu;
+}
+
+void CMenuWnd::DestroyMenu() {
+  const std::vector<CMenuWnd*> menus = OpenMenus();
+  for (CMenuWnd* menu : menus)
+    if (IsMenuOpen(menu)) menu->Close(IDCANCEL);
+}
+
+bool CMenuWnd::IsMenuOpen(const CMenuWnd* menu) {
+  const auto& menus = OpenMenus();
+  return std::find(menus.begin(), menus.end(), menu) != menus.end();
+}
+
+bool CMenuWnd::FreeCommand(MenuCmd* record) {
+  auto& records = PostedRecords();
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if (it->second != record) continue;
+    delete record;
+    records.erase(it);
+    return true;
+  }
+  if (record) DebugOutput("skin: menu record freed twice or never posted\n");
+  return false;
+}
+
+void CMenuWnd::ReleaseCommandsFor(HWND owner) {
+  auto& records = PostedRecords();
+  const auto [first, last] = records.equal_range(owner);
+  for (auto it = first; it != last; ++it) delete it->second;
+  records.erase(first, last);
+}
+
+CMenuWnd::~CMenuWnd() {
+  auto& menus = OpenMenus();
+  menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
+}
+
+CControlUI* CMenuWnd::CreateControl(LPCTSTR pstrClass) {
+  if (EqualsNoCase(pstrClass, "Menu")) return new CMenuUI;
+  if (EqualsNoCase(pstrClass, "MenuElement")) return new CMenuElementUI;
+  return nullptr;
+}
+
+void CMenuWnd::InitWindow() {
+  m_pLayout = static_cast<CMenuUI*>(m_pm.GetRoot()->GetInterface("Menu"));
+  if (!m_pLayout) return;
+  // The menu is as tall as its items and as wide as asked (160 by default).
+  long height = m_pLayout->GetInset().top + m_pLayout->GetInset().bottom;
+  for (int i = 0; i < m_pLayout->GetCount(); ++i) {
+    CControlUI* item = m_pLayout->GetItemAt(i);
+    if (item->IsOwnVisible()) height += std::max(item->GetFixedHeight(), 20);
+  }
+  const SIZE size{m_pLayout->GetFixedWidth() > 0 ? m_pLayout->GetFixedWidth() : 160, height};
+  GetHost()->SetClientSize(size);
+  m_pm.SetClientSize(size);
+  if (!m_pCheckInfo) return;
+  for (int i = 0; i < m_pLayout->GetCount(); ++i) {
+    auto* item = static_cast<CMenuElementUI*>(m_pLayout->GetItemAt(i)->GetInterface("MenuElement"));
+    if (!item || !item->GetCheckItem()) continue;
+    const auto it = m_pCheckInfo->find(item->GetName());
+    if (it != m_pCheckInfo->end()) item->SetChecked(it->second);
+  }
+}
+
+void CMenuWnd::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_ITEMCLICK && msg.pSender) {
+    if (auto* item = static_cast<CMenuElementUI*>(msg.pSender->GetInterface("MenuElement"))) {
+      Choose(item);
+      return;
+    }
+  }
+  WindowImplBase::Notify(msg);
+}
+
+void CMenuWnd::Choose(CMenuElementUI* item) {
+  if (item->GetCheckItem()) {
+    item->SetChecked(!item->GetChecked());
+    if (m_pCheckInfo) (*m_pCheckInfo)[item->GetName()] = item->GetChecked();
+  }
+  auto record = std::make_unique<MenuCmd>();
+  record->szName = item->GetName();
+  record->szUserData = item->GetUserData();
+  record->szText = item->GetText();
+  record->bChecked = item->GetChecked() ? 1 : 0;
+  if (m_hOwner && IsWindow(m_hOwner) &&
+      ::PostMessage(m_hOwner, WM_MENUCLICK, reinterpret_cast<WPARAM>(record.get()), 0)) {
+    PostedRecords().emplace(m_hOwner, record.release());
+  } else {
+    DebugOutput("skin: menu item " + item->GetName().str() + " has no window to go to\n");
+  }
+  DestroyMenu();
+}
+
+void CMenuWnd::OnFinalMessage(HWND) { delete this; }
+
+}  // namespace DuiLib
