@@ -31,11 +31,13 @@ T ConvertNumber(const Json::Value& value) {
       return number <= static_cast<Json::UInt64>(Limits::max()) ? static_cast<T>(number) : 0;
     }
     case Json::realValue: {
+      // Only integral reals within range convert, as the library allows;
+      // NaN fails every test.
       const double number = value.asDouble();
-      // Strictly inside the bounds after truncation; NaN fails both tests.
       const double low = static_cast<double>(Limits::min()) - 1.0;
       const double high = static_cast<double>(Limits::max()) + 1.0;
-      return number > low && number < high ? static_cast<T>(std::trunc(number)) : 0;
+      const bool fits = number > low && number < high && std::trunc(number) == number;
+      return fits ? static_cast<T>(number) : 0;
     }
     case Json::booleanValue:
       return value.asBool() ? 1 : 0;

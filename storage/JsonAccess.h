@@ -16,7 +16,7 @@ const Json::Value& JsonMember(const Json::Value& object, std::string_view key);
 // The item, or a null value when the value is no array or the index is outside it.
 const Json::Value& JsonItem(const Json::Value& array, int64_t index);
 
-// Integers, bools (0 or 1) and reals within range (truncated) convert.
+// Integers, bools (0 or 1) and integral reals convert when they fit.
 int JsonInt(const Json::Value& value);
 int64_t JsonInt64(const Json::Value& value);
 uint32_t JsonUInt(const Json::Value& value);

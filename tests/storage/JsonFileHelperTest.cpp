@@ -1,7 +1,10 @@
 #include "storage/JsonFileHelper.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -114,15 +117,34 @@ TEST(JsonFileHelperTest, WriteKeepsTheFileMode) {
   EXPECT_EQ(std::filesystem::status(folder / "p.Json").permissions(), std::filesystem::perms(0640));
 }
 
+// Makes a folder unwritable, for root too (which ignores permission bits):
+// the immutable flag where the file system has it. False when it cannot.
+bool MakeUnwritable(const std::filesystem::path& folder, bool unwritable) {
+  bool done = true;
+  if (geteuid() == 0) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = unwritable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) close(fd);
+  }
+  std::error_code ignored;  // an immutable folder keeps its mode
+  std::filesystem::permissions(folder, std::filesystem::perms(unwritable ? 0555 : 0755), ignored);
+  return done;
+}
+
 TEST(JsonFileHelperTest, FailedWriteIntoReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder folder;
   const std::string old = "{\"keep\" : 1}";
   folder.WriteFile("p.Json", old);
-  std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
+  if (!MakeUnwritable(folder.path(), true)) GTEST_SKIP() << "cannot make a folder unwritable";
   TraceCapture trace;
-  EXPECT_NE(JsonFileHelper::WriteStyledJsonFile(Json::Value(7), PathIn(folder, "p.Json")), 0);
-  std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+  const int result = JsonFileHelper::WriteStyledJsonFile(Json::Value(7), PathIn(folder, "p.Json"));
+  MakeUnwritable(folder.path(), false);
+  EXPECT_NE(result, 0);
   EXPECT_EQ(folder.ReadFile("p.Json"), old);
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"p.Json"});
   EXPECT_TRUE(trace.Contains("WriteFileAtomically"));
