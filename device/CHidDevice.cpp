@@ -44,6 +44,10 @@ void CHidDevice::FreeDeviceList() {
   cursor_ = 0;
 }
 
+bool CHidDevice::IsDevicePresent(const std::string& path) {
+  return hid::CurrentHidBus().IsPresent(path);
+}
+
 bool CHidDevice::OpenHidDevice(const std::string& path, bool read, bool write, bool overlapped,
                                bool exclusive) {
   readAccess_ = read;

@@ -65,6 +65,8 @@ class CHidDevice {
   // The next listed path, or nullptr at the end of the list.
   const char* NextDevicePath();
   void FreeDeviceList();
+  // Whether a listed path's interface is still there, without opening it.
+  static bool IsDevicePresent(const std::string& path);
 
   bool OpenHidDevice(const std::string& path, bool read, bool write, bool overlapped,
                      bool exclusive);

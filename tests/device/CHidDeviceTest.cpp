@@ -54,6 +54,14 @@ TEST_F(HidDeviceTest, ListsEveryPresentInterfaceInOrder) {
   EXPECT_EQ(listed[8], second->CablePaths()[3]);
   hid.FreeDeviceList();
   EXPECT_EQ(hid.NextDevicePath(), nullptr);
+
+  EXPECT_TRUE(CHidDevice::IsDevicePresent(listed[3]));
+  first->Unplug();
+  EXPECT_FALSE(CHidDevice::IsDevicePresent(listed[3]));
+  ASSERT_TRUE(hid.EnumerateDevices());
+  size_t left = 0;
+  while (hid.NextDevicePath() != nullptr) ++left;
+  EXPECT_EQ(left, 5u);
 }
 
 TEST_F(HidDeviceTest, OpenDescribesTheCollection) {

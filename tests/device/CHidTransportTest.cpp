@@ -359,6 +359,21 @@ TEST_F(TransportTest, SilentDeviceTimesOutOnTheClock) {
   }
 }
 
+TEST_F(TransportTest, EndSessionPausesOnTheClockFirst) {
+  CHidTransport::Timeouts timeouts;  // the real 10 ms pause
+  transport_.SetTimeouts(timeouts);
+  Open(1);
+  auto pending = std::async(std::launch::async, [&] { return transport_.EndSession(); });
+  EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+  EXPECT_TRUE(device_.Requests().empty());
+  while (pending.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    clock_.Advance(10);  // the sleep may not have started yet: step until it ends
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(pending.get(), 1);
+  EXPECT_EQ(Summary(device_.Requests()), (std::vector<Sent>{{2, 0, 0}}));
+}
+
 TEST_F(TransportTest, LateReplyIsNotTakenForTheNextRequest) {
   Open(1);
   device_.SetStatusMemory(0, std::vector<uint8_t>{1, 2, 3, 4});

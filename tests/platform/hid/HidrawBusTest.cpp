@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/platform/hid/DescriptorBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
@@ -67,6 +70,36 @@ TEST(HidrawBusTest, OpenFailsWithTheReason) {
   auto noCollection = bus.Open("hid#vid_320f&pid_505b&mi_01&col05#hidraw1#0003:320F:505B.0002", {});
   ASSERT_FALSE(noCollection);
   EXPECT_EQ(noCollection.error().message, "no such collection");
+}
+
+// A node whose descriptor does not parse is listed (discovery sees it) but
+// cannot be opened, so it is never claimed.
+TEST(HidrawBusTest, BrokenDescriptorIsListedButNotOpened) {
+  testsupport::TempFolder root;
+  namespace fs = std::filesystem;
+  fs::path device = root.path() / "devices/usb1/1-2/1-2:1.1/0003:320F:505B.0007";
+  fs::create_directories(device / "hidraw/hidraw5");
+  fs::create_directories(root.path() / "class/hidraw");
+  std::ofstream(device / "uevent") << "HID_ID=0003:0000320F:0000505B\n";
+  std::vector<uint8_t> truncated(hidtest::kVendorInterface.begin(),
+                                 hidtest::kVendorInterface.begin() + 30);
+  std::ofstream(device / "report_descriptor", std::ios::binary)
+      .write(reinterpret_cast<const char*>(truncated.data()),
+             static_cast<std::streamsize>(truncated.size()));
+  std::ofstream(device.parent_path() / "bInterfaceNumber") << "01\n";
+  fs::create_directory_symlink("../../../0003:320F:505B.0007", device / "hidraw/hidraw5/device");
+  fs::create_directory_symlink(device / "hidraw/hidraw5", root.path() / "class/hidraw/hidraw5");
+
+  testsupport::TraceCapture trace;
+  HidrawBus bus(root.path().string(), root.str());
+  auto paths = bus.Enumerate();
+  ASSERT_TRUE(paths);
+  ASSERT_EQ(paths->size(), 1u);
+  EXPECT_EQ(paths->at(0), "hid#vid_320f&pid_505b&mi_01#hidraw5#0003:320F:505B.0007");
+  EXPECT_TRUE(trace.Contains("report descriptor"));
+  auto opened = bus.Open(paths->at(0), {});
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().message.find("report descriptor"), std::string::npos);
 }
 
 // A hidraw node played by one end of a SOCK_SEQPACKET pair: the test writes
