@@ -253,7 +253,7 @@ def make_pictures():
         + stroke_path("M15 17h18M24 17v16", "#FFFFFF", 3.2))
     svg("common/no_device.svg", 120, 120,
         f'<circle cx="60" cy="60" r="56" fill="{PANEL}" stroke="{BORDER}" stroke-width="2"/>'
-        + stroke_path("M38 70h44M46 70V50a14 14 0 0 1 28 0v20M54 80h12M30 30l60 60", MUTED, 3.5))
+        + stroke_path("M47 48h26v14a13 13 0 0 1-26 0z M54 36v12M66 36v12M60 75v15M32 32l56 56", MUTED, 3.5))
     svg("common/mouse_top.svg", 220, 300,
         f'<path d="M110 8C62 8 38 40 38 96v96c0 62 30 100 72 100s72-38 72-100V96C182 40 158 8 110 8z" fill="#20232A" stroke="{BORDER}" stroke-width="2"/>'
         f'<path d="M110 8v104M38 112h144" fill="none" stroke="{BORDER}" stroke-width="2"/>'
