@@ -329,6 +329,12 @@ void CControlUI::DoEvent(TEventUI& event) {
     case UIEVENT_TIMER:
       Notify(DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
       return;
+    case UIEVENT_CONTEXTMENU:
+      if (m_bMenuUsed && IsEnabled()) {
+        Notify(DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+        return;
+      }
+      break;
     case UIEVENT_MOUSEENTER:
     case UIEVENT_MOUSELEAVE:
       return;
@@ -426,8 +432,10 @@ void CControlUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (ParseUIColor(value, color)) SetTextColor(color);
   } else if (is("font")) {
     if (ParseUIInt(value, number)) SetFont(number);
-  } else if (is("cursor") || is("menu") || is("style")) {
-    // cursors and context menus belong to the window layer; style is the builder's
+  } else if (is("menu")) {
+    SetContextMenuUsed(ParseUIBool(value));
+  } else if (is("cursor") || is("style")) {
+    // cursors belong to the window layer; style is the builder's
   } else {
     TraceUnknownAttribute(GetClass(), name);
   }

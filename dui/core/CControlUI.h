@@ -127,6 +127,9 @@ class CControlUI {
   virtual void SetFloat(bool isFloat = true);
 
   virtual CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags);
+  // A control that uses a context menu raises "menu" on a right click.
+  bool IsContextMenuUsed() const { return m_bMenuUsed; }
+  void SetContextMenuUsed(bool used) { m_bMenuUsed = used; }
 
   void Invalidate();
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
@@ -186,6 +189,7 @@ class CControlUI {
   bool m_bKeyboardEnabled = true;
   bool m_bFloat = false;
   bool m_bUpdateNeeded = true;
+  bool m_bMenuUsed = false;
   RECT m_rcItem;
   RECT m_rcPadding;
   RECT m_rcFloat;

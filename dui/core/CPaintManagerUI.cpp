@@ -10,6 +10,7 @@
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
 #include "platform/clock/Clock.h"
+#include "platform/message/MessageLoop.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -102,6 +103,8 @@ void CPaintManagerUI::Init(HWND hWnd, LPCTSTR name) {
 }
 
 void CPaintManagerUI::SetInstance(void* instance) { g_instance = instance; }
+
+int CPaintManagerUI::MessageLoop() { return platform::MessageLoop(); }
 void* CPaintManagerUI::GetInstance() { return g_instance; }
 
 CDuiString CPaintManagerUI::GetInstancePath() {
@@ -291,8 +294,12 @@ bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
   msg.dwTimestamp = platform::GetTickCount();
-  if (msg.pSender) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
-  if (!async) {
+  msg.ptMouse = m_ptLastMousePos;
+  IUIScheduler& scheduler = CurrentUIScheduler();
+  // From another thread a notification is always queued: only the UI thread
+  // reads the tree (the virtual window) and runs handlers.
+  if (!async && scheduler.IsUIThread()) {
+    if (msg.pSender) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
     DeliverNotify(msg);
     return;
   }
@@ -301,8 +308,9 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
       msg.pSender ? msg.pSender->GetLifetimeToken() : std::weak_ptr<void>();
   const bool hasSender = msg.pSender != nullptr;
   std::weak_ptr<void> self = m_lifetime;
-  CurrentUIScheduler().Post([this, msg, sender, hasSender, self]() mutable {
+  scheduler.Post([this, msg, sender, hasSender, self]() mutable {
     if (self.expired() || (hasSender && sender.expired())) return;
+    if (msg.pSender) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
     DeliverNotify(msg);
   });
 }
@@ -450,6 +458,7 @@ CControlUI* CPaintManagerUI::FindFocusTarget(CControlUI* control) const {
 
 void CPaintManagerUI::InjectMouseMove(POINT pt) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = FindControl(pt);
   if (target != m_pEventHover) {
     if (CControlUI* old = m_pEventHover) {
@@ -480,6 +489,7 @@ void CPaintManagerUI::InjectMouseMove(POINT pt) {
 
 void CPaintManagerUI::InjectButtonDown(POINT pt, uint16_t keyState) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = FindControl(pt);
   // A press outside every focusable control ends focus.
   CControlUI* focus = target && target->IsEnabled() ? FindFocusTarget(target) : nullptr;
@@ -496,6 +506,7 @@ void CPaintManagerUI::InjectButtonDown(POINT pt, uint16_t keyState) {
 
 void CPaintManagerUI::InjectButtonUp(POINT pt) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = m_pEventClick;
   m_pEventClick = nullptr;
   m_pCapture = nullptr;
@@ -509,6 +520,7 @@ void CPaintManagerUI::InjectButtonUp(POINT pt) {
 
 void CPaintManagerUI::InjectDoubleClick(POINT pt) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = FindControl(pt);
   if (!target) return;
   m_pEventClick = target;
@@ -521,6 +533,7 @@ void CPaintManagerUI::InjectDoubleClick(POINT pt) {
 
 void CPaintManagerUI::InjectRButtonDown(POINT pt) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = FindControl(pt);
   m_pEventRClick = target;
   if (!target) return;
@@ -533,6 +546,7 @@ void CPaintManagerUI::InjectRButtonDown(POINT pt) {
 
 void CPaintManagerUI::InjectRButtonUp(POINT pt) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   CControlUI* target = m_pEventRClick;
   m_pEventRClick = nullptr;
   if (!target) return;
@@ -541,10 +555,19 @@ void CPaintManagerUI::InjectRButtonUp(POINT pt) {
   event.ptMouse = pt;
   event.pSender = target;
   DispatchEvent(target, event);
+  // Then the context menu request, to the control under the pointer.
+  CControlUI* under = FindControl(pt);
+  if (!under) return;
+  TEventUI menu;
+  menu.Type = UIEVENT_CONTEXTMENU;
+  menu.ptMouse = pt;
+  menu.pSender = under;
+  DispatchEvent(under, menu);
 }
 
 void CPaintManagerUI::InjectWheel(POINT pt, int delta) {
   DispatchScope scope(this);
+  m_ptLastMousePos = pt;
   const int notches = std::max(1, std::abs(delta) / 120);
   for (int i = 0; i < notches; ++i) {
     CControlUI* target = FindControl(pt);

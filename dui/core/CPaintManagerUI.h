@@ -44,6 +44,8 @@ class CPaintManagerUI {
 
   // Process-wide settings.
   static void SetInstance(void* instance);
+  // The main message loop; returns the quit code.
+  static int MessageLoop();
   static void* GetInstance();
   // The executable's folder, ending in "/".
   static CDuiString GetInstancePath();
@@ -100,8 +102,9 @@ class CPaintManagerUI {
 
   bool AddNotifier(INotifyUI* notifier);
   bool RemoveNotifier(INotifyUI* notifier);
-  // Delivers at once, or later on the UI thread when async (dropped then if
-  // the sender is gone). Fills the time, point and virtual window.
+  // Delivers at once, or later on the UI thread when async or called from
+  // another thread (dropped then if the sender is gone). Fills the time,
+  // point and virtual window.
   void SendNotify(TNotifyUI& msg, bool async = false);
   void SendNotify(CControlUI* control, LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0,
                   bool async = false);
@@ -223,6 +226,7 @@ class CPaintManagerUI {
   RECT m_rcCaption;
   SIZE m_szRoundCorner;
   bool m_bUpdateNeeded = true;
+  POINT m_ptLastMousePos;
   int m_dispatchDepth = 0;
   CDPI m_dpi;
   std::shared_ptr<char> m_lifetime;
