@@ -421,10 +421,7 @@ void CPaintManagerUI::OnControlStateChanged(CControlUI* control) {
   if (gone(m_pEventHover)) {
     CControlUI* hover = m_pEventHover;
     m_pEventHover = nullptr;
-    TEventUI event;
-    event.Type = UIEVENT_MOUSELEAVE;
-    event.pSender = hover;
-    DispatchEvent(hover, event);
+    SendEvent(hover, UIEVENT_MOUSELEAVE, POINT{});
   }
   if (gone(m_pCapture)) m_pCapture = nullptr;
   if (gone(m_pEventClick)) m_pEventClick = nullptr;
@@ -435,12 +432,21 @@ void CPaintManagerUI::OnWindowHidden() {
   SetFocus(nullptr);
   if (CControlUI* hover = m_pEventHover) {
     m_pEventHover = nullptr;
-    TEventUI event;
-    event.Type = UIEVENT_MOUSELEAVE;
-    event.pSender = hover;
-    DispatchEvent(hover, event);
+    SendEvent(hover, UIEVENT_MOUSELEAVE, POINT{});
   }
   m_pCapture = m_pEventClick = m_pEventRClick = nullptr;
+}
+
+void CPaintManagerUI::SendEvent(CControlUI* control, int type, POINT pt, WPARAM wParam,
+                                char32_t key, uint16_t keyState) {
+  TEventUI event;
+  event.Type = type;
+  event.pSender = control;
+  event.ptMouse = pt;
+  event.wParam = wParam;
+  event.chKey = key;
+  event.wKeyState = keyState;
+  DispatchEvent(control, event);
 }
 
 void CPaintManagerUI::DispatchEvent(CControlUI* control, TEventUI& event) {
@@ -463,28 +469,16 @@ void CPaintManagerUI::InjectMouseMove(POINT pt) {
   if (target != m_pEventHover) {
     if (CControlUI* old = m_pEventHover) {
       m_pEventHover = nullptr;
-      TEventUI leave;
-      leave.Type = UIEVENT_MOUSELEAVE;
-      leave.ptMouse = pt;
-      leave.pSender = old;
-      DispatchEvent(old, leave);
+      SendEvent(old, UIEVENT_MOUSELEAVE, pt);
     }
     if (target && target->GetManager() == this) {
       m_pEventHover = target;
-      TEventUI enter;
-      enter.Type = UIEVENT_MOUSEENTER;
-      enter.ptMouse = pt;
-      enter.pSender = target;
-      DispatchEvent(target, enter);
+      SendEvent(target, UIEVENT_MOUSEENTER, pt);
     }
   }
   CControlUI* receiver = m_pEventClick ? m_pEventClick : m_pEventHover;
   if (!receiver) return;
-  TEventUI move;
-  move.Type = UIEVENT_MOUSEMOVE;
-  move.ptMouse = pt;
-  move.pSender = receiver;
-  DispatchEvent(receiver, move);
+  SendEvent(receiver, UIEVENT_MOUSEMOVE, pt);
 }
 
 void CPaintManagerUI::InjectButtonDown(POINT pt, uint16_t keyState) {
@@ -496,12 +490,7 @@ void CPaintManagerUI::InjectButtonDown(POINT pt, uint16_t keyState) {
   SetFocus(focus);
   if (!target || target->GetManager() != this) return;
   m_pEventClick = target;
-  TEventUI event;
-  event.Type = UIEVENT_BUTTONDOWN;
-  event.ptMouse = pt;
-  event.wKeyState = keyState;
-  event.pSender = target;
-  DispatchEvent(target, event);
+  SendEvent(target, UIEVENT_BUTTONDOWN, pt, 0, 0, keyState);
 }
 
 void CPaintManagerUI::InjectButtonUp(POINT pt) {
@@ -511,11 +500,7 @@ void CPaintManagerUI::InjectButtonUp(POINT pt) {
   m_pEventClick = nullptr;
   m_pCapture = nullptr;
   if (!target) return;
-  TEventUI event;
-  event.Type = UIEVENT_BUTTONUP;
-  event.ptMouse = pt;
-  event.pSender = target;
-  DispatchEvent(target, event);
+  SendEvent(target, UIEVENT_BUTTONUP, pt);
 }
 
 void CPaintManagerUI::InjectDoubleClick(POINT pt) {
@@ -524,11 +509,7 @@ void CPaintManagerUI::InjectDoubleClick(POINT pt) {
   CControlUI* target = FindControl(pt);
   if (!target) return;
   m_pEventClick = target;
-  TEventUI event;
-  event.Type = UIEVENT_DBLCLICK;
-  event.ptMouse = pt;
-  event.pSender = target;
-  DispatchEvent(target, event);
+  SendEvent(target, UIEVENT_DBLCLICK, pt);
 }
 
 void CPaintManagerUI::InjectRButtonDown(POINT pt) {
@@ -537,11 +518,7 @@ void CPaintManagerUI::InjectRButtonDown(POINT pt) {
   CControlUI* target = FindControl(pt);
   m_pEventRClick = target;
   if (!target) return;
-  TEventUI event;
-  event.Type = UIEVENT_RBUTTONDOWN;
-  event.ptMouse = pt;
-  event.pSender = target;
-  DispatchEvent(target, event);
+  SendEvent(target, UIEVENT_RBUTTONDOWN, pt);
 }
 
 void CPaintManagerUI::InjectRButtonUp(POINT pt) {
@@ -550,19 +527,11 @@ void CPaintManagerUI::InjectRButtonUp(POINT pt) {
   CControlUI* target = m_pEventRClick;
   m_pEventRClick = nullptr;
   if (!target) return;
-  TEventUI event;
-  event.Type = UIEVENT_RBUTTONUP;
-  event.ptMouse = pt;
-  event.pSender = target;
-  DispatchEvent(target, event);
+  SendEvent(target, UIEVENT_RBUTTONUP, pt);
   // Then the context menu request, to the control under the pointer.
   CControlUI* under = FindControl(pt);
   if (!under) return;
-  TEventUI menu;
-  menu.Type = UIEVENT_CONTEXTMENU;
-  menu.ptMouse = pt;
-  menu.pSender = under;
-  DispatchEvent(under, menu);
+  SendEvent(under, UIEVENT_CONTEXTMENU, pt);
 }
 
 void CPaintManagerUI::InjectWheel(POINT pt, int delta) {
@@ -572,12 +541,7 @@ void CPaintManagerUI::InjectWheel(POINT pt, int delta) {
   for (int i = 0; i < notches; ++i) {
     CControlUI* target = FindControl(pt);
     if (!target) return;
-    TEventUI event;
-    event.Type = UIEVENT_SCROLLWHEEL;
-    event.ptMouse = pt;
-    event.wParam = delta > 0 ? 0 : 1;
-    event.pSender = target;
-    DispatchEvent(target, event);
+    SendEvent(target, UIEVENT_SCROLLWHEEL, pt, delta > 0 ? 0 : 1);
   }
 }
 
@@ -588,31 +552,17 @@ void CPaintManagerUI::InjectKeyDown(UINT key, uint16_t keyState) {
     return;
   }
   if (!m_pFocus) return;
-  TEventUI event;
-  event.Type = UIEVENT_KEYDOWN;
-  event.chKey = key;
-  event.wKeyState = keyState;
-  event.pSender = m_pFocus;
-  DispatchEvent(m_pFocus, event);
+  SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{}, 0, key, keyState);
 }
 
 void CPaintManagerUI::InjectKeyUp(UINT key, uint16_t keyState) {
   if (!m_pFocus) return;
-  TEventUI event;
-  event.Type = UIEVENT_KEYUP;
-  event.chKey = key;
-  event.wKeyState = keyState;
-  event.pSender = m_pFocus;
-  DispatchEvent(m_pFocus, event);
+  SendEvent(m_pFocus, UIEVENT_KEYUP, POINT{}, 0, key, keyState);
 }
 
 void CPaintManagerUI::InjectChar(char32_t ch) {
   if (!m_pFocus) return;
-  TEventUI event;
-  event.Type = UIEVENT_CHAR;
-  event.chKey = ch;
-  event.pSender = m_pFocus;
-  DispatchEvent(m_pFocus, event);
+  SendEvent(m_pFocus, UIEVENT_CHAR, POINT{}, 0, ch, 0);
 }
 
 void CPaintManagerUI::InjectText(const CDuiString& text) {
@@ -680,13 +630,8 @@ bool CPaintManagerUI::HasTimer(CControlUI* control, UINT timerId) const {
 
 void CPaintManagerUI::ArmTimer(CControlUI* control, UINT timerId, UINT elapse) {
   DisarmTimer(control, timerId);
-  const auto handle = CurrentUIScheduler().StartTimer(elapse, [this, control, timerId] {
-    TEventUI event;
-    event.Type = UIEVENT_TIMER;
-    event.pSender = control;
-    event.wParam = timerId;
-    DispatchEvent(control, event);
-  });
+  const auto handle = CurrentUIScheduler().StartTimer(
+      elapse, [this, control, timerId] { SendEvent(control, UIEVENT_TIMER, POINT{}, timerId); });
   m_timers[{control, timerId}] = handle;
 }
 

@@ -189,6 +189,8 @@ class CPaintManagerUI {
   void EndDispatch();
   void DeliverNotify(TNotifyUI& msg);
   void DispatchEvent(CControlUI* control, TEventUI& event);
+  void SendEvent(CControlUI* control, int type, POINT pt = POINT{}, WPARAM wParam = 0,
+                 char32_t key = 0, uint16_t keyState = 0);
   CControlUI* FindFocusTarget(CControlUI* control) const;
   void ArmTimer(CControlUI* control, UINT timerId, UINT elapse);
   void DisarmTimer(CControlUI* control, UINT timerId);

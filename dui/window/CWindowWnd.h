@@ -11,6 +11,13 @@
 namespace DuiLib {
 
 inline constexpr UINT IDOK = 1;
+inline constexpr UINT CS_DBLCLKS = 0x0008;
+// Window styles callers pass to Create; the window layer reads what it needs.
+inline constexpr DWORD UI_WNDSTYLE_FRAME = 0x16CF0000;
+inline constexpr DWORD UI_WNDSTYLE_DIALOG = 0x16C80000;
+inline constexpr DWORD UI_WNDSTYLE_CHILD = 0x56000000;
+inline constexpr DWORD UI_WNDSTYLE_EX_FRAME = 0x00000100;
+inline constexpr DWORD UI_WNDSTYLE_EX_DIALOG = 0x00000081;
 inline constexpr UINT IDCANCEL = 2;
 
 // A top-level skin window: a platform window handle whose messages reach
@@ -24,6 +31,7 @@ class CWindowWnd {
   HWND GetHWND() const { return m_hWnd; }
   IWindowHost* GetHost() const { return m_host.get(); }
   virtual LPCTSTR GetWindowClassName() const = 0;
+  virtual UINT GetClassStyle() const { return 0; }
 
   // Creates the host and delivers WM_CREATE. Returns the handle, or null.
   HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle = 0, DWORD dwExStyle = 0, int x = 0,
