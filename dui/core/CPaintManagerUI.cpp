@@ -83,6 +83,9 @@ class DispatchScope {
 
 CPaintManagerUI::CPaintManagerUI() : m_lifetime(std::make_shared<char>(0)) {
   g_managers.push_back(this);
+  // Managers are made on the UI thread: make the scheduler there too, before
+  // a worker's first timer or notification could ask for it.
+  CurrentUIScheduler();
 }
 
 CPaintManagerUI::~CPaintManagerUI() {

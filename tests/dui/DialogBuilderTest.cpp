@@ -103,6 +103,9 @@ TEST_F(DialogBuilderTest, NamesResolveFirstInTreeOrderAndIncludesAcceptBothSepar
   EXPECT_EQ(tree->manager.FindSubControlByName(tree->root, "dup")->GetText(), "first");
   EXPECT_EQ(tree->manager.FindSubControlByName(tree->Find("holder"), "dup")->GetText(), "second");
   EXPECT_NE(tree->Find("included_label"), nullptr);
+  // A tab layout shows the page its layout names once built; the other stays findable.
+  EXPECT_TRUE(tree->Find("t1")->IsVisible());
+  EXPECT_FALSE(tree->Find("t0")->IsVisible());
 
   auto* root = static_cast<CContainerUI*>(tree->root->GetInterface("Container"));
   EXPECT_TRUE(root->Remove(tree->Find("dup")));
