@@ -302,6 +302,10 @@ TEST_F(ControlBehaviourTest, EditTypingLimitsAndKeys) {
   EXPECT_EQ(name->GetText().GetLength(), 9);
   tree.manager.InjectKeyDown(UIKEY_BACK);
   EXPECT_EQ(name->GetText(), "Профиль ");
+  name->SetReadOnly(true);
+  tree.manager.InjectText("x");
+  tree.manager.InjectKeyDown(UIKEY_BACK);
+  EXPECT_EQ(name->GetText(), "Профиль ");
 }
 
 TEST_F(ControlBehaviourTest, ButtonClicksOnlyOnReleaseInsideOrByKey) {
