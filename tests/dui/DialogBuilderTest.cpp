@@ -5,6 +5,7 @@
 #include "dui/control/CButtonUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CResourceManager.h"
+#include "dui/layout/CTabLayoutUI.h"
 #include "dui/layout/CVerticalLayoutUI.h"
 #include "tests/dui/DuiTestSupport.h"
 #include "tests/support/TraceCapture.h"
@@ -106,6 +107,10 @@ TEST_F(DialogBuilderTest, NamesResolveFirstInTreeOrderAndIncludesAcceptBothSepar
   // A tab layout shows the page its layout names once built; the other stays findable.
   EXPECT_TRUE(tree->Find("t1")->IsVisible());
   EXPECT_FALSE(tree->Find("t0")->IsVisible());
+  auto* tabs = tree->Find<CTabLayoutUI>("tabs");
+  EXPECT_FALSE(tabs->SelectItem(2));
+  EXPECT_FALSE(tabs->SelectItem(-1));
+  EXPECT_EQ(tabs->GetCurSel(), 1);
 
   auto* root = static_cast<CContainerUI*>(tree->root->GetInterface("Container"));
   EXPECT_TRUE(root->Remove(tree->Find("dup")));
