@@ -18,7 +18,7 @@ bool CComboUI::AddAt(CControlUI* control, int index) {
   if (!CContainerUI::AddAt(control, index)) return false;
   if (auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem")))
     item->SetOwner(this);
-  Reindex();
+  ReindexListItems(*this);
   if (m_iCurSel >= index) ++m_iCurSel;
   return true;
 }
@@ -36,7 +36,7 @@ bool CComboUI::RemoveAt(int index, bool bDoNotDestroy) {
   else if (index < m_iCurSel)
     --m_iCurSel;
   if (!CContainerUI::RemoveAt(index, bDoNotDestroy)) return false;
-  Reindex();
+  ReindexListItems(*this);
   Invalidate();
   return true;
 }
@@ -50,15 +50,9 @@ void CComboUI::RemoveAll() {
 bool CComboUI::SetItemIndex(CControlUI* control, int index) {
   CControlUI* selected = GetItemAt(m_iCurSel);
   if (!CContainerUI::SetItemIndex(control, index)) return false;
-  Reindex();
+  ReindexListItems(*this);
   m_iCurSel = selected ? GetItemIndex(selected) : -1;
   return true;
-}
-
-void CComboUI::Reindex() {
-  for (int i = 0; i < GetCount(); ++i)
-    if (auto* item = static_cast<IListItemUI*>(GetItemAt(i)->GetInterface("ListItem")))
-      item->SetIndex(i);
 }
 
 CDuiString CComboUI::GetText() const {
@@ -101,15 +95,6 @@ void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
 }
 
-int CComboUI::NextSelectable(int index, int step) const {
-  for (int i = index + step; i >= 0 && i < GetCount(); i += step) {
-    CControlUI* control = GetItemAt(i);
-    if (control->IsOwnVisible() && control->IsEnabled() && control->GetInterface("ListItem"))
-      return i;
-  }
-  return -1;
-}
-
 void CComboUI::DoEvent(TEventUI& event) {
   if (!IsEnabled()) {
     CContainerUI::DoEvent(event);
@@ -126,9 +111,9 @@ void CComboUI::DoEvent(TEventUI& event) {
     case UIEVENT_KEYDOWN: {
       int next = -1;
       if (event.chKey == UIKEY_UP)
-        next = NextSelectable(m_iCurSel < 0 ? GetCount() : m_iCurSel, -1);
+        next = NextSelectableItem(*this, m_iCurSel < 0 ? GetCount() : m_iCurSel, -1);
       else if (event.chKey == UIKEY_DOWN)
-        next = NextSelectable(m_iCurSel, 1);
+        next = NextSelectableItem(*this, m_iCurSel, 1);
       else if (event.chKey == UIKEY_RETURN || event.chKey == UIKEY_ESCAPE)
         m_bDropped = false;
       if (next >= 0) SelectItem1(next, false, true);
@@ -136,8 +121,8 @@ void CComboUI::DoEvent(TEventUI& event) {
     }
     case UIEVENT_SCROLLWHEEL: {
       // Hidden items are skipped.
-      const int next =
-          event.wParam == 0 ? NextSelectable(m_iCurSel, -1) : NextSelectable(m_iCurSel, 1);
+      const int next = event.wParam == 0 ? NextSelectableItem(*this, m_iCurSel, -1)
+                                         : NextSelectableItem(*this, m_iCurSel, 1);
       if (next >= 0) SelectItem1(next, false, true);
       return;
     }

@@ -38,9 +38,6 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
  private:
-  void Reindex();
-  int NextSelectable(int index, int step) const;
-
   int m_iCurSel = -1;
   bool m_bDropped = false;
   SIZE m_szDropBox{0, 150};

@@ -1,6 +1,23 @@
 #include "dui/control/CListElementUI.h"
 
+#include "dui/core/CContainerUI.h"
+
 namespace DuiLib {
+
+void ReindexListItems(const IContainerUI& items) {
+  for (int i = 0; i < items.GetCount(); ++i)
+    if (auto* item = static_cast<IListItemUI*>(items.GetItemAt(i)->GetInterface("ListItem")))
+      item->SetIndex(i);
+}
+
+int NextSelectableItem(const IContainerUI& items, int index, int step) {
+  for (int i = index + step; i >= 0 && i < items.GetCount(); i += step) {
+    CControlUI* control = items.GetItemAt(i);
+    if (control->IsOwnVisible() && control->IsEnabled() && control->GetInterface("ListItem"))
+      return i;
+  }
+  return -1;
+}
 
 void* CListElementUI::GetInterface(const CDuiString& name) {
   if (name == "ListItem") return static_cast<IListItemUI*>(this);

@@ -8,6 +8,13 @@
 namespace DuiLib {
 
 class IListItemUI;
+class IContainerUI;
+
+// Numbers the rows of a list or combo by position.
+void ReindexListItems(const IContainerUI& items);
+// The next row from index in the direction of step that a user can pick
+// (visible, enabled), or -1.
+int NextSelectableItem(const IContainerUI& items, int index, int step);
 
 // A list or combo that holds selectable rows.
 class IListOwnerUI {

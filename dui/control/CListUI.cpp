@@ -45,7 +45,7 @@ int CListUI::GetCount() const { return m_pList->GetCount(); }
 bool CListUI::SetItemIndex(CControlUI* control, int index) {
   CControlUI* selected = GetItemAt(m_iCurSel);
   if (!m_pList->SetItemIndex(control, index)) return false;
-  Reindex();
+  ReindexListItems(*this);
   m_iCurSel = selected ? GetItemIndex(selected) : -1;
   return true;
 }
@@ -71,7 +71,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
   if (!control || !m_pList->AddAt(control, index)) return false;
   if (auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem")))
     item->SetOwner(this);
-  Reindex();
+  ReindexListItems(*this);
   if (m_iCurSel >= index) ++m_iCurSel;
   return true;
 }
@@ -89,19 +89,13 @@ bool CListUI::RemoveAt(int index, bool bDoNotDestroy) {
   else if (index < m_iCurSel)
     --m_iCurSel;
   if (!m_pList->RemoveAt(index, bDoNotDestroy)) return false;
-  Reindex();
+  ReindexListItems(*this);
   return true;
 }
 
 void CListUI::RemoveAll() {
   m_iCurSel = -1;
   m_pList->RemoveAll();
-}
-
-void CListUI::Reindex() {
-  for (int i = 0; i < m_pList->GetCount(); ++i)
-    if (auto* item = static_cast<IListItemUI*>(m_pList->GetItemAt(i)->GetInterface("ListItem")))
-      item->SetIndex(i);
 }
 
 bool CListUI::SelectItem(int index, bool takeFocus, bool notify) {
@@ -152,25 +146,16 @@ SIZE CListUI::GetScrollPos() const { return m_pList->GetScrollPos(); }
 SIZE CListUI::GetScrollRange() const { return m_pList->GetScrollRange(); }
 void CListUI::SetScrollPos(SIZE pos) { m_pList->SetScrollPos(pos); }
 
-int CListUI::NextSelectable(int index, int step) const {
-  for (int i = index + step; i >= 0 && i < GetCount(); i += step) {
-    CControlUI* control = GetItemAt(i);
-    if (control->IsOwnVisible() && control->IsEnabled() && control->GetInterface("ListItem"))
-      return i;
-  }
-  return -1;
-}
-
 void CListUI::DoEvent(TEventUI& event) {
   if (event.Type == UIEVENT_KEYDOWN && IsEnabled()) {
     switch (event.chKey) {
       case UIKEY_UP: {
-        const int next = NextSelectable(m_iCurSel < 0 ? GetCount() : m_iCurSel, -1);
+        const int next = NextSelectableItem(*this, m_iCurSel < 0 ? GetCount() : m_iCurSel, -1);
         if (next >= 0) SelectItem(next, true, true);
         return;
       }
       case UIKEY_DOWN: {
-        const int next = NextSelectable(m_iCurSel, 1);
+        const int next = NextSelectableItem(*this, m_iCurSel, 1);
         if (next >= 0) SelectItem(next, true, true);
         return;
       }

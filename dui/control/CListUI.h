@@ -64,10 +64,6 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
  private:
-  void Reindex();
-  // The next row from index in the direction that can be selected, or -1.
-  int NextSelectable(int index, int step) const;
-
   CListHeaderUI* m_pHeader = nullptr;
   CListBodyUI* m_pList = nullptr;
   int m_iCurSel = -1;
