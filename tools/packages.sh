@@ -3,7 +3,8 @@
 # What building and running the program needs.
 TQ580_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libtinyxml2-dev
+  qt6-base-dev qt6-svg-dev libtinyxml2-dev
+  fonts-noto-core fonts-noto-cjk
   libjsoncpp-dev xdg-utils
 )
 # What the tests and benchmarks need on top.

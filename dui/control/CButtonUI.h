@@ -14,6 +14,7 @@ inline constexpr UINT UISTATE_CAPTURED = 0x40;
 // "click" on a release inside after a press inside, or on Space or Enter.
 class CButtonUI : public CLabelUI {
  public:
+  CButtonUI() { m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER; }
   LPCTSTR GetClass() const override { return "ButtonUI"; }
   void* GetInterface(const CDuiString& name) override;
   UINT GetControlFlags() const override;
@@ -21,6 +22,9 @@ class CButtonUI : public CLabelUI {
   void SetEnabled(bool enabled = true) override;
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintBkColor(HDC hDC) override;
+  void PaintStatusImage(HDC hDC) override;
+  void PaintText(HDC hDC) override;
 
   UINT GetButtonState() const { return m_uButtonState; }
   CDuiString GetNormalImage() const { return m_sNormalImage; }

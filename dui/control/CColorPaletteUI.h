@@ -16,6 +16,7 @@ class CColorPaletteUI : public CControlUI {
   void SetSelectColor(DWORD color);
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintBkImage(HDC hDC) override;
 
  private:
   DWORD ColorAt(POINT pt) const;

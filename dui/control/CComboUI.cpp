@@ -148,7 +148,7 @@ void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
              is("itemhotbkcolor") || is("itemtextpadding") || is("itemshowhtml") ||
              is("itembkimage") || is("itemselectedimage") || is("itemhotimage") ||
              is("itemendellipsis") || is("vscrollbar") || is("showshadow")) {
-    // looks of the drawing layer
+    AddCustomAttribute(name, value);  // looks, read when painting
   } else {
     CContainerUI::SetAttribute(name, value);
   }

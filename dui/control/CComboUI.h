@@ -36,6 +36,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintStatusImage(HDC hDC) override;
+  void PaintText(HDC hDC) override;
 
  private:
   int m_iCurSel = -1;

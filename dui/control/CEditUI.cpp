@@ -33,6 +33,7 @@ void CEditUI::DoEvent(TEventUI& event) {
   }
   switch (event.Type) {
     case UIEVENT_KILLFOCUS:
+      m_sPreedit.Empty();
       ApplyNumberLimits();
       Invalidate();
       return;

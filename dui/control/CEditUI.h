@@ -41,8 +41,18 @@ class CEditUI : public CLabelUI {
 
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintText(HDC hDC) override;
+  // Text an input method is composing, drawn at the caret until committed.
+  void SetPreeditText(const CDuiString& text) {
+    m_sPreedit = text;
+    Invalidate();
+  }
+  const CDuiString& GetPreeditText() const { return m_sPreedit; }
+  // Where the caret is drawn, for input methods to place their windows.
+  RECT GetCaretRect() const;
 
  protected:
+  CDuiString m_sPreedit;
   // Applies the number limits to the text, without notifying.
   void ApplyNumberLimits();
   bool m_bWantReturn = false;

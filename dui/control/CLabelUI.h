@@ -39,6 +39,7 @@ class CLabelUI : public CControlUI {
     Invalidate();
   }
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintText(HDC hDC) override;
 
  protected:
   UINT m_uTextStyle = DT_VCENTER | DT_SINGLELINE;

@@ -120,6 +120,8 @@ class CListLabelElementUI : public CListItemBase<CLabelUI> {
  public:
   LPCTSTR GetClass() const override { return "ListLabelElementUI"; }
   void* GetInterface(const CDuiString& name) override;
+  void PaintBkColor(HDC hDC) override;
+  void PaintText(HDC hDC) override;
 };
 
 // A row with one text per column.
@@ -145,6 +147,7 @@ class CListContainerElementUI : public CListItemBase<CHorizontalLayoutUI> {
   LPCTSTR GetClass() const override { return "ListContainerElementUI"; }
   void* GetInterface(const CDuiString& name) override;
   void DoEvent(TEventUI& event) override;
+  void PaintBkColor(HDC hDC) override;
 };
 
 }  // namespace DuiLib

@@ -189,7 +189,7 @@ void CListUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
              is("itemshowhtml") || is("itemtextpadding") || is("multiexpanding") ||
              is("itemendellipsis") || is("itemvalign") || is("itemshowrowline") ||
              is("itemshowcolumnline") || is("multiselect")) {
-    // item looks of the drawing layer
+    AddCustomAttribute(name, value);  // item looks, read when painting
   } else {
     CVerticalLayoutUI::SetAttribute(name, value);
   }

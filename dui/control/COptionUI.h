@@ -34,6 +34,9 @@ class COptionUI : public CButtonUI {
   DWORD GetSelectedTextColor() const { return m_dwSelectedTextColor; }
   void SetSelectedTextColor(DWORD color) { m_dwSelectedTextColor = color; }
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintBkColor(HDC hDC) override;
+  void PaintStatusImage(HDC hDC) override;
+  void PaintText(HDC hDC) override;
 
  protected:
   void SelectBoundTab();

@@ -22,6 +22,7 @@ class CProgressUI : public CLabelUI {
   // Clamped to the range; never notifies.
   virtual void SetValue(int value);
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintForeImage(HDC hDC) override;
 
  protected:
   bool m_bHorizontal = true;

@@ -29,6 +29,7 @@ class CSliderUI : public CProgressUI {
   CDuiString GetThumbPushedImage() const { return m_sThumbPushedImage; }
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintStatusImage(HDC hDC) override;
 
  protected:
   int ValueAt(POINT pt) const;

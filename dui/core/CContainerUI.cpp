@@ -268,14 +268,4 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, void* data, UINT fla
   return proc(this, data);
 }
 
-bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
-  CControlUI::DoPaint(hDC, rcPaint, pStopControl);
-  for (CControlUI* item : m_items) {
-    if (item == pStopControl) return false;
-    if (!item->IsOwnVisible() || !item->GetPos().Intersects(rcPaint)) continue;
-    if (!item->DoPaint(hDC, rcPaint, pStopControl)) return false;
-  }
-  return true;
-}
-
 }  // namespace DuiLib

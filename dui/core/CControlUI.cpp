@@ -434,8 +434,10 @@ void CControlUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (ParseUIInt(value, number)) SetFont(number);
   } else if (is("menu")) {
     SetContextMenuUsed(ParseUIBool(value));
-  } else if (is("cursor") || is("style")) {
-    // cursors belong to the window layer; style is the builder's
+  } else if (is("cursor")) {
+    if (const int cursor = CursorIdFromName(value)) SetCursor(cursor);
+  } else if (is("style")) {
+    // the builder's
   } else {
     TraceUnknownAttribute(GetClass(), name);
   }
@@ -480,15 +482,16 @@ CDuiString CControlUI::GetVirtualWnd() const {
   return CDuiString();
 }
 
-bool CControlUI::DoPaint(HDC hDC, const RECT&, CControlUI*) {
-  PaintBkColor(hDC);
-  PaintBkImage(hDC);
-  PaintStatusImage(hDC);
-  PaintForeColor(hDC);
-  PaintForeImage(hDC);
-  PaintText(hDC);
-  PaintBorder(hDC);
-  return true;
+int CursorIdFromName(LPCTSTR name) {
+  static constexpr std::pair<const char*, int> kCursors[] = {
+      {"arrow", 32512},    {"ibeam", 32513},  {"wait", 32514},   {"cross", 32515},
+      {"uparrow", 32516},  {"size", 32640},   {"icon", 32641},   {"sizenwse", 32642},
+      {"sizenesw", 32643}, {"sizewe", 32644}, {"sizens", 32645}, {"sizeall", 32646},
+      {"no", 32648},       {"hand", 32649},
+  };
+  for (const auto& [cursorName, id] : kCursors)
+    if (EqualsNoCase(name, cursorName)) return id;
+  return 0;
 }
 
 }  // namespace DuiLib

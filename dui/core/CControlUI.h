@@ -156,13 +156,18 @@ class CControlUI {
 
   // Painting hooks, filled by the drawing layer.
   virtual bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
-  virtual void PaintBkColor(HDC) {}
-  virtual void PaintBkImage(HDC) {}
+  virtual void PaintBkColor(HDC hDC);
+  virtual void PaintBkImage(HDC hDC);
   virtual void PaintStatusImage(HDC) {}
   virtual void PaintForeColor(HDC) {}
-  virtual void PaintForeImage(HDC) {}
+  virtual void PaintForeImage(HDC hDC);
   virtual void PaintText(HDC) {}
-  virtual void PaintBorder(HDC) {}
+  virtual void PaintBorder(HDC hDC);
+  // Draws an image attribute in the control's rectangle; false when nothing was drawn.
+  bool DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify = nullptr);
+  // The cursor shape id of the "cursor" attribute (0: the arrow).
+  int GetCursor() const { return m_nCursor; }
+  void SetCursor(int cursor) { m_nCursor = cursor; }
 
   // Whether this control still exists; deferred work holds the weak side.
   std::weak_ptr<void> GetLifetimeToken() const { return m_lifetime; }
@@ -208,6 +213,7 @@ class CControlUI {
   int m_nBorderSize = 0;
   SIZE m_cxyBorderRound;
   std::map<CDuiString, CDuiString> m_customAttributes;
+  int m_nCursor = 0;
 
  private:
   std::shared_ptr<char> m_lifetime;
@@ -221,6 +227,8 @@ bool ParseUIRect(LPCTSTR text, RECT& rect);     // "l,t,r,b"
 bool ParseUISize(LPCTSTR text, SIZE& size);     // "cx,cy"
 bool ParseUIBool(LPCTSTR text);                 // "true" only
 bool EqualsNoCase(LPCTSTR a, LPCTSTR b);
+// The standard cursor id of a "cursor" attribute value ("hand" 32649), or 0.
+int CursorIdFromName(LPCTSTR name);
 // Traces an attribute a control does not know, once per class and name.
 void TraceUnknownAttribute(LPCTSTR className, LPCTSTR name);
 

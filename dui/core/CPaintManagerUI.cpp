@@ -8,6 +8,7 @@
 
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CControlUI.h"
+#include "dui/render/CRenderEngine.h"
 #include "dui/window/CMenuWnd.h"
 #include "platform/clock/Clock.h"
 #include "platform/message/MessageLoop.h"
@@ -215,7 +216,29 @@ void CPaintManagerUI::UpdateLayout() {
   m_pRoot->SetPos(RECT{0, 0, m_szClient.cx, m_szClient.cy}, false);
 }
 
-void CPaintManagerUI::Invalidate(const RECT&) {}
+void CPaintManagerUI::Invalidate(const RECT& rc) {
+  if (m_invalidateSink && !rc.IsEmpty()) m_invalidateSink(rc);
+}
+
+void CPaintManagerUI::Paint(UIPaintContext* context, const RECT& rcPaint) {
+  UpdateLayout();
+  if (!m_pRoot || !m_pRoot->IsVisible()) return;
+  BeginDispatch();  // controls removed while painting are deleted afterwards
+  m_pRoot->DoPaint(context, rcPaint, nullptr);
+  EndDispatch();
+}
+
+const TDrawInfo* CPaintManagerUI::GetDrawInfo(LPCTSTR image, LPCTSTR modify) {
+  if (!image) return nullptr;
+  std::string key = image;
+  if (modify && *modify) key += std::string("\x01") + modify;
+  auto& slot = m_drawInfos[key];
+  if (!slot) {
+    slot = std::make_unique<TDrawInfo>();
+    slot->Parse(image, modify ? modify : "");
+  }
+  return slot.get();
+}
 
 CControlUI* CPaintManagerUI::FindControl(const CDuiString& name) const {
   const auto it = m_mNameHash.find(name.str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,8 @@ namespace DuiLib {
 
 class CControlUI;
 struct MenuCmd;
+struct TDrawInfo;
+struct UIPaintContext;
 
 struct TFontInfo {
   CDuiString sFontName;
@@ -86,8 +89,17 @@ class CPaintManagerUI {
   // Lays the tree out when something asked for it.
   void UpdateLayout();
   void NeedUpdate() { m_bUpdateNeeded = true; }
-  // The drawing layer repaints what was invalidated.
+  // Adds the rectangle to the window's dirty region; the window repaints it
+  // on its next frame.
   void Invalidate(const RECT& rc);
+  // Where invalidated rectangles go: the window layer sets its host here.
+  void SetInvalidateSink(std::function<void(const RECT&)> sink) {
+    m_invalidateSink = std::move(sink);
+  }
+  // Lays out when needed and paints the controls meeting rcPaint.
+  void Paint(UIPaintContext* context, const RECT& rcPaint);
+  // An image attribute parsed, cached per text (and modifier).
+  const TDrawInfo* GetDrawInfo(LPCTSTR image, LPCTSTR modify = nullptr);
 
   // Controls by name (exact case; the first in tree order) and by point.
   CControlUI* FindControl(const CDuiString& name) const;
@@ -231,6 +243,8 @@ class CPaintManagerUI {
   POINT m_ptLastMousePos;
   int m_dispatchDepth = 0;
   CDPI m_dpi;
+  std::function<void(const RECT&)> m_invalidateSink;
+  std::map<std::string, std::unique_ptr<TDrawInfo>> m_drawInfos;
   std::shared_ptr<char> m_lifetime;
 };
 

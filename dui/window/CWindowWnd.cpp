@@ -6,6 +6,7 @@
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
 #include "platform/timer/Timers.h"
+#include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
 
@@ -16,7 +17,8 @@ CWindowWnd::~CWindowWnd() {
   if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
 
-HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD, DWORD, int, int, int cx, int cy) {
+HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x,
+                        int y, int cx, int cy) {
   if (m_hWnd) return m_hWnd;
   platform::WindowDescription description;
   description.className = GetWindowClassName();
@@ -40,10 +42,20 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD, DWORD, int, in
   if (!hwnd) return nullptr;
   m_hWnd = hwnd;
   m_host = CreateWindowHost(this, hwnd);
+  if (!m_host) {
+    DebugOutput("skin: no window for " + std::string(GetWindowClassName()) + "\n");
+    ::DestroyWindow(hwnd);
+    return nullptr;
+  }
+  m_host->SetStyle(dwStyle, dwExStyle, hwndParent);
   if (cx > 0 && cy > 0) m_host->SetClientSize({cx, cy});
   if (HandleMessage(WM_CREATE, 0, 0) == -1) {
     ::DestroyWindow(hwnd);
     return nullptr;
+  }
+  if (m_host) {
+    m_host->OnCreated();
+    if (x || y) m_host->MoveTo({x, y});
   }
   return hwnd;
 }
@@ -54,8 +66,24 @@ void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
 
 UINT CWindowWnd::ShowModal() {
   if (!m_hWnd) return 0;
+  // Application-modal: every other skin window ignores input while the loop
+  // runs, whatever the owner, so an action cannot be entered twice.
+  if (m_host) m_host->SetModal(true);
   ShowWindow(true, true);
-  return static_cast<UINT>(platform::RunModalLoop(m_hWnd));  // this may be gone after
+  const HWND hwnd = m_hWnd;
+  const std::weak_ptr<CWindowWnd*> self = m_self;
+  const UINT result = static_cast<UINT>(platform::RunModalLoop(hwnd));
+  const auto alive = self.lock();
+  if (alive && *alive && m_hWnd == hwnd && m_host) m_host->SetModal(false);
+  return result;  // this may be gone now
+}
+
+void CWindowWnd::SetIcon(UINT nRes) {
+  if (m_host) m_host->SetIcon(nRes);
+}
+
+void CWindowWnd::BringToFront() {
+  if (m_host) m_host->BringToFront();
 }
 
 void CWindowWnd::Close(UINT nRet) {

@@ -46,12 +46,17 @@ class CWindowWnd {
   // Asks the window to close (WM_CLOSE, delivered from the queue).
   void Close(UINT nRet = IDOK);
   void CenterWindow();
-  void SetIcon(UINT) {}
+  void SetIcon(UINT nRes);
   bool IsWindowVisible() const;
 
   // Window timers, delivered as WM_TIMER with the id.
   bool SetTimer(UINT id, UINT elapse);
   bool KillTimer(UINT id);
+
+  // The skin tree the window paints, when it has one.
+  virtual class CPaintManagerUI* GetPaintManagerUI() { return nullptr; }
+  // Raised over other windows and given the focus.
+  void BringToFront();
 
   LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
   bool PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -9,6 +9,14 @@ namespace DuiLib {
 
 class CWindowWnd;
 
+// Window style bits the program passes to Create.
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
+
 // The system window behind a skin window. The drawing layer gives a Qt
 // window; tests and headless runs use CHeadlessWindowHost.
 class IWindowHost {
@@ -26,6 +34,21 @@ class IWindowHost {
   virtual void Center() = 0;
   // The platform window is going away.
   virtual void Destroy() = 0;
+  // Style bits and owner, before the window is first shown.
+  virtual void SetStyle(DWORD /*style*/, DWORD /*exStyle*/, HWND /*owner*/) {}
+  // A popup (menu, drop-down): closed by an outside click or focus loss.
+  virtual void SetPopup(bool /*popup*/) {}
+  // The window's layout is built: paint, input and DPI may start.
+  virtual void OnCreated() {}
+  // While modal, every other skin window ignores input.
+  virtual void SetModal(bool /*modal*/) {}
+  // Places the window's top left at a screen point (logical pixels).
+  virtual void MoveTo(POINT /*topLeft*/) {}
+  // The window's outer rectangle on the screen, and the screen's free area.
+  virtual RECT GetScreenRect() const { return {}; }
+  virtual RECT GetWorkArea() const { return {0, 0, 1920, 1080}; }
+  virtual void SetIcon(UINT /*resourceId*/) {}
+  virtual void BringToFront() {}
 };
 
 // Makes the host of each new window; the window layer installs its own.

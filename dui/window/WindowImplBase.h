@@ -34,6 +34,7 @@ class WindowImplBase : public CWindowWnd,
   void ShowWindow(bool bShow = true, bool bTakeFocus = true) override;
 
   CPaintManagerUI& GetPaintManager() { return m_pm; }
+  CPaintManagerUI* GetPaintManagerUI() override { return &m_pm; }
 
  protected:
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;

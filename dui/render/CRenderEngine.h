@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "dui/CDuiString.h"
+#include "dui/core/CControlUI.h"
+#include "dui/core/UIDefs.h"
+#include "dui/render/UIPaintContext.h"
+
+namespace DuiLib {
+
+class CPaintManagerUI;
+using BYTE = unsigned char;
+
+// An image attribute parsed: "file='a.svg' source='0,0,10,10' corner='2,2,2,2'"
+// or a bare file name.
+struct TDrawInfo {
+  CDuiString sDrawString;
+  CDuiString sImageName;
+  CDuiString sResType;
+  RECT rcDest;
+  RECT rcSource;
+  RECT rcCorner;
+  DWORD dwMask = 0;
+  BYTE uFade = 255;
+  bool bHole = false;
+  bool bTiledX = false;
+  bool bTiledY = false;
+  bool bHSL = false;
+
+  void Parse(const CDuiString& image, const CDuiString& modify = CDuiString());
+};
+
+// A loaded picture. Sizes are layout units; the raster holds pixelScale
+// pixels per unit (SVGs are rasterised at the window's scale, PNGs are 1:1).
+struct TImageInfo {
+  QImage image;
+  int nX = 0;
+  int nY = 0;
+  double pixelScale = 1.0;
+  bool bAlpha = false;
+  DWORD dwMask = 0;
+};
+
+// Drawing of colours, borders, images and text with QPainter.
+class CRenderEngine {
+ public:
+  // The picture of a file (relative to the resource path, or absolute), or
+  // null when missing or unreadable (traced once per file). A ".png" name
+  // takes a same-stem ".svg" beside it when there is one. Cached per file,
+  // mask and scale; the cache lives until ResetImageCache.
+  static const TImageInfo* GetImageEx(LPCTSTR file, LPCTSTR type = nullptr, DWORD mask = 0,
+                                      double pixelScale = 1.0);
+  static void ResetImageCache();
+  // The file GetImageEx reads for a name, or empty when there is none.
+  static QString ResolveImagePath(const CDuiString& name);
+
+  // Draws with the draw info's corner, fade, hole, tiling and mask. With flag
+  // set the image's alpha becomes a mask filled with color (0x00BBGGRR) at
+  // opacity brightness / 255.
+  static bool DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint, const TDrawInfo& info,
+                        DWORD color = 0, BYTE brightness = 255, bool flag = false);
+  static bool DrawImageString(HDC hDC, CPaintManagerUI* manager, const RECT& rcItem,
+                              const RECT& rcPaint, LPCTSTR image, LPCTSTR modify = nullptr,
+                              DWORD color = 0, BYTE brightness = 255, bool flag = false);
+
+  // Colours are 0xAARRGGBB.
+  static void DrawColor(HDC hDC, const RECT& rc, DWORD color, SIZE round = {});
+  static void DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical,
+                           SIZE round = {});
+  static void DrawRect(HDC hDC, const RECT& rc, int size, DWORD color, SIZE round = {});
+  static void DrawLine(HDC hDC, const RECT& rc, int size, DWORD color);
+
+  // Text with the DT_ style bits; font is a paint manager font id (-1 default).
+  static void DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc, const CDuiString& text,
+                       DWORD color, int font, UINT style);
+  // A small HTML subset (b, i, u, font color, br) as rich text.
+  static void DrawHtmlText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
+                           const CDuiString& text, DWORD color, int font, UINT style);
+  static QFont GetFont(CPaintManagerUI* manager, int font);
+
+  // A BGR colour of the device code (0x00BBGGRR) as a Qt colour.
+  static QColor FromBgr(DWORD bgr, int alpha = 255);
+  static QColor FromArgb(DWORD argb);
+};
+
+QString ToQString(const CDuiString& text);
+CDuiString FromQString(const QString& text);
+QRectF ToQRect(const RECT& rc);
+
+}  // namespace DuiLib

@@ -1,0 +1,367 @@
+// The painting hooks of the engine's controls: what each draws of its state.
+#include <QPainter>
+#include <algorithm>
+
+#include "dui/control/CButtonUI.h"
+#include "dui/control/CColorPaletteUI.h"
+#include "dui/control/CComboUI.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/CLabelUI.h"
+#include "dui/control/CListElementUI.h"
+#include "dui/control/COptionUI.h"
+#include "dui/control/CProgressUI.h"
+#include "dui/control/CSliderUI.h"
+#include "dui/core/CContainerUI.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/render/CRenderEngine.h"
+
+namespace DuiLib {
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+RECT Deflate(const RECT& rc, const RECT& by) {
+  return {rc.left + by.left, rc.top + by.top, rc.right - by.right, rc.bottom - by.bottom};
+}
+
+DWORD Opaque(DWORD color) { return (color >> 24) ? color : (color | 0xFF000000); }
+
+DWORD OwnerColor(CControlUI* owner, LPCTSTR name) {
+  DWORD color = 0;
+  if (owner) ParseUIColor(owner->GetCustomAttribute(name).GetData(), color);
+  return color;
+}
+
+}  // namespace
+
+// Controls paint clipped to their rectangle (rounded when they have round corners).
+bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI*) {
+  if (!hDC || !hDC->painter) return true;
+  const RECT clip = Intersect(rcPaint, m_rcItem);
+  if (clip.IsEmpty()) return true;
+  QPainter& p = *hDC->painter;
+  p.save();
+  p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  PaintBkColor(hDC);
+  PaintBkImage(hDC);
+  PaintStatusImage(hDC);
+  PaintForeColor(hDC);
+  PaintForeImage(hDC);
+  PaintText(hDC);
+  PaintBorder(hDC);
+  p.restore();
+  return true;
+}
+
+bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
+  const RECT clip = Intersect(rcPaint, m_rcItem);
+  if (clip.IsEmpty()) return true;
+  CControlUI::DoPaint(hDC, rcPaint, pStopControl);
+  if (hDC && hDC->painter) {
+    hDC->painter->save();
+    hDC->painter->setClipRect(ToQRect(clip), Qt::IntersectClip);
+  }
+  bool go = true;
+  for (CControlUI* item : m_items) {
+    if (item == pStopControl) {
+      go = false;
+      break;
+    }
+    if (!item->IsVisible() || !item->GetPos().Intersects(clip)) continue;
+    if (!item->DoPaint(hDC, clip, pStopControl)) {
+      go = false;
+      break;
+    }
+  }
+  if (hDC && hDC->painter) hDC->painter->restore();
+  return go;
+}
+
+bool CControlUI::DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify) {
+  if (image.IsEmpty() || !hDC) return false;
+  return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint, image.GetData(),
+                                        modify);
+}
+
+void CControlUI::PaintBkColor(HDC hDC) {
+  if (m_dwBackColor == 0) return;
+  if (m_dwBackColor2 != 0)
+    CRenderEngine::DrawGradient(hDC, m_rcItem, m_dwBackColor, m_dwBackColor2, true,
+                                m_cxyBorderRound);
+  else
+    CRenderEngine::DrawColor(hDC, m_rcItem, m_dwBackColor, m_cxyBorderRound);
+}
+
+void CControlUI::PaintBkImage(HDC hDC) { DrawImage(hDC, m_sBkImage); }
+
+void CControlUI::PaintForeImage(HDC hDC) { DrawImage(hDC, m_sForeImage); }
+
+void CControlUI::PaintBorder(HDC hDC) {
+  if (m_nBorderSize <= 0) return;
+  const DWORD color =
+      (IsFocused() && m_dwFocusBorderColor) ? m_dwFocusBorderColor : m_dwBorderColor;
+  CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, color, m_cxyBorderRound);
+}
+
+void CLabelUI::PaintText(HDC hDC) {
+  const CDuiString text = GetText();
+  if (text.IsEmpty()) return;
+  const DWORD color =
+      IsEnabled() ? m_dwTextColor : (m_dwDisabledTextColor ? m_dwDisabledTextColor : m_dwTextColor);
+  const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
+  if (m_bShowHtml)
+    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, text, Opaque(color), m_iFont, m_uTextStyle);
+  else
+    CRenderEngine::DrawText(hDC, m_pManager, rc, text, Opaque(color), m_iFont, m_uTextStyle);
+}
+
+void CButtonUI::PaintBkColor(HDC hDC) {
+  if ((m_uButtonState & UISTATE_HOT) && m_dwHotBkColor && IsEnabled()) {
+    CRenderEngine::DrawColor(hDC, m_rcItem, m_dwHotBkColor, m_cxyBorderRound);
+    return;
+  }
+  CLabelUI::PaintBkColor(hDC);
+}
+
+void CButtonUI::PaintStatusImage(HDC hDC) {
+  if (!IsEnabled()) {
+    if (DrawImage(hDC, m_sDisabledImage)) return;
+  } else if (m_uButtonState & UISTATE_PUSHED) {
+    if (DrawImage(hDC, m_sPushedImage)) return;
+  } else if (m_uButtonState & UISTATE_HOT) {
+    if (DrawImage(hDC, m_sHotImage)) return;
+  } else if (m_uButtonState & UISTATE_FOCUSED) {
+    if (DrawImage(hDC, m_sFocusedImage)) return;
+  }
+  DrawImage(hDC, m_sNormalImage);
+}
+
+void CButtonUI::PaintText(HDC hDC) {
+  DWORD color = m_dwTextColor;
+  if (!IsEnabled())
+    color = m_dwDisabledTextColor ? m_dwDisabledTextColor : m_dwTextColor;
+  else if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedTextColor)
+    color = m_dwPushedTextColor;
+  else if ((m_uButtonState & UISTATE_HOT) && m_dwHotTextColor)
+    color = m_dwHotTextColor;
+  const CDuiString text = GetText();
+  if (text.IsEmpty()) return;
+  const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
+  if (m_bShowHtml)
+    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, text, Opaque(color), m_iFont, m_uTextStyle);
+  else
+    CRenderEngine::DrawText(hDC, m_pManager, rc, text, Opaque(color), m_iFont, m_uTextStyle);
+}
+
+void COptionUI::PaintBkColor(HDC hDC) {
+  if (m_bSelected && m_dwSelectedBkColor) {
+    CRenderEngine::DrawColor(hDC, m_rcItem, m_dwSelectedBkColor, m_cxyBorderRound);
+    return;
+  }
+  CButtonUI::PaintBkColor(hDC);
+}
+
+void COptionUI::PaintStatusImage(HDC hDC) {
+  if (m_bSelected && IsEnabled()) {
+    if ((m_uButtonState & UISTATE_HOT) && DrawImage(hDC, m_sSelectedHotImage)) return;
+    if (DrawImage(hDC, m_sSelectedImage)) return;
+  }
+  CButtonUI::PaintStatusImage(hDC);
+}
+
+void COptionUI::PaintText(HDC hDC) {
+  if (m_bSelected && m_dwSelectedTextColor && IsEnabled()) {
+    const DWORD saved = m_dwTextColor;
+    const DWORD savedHot = m_dwHotTextColor;
+    m_dwTextColor = m_dwHotTextColor = m_dwSelectedTextColor;
+    CButtonUI::PaintText(hDC);
+    m_dwTextColor = saved;
+    m_dwHotTextColor = savedHot;
+    return;
+  }
+  CButtonUI::PaintText(hDC);
+}
+
+// The fore image (or colour) covers the part of the bar up to the value.
+void CProgressUI::PaintForeImage(HDC hDC) {
+  const long range = std::max(1, m_nMax - m_nMin);
+  const long offset = std::clamp(m_nValue - m_nMin, 0, m_nMax - m_nMin);
+  RECT bar = m_rcItem;
+  if (m_bHorizontal)
+    bar.right = m_rcItem.left + m_rcItem.Width() * offset / range;
+  else
+    bar.top = m_rcItem.bottom - m_rcItem.Height() * offset / range;
+  if (bar.IsEmpty() || !hDC || !hDC->painter) return;
+  QPainter& p = *hDC->painter;
+  p.save();
+  p.setClipRect(ToQRect(bar), Qt::IntersectClip);
+  if (!DrawImage(hDC, m_sForeImage)) {
+    DWORD color = 0;
+    if (ParseUIColor(GetCustomAttribute("forecolor").GetData(), color) && color)
+      CRenderEngine::DrawColor(hDC, m_rcItem, color, m_cxyBorderRound);
+  }
+  p.restore();
+}
+
+void CSliderUI::PaintStatusImage(HDC hDC) {
+  const RECT thumb = GetThumbRect();
+  const RECT relative{thumb.left - m_rcItem.left, thumb.top - m_rcItem.top,
+                      thumb.right - m_rcItem.left, thumb.bottom - m_rcItem.top};
+  CDuiString modify;
+  modify.Format("dest='%d,%d,%d,%d'", static_cast<int>(relative.left),
+                static_cast<int>(relative.top), static_cast<int>(relative.right),
+                static_cast<int>(relative.bottom));
+  const CDuiString& image = (m_uButtonState & UISTATE_CAPTURED) && !m_sThumbPushedImage.IsEmpty()
+                                ? m_sThumbPushedImage
+                                : m_sThumbImage;
+  if (!CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint, image.GetData(),
+                                      modify.GetData()))
+    CRenderEngine::DrawColor(hDC, thumb, 0xFFFFFFFF, {m_szThumb.cx, m_szThumb.cy});
+}
+
+RECT CEditUI::GetCaretRect() const {
+  const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
+  const QFont font = CRenderEngine::GetFont(m_pManager, m_iFont);
+  const QFontMetricsF metrics(font);
+  const QString shown =
+      m_bPasswordMode ? QString(m_sText.GetLength(), QChar(0x2022)) : ToQString(m_sText);
+  const long x =
+      rc.left + static_cast<long>(metrics.horizontalAdvance(shown + ToQString(m_sPreedit)));
+  const long h = static_cast<long>(metrics.height());
+  const long top = (rc.top + rc.bottom - h) / 2;
+  return {std::min(x, rc.right - 1), top, std::min(x, rc.right - 1) + 1, top + h};
+}
+
+void CEditUI::PaintText(HDC hDC) {
+  const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
+  const UINT style = (m_uTextStyle & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+  if (m_sText.IsEmpty() && m_sPreedit.IsEmpty()) {
+    if (!m_sTipValue.IsEmpty() && !IsFocused())
+      CRenderEngine::DrawText(hDC, m_pManager, rc, m_sTipValue, Opaque(m_dwTipValueColor), m_iFont,
+                              style);
+  } else {
+    const DWORD color = IsEnabled()
+                            ? m_dwTextColor
+                            : (m_dwDisabledTextColor ? m_dwDisabledTextColor : m_dwTextColor);
+    CDuiString shown = m_sText;
+    if (m_bPasswordMode) {
+      shown.Empty();
+      for (int i = 0; i < m_sText.GetLength(); ++i) shown += U'\u2022';
+    }
+    CRenderEngine::DrawText(hDC, m_pManager, rc, shown, Opaque(color), m_iFont, style);
+    if (!m_sPreedit.IsEmpty() && hDC && hDC->painter) {
+      // Composing text sits after the text, underlined as input methods show it.
+      const QFont font = CRenderEngine::GetFont(m_pManager, m_iFont);
+      const double start = QFontMetricsF(font).horizontalAdvance(ToQString(shown));
+      RECT pre = rc;
+      pre.left = rc.left + static_cast<long>(start);
+      QPainter& p = *hDC->painter;
+      p.save();
+      QFont underlined = font;
+      underlined.setUnderline(true);
+      p.setFont(underlined);
+      p.setPen(CRenderEngine::FromArgb(Opaque(color)));
+      p.setClipRect(ToQRect(rc), Qt::IntersectClip);
+      p.drawText(ToQRect(pre), Qt::AlignLeft | Qt::AlignVCenter, ToQString(m_sPreedit));
+      p.restore();
+    }
+  }
+  if (IsFocused() && !m_bReadOnly)
+    CRenderEngine::DrawColor(hDC, GetCaretRect(), Opaque(m_dwTextColor));
+}
+
+void CComboUI::PaintStatusImage(HDC hDC) {
+  const bool hot = m_pManager && m_pManager->GetHotControl() == this;
+  if (!IsEnabled() && DrawImage(hDC, GetCustomAttribute("disabledimage"))) return;
+  if (m_bDropped && DrawImage(hDC, GetCustomAttribute("pushedimage"))) return;
+  if (hot && DrawImage(hDC, GetCustomAttribute("hotimage"))) return;
+  DrawImage(hDC, GetCustomAttribute("normalimage"));
+}
+
+void CComboUI::PaintText(HDC hDC) {
+  const CDuiString text = GetText();
+  if (text.IsEmpty()) return;
+  RECT padding{6, 0, 24, 0};
+  ParseUIRect(GetCustomAttribute("textpadding").GetData(), padding);
+  DWORD color = OwnerColor(this, "itemtextcolor");
+  if (!color) color = m_dwTextColor ? m_dwTextColor : 0xFFE6E8EE;
+  int font = m_iFont;
+  ParseUIInt(GetCustomAttribute("itemfont").GetData(), font);
+  CRenderEngine::DrawText(hDC, m_pManager, Deflate(m_rcItem, padding), text,
+                          Opaque(IsEnabled() ? color : 0xFF5C626E), font,
+                          DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+namespace {
+
+// Row background from the owner's item looks: selected, then hot, then plain.
+void PaintRowBk(HDC hDC, CControlUI* row, IListOwnerUI* owner, bool selected, bool hot) {
+  CControlUI* ownerControl = owner ? owner->AsControl() : nullptr;
+  DWORD color = 0;
+  if (selected) color = OwnerColor(ownerControl, "itemselectedbkcolor");
+  if (!color && hot) color = OwnerColor(ownerControl, "itemhotbkcolor");
+  if (!color) color = OwnerColor(ownerControl, "itembkcolor");
+  if (color) CRenderEngine::DrawColor(hDC, row->GetPos(), color);
+}
+
+}  // namespace
+
+void CListLabelElementUI::PaintBkColor(HDC hDC) {
+  CLabelUI::PaintBkColor(hDC);
+  PaintRowBk(hDC, this, m_pOwner, m_bSelected, m_bHot);
+}
+
+void CListLabelElementUI::PaintText(HDC hDC) {
+  const CDuiString text = GetText();
+  if (text.IsEmpty()) return;
+  CControlUI* owner = m_pOwner ? m_pOwner->AsControl() : nullptr;
+  DWORD color = 0;
+  if (m_bSelected) color = OwnerColor(owner, "itemselectedtextcolor");
+  if (!color && m_bHot) color = OwnerColor(owner, "itemhottextcolor");
+  if (!color) color = OwnerColor(owner, "itemtextcolor");
+  if (!color) color = m_dwTextColor ? m_dwTextColor : 0xFFE6E8EE;
+  if (!IsEnabled())
+    color = OwnerColor(owner, "itemdisabledtextcolor") ? OwnerColor(owner, "itemdisabledtextcolor")
+                                                       : 0xFF5C626E;
+  int font = m_iFont;
+  if (owner) ParseUIInt(owner->GetCustomAttribute("itemfont").GetData(), font);
+  RECT padding = m_rcTextPadding;
+  if (owner && padding.IsEmpty()) {
+    padding = {8, 0, 8, 0};
+    ParseUIRect(owner->GetCustomAttribute("itemtextpadding").GetData(), padding);
+  }
+  CRenderEngine::DrawText(hDC, m_pManager, Deflate(m_rcItem, padding), text, Opaque(color), font,
+                          DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+void CListContainerElementUI::PaintBkColor(HDC hDC) {
+  CHorizontalLayoutUI::PaintBkColor(hDC);
+  PaintRowBk(hDC, this, m_pOwner, m_bSelected, m_bHot);
+}
+
+// Hue across, brightness down, then a hue bar; the picked colour is marked.
+void CColorPaletteUI::PaintBkImage(HDC hDC) {
+  if (!hDC || !hDC->painter || m_rcItem.IsEmpty()) return;
+  QPainter& p = *hDC->painter;
+  const QRectF all = ToQRect(m_rcItem);
+  const double fieldHeight =
+      m_nPalletHeight > 0 ? std::min<double>(m_nPalletHeight, all.height()) : all.height();
+  const QRectF field(all.left(), all.top(), all.width(), fieldHeight);
+  QLinearGradient hue(field.topLeft(), field.topRight());
+  for (int i = 0; i <= 6; ++i)
+    hue.setColorAt(i / 6.0, QColor::fromHsvF(i == 6 ? 0.0 : i / 6.0, 1, 1));
+  p.fillRect(field, hue);
+  QLinearGradient dark(field.topLeft(), field.bottomLeft());
+  dark.setColorAt(0, QColor(0, 0, 0, 0));
+  dark.setColorAt(1, QColor(0, 0, 0, 255));
+  p.fillRect(field, dark);
+  if (m_nBarHeight > 0 && fieldHeight + m_nBarHeight <= all.height() + 0.5) {
+    const QRectF bar(all.left(), all.bottom() - m_nBarHeight, all.width(), m_nBarHeight);
+    p.fillRect(bar, CRenderEngine::FromArgb(m_dwSelectColor | 0xFF000000));
+  }
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dui/CDuiString.h"
+
+// One private font file next to the executable, installed for this process
+// only until Remove.
+class FontResource {
+ public:
+  FontResource();
+  ~FontResource() = default;
+  FontResource(const FontResource&) = delete;
+  FontResource& operator=(const FontResource&) = delete;
+
+  // Installs the font at the relative path (backslashes or slashes) below
+  // the executable's folder. False when the file is missing or no font.
+  bool Load(const DuiLib::CDuiString& relativePath);
+  void Remove();
+  bool IsLoaded() const { return m_id >= 0; }
+
+ private:
+  DuiLib::CDuiString m_path;
+  int m_id = -1;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPainter>
+
+#include "dui/core/UIDefs.h"
+
+namespace DuiLib {
+
+class CPaintManagerUI;
+
+// What controls paint into: a painter whose coordinates are layout units (96
+// DPI), scaled underneath to the window's DPI and device pixel ratio.
+struct UIPaintContext {
+  QPainter* painter = nullptr;
+  CPaintManagerUI* manager = nullptr;
+  // Device pixels per layout unit; images are rasterised at this scale.
+  double pixelScale = 1.0;
+  // The region being repainted, in layout units.
+  RECT rcPaint;
+};
+
+}  // namespace DuiLib

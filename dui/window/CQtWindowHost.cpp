@@ -1,0 +1,596 @@
+#include "dui/window/CQtWindowHost.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "dui/control/CEditUI.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/render/CRenderEngine.h"
+#include "dui/window/CWindowWnd.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/message/Window.h"
+#include "platform/trace/DebugOutput.h"
+
+namespace DuiLib {
+namespace {
+
+std::map<HWND, CQtWindowHost*>& Hosts() {
+  static std::map<HWND, CQtWindowHost*> hosts;
+  return hosts;
+}
+
+// Open popups: a press in any other skin window closes them.
+std::vector<CQtWindowHost*>& Popups() {
+  static std::vector<CQtWindowHost*> popups;
+  return popups;
+}
+
+// The window whose modal loop runs innermost; others ignore input.
+std::vector<HWND>& ModalStack() {
+  static std::vector<HWND> stack;
+  return stack;
+}
+
+void ClosePopupsExcept(const CQtWindowHost* keep) {
+  const std::vector<CQtWindowHost*> popups = Popups();
+  for (CQtWindowHost* popup : popups)
+    if (popup != keep) ::PostMessage(popup->GetHWND(), WM_CLOSE, 2 /*IDCANCEL*/, 0);
+}
+
+uint16_t KeyState(Qt::KeyboardModifiers modifiers) {
+  uint16_t state = 0;
+  if (modifiers & Qt::ShiftModifier) state |= UIKEYSTATE_SHIFT;
+  if (modifiers & Qt::ControlModifier) state |= UIKEYSTATE_CONTROL;
+  return state;
+}
+
+// Qt keys as the virtual-key codes the controls compare.
+UINT VirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x30 + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace:
+      return UIKEY_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return UIKEY_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return UIKEY_RETURN;
+    case Qt::Key_Shift:
+      return UIKEY_SHIFT;
+    case Qt::Key_Control:
+      return UIKEY_CONTROL;
+    case Qt::Key_Escape:
+      return UIKEY_ESCAPE;
+    case Qt::Key_Space:
+      return UIKEY_SPACE;
+    case Qt::Key_PageUp:
+      return UIKEY_PRIOR;
+    case Qt::Key_PageDown:
+      return UIKEY_NEXT;
+    case Qt::Key_End:
+      return UIKEY_END;
+    case Qt::Key_Home:
+      return UIKEY_HOME;
+    case Qt::Key_Left:
+      return UIKEY_LEFT;
+    case Qt::Key_Up:
+      return UIKEY_UP;
+    case Qt::Key_Right:
+      return UIKEY_RIGHT;
+    case Qt::Key_Down:
+      return UIKEY_DOWN;
+    case Qt::Key_Delete:
+      return UIKEY_DELETE;
+    default:
+      return 0;
+  }
+}
+
+Qt::CursorShape CursorShape(int id) {
+  switch (id) {
+    case 32513:
+      return Qt::IBeamCursor;
+    case 32514:
+      return Qt::WaitCursor;
+    case 32515:
+      return Qt::CrossCursor;
+    case 32516:
+      return Qt::UpArrowCursor;
+    case 32640:
+    case 32646:
+      return Qt::SizeAllCursor;
+    case 32642:
+      return Qt::SizeFDiagCursor;
+    case 32643:
+      return Qt::SizeBDiagCursor;
+    case 32644:
+      return Qt::SizeHorCursor;
+    case 32645:
+      return Qt::SizeVerCursor;
+    case 32648:
+      return Qt::ForbiddenCursor;
+    case 32649:
+      return Qt::PointingHandCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+CEditUI* FocusedEdit(CPaintManagerUI* manager) {
+  if (!manager || !manager->GetFocus()) return nullptr;
+  return static_cast<CEditUI*>(manager->GetFocus()->GetInterface("Edit"));
+}
+
+}  // namespace
+
+SkinQWindow::SkinQWindow(CQtWindowHost* host) : m_host(host) {}
+
+void SkinQWindow::paintEvent(QPaintEvent* event) {
+  if (m_host) m_host->Paint(event);
+}
+void SkinQWindow::resizeEvent(QResizeEvent*) {
+  if (m_host) m_host->Resized();
+}
+void SkinQWindow::mousePressEvent(QMouseEvent* event) {
+  if (m_host) m_host->MousePress(event, false);
+}
+void SkinQWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (m_host) m_host->MouseRelease(event);
+}
+void SkinQWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (m_host) m_host->MousePress(event, true);
+}
+void SkinQWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (m_host) m_host->MouseMove(event);
+}
+void SkinQWindow::wheelEvent(QWheelEvent* event) {
+  if (m_host) m_host->Wheel(event);
+}
+void SkinQWindow::keyPressEvent(QKeyEvent* event) {
+  if (m_host) m_host->Key(event, true);
+}
+void SkinQWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (m_host) m_host->Key(event, false);
+}
+void SkinQWindow::focusOutEvent(QFocusEvent* event) {
+  // A popup that loses the focus closes, as a menu does.
+  if (m_host && m_host->m_popup && event->reason() != Qt::PopupFocusReason)
+    ::PostMessage(m_host->GetHWND(), WM_CLOSE, 2, 0);
+  QRasterWindow::focusOutEvent(event);
+}
+bool SkinQWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::InputMethodQuery:
+    case QEvent::InputMethod:
+      if (m_host && m_host->InputMethod(event)) return true;
+      break;
+    case QEvent::Leave:
+      if (m_host && m_host->GetManager()) m_host->GetManager()->InjectMouseMove({-1, -1});
+      break;
+    case QEvent::Close:
+      // The close button of a window manager asks as the system menu does.
+      if (m_host) {
+        ::PostMessage(m_host->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        event->ignore();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QRasterWindow::event(event);
+}
+
+CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
+    : m_window(window), m_hwnd(hwnd), m_qwindow(new SkinQWindow(this)) {
+  m_qwindow->setFlags(Qt::Window | Qt::FramelessWindowHint);
+  m_qwindow->setTitle(QString::fromUtf8(window->GetWindowClassName()));
+  Hosts()[hwnd] = this;
+  QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
+                   [this](QScreen*) { ScreenChanged(); });
+}
+
+CQtWindowHost::~CQtWindowHost() { Destroy(); }
+
+CQtWindowHost* CQtWindowHost::FromHWND(HWND hwnd) {
+  const auto it = Hosts().find(hwnd);
+  return it == Hosts().end() ? nullptr : it->second;
+}
+
+void CQtWindowHost::Install() {
+  SetWindowHostFactory([](CWindowWnd* window, HWND hwnd) -> std::unique_ptr<IWindowHost> {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      DebugOutput("skin: no GUI application for a window\n");
+      return nullptr;
+    }
+    return std::make_unique<CQtWindowHost>(window, hwnd);
+  });
+}
+
+CPaintManagerUI* CQtWindowHost::GetManager() const {
+  return m_window ? m_window->GetPaintManagerUI() : nullptr;
+}
+
+double CQtWindowHost::Scale() const {
+  const CPaintManagerUI* manager = GetManager();
+  const int dpi = manager ? const_cast<CPaintManagerUI*>(manager)->GetDPIObj()->GetDPI() : 96;
+  return dpi / 96.0;
+}
+
+void CQtWindowHost::Show(bool show, bool takeFocus) {
+  if (!m_qwindow) return;
+  if (!show) {
+    m_qwindow->hide();
+    return;
+  }
+  m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, !takeFocus && !m_popup);
+  m_qwindow->show();
+  if (takeFocus) m_qwindow->requestActivate();
+}
+
+bool CQtWindowHost::IsShown() const { return m_qwindow && m_qwindow->isVisible(); }
+void CQtWindowHost::Minimize() {
+  if (m_qwindow) m_qwindow->showMinimized();
+}
+void CQtWindowHost::Maximize() {
+  if (m_qwindow) m_qwindow->showMaximized();
+}
+void CQtWindowHost::Restore() {
+  if (m_qwindow) m_qwindow->showNormal();
+}
+bool CQtWindowHost::IsMinimized() const {
+  return m_qwindow && (m_qwindow->windowStates() & Qt::WindowMinimized);
+}
+bool CQtWindowHost::IsMaximized() const {
+  return m_qwindow && (m_qwindow->windowStates() & Qt::WindowMaximized);
+}
+
+SIZE CQtWindowHost::GetClientSize() const {
+  if (!m_qwindow) return {};
+  const double scale = Scale();
+  return {std::lround(m_qwindow->width() / scale), std::lround(m_qwindow->height() / scale)};
+}
+
+void CQtWindowHost::SetClientSize(SIZE size) {
+  if (!m_qwindow) return;
+  const double scale = Scale();
+  m_qwindow->resize(std::lround(size.cx * scale), std::lround(size.cy * scale));
+}
+
+void CQtWindowHost::Center() {
+  if (!m_qwindow) return;
+  if (QGuiApplication::platformName().startsWith("wayland")) return;  // the compositor places
+  QRect area = m_qwindow->screen() ? m_qwindow->screen()->availableGeometry() : QRect();
+  if (const QWindow* owner = m_qwindow->transientParent(); owner && owner->isVisible())
+    area = owner->geometry();
+  if (area.isEmpty()) return;
+  m_qwindow->setPosition(area.center() - QPoint(m_qwindow->width() / 2, m_qwindow->height() / 2));
+}
+
+void CQtWindowHost::Destroy() {
+  Hosts().erase(m_hwnd);
+  auto& popups = Popups();
+  popups.erase(std::remove(popups.begin(), popups.end(), this), popups.end());
+  auto& modal = ModalStack();
+  modal.erase(std::remove(modal.begin(), modal.end(), m_hwnd), modal.end());
+  if (CPaintManagerUI* manager = GetManager()) manager->SetInvalidateSink(nullptr);
+  if (m_qwindow) {
+    m_qwindow->Detach();
+    m_qwindow->hide();
+    m_qwindow->deleteLater();  // may be inside one of its own events
+    m_qwindow = nullptr;
+  }
+  m_window = nullptr;
+}
+
+void CQtWindowHost::SetStyle(DWORD style, DWORD exStyle, HWND owner) {
+  if (!m_qwindow) return;
+  Qt::WindowFlags flags = Qt::FramelessWindowHint;
+  flags |= (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+  if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+  m_qwindow->setFlags(flags);
+  (void)style;
+  if (CQtWindowHost* parent = FromHWND(owner)) m_qwindow->setTransientParent(parent->GetQWindow());
+}
+
+void CQtWindowHost::SetPopup(bool popup) {
+  m_popup = popup;
+  if (!m_qwindow) return;
+  m_qwindow->setFlags(popup ? (Qt::Popup | Qt::FramelessWindowHint)
+                            : (Qt::Window | Qt::FramelessWindowHint));
+  auto& popups = Popups();
+  popups.erase(std::remove(popups.begin(), popups.end(), this), popups.end());
+  if (popup) popups.push_back(this);
+}
+
+void CQtWindowHost::OnCreated() {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager) return;
+  manager->SetInvalidateSink([this](const RECT& rc) { InvalidateUnits(rc); });
+  m_appliedDpi = manager->GetDPIObj()->GetDPI();
+  SetClientSize(manager->GetClientSize());
+}
+
+void CQtWindowHost::SetModal(bool modal) {
+  m_modal = modal;
+  auto& stack = ModalStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), m_hwnd), stack.end());
+  if (modal) stack.push_back(m_hwnd);
+  if (m_qwindow && !m_qwindow->isVisible())
+    m_qwindow->setModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+bool CQtWindowHost::InputBlocked() const {
+  const auto& stack = ModalStack();
+  if (stack.empty() || stack.back() == m_hwnd) return false;
+  // Popups opened above the modal window (its menus, drop-downs) stay usable.
+  if (m_popup && m_qwindow && m_qwindow->transientParent()) {
+    const CQtWindowHost* top = FromHWND(stack.back());
+    for (const QWindow* w = m_qwindow->transientParent(); w; w = w->transientParent())
+      if (top && w == top->GetQWindow()) return false;
+  }
+  return true;
+}
+
+void CQtWindowHost::MoveTo(POINT topLeft) {
+  if (m_qwindow) m_qwindow->setPosition(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
+}
+
+RECT CQtWindowHost::GetScreenRect() const {
+  if (!m_qwindow) return {};
+  const QRect g = m_qwindow->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+RECT CQtWindowHost::GetWorkArea() const {
+  const QScreen* screen =
+      m_qwindow && m_qwindow->screen() ? m_qwindow->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return IWindowHost::GetWorkArea();
+  const QRect g = screen->availableGeometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CQtWindowHost::SetIcon(UINT) {
+  if (!m_qwindow) return;
+  const QString path = CRenderEngine::ResolveImagePath("icons/app.svg");
+  if (!path.isEmpty()) m_qwindow->setIcon(QIcon(path));
+}
+
+void CQtWindowHost::BringToFront() {
+  if (!m_qwindow) return;
+  m_qwindow->show();
+  m_qwindow->raise();
+  m_qwindow->requestActivate();
+}
+
+POINT CQtWindowHost::ToUnits(QPointF pos) const {
+  const double scale = Scale();
+  return {static_cast<long>(std::floor(pos.x() / scale)),
+          static_cast<long>(std::floor(pos.y() / scale))};
+}
+
+void CQtWindowHost::InvalidateUnits(const RECT& rc) {
+  if (!m_qwindow) return;
+  const double scale = Scale();
+  const QRect logical(QPoint(static_cast<int>(std::floor(rc.left * scale)),
+                             static_cast<int>(std::floor(rc.top * scale))),
+                      QPoint(static_cast<int>(std::ceil(rc.right * scale)) - 1,
+                             static_cast<int>(std::ceil(rc.bottom * scale)) - 1));
+  m_qwindow->update(logical);  // coalesced into the next frame's request
+}
+
+void CQtWindowHost::ApplyDpi() {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || !m_qwindow) return;
+  const int dpi = manager->GetDPIObj()->GetDPI();
+  if (dpi == m_appliedDpi) return;
+  m_appliedDpi = dpi;
+  SetClientSize(manager->GetClientSize());
+  m_qwindow->update();
+}
+
+void CQtWindowHost::ScreenChanged() {
+  if (!m_qwindow || !m_hwnd) return;
+  const QScreen* screen = m_qwindow->screen();
+  if (!screen) return;
+  // The window's new DPI and the rectangle it would take there.
+  const int dpi = std::max(96, static_cast<int>(std::lround(screen->logicalDotsPerInch())));
+  static RECT suggested;
+  const QRect g = m_qwindow->geometry();
+  suggested = {g.left(), g.top(), g.left() + g.width() * dpi / m_appliedDpi,
+               g.top() + g.height() * dpi / m_appliedDpi};
+  ::SendMessage(m_hwnd, WM_DPICHANGED, static_cast<WPARAM>(dpi | (dpi << 16)),
+                reinterpret_cast<LPARAM>(&suggested));
+}
+
+void CQtWindowHost::Paint(QPaintEvent* event) {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || !m_qwindow) return;
+  ApplyDpi();
+  const double scale = Scale();
+  const QRect bounds = event->region().boundingRect();
+  const RECT rcPaint{static_cast<long>(std::floor(bounds.left() / scale)),
+                     static_cast<long>(std::floor(bounds.top() / scale)),
+                     static_cast<long>(std::ceil((bounds.right() + 1) / scale)),
+                     static_cast<long>(std::ceil((bounds.bottom() + 1) / scale))};
+  QPainter painter(m_qwindow);
+  painter.setClipRegion(event->region());
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(bounds, Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.scale(scale, scale);
+  UIPaintContext context{&painter, manager, scale * m_qwindow->devicePixelRatio(), rcPaint};
+  manager->Paint(&context, rcPaint);
+  m_lastPainted = QRegion(
+      QRect(QPoint(rcPaint.left, rcPaint.top), QPoint(rcPaint.right - 1, rcPaint.bottom - 1)));
+  ++m_paintCount;
+}
+
+void CQtWindowHost::Resized() {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || !m_qwindow) return;
+  const SIZE size = GetClientSize();
+  const SIZE now = manager->GetClientSize();
+  if (size.cx != now.cx || size.cy != now.cy) manager->SetClientSize(size);
+}
+
+bool CQtWindowHost::InCaption(POINT pt) const {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager) return false;
+  const RECT caption = manager->GetCaptionRect();
+  const SIZE client = manager->GetClientSize();
+  if (!(pt.x >= caption.left && pt.x < client.cx - caption.right && pt.y >= caption.top &&
+        pt.y < caption.bottom))
+    return false;
+  // Controls that take clicks keep them inside the caption.
+  CControlUI* control = manager->FindControl(pt);
+  if (!control) return true;
+  for (const char* kind : {"Button", "Edit", "Combo", "Slider", "List", "ListItem", "ColorPalette"})
+    if (control->GetInterface(kind)) return false;
+  return true;
+}
+
+void CQtWindowHost::MousePress(QMouseEvent* event, bool doubleClick) {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || InputBlocked()) return;
+  if (!m_popup) ClosePopupsExcept(nullptr);
+  const POINT pt = ToUnits(event->position());
+  if (event->button() == Qt::RightButton) {
+    manager->InjectRButtonDown(pt);
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  if (!doubleClick && InCaption(pt) && m_qwindow) {
+    if (!m_qwindow->startSystemMove()) {
+      m_manualMove = true;  // no window manager: follow the pointer while held
+      m_moveAnchor = event->globalPosition() - QPointF(m_qwindow->position());
+    }
+    return;
+  }
+  if (doubleClick)
+    manager->InjectDoubleClick(pt);
+  else
+    manager->InjectButtonDown(pt, KeyState(event->modifiers()));
+}
+
+void CQtWindowHost::MouseRelease(QMouseEvent* event) {
+  CPaintManagerUI* manager = GetManager();
+  m_manualMove = false;
+  if (!manager || InputBlocked()) return;
+  const POINT pt = ToUnits(event->position());
+  if (event->button() == Qt::RightButton) {
+    manager->InjectRButtonUp(pt);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) manager->InjectButtonUp(pt);
+}
+
+void CQtWindowHost::MouseMove(QMouseEvent* event) {
+  CPaintManagerUI* manager = GetManager();
+  if (m_manualMove && m_qwindow) {
+    m_qwindow->setPosition((event->globalPosition() - m_moveAnchor).toPoint());
+    return;
+  }
+  if (!manager || InputBlocked()) return;
+  const POINT pt = ToUnits(event->position());
+  manager->InjectMouseMove(pt);
+  UpdateCursor(pt);
+}
+
+void CQtWindowHost::UpdateCursor(POINT pt) {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || !m_qwindow) return;
+  CControlUI* control = manager->FindControl(pt);
+  int id = control ? control->GetCursor() : 0;
+  if (!id && control && control->GetInterface("Edit")) id = 32513;
+  const Qt::CursorShape shape = CursorShape(id);
+  if (m_qwindow->cursor().shape() != shape) m_qwindow->setCursor(shape);
+}
+
+void CQtWindowHost::Wheel(QWheelEvent* event) {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || InputBlocked()) return;
+  const int delta = event->angleDelta().y();
+  if (delta != 0) manager->InjectWheel(ToUnits(event->position()), delta);
+}
+
+void CQtWindowHost::Key(QKeyEvent* event, bool down) {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || InputBlocked()) return;
+  const UINT key = VirtualKey(event->key());
+  const uint16_t state = KeyState(event->modifiers());
+  if (!down) {
+    if (key) manager->InjectKeyUp(key, state);
+    return;
+  }
+  if (m_popup && key == UIKEY_ESCAPE) {
+    ::PostMessage(m_hwnd, WM_CLOSE, 2, 0);
+    return;
+  }
+  if (key) manager->InjectKeyDown(key, state);
+  CEditUI* edit = FocusedEdit(manager);
+  if (edit && event->matches(QKeySequence::Paste)) {
+    if (const QClipboard* clipboard = QGuiApplication::clipboard())
+      manager->InjectText(FromQString(clipboard->text()));
+    return;
+  }
+  if (edit && event->matches(QKeySequence::Copy)) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && !edit->IsPasswordMode())
+      clipboard->setText(ToQString(edit->GetText()));
+    return;
+  }
+  if (event->modifiers() & Qt::ControlModifier) return;
+  const QString text = event->text();
+  for (const uint ch : text.toUcs4())
+    if (ch >= 0x20 && ch != 0x7F) manager->InjectChar(static_cast<char32_t>(ch));
+}
+
+bool CQtWindowHost::InputMethod(QEvent* event) {
+  CPaintManagerUI* manager = GetManager();
+  CEditUI* edit = FocusedEdit(manager);
+  if (event->type() == QEvent::InputMethodQuery) {
+    auto* query = static_cast<QInputMethodQueryEvent*>(event);
+    const bool enabled = edit && edit->IsEnabled() && !edit->IsReadOnly() && !InputBlocked();
+    if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, enabled);
+    if (edit && (query->queries() & Qt::ImCursorRectangle)) {
+      const RECT caret = edit->GetCaretRect();
+      const double scale = Scale();
+      query->setValue(Qt::ImCursorRectangle, QRectF(caret.left * scale, caret.top * scale,
+                                                    (caret.right - caret.left) * scale,
+                                                    (caret.bottom - caret.top) * scale));
+    }
+    if (edit && (query->queries() & Qt::ImSurroundingText))
+      query->setValue(Qt::ImSurroundingText, ToQString(edit->GetText()));
+    if (edit && (query->queries() & Qt::ImCursorPosition))
+      query->setValue(Qt::ImCursorPosition, static_cast<int>(edit->GetText().GetLength()));
+    query->accept();
+    return true;
+  }
+  auto* input = static_cast<QInputMethodEvent*>(event);
+  if (!edit || InputBlocked()) {
+    input->ignore();
+    return true;
+  }
+  // The commit goes through the edit's own typing rules (limits, digits only).
+  if (!input->commitString().isEmpty()) manager->InjectText(FromQString(input->commitString()));
+  edit->SetPreeditText(FromQString(input->preeditString()));
+  input->accept();
+  return true;
+}
+
+}  // namespace DuiLib

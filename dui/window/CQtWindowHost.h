@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QPointer>
+#include <QRasterWindow>
+#include <QRegion>
+
+#include "dui/window/IWindowHost.h"
+
+namespace DuiLib {
+
+class CPaintManagerUI;
+class CQtWindowHost;
+
+// The Qt window of a skin window: frameless, painted by the engine, its input
+// turned into skin events.
+class SkinQWindow : public QRasterWindow {
+ public:
+  explicit SkinQWindow(CQtWindowHost* host);
+  void Detach() { m_host = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  CQtWindowHost* m_host;
+};
+
+class CQtWindowHost : public IWindowHost {
+ public:
+  CQtWindowHost(CWindowWnd* window, HWND hwnd);
+  ~CQtWindowHost() override;
+
+  void Show(bool show, bool takeFocus) override;
+  bool IsShown() const override;
+  void Minimize() override;
+  void Maximize() override;
+  void Restore() override;
+  bool IsMinimized() const override;
+  bool IsMaximized() const override;
+  SIZE GetClientSize() const override;
+  void SetClientSize(SIZE size) override;
+  void Center() override;
+  void Destroy() override;
+  void SetStyle(DWORD style, DWORD exStyle, HWND owner) override;
+  void SetPopup(bool popup) override;
+  void OnCreated() override;
+  void SetModal(bool modal) override;
+  void MoveTo(POINT topLeft) override;
+  RECT GetScreenRect() const override;
+  RECT GetWorkArea() const override;
+  void SetIcon(UINT resourceId) override;
+  void BringToFront() override;
+
+  QWindow* GetQWindow() const { return m_qwindow; }
+  CPaintManagerUI* GetManager() const;
+  HWND GetHWND() const { return m_hwnd; }
+  // Logical pixels per layout unit: the window's DPI / 96.
+  double Scale() const;
+  // The region repainted by the last paint, in layout units (for tests).
+  const QRegion& LastPaintedRegion() const { return m_lastPainted; }
+  int PaintCount() const { return m_paintCount; }
+
+  // The host of a handle, or null.
+  static CQtWindowHost* FromHWND(HWND hwnd);
+  // Installs Qt windows as the hosts of every skin window created from now.
+  static void Install();
+
+ private:
+  friend class SkinQWindow;
+  void Paint(QPaintEvent* event);
+  void Resized();
+  void MousePress(QMouseEvent* event, bool doubleClick);
+  void MouseRelease(QMouseEvent* event);
+  void MouseMove(QMouseEvent* event);
+  void Wheel(QWheelEvent* event);
+  void Key(QKeyEvent* event, bool down);
+  bool InputMethod(QEvent* event);
+  void InvalidateUnits(const RECT& rc);
+  void ApplyDpi();
+  void ScreenChanged();
+  void UpdateCursor(POINT pt);
+  POINT ToUnits(QPointF pos) const;
+  bool InCaption(POINT pt) const;
+  bool InputBlocked() const;
+
+  CWindowWnd* m_window;
+  HWND m_hwnd;
+  QPointer<SkinQWindow> m_qwindow;
+  bool m_popup = false;
+  bool m_modal = false;
+  bool m_manualMove = false;
+  QPointF m_moveAnchor;
+  int m_appliedDpi = 96;
+  QRegion m_lastPainted;
+  int m_paintCount = 0;
+};
+
+}  // namespace DuiLib
