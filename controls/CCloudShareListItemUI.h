@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dui/control/CListElementUI.h"
+
+// A row of the shared-profile list: a frame marks it while hot and not selected.
+class CCloudShareListItemUI : public DuiLib::CListContainerElementUI {
+ public:
+  LPCTSTR GetClass() const override { return "CloudShareListItemUI"; }
+};

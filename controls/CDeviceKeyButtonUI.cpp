@@ -1,0 +1,81 @@
+#include "controls/CDeviceKeyButtonUI.h"
+
+#include <cassert>
+
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/UIScheduler.h"
+#include "platform/trace/DebugOutput.h"
+
+namespace DuiLib {
+
+void* CDeviceKeyButtonUI::GetInterface(const CDuiString& name) {
+  if (name == "DeviceKeyButton") return this;
+  return CButtonUI::GetInterface(name);
+}
+
+void CDeviceKeyButtonUI::DoEvent(TEventUI& event) {
+  // A double-click becomes a press of its own ("dbclick"); the release that
+  // follows completes the button's ordinary click.
+  if (event.Type == UIEVENT_DBLCLICK && IsEnabled() && IsMouseEnabled() &&
+      m_rcItem.Contains(event.ptMouse)) {
+    m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+    if (m_pManager) m_pManager->SetCapture(this);
+    Notify("dbclick");
+    Invalidate();
+    return;
+  }
+  CButtonUI::DoEvent(event);
+}
+
+void CDeviceKeyButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  const auto is = [name](LPCTSTR candidate) { return EqualsNoCase(name, candidate); };
+  if (is("lightimage")) {
+    m_lightImage = value;
+    Invalidate();
+  } else if (is("keysetimage")) {
+    m_keySetImage = value;
+    Invalidate();
+  } else if (is("keyunsetimage")) {
+    m_keyUnsetImage = value;
+    Invalidate();
+  } else if (is("gmnametextcolor")) {
+    // Older skins carry it; the colour is checked and not used.
+    const std::string text = value ? value : "";
+    DWORD color = 0;
+    if (!ParseUIColor(text.empty() || text[0] == '#' ? text.c_str() : ("#" + text).c_str(), color))
+      DebugOutput("skin: bad colour in gmnametextcolor: " + text + "\n");
+  } else {
+    CButtonUI::SetAttribute(name, value);
+  }
+}
+
+void CDeviceKeyButtonUI::SetLightColor(uint32_t color, uint8_t brightness, bool lit) {
+  assert(!m_pManager || CurrentUIScheduler().IsUIThread());
+  m_lightColor = color;
+  m_lightBrightness = brightness;
+  m_lightOn = lit;
+}
+
+void CDeviceKeyButtonUI::SetSetImageHidden(int hidden) {
+  if (m_setImageHidden == hidden) return;
+  m_setImageHidden = hidden;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetUnsetImageHidden(int hidden) {
+  if (m_unsetImageHidden == hidden) return;
+  m_unsetImageHidden = hidden;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetKeySelectedMark(int mark) {
+  if (m_selectedMark == mark) return;
+  m_selectedMark = mark;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetMarqueeSelected(int selected) {
+  if (m_marqueeSelected != selected) m_marqueeSelected = selected;
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dui/control/CButtonUI.h"
+
+namespace DuiLib {
+
+// One key or LED of a device picture. Over the button's own images it paints
+// the LED's colour (while lit) and two marks the key pages switch on.
+class CDeviceKeyButtonUI : public CButtonUI {
+ public:
+  LPCTSTR GetClass() const override { return "DeviceKeyButton"; }
+  void* GetInterface(const CDuiString& name) override;
+  void DoInit() override {}
+  void DoEvent(TEventUI& event) override;
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+
+  // colour 0x00BBGGRR, brightness 0..255, lit flag. No repaint: the light
+  // engine repaints the whole picture after each frame. UI thread only.
+  void SetLightColor(uint32_t color, uint8_t brightness, bool lit);
+  uint32_t GetLightColor() const { return m_lightColor; }
+  uint8_t GetLightBrightness() const { return m_lightBrightness; }
+  bool IsLightOn() const { return m_lightOn; }
+
+  void SetSetImageHidden(int hidden);
+  int GetSetImageHidden() const { return m_setImageHidden; }
+  void SetUnsetImageHidden(int hidden);
+  int GetUnsetImageHidden() const { return m_unsetImageHidden; }
+  void SetKeySelectedMark(int mark);
+  int GetKeySelectedMark() const { return m_selectedMark; }
+  void SetMarqueeSelected(int selected);
+  int IsMarqueeSelected() const { return m_marqueeSelected; }
+
+  const CDuiString& GetLightImage() const { return m_lightImage; }
+  const CDuiString& GetKeySetImage() const { return m_keySetImage; }
+  const CDuiString& GetKeyUnsetImage() const { return m_keyUnsetImage; }
+
+ private:
+  CDuiString m_lightImage;
+  CDuiString m_keySetImage;
+  CDuiString m_keyUnsetImage;
+  bool m_lightOn = false;
+  uint32_t m_lightColor = 255;
+  uint8_t m_lightBrightness = 200;
+  int m_setImageHidden = 1;
+  int m_unsetImageHidden = 1;
+  int m_selectedMark = 0;
+  int m_marqueeSelected = 0;
+};
+
+}  // namespace DuiLib

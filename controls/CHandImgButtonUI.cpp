@@ -1,0 +1,94 @@
+#include "controls/CHandImgButtonUI.h"
+
+#include "dui/core/CPaintManagerUI.h"
+
+namespace DuiLib {
+
+void* CHandImgButtonUI::GetInterface(const CDuiString& name) {
+  if (name == "HandImgButton") return this;
+  return CButtonUI::GetInterface(name);
+}
+
+RECT CHandImgButtonUI::GetDeleteRect() const {
+  const long left = m_rcItem.right - 30;
+  const long top = m_rcItem.bottom - 29;
+  return {left, top, left + 20, top + 20};
+}
+
+void CHandImgButtonUI::SetDeleteIconHidden(bool hidden) {
+  if (m_deleteIconHidden == hidden) return;
+  m_deleteIconHidden = hidden;
+  Invalidate();
+}
+
+void CHandImgButtonUI::DoEvent(TEventUI& event) {
+  if (!IsMouseEnabled() && event.Type > UIEVENT__FIRST && event.Type < UIEVENT_KEYDOWN) {
+    CButtonUI::DoEvent(event);
+    return;
+  }
+  switch (event.Type) {
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+      if (m_rcItem.Contains(event.ptMouse) && IsEnabled()) {
+        m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+        if (m_pManager) m_pManager->SetCapture(this);
+        Invalidate();
+      }
+      return;
+    case UIEVENT_BUTTONUP:
+      if (m_uButtonState & UISTATE_CAPTURED) {
+        m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+        if (m_pManager && m_pManager->GetCapture() == this) m_pManager->ReleaseCapture();
+        Invalidate();
+        if (!m_deleteIconHidden && GetDeleteRect().Contains(event.ptMouse))
+          Notify("click_handdelete");
+        else if (m_rcItem.Contains(event.ptMouse))
+          Activate();
+      }
+      return;
+    case UIEVENT_MOUSEMOVE:
+      m_currentDeleteImage =
+          GetDeleteRect().Contains(event.ptMouse) ? m_deleteHotImage : m_deleteNormalImage;
+      if (m_uButtonState & UISTATE_CAPTURED) {
+        if (m_rcItem.Contains(event.ptMouse))
+          m_uButtonState |= UISTATE_PUSHED;
+        else
+          m_uButtonState &= ~UISTATE_PUSHED;
+      }
+      Invalidate();
+      return;
+    case UIEVENT_MOUSEENTER:
+      if (IsEnabled()) {
+        m_uButtonState |= UISTATE_HOT;
+        Notify(DUI_MSGTYPE_MOUSEENTER);
+        Invalidate();
+      }
+      break;
+    case UIEVENT_MOUSELEAVE:
+      if (IsEnabled()) {
+        m_uButtonState &= ~UISTATE_HOT;
+        Notify(DUI_MSGTYPE_MOUSELEAVE);
+        Invalidate();
+      }
+      break;
+    default:
+      break;
+  }
+  CButtonUI::DoEvent(event);
+}
+
+void CHandImgButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (EqualsNoCase(name, "handimage")) {
+    m_handImage = value;
+    Invalidate();
+  } else if (EqualsNoCase(name, "deletenormalimage")) {
+    m_deleteNormalImage = value;
+    if (m_currentDeleteImage.IsEmpty()) m_currentDeleteImage = m_deleteNormalImage;
+  } else if (EqualsNoCase(name, "deletehotimage")) {
+    m_deleteHotImage = value;
+  } else {
+    CButtonUI::SetAttribute(name, value);
+  }
+}
+
+}  // namespace DuiLib
