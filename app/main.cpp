@@ -1,6 +1,3 @@
-#include "platform/trace/DebugOutput.h"
+#include "app/Startup.h"
 
-int main() {
-  DebugOutput("TQ580 started\n");
-  return 0;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,80 @@
+#include "app/CAboutWnd.h"
+
+#include "app/AppMessages.h"
+#include "dui/core/CControlUI.h"
+#include "platform/message/MessageLoop.h"
+
+using namespace DuiLib;
+
+LRESULT ResponseDefaultKeyEvent(CWindowWnd& window, WPARAM key, bool& bHandled) {
+  bHandled = false;
+  if (key == VK_ESCAPE) {
+    window.Close(0);
+    bHandled = true;
+  }
+  return 0;
+}
+
+void CAboutWnd::InitWindow() {
+  m_pCloseBtn = m_pm.FindControl("closebtn");
+  m_pMaxBtn = m_pm.FindControl("maxbtn");
+  m_pRestoreBtn = m_pm.FindControl("restorebtn");
+  m_pMinBtn = m_pm.FindControl("minbtn");
+  m_pMenuBtn = m_pm.FindControl("menubtn");
+}
+
+void CAboutWnd::SetVersion(const CDuiString& version) {
+  CControlUI* caption = m_pm.FindControl("text_test");
+  CControlUI* line = m_pm.FindControl("software_ver_label");
+  if (!caption || !line) return;
+  caption->SetText("software_rev_text");
+  line->SetText(caption->GetText() + version);
+}
+
+void CAboutWnd::OnClick(TNotifyUI& msg) {
+  CControlUI* sender = msg.pSender;
+  if (!sender) return;
+  if (sender == m_pCloseBtn)
+    Close(0);
+  else if (sender == m_pMinBtn)
+    SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  else if (sender == m_pMaxBtn)
+    SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  else if (sender == m_pRestoreBtn)
+    SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+LRESULT CAboutWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (wParam == SC_CLOSE) {
+    PostQuitMessage(0);
+    bHandled = true;
+    return 0;
+  }
+  const bool wasMaximized = GetHost() && GetHost()->IsMaximized();
+  const LRESULT result = WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+  const bool maximized = GetHost() && GetHost()->IsMaximized();
+  if (maximized != wasMaximized) {
+    if (m_pMaxBtn) m_pMaxBtn->SetVisible(!maximized);
+    if (m_pRestoreBtn) m_pRestoreBtn->SetVisible(maximized);
+  }
+  return result;
+}
+
+LRESULT CAboutWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHandled) {
+  bHandled = false;
+  if (uMsg == UWM_LANGUAGE_CHANGED_MSG) {
+    m_pm.ReloadText();
+    if (CControlUI* root = m_pm.GetRoot()) {
+      root->NeedUpdate();
+      root->Invalidate();
+    }
+  }
+  return 0;
+}
+
+LRESULT CAboutWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
+  bHandled = false;
+  if (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+    return ResponseDefaultKeyEvent(*this, wParam, bHandled);
+  return 0;
+}

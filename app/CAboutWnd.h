@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dui/window/WindowImplBase.h"
+
+// The About window: the application's version with a caption in the current
+// language. The opener owns the object and runs it modally.
+class CAboutWnd : public DuiLib::WindowImplBase {
+ public:
+  LPCTSTR GetWindowClassName() const override { return "AboutWnd"; }
+  DuiLib::CDuiString GetSkinFile() override { return "AboutWnd.xml"; }
+  void InitWindow() override;
+  void OnClick(DuiLib::TNotifyUI& msg) override;
+  LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  // Enter and Escape get the engine's default key reaction; shared with the
+  // settings, music and colour windows.
+  LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+  void SetVersion(const DuiLib::CDuiString& version);
+
+ protected:
+  void OnFinalMessage(HWND) override {}
+
+ private:
+  DuiLib::CControlUI* m_pCloseBtn = nullptr;
+  DuiLib::CControlUI* m_pMaxBtn = nullptr;
+  DuiLib::CControlUI* m_pRestoreBtn = nullptr;
+  DuiLib::CControlUI* m_pMinBtn = nullptr;
+  DuiLib::CControlUI* m_pMenuBtn = nullptr;
+};
+
+inline constexpr WPARAM VK_RETURN = 0x0D;
+inline constexpr WPARAM VK_ESCAPE = 0x1B;
+
+// The engine's default reaction to Enter and Escape in a skin window: Escape
+// closes it with 0; Enter is left to the window.
+LRESULT ResponseDefaultKeyEvent(DuiLib::CWindowWnd& window, WPARAM key, bool& bHandled);

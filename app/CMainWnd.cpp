@@ -1,0 +1,325 @@
+#include "app/CMainWnd.h"
+
+#include "app/AppMessages.h"
+#include "device/tables/SupportedInterfaceTable.h"
+#include "dui/core/CControlUI.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/window/CMenuWnd.h"
+#include "platform/message/Broadcast.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/message/Window.h"
+#include "platform/timer/Timers.h"
+#include "platform/trace/DebugOutput.h"
+
+using namespace DuiLib;
+
+std::atomic<int> CMainWnd::s_screenWidth{0};
+std::atomic<int> CMainWnd::s_screenHeight{0};
+
+namespace {
+
+constexpr int kPlacedWidth = 1000;
+constexpr int kPlacedHeight = 640;
+constexpr UINT kTrayIconResource = 107;
+
+// The tray icon of resource 107, drawn from the skin.
+constexpr char kTrayIconFile[] = "common/logo.svg";
+
+}  // namespace
+
+CMainPage::CMainPage() {
+  for (const char* type : {DUI_MSGTYPE_CLICK, DUI_MSGTYPE_SELECTCHANGED, DUI_MSGTYPE_ITEMCLICK})
+    AddNotifyHandler(type, [](TNotifyUI&) {});
+}
+
+CMainWnd::CMainWnd() {
+  AddVirtualWnd("mainpage", &m_mainPage);
+  AddNotifyHandler(DUI_MSGTYPE_ITEMACTIVATE, [this](TNotifyUI& msg) { OnItemActivate(msg); });
+  AddNotifyHandler(DUI_MSGTYPE_SETFOCUS, [this](TNotifyUI& msg) { OnEditSetFocus(msg); });
+}
+
+CMainWnd::~CMainWnd() {
+  // Normally done at WM_DESTROY; here for a window that never got that far.
+  StopWorkerThreads();
+  CMenuWnd::DestroyMenu();
+  m_pTrayMenu = m_pActionMenu = nullptr;
+  RemoveVirtualWnd("mainpage");
+  CResourceManager::GetInstance()->SetTextQueryInterface(nullptr);
+  m_KeyboardDevices.clear();
+  m_MouseDevices.clear();
+  m_MousePadDevices.clear();
+  m_HeadsetDevices.clear();
+  m_PowerStatusUIs.clear();
+  if (m_hWnd && platform::GetMainWindow() == m_hWnd) platform::SetMainWindow(nullptr);
+}
+
+void CMainWnd::InitWindow() {
+  DebugOutput("InitWindow");
+  CResourceManager::GetInstance()->SetTextQueryInterface(this);
+  CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
+  m_pCloseBtn = m_pm.FindControl("closebtn");
+  m_pMaxBtn = m_pm.FindControl("maxbtn");
+  m_pRestoreBtn = m_pm.FindControl("restorebtn");
+  m_pMinBtn = m_pm.FindControl("minbtn");
+  m_pSkinBtn = m_pm.FindControl("skinbtn");
+  m_pGameModeBtn = m_pm.FindControl("gamemodebtn");
+  m_pCloudBtn = m_pm.FindControl("cloudbtn");
+  m_pSmartEyesBtn = m_pm.FindControl("smarteyesbtn");
+  m_pSetBtn = m_pm.FindControl("setbtn");
+  platform::SetMainWindow(m_hWnd);
+  SetIcon(kTrayIconResource);
+  m_tray = MakeTrayIcon();
+  m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kTrayIconFile, "TQ580", UWM_TRAY_NOTIFY_MSG);
+  if (!m_bTrayIcon) DebugOutput("tray: no tray host; the close button minimises the window\n");
+  platform::PostOnDisplayChange(m_hWnd, WM_DISPLAYCHANGE);
+  m_power.Start(m_hWnd);
+}
+
+void CMainWnd::OnWindowInit() {
+  AdmitFilteredMessages();
+  BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1, 1);
+  m_nLanguage = ReadLanguageIndex();
+  ApplyLanguage();
+  {
+    std::lock_guard lock(m_entriesLock);
+    for (const DeviceMatchEntry& entry : SupportedInterfaceTable())
+      m_DeviceEntries.push_back(entry);
+  }
+  // Every page exists before a thread can look at the lists.
+  CreateAllDeviceUIs();
+  const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
+  s_screenWidth = screen.full.Width();
+  s_screenHeight = screen.full.Height();
+  ShowWindow(false);
+  for (int slot = 0; slot < kMainThreadSlots; ++slot) {
+    m_stopEvents[slot] = std::make_unique<platform::Event>(true);
+    m_threadParams[slot] =
+        std::make_unique<ThreadParam>(ThreadParam{this, m_stopEvents[slot].get()});
+  }
+  m_threads[kDiscoveryThreadSlot] = std::make_unique<platform::WorkerThread>();
+  m_threads[kDiscoveryThreadSlot]->Start(
+      "discovery",
+      [this, p = m_threadParams[kDiscoveryThreadSlot].get()] { DeviceDiscoveryThread(p); },
+      m_stopEvents[kDiscoveryThreadSlot].get());
+  m_threads[kLightSyncThreadSlot] = std::make_unique<platform::WorkerThread>();
+  m_threads[kLightSyncThreadSlot]->Start(
+      "light-sync", [this, p = m_threadParams[kLightSyncThreadSlot].get()] { LightSyncThread(p); },
+      m_stopEvents[kLightSyncThreadSlot].get());
+  SetTimer(TIMER_SHOW_MAIN_WINDOW, 100);
+  LoadAudioStyles();
+}
+
+// Stands in for device discovery until it lands: its first pass finds nothing
+// and activates the window once.
+void CMainWnd::DeviceDiscoveryThread(ThreadParam* param) {
+  ::PostMessage(param->owner->GetHWND(), UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
+  param->stopEvent->Wait();
+}
+
+// Stands in for light synchronisation until it lands: nothing to step.
+void CMainWnd::LightSyncThread(ThreadParam* param) { param->stopEvent->Wait(); }
+
+LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+  if (m_tray) m_tray->DeleteTrayIcon();
+  m_bTrayIcon = false;
+  if (platform::GetMainWindow() == m_hWnd) platform::SetMainWindow(nullptr);
+  PostQuitMessage(0);
+  bHandled = false;  // the hub sees WM_DESTROY too
+  return 0;
+}
+
+void CMainWnd::StopWorkerThreads() {
+  if (m_hWnd) ShowWindow(false);
+  for (auto& stop : m_stopEvents)
+    if (stop) stop->Set();
+  for (int slot = 0; slot < kMainThreadSlots; ++slot) {
+    if (!m_threads[slot]) continue;
+    // Threads are joined, never terminated: a late one is reported and waited for.
+    const bool inTime = m_threads[slot]->JoinFor(
+        kThreadStopBoundMs, [] { DebugOutput("所有对象处于非激发状态，超时\n"); });
+    if (inTime) DebugOutput("所有对象处于激发状态\n");
+  }
+  m_settingsLauncher.JoinFor(kThreadStopBoundMs);
+  for (int slot = 0; slot < kMainThreadSlots; ++slot) {
+    m_threads[slot].reset();
+    m_threadParams[slot].reset();
+    m_stopEvents[slot].reset();
+  }
+  m_power.Stop();
+  platform::PostOnDisplayChange(nullptr, 0);
+}
+
+LRESULT CMainWnd::OnTimer(UINT id) {
+  KillTimer(id);
+  switch (id) {
+    case TIMER_SHOW_MAIN_WINDOW:
+      ApplyWindowPlacement();
+      if (CControlUI* root = m_pm.GetRoot()) root->Invalidate();
+      StartMusicCapture();
+      break;
+    case TIMER_TRAY_MENU:
+      ShowTrayMenu();
+      break;
+    case TIMER_APPLY_PROFILE:
+      ApplySelectedProfile();
+      break;
+    case TIMER_GAME_EVENT_RESTORE:
+      RestoreGameLighting();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CMainWnd::ApplyWindowPlacement() {
+  IWindowHost* host = GetHost();
+  if (!host) return;
+  const bool visible = IsWindowVisible() && !host->IsMinimized();
+  // Restoring a hidden window leaves it hidden: the host only changes its state.
+  if (!visible) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
+  m_nDPI = screen.full.Width() > 1500 && screen.full.Height() > 960 ? 144 : 96;
+  CPaintManagerUI::SetAllDPI(96);
+  host->SetClientSize({kPlacedWidth, kPlacedHeight});
+  CPaintManagerUI::SetAllDPI(m_nDPI);
+  const CDPI* dpi = m_pm.GetDPIObj();
+  host->SetClientSize({dpi->Scale(kPlacedWidth), dpi->Scale(kPlacedHeight)});
+  m_pm.SetClientSize(host->GetClientSize());
+  CenterWindow();
+  if (visible)
+    ShowWindow(true, false);
+  else
+    ShowWindow(false, false);
+}
+
+void CMainWnd::BringToFront() { ShowWindow(true, true); }
+
+void CMainWnd::UpdateNoDeviceView() {
+  if (CControlUI* view = m_pm.FindControl("No_device_Link"))
+    view->SetVisible(!FindVisibleDeviceOptions());
+  SetStatusPollPausedOnAllDevices(0);
+  SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  BringToFront();
+}
+
+void CMainWnd::CloseChildWindows() {
+  for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hColorWnd, m_hMusicWnd})
+    if (child && IsWindow(child)) ::SendMessage(child, WM_CLOSE, 0, 0);
+}
+
+void CMainWnd::HideToTray(bool pausePolling) {
+  if (m_bTrayIcon) {
+    ShowWindow(false, true);
+  } else {
+    // Without a tray icon a hidden window could not be reached again.
+    SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  }
+  if (pausePolling) SetStatusPollPausedOnAllDevices(1);
+}
+
+void CMainWnd::ToggleFromTray() {
+  if (CControlUI* view = m_pm.FindControl("No_device_Link"))
+    view->SetVisible(!FindVisibleDeviceOptions());
+  CloseChildWindows();
+  if (IsWindowVisible() && !GetHost()->IsMinimized()) {
+    ShowWindow(false, true);
+    SetStatusPollPausedOnAllDevices(1);
+    return;
+  }
+  // Restored first: a minimised window would count as hidden to the placement.
+  SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  ShowWindow(true, true);
+  ApplyWindowPlacement();
+  BringToFront();
+  if (CControlUI* root = m_pm.GetRoot()) {
+    root->Invalidate();
+    root->NeedUpdate();
+  }
+  SetStatusPollPausedOnAllDevices(0);
+}
+
+void CMainWnd::GetTrayMenuPosition(const platform::ScreenGeometry& screen, POINT& point,
+                                   DWORD& alignment) {
+  const platform::ScreenRect& full = screen.full;
+  const platform::ScreenRect& free = screen.available;
+  if (free.top > full.top) {  // panel at the top
+    point.y = free.top - full.top + 1;
+    alignment = eMenuAlignment_Top | eMenuAlignment_Right;
+  } else if (free.left > full.left) {  // at the left
+    point.x = free.left - full.left + 1;
+    alignment = eMenuAlignment_Left | eMenuAlignment_Bottom;
+  } else if (free.bottom < full.bottom) {  // at the bottom
+    point.y = free.bottom - 20;
+    alignment = eMenuAlignment_Right | eMenuAlignment_Bottom;
+  } else if (free.right < full.right) {  // at the right
+    point.x = free.right - 1;
+    alignment = eMenuAlignment_Right | eMenuAlignment_Bottom;
+  } else {
+    alignment = eMenuAlignment_Left | eMenuAlignment_Top;
+  }
+}
+
+void CMainWnd::ShowTrayMenu() {
+  if (m_pTrayMenu && CMenuWnd::IsMenuOpen(m_pTrayMenu)) CMenuWnd::DestroyMenu();
+  m_pTrayMenu = nullptr;
+  const platform::ScreenPoint cursor = platform::CursorPosition();
+  POINT point{cursor.x, cursor.y};
+  DWORD alignment = eMenuAlignment_Left | eMenuAlignment_Top;
+  GetTrayMenuPosition(platform::PrimaryScreenGeometry(), point, alignment);
+  m_pTrayMenu = CMenuWnd::CreateMenu(nullptr, "menu.xml", point, &m_pm, nullptr, alignment);
+}
+
+void CMainWnd::SetControlLightFlag(int flag) {
+  m_nControlLight = flag;
+  if (CControlUI* status = m_pm.FindControl("control_light_status"))
+    status->SetText(flag ? "控制灯光" : "不控制灯光");
+}
+
+// The device pages take these flags once the device list lands; the lists
+// are empty until then.
+void CMainWnd::SetControlLightOnAllDevices() {}
+void CMainWnd::SetPointerOverWindowOnAllDevices() {}
+void CMainWnd::SetStatusPollPausedOnAllDevices(int) {}
+
+void CMainWnd::OnWindowSizeNotify(CControlUI* sender) {
+  if (!sender || sender->GetName() != "root" || !m_bDisplayChanged) return;
+  m_bDisplayChanged = false;
+  ApplyWindowPlacement();
+}
+
+void CMainWnd::OpenSystemSettingsAsync(int n) {
+  m_settingsLauncher.JoinFor(kThreadStopBoundMs);
+  auto open = m_openSystemSettings;
+  m_settingsLauncher.Start("settings-open", [open, n] {
+    if (n == 0 && open) open(platform::SystemSettingsKind::Keyboard);
+    if (n == 1 && open) open(platform::SystemSettingsKind::Mouse);
+  });
+}
+
+CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
+  const CDuiString tag(pstrClass ? pstrClass : "");
+  // The program's own controls by tag join here as their classes land:
+  // CircleProgress, SelectPanel, DeviceKeyButton, HandImgButton, AudioRecord,
+  // HandImgSelectButton, RedioMacroButton, ComboEditContainerElement,
+  // QuillmarMousePadDevice, QuillmarHS6533Device, QuillmarMouseDevice,
+  // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
+  // Voice6533Control, KeySetControl, ShootControl.
+  static constexpr std::pair<const char*, const char*> kComposites[] = {
+      {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
+      {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
+      {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
+      {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
+      {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},
+      {"MacroSetControlUI", "XML/CustomControlXML/MacroControl.xml"},
+      {"ShootKeySetControlUI", "XML/CustomControlXML/ShootControl.xml"},
+      {"VirtualSetControlUI", "XML/CustomControlXML/VirtualSet.xml"},
+  };
+  for (const auto& [name, file] : kComposites) {
+    if (tag.CompareNoCase(name) != 0) continue;
+    CDialogBuilder builder;
+    return builder.Create(file, nullptr, nullptr, &m_pm);
+  }
+  return nullptr;
+}

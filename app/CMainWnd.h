@@ -1,0 +1,251 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "app/ThreadParam.h"
+#include "app/TrayIcon.h"
+#include "device/tables/DeviceMatchEntry.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/window/WindowImplBase.h"
+#include "platform/desktop/PowerEvents.h"
+#include "platform/desktop/Screen.h"
+#include "platform/launch/Launch.h"
+#include "platform/sync/Event.h"
+#include "platform/thread/WorkerThread.h"
+
+namespace DuiLib {
+class CMenuWnd;
+}
+class CQuillmarUSBDevice;
+
+inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
+inline constexpr UINT TIMER_TRAY_MENU = 1032;
+inline constexpr UINT TIMER_APPLY_PROFILE = 1055;
+inline constexpr UINT TIMER_GAME_EVENT_RESTORE = 1066;
+
+inline constexpr int kMainThreadSlots = 20;
+inline constexpr int kDiscoveryThreadSlot = 0;
+inline constexpr int kLightSyncThreadSlot = 8;
+// How long the shut-down waits for each thread before it reports it late.
+inline constexpr uint32_t kThreadStopBoundMs = 1000;
+
+// The notification pump of the main page ("mainpage"); its handlers do nothing.
+class CMainPage : public DuiLib::CNotifyPump {
+ public:
+  CMainPage();
+};
+
+// The program's one top-level window: owner of the device entries and pages,
+// the worker threads, the tray icon and the popup menus; hub of every window
+// message and control notification.
+class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText {
+ public:
+  CMainWnd();
+  ~CMainWnd() override;
+
+  LPCTSTR GetWindowClassName() const override { return "MainWnd"; }
+  DuiLib::CDuiString GetSkinFile() override { return "XML_MAIN"; }
+  void InitWindow() override;
+  void Notify(DuiLib::TNotifyUI& msg) override;
+  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  DuiLib::CDuiString QueryControlText(const DuiLib::CDuiString&,
+                                      const DuiLib::CDuiString&) override {
+    return {};
+  }
+
+  // Start-up at "windowinit".
+  void OnWindowInit();
+  void OnClickNotify(DuiLib::TNotifyUI& msg);
+  void OnWindowSizeNotify(DuiLib::CControlUI* sender);
+  LRESULT OnTimer(UINT id);
+
+  void ApplyWindowPlacement();
+  void UpdateNoDeviceView();
+  void CloseChildWindows();
+  void StopWorkerThreads();
+  void ToggleFromTray();
+  void ShowTrayMenu();
+  // Moves the tray menu's point (the cursor) and alignment beside the panel
+  // that holds the tray: where the screen's free area differs from its whole.
+  static void GetTrayMenuPosition(const platform::ScreenGeometry& screen, DuiLib::POINT& point,
+                                  DWORD& alignment);
+  void SetControlLightOnAllDevices();
+  void SetPointerOverWindowOnAllDevices();
+  void SetStatusPollPausedOnAllDevices(int paused);
+  // The control-lighting flag and its text on "control_light_status".
+  void SetControlLightFlag(int flag);
+
+  int GetDPI() const { return m_nDPI; }
+  int GetControlLightFlag() const { return m_nControlLight.load(); }
+  bool IsMessageGateOpen() const { return m_bGateOpen; }
+  bool HasTrayIcon() const { return m_bTrayIcon; }
+  const std::vector<DeviceMatchEntry>& DeviceEntries() const { return m_DeviceEntries; }
+  const std::array<uint8_t, 2000>& SpectrumBuffer() const { return m_spectrum; }
+  const std::array<uint8_t, 24>& BandBuffer() const { return m_bands; }
+  uint32_t SpectrumLength() const { return m_spectrumLength; }
+  uint32_t BandLength() const { return m_bandLength; }
+
+  // The screen size read at "windowinit", for the devices' parameter writes.
+  static int ScreenWidth() { return s_screenWidth.load(); }
+  static int ScreenHeight() { return s_screenHeight.load(); }
+
+  // Opens the desktop's keyboard (0) or mouse (1) settings; replaceable for tests.
+  std::function<bool(platform::SystemSettingsKind)> m_openSystemSettings =
+      platform::OpenSystemSettings;
+
+  // ---- Actions of the features built on this window. Each starts empty and
+  // is filled by its feature; the dispatch above them is complete.
+  virtual void DeviceDiscoveryThread(ThreadParam* param);
+  virtual void LightSyncThread(ThreadParam* param);
+  virtual void CreateAllDeviceUIs() {}
+  virtual int ReadLanguageIndex() { return 0; }
+  virtual void ApplyLanguage() {}
+  virtual void RebuildProfileNames(int, int) {}
+  virtual void ShowAllKeyAssignments() {}
+  virtual void LoadAudioStyles() {}
+  virtual void StartMusicCapture() {}
+  virtual void ApplySelectedProfile() {}
+  virtual void RestoreGameLighting() {}
+  virtual void OnHookMessage(UINT, WPARAM, LPARAM) {}
+  virtual void OnGameEvent(UINT, WPARAM, LPARAM) {}
+  virtual void OnDeviceArrived(WPARAM, LPARAM) {}
+  virtual void OnDeviceRemoved(WPARAM, LPARAM) {}
+  virtual void OnLinkSwitched(WPARAM, LPARAM) {}
+  virtual void OnHookControl(WPARAM) {}
+  virtual void OpenSettingsWindow(int) {}
+  virtual void OpenSkinPicker(DuiLib::CControlUI*) {}
+  virtual void SendWorkToolReport() {}
+  virtual void OnSpectrumData() {}
+  virtual void OnMusicBands() {}
+  virtual void OnMenuCommand(const DuiLib::CDuiString&, const DuiLib::CDuiString&,
+                             const DuiLib::CDuiString&) {}
+  virtual void OnColorChangedNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnSelectChangedNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnValueChangedNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnMoveValueChangedNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnItemSelectNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnKillFocusNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnSelectEndNotify(DuiLib::TNotifyUI&) {}
+  virtual void OnItemActivate(DuiLib::TNotifyUI&) {}
+  virtual void OnEditSetFocus(DuiLib::TNotifyUI&) {}
+  // Click actions.
+  virtual void OnKeyButtonClick(int) {}
+  virtual void OnColorPresetClicked(int) {}
+  virtual void OnAudioColorPresetClicked(int) {}
+  virtual void OpenDpiColorPicker(int) {}
+  virtual void OnRestoreDefaults() {}
+  virtual void OnResetRepeatClicked() {}
+  virtual void OnAddProfile() {}
+  virtual void OnDeleteProfile() {}
+  virtual void OnExportProfile() {}
+  virtual void OnImportProfile() {}
+  virtual void OnCopyProfile() {}
+  virtual void OnResetProfile() {}
+  virtual void OnRenameProfile() {}
+  virtual void ApplyKeySetting() {}
+  virtual void OnKeyDefaultClicked() {}
+  virtual void OnKeyCancelClicked() {}
+  virtual void SaveKeySettingsToDevice() {}
+  virtual void OnMacroStartRecordClicked() {}
+  virtual void OnMacroStopRecordClicked() {}
+  virtual void OnMacroAddClicked() {}
+  virtual void OnMacroDeleteClicked() {}
+  virtual void OnMacroRenameClicked() {}
+  virtual void SaveCurrentMacro() {}
+  virtual void OnMacroCancelClicked() {}
+  virtual void OnMacroExportClicked() {}
+  virtual void OnMacroImportClicked() {}
+  virtual void OnMacroActionUpClicked() {}
+  virtual void OnMacroActionDownClicked() {}
+  virtual void OnMacroActionTopClicked() {}
+  virtual void OnMacroActionBottomClicked() {}
+  virtual void OnMacroActionDeleteClicked() {}
+  virtual void OnMacroActionDeleteAllClicked() {}
+  virtual void SetDeviceSwitchingEnabled(int, int) {}
+  virtual void OnShootSaveClicked() {}
+  virtual void OnShootResetClicked() {}
+  virtual void OnShootImportClicked() {}
+  virtual void OnShootExportClicked() {}
+  virtual void OnShootBulletStep(int) {}
+  virtual void OnCustomLightFillClicked(int) {}
+  virtual void OnSameLightModeClicked() {}
+  virtual void OnCustomEqSaveClicked() {}
+  virtual void OnCustomEqDeleteClicked() {}
+  virtual void OnProfileMenuToggleClicked() {}
+  virtual void InsertMacroMoveX(int) {}
+  virtual void InsertMacroMoveY(int) {}
+  virtual void SelectPreviousDevice() {}
+  virtual void SelectNextDevice() {}
+  virtual void ClearAudioBackgroundColor() {}
+  virtual void ShowMusicWnd() {}
+
+ protected:
+  // True when some device-bar item is visible (device list feature).
+  virtual bool FindVisibleDeviceOptions() { return false; }
+  void HideToTray(bool pausePolling);
+  void OpenSystemSettingsAsync(int n);
+  void HandleCopyData(const COPYDATASTRUCT* data);
+  void HandleMenuClick(WPARAM wParam);
+  void HandleLanguageChanged(WPARAM wParam);
+  void BringToFront();
+
+  // Thread slots: stop events, threads and their blocks.
+  std::array<std::unique_ptr<platform::Event>, kMainThreadSlots> m_stopEvents;
+  std::array<std::unique_ptr<platform::WorkerThread>, kMainThreadSlots> m_threads;
+  std::array<std::unique_ptr<ThreadParam>, kMainThreadSlots> m_threadParams;
+
+  // Filled before the threads start; later changes take the lock.
+  std::vector<DeviceMatchEntry> m_DeviceEntries;
+  std::mutex m_entriesLock;
+  std::vector<CQuillmarUSBDevice*> m_KeyboardDevices;
+  std::vector<CQuillmarUSBDevice*> m_MouseDevices;
+  std::vector<CQuillmarUSBDevice*> m_MousePadDevices;
+  std::vector<CQuillmarUSBDevice*> m_HeadsetDevices;
+  std::vector<DuiLib::CControlUI*> m_PowerStatusUIs;
+
+  DuiLib::CControlUI* m_pCloseBtn = nullptr;
+  DuiLib::CControlUI* m_pMaxBtn = nullptr;
+  DuiLib::CControlUI* m_pRestoreBtn = nullptr;
+  DuiLib::CControlUI* m_pMinBtn = nullptr;
+  DuiLib::CControlUI* m_pSkinBtn = nullptr;
+  DuiLib::CControlUI* m_pGameModeBtn = nullptr;
+  DuiLib::CControlUI* m_pCloudBtn = nullptr;
+  DuiLib::CControlUI* m_pSmartEyesBtn = nullptr;
+  DuiLib::CControlUI* m_pSetBtn = nullptr;
+
+  std::atomic<int> m_nControlLight{1};
+  int m_nLanguage = -1;
+  int m_nDPI = 96;
+  bool m_bDisplayChanged = false;
+  std::atomic<int> m_nActive{0};
+  std::atomic<int> m_nPointer{0};
+  bool m_bGateOpen = true;
+
+  std::unique_ptr<ITrayIcon> m_tray;
+  bool m_bTrayIcon = false;
+  DuiLib::CMenuWnd* m_pTrayMenu = nullptr;
+  DuiLib::CMenuWnd* m_pActionMenu = nullptr;
+  HWND m_hSettingsWnd = nullptr;
+  HWND m_hAboutWnd = nullptr;
+  HWND m_hColorWnd = nullptr;
+  HWND m_hMusicWnd = nullptr;
+
+  std::array<uint8_t, 2000> m_spectrum{};
+  std::array<uint8_t, 24> m_bands{};
+  uint32_t m_spectrumLength = 0;
+  uint32_t m_bandLength = 0;
+
+  CMainPage m_mainPage;
+  platform::PowerEvents m_power;
+  platform::WorkerThread m_settingsLauncher;
+
+  static std::atomic<int> s_screenWidth;
+  static std::atomic<int> s_screenHeight;
+};

@@ -1,0 +1,115 @@
+#include "app/CMsgWnd.h"
+
+#include "dui/core/CControlUI.h"
+#include "platform/message/Window.h"
+#include "platform/trace/DebugOutput.h"
+
+using namespace DuiLib;
+
+CMsgWnd::CMsgWnd() {
+  // A close that names no result (the window manager's) answers "cancel".
+  m_nCloseCode = 0;
+}
+
+void CMsgWnd::InitWindow() { m_pCloseBtn = m_pm.FindControl("closebtn"); }
+
+void CMsgWnd::OnFinalMessage(HWND hWnd) {
+  WindowImplBase::OnFinalMessage(hWnd);
+  if (m_pDeleted) *m_pDeleted = true;
+  delete this;
+}
+
+void CMsgWnd::OnClick(TNotifyUI& msg) {
+  if (!msg.pSender) return;
+  CDuiString name = msg.pSender->GetName();
+  name.MakeLower();
+  if (msg.pSender == m_pCloseBtn)
+    Close(0);
+  else if (name == "confirm_btn")
+    Close(1);
+  else if (name == "cancel_btn")
+    Close(0);
+}
+
+LRESULT CMsgWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (wParam == SC_CLOSE) {
+    bHandled = true;
+    Close(0);
+    return 0;
+  }
+  return WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+}
+
+LRESULT CMsgWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  bHandled = false;
+  if (uMsg != WM_DPICHANGED) return 0;
+  m_pm.SetDPI(LOWORD(wParam));
+  m_pm.ResetDPIAssets();
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested && GetHost()) {
+    GetHost()->SetClientSize(
+        {suggested->right - suggested->left, suggested->bottom - suggested->top});
+    m_pm.SetClientSize(GetHost()->GetClientSize());
+  }
+  if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+  return 0;
+}
+
+void CMsgWnd::SetTitle(const CDuiString* title) {
+  if (!title || title->IsEmpty()) return;
+  if (CControlUI* label = m_pm.FindControl("MessageTitle")) label->SetText(*title);
+}
+
+void CMsgWnd::SetText(const CDuiString* text, bool isLanguageId) {
+  if (!text || text->IsEmpty()) return;
+  if (CControlUI* label = m_pm.FindControl("MessageText")) {
+    label->SetResourceText(isLanguageId);
+    label->SetText(*text);
+  }
+}
+
+void CMsgWnd::SetDPI(int dpi) {
+  if (dpi == m_nDPI) return;
+  const bool accepted = dpi >= 48 && dpi <= 192 && dpi % 24 == 0;
+  if (!accepted) DebugOutput("MSG_WND DPI SET ERROR");
+  m_nDPI = accepted ? dpi : 96;
+  CPaintManagerUI::SetAllDPI(m_nDPI);
+}
+
+void CMsgWnd::SetButtons(int mode) {
+  CControlUI* confirm = m_pm.FindControl("confirm_btn");
+  CControlUI* cancel = m_pm.FindControl("cancel_btn");
+  if (mode == 0) {
+    if (cancel) cancel->SetVisible(false);
+    if (confirm) confirm->SetVisible(true);
+  } else if (mode == 1) {
+    if (cancel) cancel->SetVisible(true);
+    if (confirm) confirm->SetVisible(true);
+  }
+}
+
+CMsgWnd* CreateMessageBox(HWND parent, const CDuiString* title, const CDuiString& text, int dpi,
+                          bool isLanguageId, int mode) {
+  // A box opened by a panel without a parent still blocks the program:
+  // it belongs to the main window.
+  if (!parent && IsWindow(platform::GetMainWindow())) parent = platform::GetMainWindow();
+  auto* box = new CMsgWnd;
+  bool deleted = false;
+  box->WatchDeletion(&deleted);
+  if (!box->Create(parent, "msgwnd")) {
+    if (!deleted) delete box;  // a window that failed its layout deleted itself
+    return nullptr;
+  }
+  box->WatchDeletion(nullptr);
+  box->SetTitle(title);
+  box->SetText(&text, isLanguageId);
+  box->SetDPI(dpi);
+  box->SetButtons(mode);
+  box->CenterWindow();
+  return box;
+}
+
+UINT ShowMessageBox(HWND parent, const CDuiString* title, const CDuiString& text, int dpi,
+                    bool isLanguageId, int mode) {
+  CMsgWnd* box = CreateMessageBox(parent, title, text, dpi, isLanguageId, mode);
+  return box ? box->ShowModal() : 0;
+}

@@ -1,0 +1,214 @@
+// CMainWnd's window messages: the hub and what it hands each message to.
+#include <algorithm>
+#include <cstring>
+
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
+#include "dui/core/CControlUI.h"
+#include "dui/window/CMenuWnd.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/paths/DataFolders.h"
+#include "platform/trace/DebugOutput.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
+
+using namespace DuiLib;
+
+namespace {
+
+std::string Hex(uintptr_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(value));
+  return text;
+}
+
+// Messages that still pass while the gate is closed: a device the discovery
+// thread already changed must reach its page, or it stays dead after resume.
+bool PassesClosedGate(UINT msg) {
+  return msg == UWM_DEVICE_ARRIVED_MSG || msg == UWM_DEVICE_REMOVED_MSG ||
+         msg == UWM_LINK_SWITCHED_MSG;
+}
+
+int LanguageCount() {
+  const Json::Value config =
+      JsonFileHelper::ReadJsonFile(platform::GetDefaultDataFolder() + "Language.config");
+  const Json::Value& list = JsonMember(config, "Language");
+  return list.isArray() ? static_cast<int>(list.size()) : 0;
+}
+
+}  // namespace
+
+LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  bHandled = false;
+  if (uMsg == WM_ACTIVATE) {
+    m_nActive = m_nPointer = wParam != 0 ? 1 : 0;
+    SetPointerOverWindowOnAllDevices();
+  } else if (uMsg == WM_MOUSELEAVE || uMsg == WM_MOUSEHOVER) {
+    const bool enter = uMsg == WM_MOUSEHOVER;
+    DebugOutput(enter ? "鼠标移入" : "鼠标移出");
+    if (!m_nActive) {
+      m_nPointer = enter ? 1 : 0;
+      SetPointerOverWindowOnAllDevices();
+    }
+  } else if (uMsg == UWM_INSTANCE_ACTIVATE_MSG && uMsg != 0) {
+    DebugOutput("软件标示 " + std::to_string(uMsg) + "，" + Hex(wParam) + "d" + Hex(lParam) + "d");
+    UpdateNoDeviceView();
+  } else if (uMsg == UWM_UPDATER_PROGRESS_MSG && uMsg != 0) {
+    if (m_hSettingsWnd) ::PostMessageW(m_hSettingsWnd, uMsg, wParam, lParam);
+  } else if (uMsg == UWM_SET_LIGHT_CONTROL_MSG && uMsg != 0) {
+    if (wParam == 1) {
+      if (lParam == 0 || lParam == 1) SetControlLightFlag(static_cast<int>(lParam));
+      SetControlLightOnAllDevices();
+    }
+  } else if (uMsg == UWM_WORKTOOL_QUERY_MSG && uMsg != 0) {
+    SendWorkToolReport();
+  }
+
+  if (uMsg == WM_DESTROY) {
+    DebugOutput("退出测试");
+    StopWorkerThreads();
+    PostQuitMessage(0);
+    bHandled = true;
+    return 0;
+  }
+  if (uMsg == WM_POWERBROADCAST) {
+    if (wParam == PBT_APMRESUMEAUTOMATIC) {
+      m_bGateOpen = true;
+      SetControlLightOnAllDevices();
+    } else if (wParam == PBT_APMSUSPEND) {
+      m_bGateOpen = false;
+      // The pages get 0 here; the flag itself stays for the resume.
+      SetControlLightOnAllDevices();
+    }
+  }
+  if (!m_bGateOpen && !PassesClosedGate(uMsg)) {
+    if (uMsg == UWM_MENU_CLICK_MSG && wParam)
+      CPaintManagerUI::DeletePtr(reinterpret_cast<MenuCmd*>(wParam));
+    return 0;
+  }
+
+  if (IsHookMessage(uMsg)) {
+    if (uMsg == WM_HOOK_KEY_MSMACRO_MSG) DebugOutput("WM_HOOK_KEY_MSMACRO");
+    OnHookMessage(uMsg, wParam, lParam);
+    return 0;
+  }
+  if (IsGameMessage(uMsg)) {
+    OnGameEvent(uMsg, wParam, lParam);
+    return 0;
+  }
+
+  switch (uMsg) {
+    case UWM_DEVICE_ARRIVED_MSG:
+      OnDeviceArrived(wParam, lParam);
+      return 0;
+    case UWM_DEVICE_REMOVED_MSG:
+      OnDeviceRemoved(wParam, lParam);
+      return 0;
+    case UWM_SHOW_SETTINGS_MSG:
+      OpenSettingsWindow(1);
+      return 0;
+    case UWM_UPDATE_CHECKED_MSG:
+      if (m_pSetBtn) m_pSetBtn->SetAttribute("foreimage", "");
+      return 0;
+    case UWM_LINK_SWITCHED_MSG:
+      OnLinkSwitched(wParam, lParam);
+      return 0;
+    case UWM_IGNORED_D02_MSG:
+      return 0;
+    case UWM_LANGUAGE_CHANGED_MSG:
+      HandleLanguageChanged(wParam);
+      return 0;
+    case UWM_SHOW_SETTING_PROGRESS_MSG:
+      if (CControlUI* progress = m_pm.FindControl("setting_progress")) progress->SetVisible(true);
+      return 0;
+    case UWM_HOOK_CONTROL_MSG:
+      OnHookControl(wParam);
+      return 0;
+    case UWM_TRAY_NOTIFY_MSG:
+      if (lParam == WM_LBUTTONUP)
+        ToggleFromTray();
+      else if (lParam == WM_RBUTTONUP)
+        SetTimer(TIMER_TRAY_MENU, 10);
+      return 0;
+    case UWM_MENU_CLICK_MSG:
+      HandleMenuClick(wParam);
+      bHandled = true;
+      return 0;
+    case UWM_DPI_NOTICE_MSG:
+      DebugOutput("界面 DPI 1发生变化");
+      return 0;
+    case WM_DPICHANGED: {
+      m_pm.SetDPI(LOWORD(wParam));
+      m_pm.ResetDPIAssets();
+      if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested && GetHost()) {
+        GetHost()->SetClientSize(
+            {suggested->right - suggested->left, suggested->bottom - suggested->top});
+        m_pm.SetClientSize(GetHost()->GetClientSize());
+      }
+      CenterWindow();
+      if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+      DebugOutput("界面 DPI 发生变化");
+      return 0;
+    }
+    case WM_TIMER:
+      return OnTimer(static_cast<UINT>(wParam));
+    case WM_COPYDATA:
+      HandleCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      return 0;
+    case WM_DISPLAYCHANGE:
+      DebugOutput("显示器分辨率发生变化");
+      m_bDisplayChanged = true;
+      ApplyWindowPlacement();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CMainWnd::HandleCopyData(const COPYDATASTRUCT* data) {
+  if (!data || data->cbData == 0 || !data->lpData) return;
+  // What came is copied, longer data is cut, and the rest of the buffer is
+  // zeroed so no tail of an earlier message survives.
+  auto receive = [data](auto& buffer, uint32_t& length) {
+    length = std::min<uint32_t>(data->cbData, static_cast<uint32_t>(buffer.size()));
+    std::memcpy(buffer.data(), data->lpData, length);
+    std::fill(buffer.begin() + length, buffer.end(), 0);
+  };
+  if (data->dwData == COPYDATA_SPECTRUM) {
+    receive(m_spectrum, m_spectrumLength);
+    OnSpectrumData();
+  } else if (data->dwData == COPYDATA_MUSIC_BANDS) {
+    receive(m_bands, m_bandLength);
+    OnMusicBands();
+  }
+}
+
+void CMainWnd::HandleMenuClick(WPARAM wParam) {
+  if (!wParam) return;
+  auto* record = reinterpret_cast<MenuCmd*>(wParam);
+  const CDuiString name = record->szName;
+  const CDuiString userData = record->szUserData;
+  const CDuiString text = record->szText;
+  CPaintManagerUI::DeletePtr(record);
+  if (name == "exit") {
+    CloseChildWindows();
+    PostMessage(WM_CLOSE);
+    return;
+  }
+  OnMenuCommand(name, userData, text);
+}
+
+void CMainWnd::HandleLanguageChanged(WPARAM wParam) {
+  const int count = LanguageCount();
+  if (wParam >= static_cast<WPARAM>(count)) {
+    DebugOutput("language: index " + std::to_string(wParam) + " is not in Language.config (" +
+                std::to_string(count) + " languages)\n");
+    return;
+  }
+  const int previous = m_nLanguage;
+  m_nLanguage = static_cast<int>(wParam);
+  RebuildProfileNames(previous, m_nLanguage);
+  ApplyLanguage();
+  ShowAllKeyAssignments();
+}

@@ -1,0 +1,9 @@
+# Desktop services of the program's shell: the application object, screens and
+# power events. Qt Widgets for the tray's application object, Qt Gui for screens.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PowerEvents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Screen.cpp
+)
+target_link_libraries(platform PRIVATE Qt6::Gui Qt6::Widgets)

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
+#include "app/TrayIcon.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
+#include "platform/desktop/Screen.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/Window.h"
+
+namespace apptest {
+
+inline std::string SourceFolder() {
+  const char* root = std::getenv("TQ580_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/";
+}
+
+// The program's own skin, as the program loads it.
+inline void LoadProgramSkin() {
+  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
+  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
+  if (UWM_INSTANCE_ACTIVATE_MSG == 0) RegisterActivateMessage();
+  if (UWM_SET_LIGHT_CONTROL_MSG == 0) RegisterGuidMessages();
+}
+
+// A tray host that records what the window asked of it.
+struct FakeTrayState {
+  int created = 0;
+  int deleted = 0;
+  bool available = true;
+  UINT message = 0;
+};
+
+class FakeTray : public ITrayIcon {
+ public:
+  explicit FakeTray(FakeTrayState* state) : state_(state) {}
+  bool CreateTrayIcon(HWND, const DuiLib::CDuiString&, const DuiLib::CDuiString&,
+                      UINT message) override {
+    ++state_->created;
+    state_->message = message;
+    return state_->available;
+  }
+  void DeleteTrayIcon() override { ++state_->deleted; }
+
+ private:
+  FakeTrayState* state_;
+};
+
+// The main window with its later features recorded instead of run.
+class RecordingMainWnd : public CMainWnd {
+ public:
+  std::vector<std::string> actions;
+  std::function<void(ThreadParam*)> discovery;
+  std::atomic<int> settingsOpened{0};
+
+  RecordingMainWnd() {
+    m_openSystemSettings = [this](platform::SystemSettingsKind) {
+      ++settingsOpened;
+      return true;
+    };
+  }
+  void DeviceDiscoveryThread(ThreadParam* param) override {
+    if (discovery)
+      discovery(param);
+    else
+      param->stopEvent->Wait();
+  }
+  void OnKeyButtonClick(int n) override { actions.push_back("key " + std::to_string(n)); }
+  void ApplyKeySetting() override { actions.push_back("ApplyKeySetting"); }
+  void OnProfileMenuToggleClicked() override { actions.push_back("ProfileMenuToggle"); }
+  void OnDeviceArrived(WPARAM w, LPARAM) override {
+    actions.push_back("arrived " + std::to_string(w));
+  }
+  void OnDeviceRemoved(WPARAM w, LPARAM) override {
+    actions.push_back("removed " + std::to_string(w));
+  }
+  void OnLinkSwitched(WPARAM w, LPARAM l) override {
+    actions.push_back("link " + std::to_string(w) + "," + std::to_string(l));
+  }
+  void OnGameEvent(UINT, WPARAM, LPARAM) override { actions.push_back("game"); }
+  void OnHookMessage(UINT, WPARAM, LPARAM) override { actions.push_back("hook"); }
+  void ApplySelectedProfile() override { actions.push_back("ApplySelectedProfile"); }
+  void OnSpectrumData() override { actions.push_back("spectrum"); }
+  void OnMusicBands() override { actions.push_back("bands"); }
+  void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString&,
+                     const DuiLib::CDuiString&) override {
+    actions.push_back("menu " + name.str());
+  }
+  void ApplyLanguage() override { actions.push_back("ApplyLanguage"); }
+  void RebuildProfileNames(int from, int to) override {
+    actions.push_back("RebuildProfileNames " + std::to_string(from) + "," + std::to_string(to));
+  }
+  DuiLib::CMenuWnd* TrayMenu() const { return m_pTrayMenu; }
+};
+
+}  // namespace apptest

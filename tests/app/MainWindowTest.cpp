@@ -1,0 +1,387 @@
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "dui/control/CButtonUI.h"
+#include "dui/core/CControlUI.h"
+#include "dui/window/CMenuWnd.h"
+#include "platform/message/MessageQueue.h"
+#include "tests/support/FakeClockScope.h"
+#include "tests/support/TraceCapture.h"
+
+using namespace apptest;
+using namespace DuiLib;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramSkin();
+    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray); });
+    previousScreen_ = platform::SetScreenGeometrySource([this] { return screen; });
+  }
+
+  void TearDown() override {
+    Destroy();
+    SetTrayIconFactory(previousTray_);
+    platform::SetScreenGeometrySource(previousScreen_);
+  }
+
+  void Create(bool fakeClock = true) {
+    if (fakeClock) clock.emplace();
+    window = std::make_unique<RecordingMainWnd>();
+    if (beforeCreate) beforeCreate(*window);
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    ASSERT_NE(hwnd, nullptr);
+    platform::ProcessPendingMessages();  // "windowinit"
+    window->actions.clear();
+  }
+
+  void Destroy() {
+    if (!window) return;
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    // The window posted the quit message; a loop takes it, so no later loop ends at once.
+    platform::MessageLoop();
+    clock.reset();
+  }
+
+  LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessage(hwnd, msg, wParam, lParam);
+  }
+
+  // A click notification from a control of that name.
+  void Click(const char* name) {
+    DuiLib::CButtonUI button;
+    button.SetName(name);
+    DuiLib::TNotifyUI msg;
+    msg.sType = DUI_MSGTYPE_CLICK;
+    msg.pSender = &button;
+    window->Notify(msg);
+  }
+
+  CControlUI* Find(const char* name) { return window->GetPaintManager().FindControl(name); }
+  bool Shown() { return window->IsWindowVisible(); }
+
+  testsupport::TraceCapture trace;
+  std::optional<testsupport::FakeClockScope> clock;
+  FakeTrayState tray;
+  platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+  std::function<void(RecordingMainWnd&)> beforeCreate;
+  std::unique_ptr<RecordingMainWnd> window;
+  HWND hwnd = nullptr;
+
+ private:
+  TrayIconFactory previousTray_;
+  platform::ScreenGeometrySource previousScreen_;
+};
+
+TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
+  Create();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(tray.created, 1);
+  EXPECT_EQ(tray.message, UWM_TRAY_NOTIFY_MSG);
+  EXPECT_EQ(platform::GetMainWindow(), hwnd);
+  EXPECT_EQ(window->DeviceEntries().size(), 11u);
+  EXPECT_EQ(CMainWnd::ScreenWidth(), 1920);
+
+  clock->Advance(100);  // timer 1011 places the window without showing it
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(window->GetDPI(), 144);
+
+  Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 1);
+  EXPECT_TRUE(Shown());
+  ASSERT_NE(Find("No_device_Link"), nullptr);
+  EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_TRUE(trace.Contains("软件标示 " + std::to_string(UWM_INSTANCE_ACTIVATE_MSG) + "，0d1d"));
+}
+
+TEST_F(MainWindowTest, DiscoveryStandInActivatesTheWindowOnce) {
+  Create();
+  Destroy();  // not the recording window: the program's own stand-in
+  clock.emplace();
+  auto plain = std::make_unique<CMainWnd>();
+  hwnd = plain->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572);
+  ASSERT_NE(hwnd, nullptr);
+  platform::ProcessPendingMessages();
+  // The stand-in posts from its thread; wait for the window to come up.
+  for (int i = 0; i < 2000 && !plain->IsWindowVisible(); ++i) {
+    std::this_thread::yield();
+    platform::ProcessPendingMessages();
+  }
+  EXPECT_TRUE(plain->IsWindowVisible());
+  ::DestroyWindow(hwnd);
+  plain.reset();
+  platform::MessageLoop();
+}
+
+TEST_F(MainWindowTest, PlacementChoosesDpiByMonitorAndNeverChangesVisibility) {
+  Create();
+  struct Row {
+    const char* name;
+    int width, height;
+    int dpi;
+  };
+  const Row rows[] = {
+      {"full HD", 1920, 1080, 144},
+      {"exactly 960 high", 1600, 960, 96},
+      {"just above both limits", 1501, 961, 144},
+      {"exactly 1500 wide", 1500, 1200, 96},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    screen = {{0, 0, row.width, row.height}, {0, 0, row.width, row.height}};
+    window->ApplyWindowPlacement();
+    EXPECT_EQ(window->GetDPI(), row.dpi);
+    const SIZE size = window->GetHost()->GetClientSize();
+    EXPECT_EQ(size.cx, 1000 * row.dpi / 96);
+    EXPECT_EQ(size.cy, 640 * row.dpi / 96);
+    EXPECT_FALSE(Shown()) << "a hidden window stays hidden";
+  }
+
+  window->ShowWindow(true);
+  window->ApplyWindowPlacement();
+  EXPECT_TRUE(Shown());
+
+  window->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Send(WM_DISPLAYCHANGE);
+  EXPECT_FALSE(window->GetHost()->IsMinimized()) << "minimised ends restored";
+  EXPECT_FALSE(Shown()) << "and hidden";
+}
+
+TEST_F(MainWindowTest, ClickTable) {
+  Create();
+  Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
+  ASSERT_TRUE(Shown());
+
+  Click("PROFILE_FUN_SPREAD_BTN");  // exact case only
+  Click("profile_fun_spread_btn");
+  Click("key_12");
+  Click("KEY_BUTT_KEYSAVE");  // prefix "key_butt_": no key action
+  Click("windowdeviceset_2");
+  EXPECT_THAT(window->actions, ElementsAre("ProfileMenuToggle", "key 12", "ApplyKeySetting"));
+
+  Click("CLOSEBTN");
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(IsWindow(hwnd)) << "the close button only hides";
+
+  trace.Clear();
+  DuiLib::TNotifyUI timer;
+  timer.sType = "TIMER";
+  timer.pSender = Find("root");
+  window->Notify(timer);
+  EXPECT_THAT(trace.records(), IsEmpty());
+
+  Destroy();  // joins the settings launcher
+  EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(MainWindowTest, SettingsButtonsOpenTheDesktopSettingsOnAThread) {
+  Create();
+  Click("windowdeviceset_0");
+  Click("windowdeviceset_1");
+  Click("windowdeviceset_2");
+  RecordingMainWnd* w = window.get();
+  ::DestroyWindow(hwnd);  // joins the launcher
+  EXPECT_EQ(w->settingsOpened.load(), 2);
+}
+
+TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimises) {
+  tray.available = false;
+  Create();
+  Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
+  Click("closebtn");
+  EXPECT_TRUE(window->GetHost()->IsMinimized());
+  EXPECT_TRUE(trace.Contains("tray: no tray host"));
+}
+
+TEST_F(MainWindowTest, ControlLightingFromOtherProgramsAndTheButton) {
+  Create();
+  CControlUI* status = Find("control_light_status");
+  ASSERT_NE(status, nullptr);
+  struct Row {
+    WPARAM wParam;
+    LPARAM lParam;
+    int flag;
+    const char* text;
+  };
+  const Row rows[] = {
+      {1, 0, 0, "不控制灯光"},
+      {1, 2, 0, "不控制灯光"},  // unknown value: kept
+      {0, 1, 0, "不控制灯光"},  // wParam other than 1: ignored
+      {1, 1, 1, "控制灯光"},
+  };
+  for (const Row& row : rows) {
+    Send(UWM_SET_LIGHT_CONTROL_MSG, row.wParam, row.lParam);
+    EXPECT_EQ(window->GetControlLightFlag(), row.flag);
+    EXPECT_EQ(status->GetText().str(), row.text);
+  }
+  Click("control_light_status");
+  EXPECT_EQ(window->GetControlLightFlag(), 0);
+  EXPECT_EQ(status->GetText().str(), "不控制灯光");
+}
+
+TEST_F(MainWindowTest, HubOrderWithTheGateClosed) {
+  Create();
+  Send(WM_POWERBROADCAST, PBT_APMSUSPEND);
+  EXPECT_FALSE(window->IsMessageGateOpen());
+
+  // Before the gate: still handled.
+  Send(UWM_SET_LIGHT_CONTROL_MSG, 1, 0);
+  EXPECT_EQ(window->GetControlLightFlag(), 0);
+  Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 1);
+  EXPECT_TRUE(Shown());
+
+  // After the gate: dropped, except the device messages.
+  Send(Game_Start, 1, 2);
+  Send(WM_HOOK_KEY_SINGLEKEY_MSG, 1, 2);
+  Send(UWM_DEVICE_ARRIVED_MSG, 3);
+  Send(UWM_DEVICE_REMOVED_MSG, 4);
+  Send(UWM_LINK_SWITCHED_MSG, 1, 1);
+  window->SetTimer(TIMER_APPLY_PROFILE, 400);
+  clock->Advance(400);
+  const uint32_t bands = 0xAABBCCDD;
+  COPYDATASTRUCT copy{COPYDATA_MUSIC_BANDS, sizeof bands, const_cast<uint32_t*>(&bands)};
+  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(Shown()) << "the tray click was dropped";
+  EXPECT_THAT(window->actions, ElementsAre("arrived 3", "removed 4", "link 1,1"));
+
+  window->actions.clear();
+  Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
+  clock->Advance(400);  // the timer kept running while gated
+  Send(Game_Start, 1, 2);
+  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  EXPECT_THAT(window->actions, ElementsAre("ApplySelectedProfile", "game", "bands"));
+}
+
+TEST_F(MainWindowTest, CopyDataIsCutToItsBufferAndLeavesNoStaleTail) {
+  Create();
+  std::vector<uint8_t> big(3000, 0x11);
+  COPYDATASTRUCT spectrum{COPYDATA_SPECTRUM, static_cast<DWORD>(big.size()), big.data()};
+  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&spectrum));
+  EXPECT_EQ(window->SpectrumLength(), 2000u);
+  EXPECT_EQ(window->SpectrumBuffer()[1999], 0x11);
+
+  std::vector<uint8_t> small(10, 0x22);
+  spectrum.cbData = 10;
+  spectrum.lpData = small.data();
+  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&spectrum));
+  EXPECT_EQ(window->SpectrumLength(), 10u);
+  EXPECT_EQ(window->SpectrumBuffer()[9], 0x22);
+  EXPECT_EQ(window->SpectrumBuffer()[10], 0) << "no tail of the longer message";
+  EXPECT_EQ(window->SpectrumBuffer()[1999], 0);
+
+  std::vector<uint8_t> bands(30, 0x33);
+  COPYDATASTRUCT band{COPYDATA_MUSIC_BANDS, 30, bands.data()};
+  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&band));
+  EXPECT_EQ(window->BandLength(), 24u);
+
+  window->actions.clear();
+  struct Row {
+    const char* name;
+    ULONG_PTR kind;
+    DWORD size;
+  };
+  for (const Row& row : {Row{"capture stopped", COPYDATA_CAPTURE_STOPPED, 2000},
+                         Row{"capture started", COPYDATA_CAPTURE_STARTED, 2000},
+                         Row{"unknown kind", 77, 10}, Row{"no data", COPYDATA_SPECTRUM, 0}}) {
+    COPYDATASTRUCT ignored{row.kind, row.size, big.data()};
+    Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&ignored));
+    EXPECT_THAT(window->actions, IsEmpty()) << row.name;
+  }
+}
+
+TEST_F(MainWindowTest, LanguageOutsideTheListIsRefused) {
+  Create();
+  window->actions.clear();
+  Send(UWM_LANGUAGE_CHANGED_MSG, 99);
+  EXPECT_THAT(window->actions, IsEmpty());
+  EXPECT_TRUE(trace.Contains("language: index 99"));
+  Send(UWM_LANGUAGE_CHANGED_MSG, 1);
+  EXPECT_THAT(window->actions, ElementsAre("RebuildProfileNames 0,1", "ApplyLanguage"));
+}
+
+TEST_F(MainWindowTest, TrayClicksToggleAndMenuExitEndsAfterThreadsStopped) {
+  Create();
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(Shown());
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
+  EXPECT_FALSE(Shown());
+  window->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(Shown()) << "a minimised window counts as hidden";
+  EXPECT_FALSE(window->GetHost()->IsMinimized());
+
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_RBUTTONUP);
+  clock->Advance(10);
+  DuiLib::CMenuWnd* menu = window->TrayMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
+  platform::ProcessPendingMessages();
+  EXPECT_THAT(window->actions, ElementsAre("menu about_menu"));
+
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_RBUTTONUP);
+  clock->Advance(10);
+  menu = window->TrayMenu();
+  ASSERT_NE(menu, nullptr);
+  trace.Clear();
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("exit"));
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(tray.deleted, 1);
+  const auto records = trace.records();
+  const auto quit = std::find(records.begin(), records.end(), "退出测试");
+  ASSERT_NE(quit, records.end());
+  EXPECT_EQ(std::count(quit, records.end(), "所有对象处于激发状态\n"), 2);
+}
+
+TEST_F(MainWindowTest, TrayMenuSitsBesideThePanel) {
+  struct Row {
+    const char* name;
+    platform::ScreenRect available;
+    POINT point;
+    DWORD alignment;
+  };
+  const Row rows[] = {
+      {"panel at the top", {0, 30, 1920, 1080}, {500, 31}, 12},
+      {"panel at the left", {48, 0, 1920, 1080}, {49, 400}, 18},
+      {"panel at the bottom", {0, 0, 1920, 1040}, {500, 1020}, 24},
+      {"panel at the right", {0, 0, 1872, 1080}, {1871, 400}, 24},
+      {"no panel", {0, 0, 1920, 1080}, {500, 400}, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    POINT point{500, 400};
+    DWORD alignment = 6;
+    CMainWnd::GetTrayMenuPosition({{0, 0, 1920, 1080}, row.available}, point, alignment);
+    EXPECT_EQ(point.x, row.point.x);
+    EXPECT_EQ(point.y, row.point.y);
+    EXPECT_EQ(alignment, row.alignment);
+  }
+}
+
+// Real time: the join's bound is the real 1000 ms.
+TEST_F(MainWindowTest, ShutDownWithAWorkerBlockedInASendEndsWithinTheBound) {
+  std::atomic<bool> sending{false};
+  beforeCreate = [&](RecordingMainWnd& w) {
+    w.discovery = [&](ThreadParam* param) {
+      sending = true;
+      ::SendMessage(param->owner->GetHWND(), UWM_DEVICE_ARRIVED_MSG, 5, 0);
+      param->stopEvent->Wait();
+    };
+  };
+  Create(/*fakeClock=*/false);
+  while (!sending) std::this_thread::yield();
+  trace.Clear();
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(trace.Count("所有对象处于激发状态\n"), 2u);
+  EXPECT_FALSE(trace.Contains("超时"));
+}
+
+}  // namespace
