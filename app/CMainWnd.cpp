@@ -1,6 +1,7 @@
 #include "app/CMainWnd.h"
 
 #include "app/AppMessages.h"
+#include "controls/RegisterControls.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
@@ -21,10 +22,7 @@ namespace {
 
 constexpr int kPlacedWidth = 1000;
 constexpr int kPlacedHeight = 640;
-constexpr UINT kTrayIconResource = 107;
-
-// The tray icon of resource 107, drawn from the skin.
-constexpr char kTrayIconFile[] = "common/logo.svg";
+constexpr UINT kIconResource = 107;
 
 }  // namespace
 
@@ -68,9 +66,9 @@ void CMainWnd::InitWindow() {
   m_pSmartEyesBtn = m_pm.FindControl("smarteyesbtn");
   m_pSetBtn = m_pm.FindControl("setbtn");
   platform::SetMainWindow(m_hWnd);
-  SetIcon(kTrayIconResource);
+  SetIcon(kIconResource);
   m_tray = MakeTrayIcon();
-  m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kTrayIconFile, "TQ580", UWM_TRAY_NOTIFY_MSG);
+  m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kIconResource, "TQ580", UWM_TRAY_NOTIFY_MSG);
   if (!m_bTrayIcon) DebugOutput("tray: no tray host; the close button minimises the window\n");
   platform::PostOnDisplayChange(m_hWnd, WM_DISPLAYCHANGE);
   m_power.Start(m_hWnd);
@@ -194,7 +192,10 @@ void CMainWnd::ApplyWindowPlacement() {
     ShowWindow(false, false);
 }
 
-void CMainWnd::BringToFront() { ShowWindow(true, true); }
+void CMainWnd::BringToFront() {
+  ShowWindow(true, true);
+  CWindowWnd::BringToFront();
+}
 
 void CMainWnd::UpdateNoDeviceView() {
   if (CControlUI* view = m_pm.FindControl("No_device_Link"))
@@ -300,12 +301,11 @@ void CMainWnd::OpenSystemSettingsAsync(int n) {
 
 CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   const CDuiString tag(pstrClass ? pstrClass : "");
-  // The program's own controls by tag join here as their classes land:
-  // CircleProgress, SelectPanel, DeviceKeyButton, HandImgButton, AudioRecord,
-  // HandImgSelectButton, RedioMacroButton, ComboEditContainerElement,
-  // QuillmarMousePadDevice, QuillmarHS6533Device, QuillmarMouseDevice,
+  // The program's own controls by tag; the device pages and panels
+  // (QuillmarMousePadDevice, QuillmarHS6533Device, QuillmarMouseDevice,
   // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
-  // Voice6533Control, KeySetControl, ShootControl.
+  // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
+  if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
   static constexpr std::pair<const char*, const char*> kComposites[] = {
       {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
       {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},

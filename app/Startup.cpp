@@ -6,9 +6,11 @@
 
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
-#include "dui/core/CControlFactory.h"
+#include "controls/RegisterControls.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
+#include "dui/render/FontResource.h"
+#include "dui/window/CQtWindowHost.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/desktop/Application.h"
 #include "platform/instance/SingleInstance.h"
@@ -20,9 +22,8 @@ using namespace DuiLib;
 
 namespace {
 
-// The private fonts, loaded in this order and removed in reverse. They are
-// installed through the skin drawing's font resource once it lands; until
-// then the system's fonts of the same families serve.
+// The private fonts, loaded in this order and removed in reverse. A font that
+// cannot be loaded is skipped.
 constexpr const char* kPrivateFonts[] = {
     "Font/Simplified_Chinese.ttf",
     "Font/Corvane-Regular.otf",
@@ -30,39 +31,18 @@ constexpr const char* kPrivateFonts[] = {
     "Font/NotoSansCJKtc-Regular.otf",
 };
 
-// The control factories in registration order. Each class joins with its
-// maker as it lands; a row without one registers nothing.
-struct FactoryRow {
-  const char* className;
-  CreateClass maker;
+class PrivateFonts {
+ public:
+  PrivateFonts() {
+    for (size_t i = 0; i < std::size(kPrivateFonts); ++i) m_fonts[i].Load(kPrivateFonts[i]);
+  }
+  ~PrivateFonts() {
+    for (size_t i = std::size(kPrivateFonts); i-- > 0;) m_fonts[i].Remove();
+  }
+
+ private:
+  FontResource m_fonts[std::size(kPrivateFonts)];
 };
-constexpr FactoryRow kControlFactories[] = {
-    {"CCircleProgressUI", nullptr},
-    {"CChartViewUI", nullptr},
-    {"CWndUI", nullptr},
-    {"CSelectPanelUI", nullptr},
-    {"CDeviceKeyButtonUI", nullptr},
-    {"CCloudShareListItemUI", nullptr},
-    {"CUpdateInfoListItemUI", nullptr},
-    {"CDeviceOptionUI", nullptr},
-    {"CMpDevicePowerUI", nullptr},
-    {"CComboEditContainerElementUI", nullptr},
-    {"CHandImgButtonUI", nullptr},
-    {"CHandImgSelectButtonUI", nullptr},
-    {"CRedioMacroButtonUI", nullptr},
-    {"CAudioRecordUI", nullptr},
-    {"CLightControlUI", nullptr},
-    {"CMacroControlUI", nullptr},
-    {"CKeySetControlUI", nullptr},
-    {"CDeviceProfileUI", nullptr},
-    {"CShootControlUI", nullptr},
-    {"CMagicControlUI", nullptr},
-    {"CVoice6533ControlUI", nullptr},
-    {"CQuillmarUSBDevice", nullptr},
-    {"CQuillmarMousePadDevice", nullptr},
-    {"CQuillmarHS6533Device", nullptr},
-};
-static_assert(std::size(kControlFactories) == 24);
 
 void Fail(const std::string& what) { std::fprintf(stderr, "tq580: %s\n", what.c_str()); }
 
@@ -86,8 +66,9 @@ bool InitSkinResources() {
     Fail("the skin has no main window layout (XML_MAIN) in " + skin.str());
     return false;
   }
-  for (const FactoryRow& row : kControlFactories)
-    if (row.maker) CControlFactory::GetInstance()->RegistControl(row.className, row.maker);
+  // The program's own controls by class name; the device pages, panels and
+  // list rows of later features register beside them as they land.
+  RegisterCustomControls();
   return true;
 }
 
@@ -99,7 +80,7 @@ int RunMainLoop(CMainWnd& window) {
 
 int RunProgram(int argc, char** argv) {
   platform::Application application(argc, argv);
-  (void)kPrivateFonts;
+  PrivateFonts fonts;
 
   const UINT activate = RegisterActivateMessage();
   if (activate < kFirstRegisteredMessage || activate > kLastRegisteredMessage) return 0;
@@ -109,6 +90,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (!InitSkinResources()) return 2;
+  CQtWindowHost::Install();
   RegisterGuidMessages();
 
   auto window = std::make_unique<CMainWnd>();

@@ -1,14 +1,21 @@
 #include "app/TrayIcon.h"
 
+#include "dui/window/CTrayIcon.h"
+
 namespace {
 
-// Stands in until the drawing layer's tray icon is installed.
-class NoTrayHost final : public ITrayIcon {
+// The skin engine's tray icon; available when the desktop shows it.
+class SkinTrayIcon final : public ITrayIcon {
  public:
-  bool CreateTrayIcon(HWND, const DuiLib::CDuiString&, const DuiLib::CDuiString&, UINT) override {
-    return false;
+  bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
+                      UINT message) override {
+    m_icon.CreateTrayIcon(owner, iconResource, tooltip.GetData(), message);
+    return m_icon.IsVisible();
   }
-  void DeleteTrayIcon() override {}
+  void DeleteTrayIcon() override { m_icon.DeleteTrayIcon(); }
+
+ private:
+  DuiLib::CTrayIcon m_icon;
 };
 
 TrayIconFactory& Factory() {
@@ -25,5 +32,5 @@ TrayIconFactory SetTrayIconFactory(TrayIconFactory factory) {
 
 std::unique_ptr<ITrayIcon> MakeTrayIcon() {
   if (Factory()) return Factory()();
-  return std::make_unique<NoTrayHost>();
+  return std::make_unique<SkinTrayIcon>();
 }

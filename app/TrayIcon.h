@@ -8,19 +8,19 @@
 
 // The main window's notification-area icon. A click on it reaches the owner as
 // `message` with lParam WM_LBUTTONUP, a context request with WM_RBUTTONUP.
-// The drawing layer's tray icon installs its factory at start-up; until then
-// (and where no tray host runs) CreateTrayIcon fails and the window stays
-// reachable another way.
+// By default the skin engine's tray icon; tests install a fake. Where the
+// desktop has no tray, CreateTrayIcon fails and the window stays reachable
+// another way.
 class ITrayIcon {
  public:
   virtual ~ITrayIcon() = default;
   // False when there is no tray host.
-  virtual bool CreateTrayIcon(HWND owner, const DuiLib::CDuiString& icon,
-                              const DuiLib::CDuiString& tooltip, UINT message) = 0;
+  virtual bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
+                              UINT message) = 0;
   virtual void DeleteTrayIcon() = 0;
 };
 
 using TrayIconFactory = std::function<std::unique_ptr<ITrayIcon>()>;
-// Returns the previous factory; an empty factory restores the default (no tray host).
+// Returns the previous factory; an empty factory restores the default.
 TrayIconFactory SetTrayIconFactory(TrayIconFactory factory);
 std::unique_ptr<ITrayIcon> MakeTrayIcon();

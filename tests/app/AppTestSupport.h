@@ -42,8 +42,7 @@ struct FakeTrayState {
 class FakeTray : public ITrayIcon {
  public:
   explicit FakeTray(FakeTrayState* state) : state_(state) {}
-  bool CreateTrayIcon(HWND, const DuiLib::CDuiString&, const DuiLib::CDuiString&,
-                      UINT message) override {
+  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT message) override {
     ++state_->created;
     state_->message = message;
     return state_->available;
