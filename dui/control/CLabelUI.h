@@ -4,15 +4,6 @@
 
 namespace DuiLib {
 
-inline constexpr UINT DT_LEFT = 0x0;
-inline constexpr UINT DT_CENTER = 0x1;
-inline constexpr UINT DT_RIGHT = 0x2;
-inline constexpr UINT DT_VCENTER = 0x4;
-inline constexpr UINT DT_BOTTOM = 0x8;
-inline constexpr UINT DT_WORDBREAK = 0x10;
-inline constexpr UINT DT_SINGLELINE = 0x20;
-inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
-
 // Text with alignment; drawing it is the drawing layer's.
 class CLabelUI : public CControlUI {
  public:

@@ -139,6 +139,11 @@ void CListUI::Scroll(int dx, int dy) {
   m_pList->SetScrollPos({pos.cx + dx, pos.cy + dy});
 }
 
+void CListUI::LineUp() { m_pList->LineUp(); }
+void CListUI::LineDown() { m_pList->LineDown(); }
+void CListUI::HomeUp() { m_pList->HomeUp(); }
+void CListUI::EndDown() { m_pList->EndDown(); }
+
 void CListUI::EnableScrollBar(bool vertical, bool horizontal) {
   m_pList->EnableScrollBar(vertical, horizontal);
 }

@@ -53,8 +53,13 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   bool SelectItem(int index, bool takeFocus = false, bool notify = true) override;
   // Selects with "itemselect" and scrolls the row into view; never "itemactivate".
   bool SelectItemActivate(int index);
+  using CVerticalLayoutUI::EnsureVisible;
   void EnsureVisible(int index);
   void Scroll(int dx, int dy);
+  void LineUp() override;
+  void LineDown() override;
+  void HomeUp() override;
+  void EndDown() override;
   void EnableScrollBar(bool vertical = true, bool horizontal = false) override;
   SIZE GetScrollPos() const override;
   SIZE GetScrollRange() const override;

@@ -144,6 +144,10 @@ void CContainerUI::LineDown() {
   SetScrollPos({m_szScrollPos.cx, m_szScrollPos.cy + m_iScrollLine});
 }
 
+void CContainerUI::HomeUp() { SetScrollPos({m_szScrollPos.cx, 0}); }
+
+void CContainerUI::EndDown() { SetScrollPos({m_szScrollPos.cx, m_szScrollRange.cy}); }
+
 void CContainerUI::EnsureVisible(const RECT& rc) {
   const RECT view = ContentRect();
   long dy = 0;
@@ -227,10 +231,10 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (ParseUIInt(value, number)) SetChildPadding(number);
   } else if (is("childalign")) {
     const CDuiString v(value ? value : "");
-    SetChildAlign(v == "center" ? UIALIGN_CENTER : v == "right" ? UIALIGN_RIGHT : UIALIGN_LEFT);
+    SetChildAlign(v == "center" ? DT_CENTER : v == "right" ? DT_RIGHT : DT_LEFT);
   } else if (is("childvalign")) {
     const CDuiString v(value ? value : "");
-    SetChildVAlign(v == "vcenter" ? UIALIGN_VCENTER : v == "bottom" ? UIALIGN_BOTTOM : UIALIGN_TOP);
+    SetChildVAlign(v == "vcenter" ? DT_VCENTER : v == "bottom" ? DT_BOTTOM : DT_TOP);
   } else if (is("mousechild")) {
     SetMouseChildEnabled(ParseUIBool(value));
   } else if (is("vscrollbar")) {

@@ -20,15 +20,6 @@ class IContainerUI {
   virtual void RemoveAll() = 0;
 };
 
-enum UIALIGN {
-  UIALIGN_LEFT = 0,
-  UIALIGN_CENTER,
-  UIALIGN_RIGHT,
-  UIALIGN_TOP = 0,
-  UIALIGN_VCENTER,
-  UIALIGN_BOTTOM
-};
-
 // A control with children. The plain container stacks every child over its
 // inset rectangle; the layouts arrange them. Owns its children.
 class CContainerUI : public CControlUI, public IContainerUI {
@@ -76,6 +67,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual void SetScrollPos(SIZE pos);
   virtual void LineUp();
   virtual void LineDown();
+  virtual void HomeUp();
+  virtual void EndDown();
   // Scrolls so that the rectangle (in client coordinates) is in view.
   virtual void EnsureVisible(const RECT& rc);
 
@@ -96,8 +89,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   std::vector<CControlUI*> m_items;
   RECT m_rcInset;
   int m_iChildPadding = 0;
-  UINT m_iChildAlign = UIALIGN_LEFT;
-  UINT m_iChildVAlign = UIALIGN_TOP;
+  UINT m_iChildAlign = DT_LEFT;  // DT_LEFT, DT_CENTER or DT_RIGHT
+  UINT m_iChildVAlign = DT_TOP;  // DT_TOP, DT_VCENTER or DT_BOTTOM
   bool m_bAutoDestroy = true;
   bool m_bMouseChildEnabled = true;
   bool m_bVScroll = false;

@@ -97,6 +97,17 @@ inline constexpr UINT UIFLAG_TABSTOP = 0x01;
 inline constexpr UINT UIFLAG_SETCURSOR = 0x02;
 inline constexpr UINT UIFLAG_WANTRETURN = 0x04;
 
+// Text alignment and layout flags (also the child alignment of containers).
+inline constexpr UINT DT_LEFT = 0x0;
+inline constexpr UINT DT_TOP = 0x0;
+inline constexpr UINT DT_CENTER = 0x1;
+inline constexpr UINT DT_RIGHT = 0x2;
+inline constexpr UINT DT_VCENTER = 0x4;
+inline constexpr UINT DT_BOTTOM = 0x8;
+inline constexpr UINT DT_WORDBREAK = 0x10;
+inline constexpr UINT DT_SINGLELINE = 0x20;
+inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
 // FindControl flags.
 inline constexpr UINT UIFIND_ALL = 0x0;
 inline constexpr UINT UIFIND_VISIBLE = 0x1;

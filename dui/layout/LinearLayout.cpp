@@ -126,9 +126,7 @@ void* CHorizontalLayoutUI::GetInterface(const CDuiString& name) {
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
   const RECT content = ContentRect();
-  const UINT align = m_iChildVAlign == UIALIGN_VCENTER  ? 1
-                     : m_iChildVAlign == UIALIGN_BOTTOM ? 2
-                                                        : 0;
+  const UINT align = m_iChildVAlign == DT_VCENTER ? 1 : m_iChildVAlign == DT_BOTTOM ? 2 : 0;
   const SIZE used = LayOut(Axis{false}, m_items, content, m_iChildPadding, align, m_szScrollPos,
                            [this](CControlUI* c) { SetFloatPos(c); });
   const SIZE before = m_szScrollPos;

@@ -154,8 +154,11 @@ TEST_F(ControlBehaviourTest, ListSelectionFromCodeAndByTheUser) {
             (std::vector<Notification>{{"itemselect", "list", 3, 2}}));
   EXPECT_GT(list->GetScrollPos().cy, 0);
 
+  list->EndDown();
+  EXPECT_EQ(list->GetScrollPos().cy, list->GetScrollRange().cy);
   // A user pick: press selects, release clicks.
-  list->SetScrollPos({0, 0});
+  list->HomeUp();
+  EXPECT_EQ(list->GetScrollPos().cy, 0);
   tree.manager.UpdateLayout();
   got.clear();
   tree.manager.InjectClick(list->GetItemAt(0));

@@ -126,6 +126,17 @@ TEST(PaintManagerTest, FloatingChildrenAndTextRows) {
   EXPECT_EQ(floating->GetPos(), (RECT{10, 20, 60, 45}));
   EXPECT_EQ(filler->GetPos(), (RECT{0, 0, 200, 100}));
 
+  // A row centres its children across when asked with DT_VCENTER.
+  auto* row0 = new CListContainerElementUI;
+  row0->SetChildVAlign(DT_VCENTER);
+  row0->SetFixedHeight(30);
+  auto* label = new CControlUI;
+  label->SetFixedHeight(10);
+  row0->Add(label);
+  layout->Add(row0);
+  manager.SetClientSize({200, 100});
+  EXPECT_EQ(label->GetPos().top - row0->GetPos().top, 10);
+
   CListTextElementUI row;
   row.SetText(2, "third");
   row.SetText(0, "first");
