@@ -740,8 +740,10 @@ CDuiString CPaintManagerUI::GetStyle(const CDuiString& name) const {
 void CPaintManagerUI::RemoveAllStyle(bool shared) { (shared ? g_sharedStyles : m_styles).clear(); }
 
 void CPaintManagerUI::SetDPI(int dpi) {
+  const int before = m_dpi.GetDPI();
   m_dpi.SetScale(dpi);
   ResetDPIAssets();
+  if (m_dpi.GetDPI() != before && m_dpiChangedSink) m_dpiChangedSink();
 }
 
 void CPaintManagerUI::ResetDPIAssets() {

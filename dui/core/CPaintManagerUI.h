@@ -96,6 +96,8 @@ class CPaintManagerUI {
   void SetInvalidateSink(std::function<void(const RECT&)> sink) {
     m_invalidateSink = std::move(sink);
   }
+  // Told when SetDPI changed the DPI: the window resizes and repaints.
+  void SetDpiChangedSink(std::function<void()> sink) { m_dpiChangedSink = std::move(sink); }
   // Lays out when needed and paints the controls meeting rcPaint.
   void Paint(UIPaintContext* context, const RECT& rcPaint);
   // An image attribute parsed, cached per text (and modifier).
@@ -244,6 +246,7 @@ class CPaintManagerUI {
   int m_dispatchDepth = 0;
   CDPI m_dpi;
   std::function<void(const RECT&)> m_invalidateSink;
+  std::function<void()> m_dpiChangedSink;
   std::map<std::string, std::unique_ptr<TDrawInfo>> m_drawInfos;
   std::shared_ptr<char> m_lifetime;
 };

@@ -14,6 +14,7 @@
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/CRenderEngine.h"
+#include "dui/window/CMenuWnd.h"
 
 namespace DuiLib {
 namespace {
@@ -362,6 +363,58 @@ void CColorPaletteUI::PaintBkImage(HDC hDC) {
     const QRectF bar(all.left(), all.bottom() - m_nBarHeight, all.width(), m_nBarHeight);
     p.fillRect(bar, CRenderEngine::FromArgb(m_dwSelectColor | 0xFF000000));
   }
+}
+
+bool CMenuElementUI::HasSubMenu() const {
+  for (CControlUI* item : m_items)
+    if (item->GetInterface("MenuElement")) return true;
+  return false;
+}
+
+bool CMenuElementUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
+  return CControlUI::DoPaint(hDC, rcPaint, pStopControl);  // nested items belong to the submenu
+}
+
+CControlUI* CMenuElementUI::FindControl(FINDCONTROLPROC proc, void* data, UINT flags) {
+  return CControlUI::FindControl(proc, data, flags);
+}
+
+// Icon, text, check mark and the submenu arrow.
+void CMenuElementUI::PaintText(HDC hDC) {
+  CControlUI* owner = m_pOwner ? m_pOwner->AsControl() : nullptr;
+  const long iconSize = 16;
+  const long middle = (m_rcItem.top + m_rcItem.bottom) / 2;
+  if (!m_sIcon.IsEmpty()) {
+    const RECT icon{m_rcItem.left + 8, middle - iconSize / 2, m_rcItem.left + 8 + iconSize,
+                    middle + iconSize / 2};
+    CRenderEngine::DrawImageString(hDC, m_pManager, icon, hDC->rcPaint, m_sIcon.GetData());
+  }
+  DWORD color = 0;
+  if (m_bHot) color = OwnerColor(owner, "itemhottextcolor");
+  if (!color) color = OwnerColor(owner, "itemtextcolor");
+  if (!color) color = m_dwTextColor ? m_dwTextColor : 0xFFE6E8EE;
+  if (!IsEnabled()) color = 0xFF5C626E;
+  int font = m_iFont;
+  if (owner) ParseUIInt(owner->GetCustomAttribute("itemfont").GetData(), font);
+  const RECT text{m_rcItem.left + 32, m_rcItem.top, m_rcItem.right - 24, m_rcItem.bottom};
+  CRenderEngine::DrawText(hDC, m_pManager, text, GetText(), Opaque(color), font,
+                          DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  if (!hDC || !hDC->painter) return;
+  QPainter& p = *hDC->painter;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(CRenderEngine::FromArgb(Opaque(color)), 1.5));
+  if (m_bCheckItem && m_bChecked && m_sIcon.IsEmpty()) {
+    const double x = m_rcItem.left + 10;
+    p.drawPolyline(
+        QPolygonF({QPointF(x, middle), QPointF(x + 4, middle + 4), QPointF(x + 11, middle - 4)}));
+  }
+  if (HasSubMenu()) {
+    const double x = m_rcItem.right - 14;
+    p.drawPolyline(
+        QPolygonF({QPointF(x, middle - 4), QPointF(x + 4, middle), QPointF(x, middle + 4)}));
+  }
+  p.restore();
 }
 
 }  // namespace DuiLib

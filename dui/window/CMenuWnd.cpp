@@ -1,6 +1,7 @@
 #include "dui/window/CMenuWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ void CMenuElementUI::DoEvent(TEventUI& event) {
     return;
   }
   CListContainerElementUI::DoEvent(event);
+  if (event.Type == UIEVENT_MOUSEENTER && IsEnabled())
+    Notify(DUI_MSGTYPE_MOUSEENTER);  // submenus open on hover
 }
 
 void CMenuElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
@@ -44,8 +47,9 @@ void CMenuElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     SetCheckItem(ParseUIBool(value));
   else if (EqualsNoCase(name, "checked") || EqualsNoCase(name, "ischeck"))
     SetChecked(ParseUIBool(value));
-  else if (EqualsNoCase(name, "icon") || EqualsNoCase(name, "linetype") ||
-           EqualsNoCase(name, "expland"))
+  else if (EqualsNoCase(name, "icon"))
+    m_sIcon = value;
+  else if (EqualsNoCase(name, "linetype") || EqualsNoCase(name, "expland"))
     return;  // looks of the drawing layer
   else
     CListContainerElementUI::SetAttribute(name, value);
@@ -56,7 +60,7 @@ void* CMenuUI::GetInterface(const CDuiString& name) {
   return CListUI::GetInterface(name);
 }
 
-CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, const CDuiString& xml, POINT point,
+CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI* pOwner, const CDuiString& xml, POINT point,
                                CPaintManagerUI* pMainPaintManager,
                                std::map<CDuiString, bool>* pMenuCheckInfo, DWORD dwAlignment) {
   auto* menu = new CMenuWnd;
@@ -65,6 +69,8 @@ CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI*, const CDuiString& xml, POINT poi
   menu->m_dwAlignment = dwAlignment;
   menu->m_pCheckInfo = pMenuCheckInfo;
   menu->m_hOwner = pMainPaintManager ? pMainPaintManager->GetPaintWindow() : nullptr;
+  if (pMainPaintManager) menu->m_nDpi = pMainPaintManager->GetDPIObj()->GetDPI();
+  if (pOwner) menu->m_sOwnerItem = pOwner->GetName();
   OpenMenus().push_back(menu);
   if (!menu->Create(menu->m_hOwner, "DuiMenuWnd")) {
     // Creation failed before the window existed: nothing will delete it later.
@@ -105,6 +111,25 @@ void CMenuWnd::ReleaseCommandsFor(HWND owner) {
   records.erase(first, last);
 }
 
+RECT CMenuWnd::CalcMenuRect(POINT point, SIZE size, DWORD alignment, RECT work) {
+  const auto place = [](long at, long extent, bool towardsLow, long low, long high) {
+    long start = towardsLow ? at - extent : at;
+    if (start < low || start + extent > high) {
+      const long flipped = towardsLow ? at : at - extent;
+      if (flipped >= low && flipped + extent <= high) start = flipped;
+    }
+    return std::clamp(start, low, std::max(low, high - extent));
+  };
+  // Without left or right the menu's left edge sits at the point; likewise top.
+  const bool rightAtPoint =
+      (alignment & eMenuAlignment_Right) && !(alignment & eMenuAlignment_Left);
+  const bool bottomAtPoint =
+      (alignment & eMenuAlignment_Bottom) && !(alignment & eMenuAlignment_Top);
+  const long left = place(point.x, size.cx, rightAtPoint, work.left, work.right);
+  const long top = place(point.y, size.cy, bottomAtPoint, work.top, work.bottom);
+  return {left, top, left + size.cx, top + size.cy};
+}
+
 CMenuWnd::~CMenuWnd() {
   auto& menus = OpenMenus();
   menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
@@ -117,8 +142,23 @@ CControlUI* CMenuWnd::CreateControl(LPCTSTR pstrClass) {
 }
 
 void CMenuWnd::InitWindow() {
+  m_pm.SetDPI(m_nDpi);
   m_pLayout = static_cast<CMenuUI*>(m_pm.GetRoot()->GetInterface("Menu"));
   if (!m_pLayout) return;
+  if (!m_sOwnerItem.IsEmpty()) {
+    // A submenu: the owner item's nested items replace the top level.
+    auto* owner = m_pm.FindControl(m_sOwnerItem);
+    auto* container =
+        owner ? static_cast<CContainerUI*>(owner->GetInterface("Container")) : nullptr;
+    std::vector<CControlUI*> nested;
+    while (container && container->GetCount() > 0) {
+      CControlUI* item = container->GetItemAt(0);
+      container->Remove(item, true);
+      nested.push_back(item);
+    }
+    m_pLayout->RemoveAll();
+    for (CControlUI* item : nested) m_pLayout->Add(item);
+  }
   // The menu is as tall as its items and as wide as asked (160 by default).
   long height = m_pLayout->GetInset().top + m_pLayout->GetInset().bottom;
   for (int i = 0; i < m_pLayout->GetCount(); ++i) {
@@ -128,6 +168,12 @@ void CMenuWnd::InitWindow() {
   const SIZE size{m_pLayout->GetFixedWidth() > 0 ? m_pLayout->GetFixedWidth() : 160, height};
   GetHost()->SetClientSize(size);
   m_pm.SetClientSize(size);
+  // A popup at the point, in screen pixels, kept on the screen.
+  GetHost()->SetPopup(true);
+  const double scale = m_nDpi / 96.0;
+  const SIZE pixels{std::lround(size.cx * scale), std::lround(size.cy * scale)};
+  const RECT placed = CalcMenuRect(m_ptBase, pixels, m_dwAlignment, GetHost()->GetWorkArea());
+  GetHost()->MoveTo({placed.left, placed.top});
   if (!m_pCheckInfo) return;
   for (int i = 0; i < m_pLayout->GetCount(); ++i) {
     auto* item = static_cast<CMenuElementUI*>(m_pLayout->GetItemAt(i)->GetInterface("MenuElement"));
@@ -138,13 +184,48 @@ void CMenuWnd::InitWindow() {
 }
 
 void CMenuWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType == DUI_MSGTYPE_ITEMCLICK && msg.pSender) {
-    if (auto* item = static_cast<CMenuElementUI*>(msg.pSender->GetInterface("MenuElement"))) {
+  auto* item = msg.pSender ? static_cast<CMenuElementUI*>(msg.pSender->GetInterface("MenuElement"))
+                           : nullptr;
+  if (item && msg.sType == DUI_MSGTYPE_ITEMCLICK) {
+    if (item->HasSubMenu())
+      OpenSubMenu(item);
+    else
       Choose(item);
-      return;
-    }
+    return;
+  }
+  if (item && msg.sType == DUI_MSGTYPE_MOUSEENTER) {
+    if (item->HasSubMenu())
+      OpenSubMenu(item);
+    else if (m_pSubMenu && IsMenuOpen(m_pSubMenu))
+      m_pSubMenu->Close(IDCANCEL);
+    return;
   }
   WindowImplBase::Notify(msg);
+}
+
+void CMenuWnd::OpenSubMenu(CMenuElementUI* item) {
+  if (m_pSubMenu && IsMenuOpen(m_pSubMenu)) {
+    if (m_pSubMenu->m_sOwnerItem == item->GetName()) return;
+    m_pSubMenu->Close(IDCANCEL);
+  }
+  m_pSubMenu = nullptr;
+  const RECT screen = GetHost()->GetScreenRect();
+  const double scale = m_nDpi / 96.0;
+  auto* menu = new CMenuWnd;
+  menu->m_sXml = m_sXml;
+  menu->m_sOwnerItem = item->GetName();
+  menu->m_nDpi = m_nDpi;
+  menu->m_ptBase = {screen.right, screen.top + std::lround(item->GetPos().top * scale)};
+  menu->m_dwAlignment = eMenuAlignment_Left | eMenuAlignment_Top;
+  menu->m_hOwner = m_hOwner;  // commands still go to the window that opened the menu
+  menu->m_pCheckInfo = m_pCheckInfo;
+  OpenMenus().push_back(menu);
+  if (!menu->Create(m_hWnd, "DuiMenuWnd")) {
+    if (IsMenuOpen(menu)) delete menu;
+    return;
+  }
+  menu->ShowWindow(true);
+  m_pSubMenu = menu;
 }
 
 void CMenuWnd::Choose(CMenuElementUI* item) {

@@ -40,8 +40,14 @@ class CMenuElementUI : public CListContainerElementUI {
   }
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  // Items nested in an item form its submenu: neither drawn nor hit here.
+  bool HasSubMenu() const;
+  bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+  void PaintText(HDC hDC) override;
+  CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags) override;
 
  private:
+  CDuiString m_sIcon;
   bool m_bCheckItem = false;
   bool m_bChecked = false;
 };
@@ -64,6 +70,10 @@ class CMenuWnd : public WindowImplBase {
   // Closes every open menu.
   static void DestroyMenu();
   static bool IsMenuOpen(const CMenuWnd* menu);
+  // Where a menu of this size goes: the alignment names the menu edges that
+  // sit at the point (left 2, top 4, right 8, bottom 16); a menu that would
+  // leave the work area flips to the point's other side, then is pushed in.
+  static RECT CalcMenuRect(POINT point, SIZE size, DWORD alignment, RECT workArea);
   // Frees a posted record once; false for one that is not outstanding.
   static bool FreeCommand(MenuCmd* record);
   // Frees records posted to a window that is gone (the window layer calls it).
@@ -84,8 +94,12 @@ class CMenuWnd : public WindowImplBase {
  private:
   CMenuWnd() = default;
   void Choose(CMenuElementUI* item);
+  void OpenSubMenu(CMenuElementUI* item);
+  CMenuWnd* m_pSubMenu = nullptr;
 
   CDuiString m_sXml;
+  CDuiString m_sOwnerItem;  // a submenu shows that item's nested items
+  int m_nDpi = 96;
   POINT m_ptBase;
   DWORD m_dwAlignment = 0;
   HWND m_hOwner = nullptr;

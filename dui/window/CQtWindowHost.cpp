@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -137,13 +138,36 @@ CEditUI* FocusedEdit(CPaintManagerUI* manager) {
 
 }  // namespace
 
-SkinQWindow::SkinQWindow(CQtWindowHost* host) : m_host(host) {}
-
-void SkinQWindow::paintEvent(QPaintEvent* event) {
-  if (m_host) m_host->Paint(event);
+SkinQWindow::SkinQWindow(CQtWindowHost* host) : m_host(host), m_store(this) {
+  setSurfaceType(QSurface::RasterSurface);
 }
+
+void SkinQWindow::Invalidate(const QRect& rect) {
+  m_dirty += rect.intersected(QRect(QPoint(0, 0), size()));
+  if (!m_dirty.isEmpty() && isExposed()) requestUpdate();  // Qt asks once per frame
+}
+
+void SkinQWindow::exposeEvent(QExposeEvent*) {
+  if (isExposed()) Render(QRegion(QRect(QPoint(0, 0), size())));
+}
+
 void SkinQWindow::resizeEvent(QResizeEvent*) {
+  m_store.resize(size());
   if (m_host) m_host->Resized();
+  InvalidateAll();
+}
+
+void SkinQWindow::Render(QRegion region) {
+  m_dirty -= region;
+  if (!m_host || region.isEmpty() || size().isEmpty()) return;
+  if (m_store.size() != size()) m_store.resize(size());
+  m_store.beginPaint(region);
+  {
+    QPainter painter(m_store.paintDevice());
+    m_host->Paint(painter, region);
+  }
+  m_store.endPaint();
+  m_store.flush(region);
 }
 void SkinQWindow::mousePressEvent(QMouseEvent* event) {
   if (m_host) m_host->MousePress(event, false);
@@ -167,10 +191,19 @@ void SkinQWindow::keyReleaseEvent(QKeyEvent* event) {
   if (m_host) m_host->Key(event, false);
 }
 void SkinQWindow::focusOutEvent(QFocusEvent* event) {
-  // A popup that loses the focus closes, as a menu does.
-  if (m_host && m_host->m_popup && event->reason() != Qt::PopupFocusReason)
-    ::PostMessage(m_host->GetHWND(), WM_CLOSE, 2, 0);
-  QRasterWindow::focusOutEvent(event);
+  // A popup that loses the focus to a window other than its own popups closes.
+  if (m_host && m_host->m_popup) {
+    const HWND hwnd = m_host->GetHWND();
+    QTimer::singleShot(0, [hwnd] {
+      CQtWindowHost* host = CQtWindowHost::FromHWND(hwnd);
+      if (!host) return;
+      const QWindow* focus = QGuiApplication::focusWindow();
+      for (const CQtWindowHost* popup : Popups())
+        if (focus && popup->GetQWindow() == focus) return;
+      if (focus) ::PostMessage(hwnd, WM_CLOSE, 2, 0);
+    });
+  }
+  QWindow::focusOutEvent(event);
 }
 bool SkinQWindow::event(QEvent* event) {
   switch (event->type()) {
@@ -192,7 +225,11 @@ bool SkinQWindow::event(QEvent* event) {
     default:
       break;
   }
-  return QRasterWindow::event(event);
+  if (event->type() == QEvent::UpdateRequest) {
+    if (!m_dirty.isEmpty() && isExposed()) Render(m_dirty);
+    return true;
+  }
+  return QWindow::event(event);
 }
 
 CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
@@ -287,7 +324,10 @@ void CQtWindowHost::Destroy() {
   popups.erase(std::remove(popups.begin(), popups.end(), this), popups.end());
   auto& modal = ModalStack();
   modal.erase(std::remove(modal.begin(), modal.end(), m_hwnd), modal.end());
-  if (CPaintManagerUI* manager = GetManager()) manager->SetInvalidateSink(nullptr);
+  if (CPaintManagerUI* manager = GetManager()) {
+    manager->SetInvalidateSink(nullptr);
+    manager->SetDpiChangedSink(nullptr);
+  }
   if (m_qwindow) {
     m_qwindow->Detach();
     m_qwindow->hide();
@@ -322,6 +362,7 @@ void CQtWindowHost::OnCreated() {
   CPaintManagerUI* manager = GetManager();
   if (!manager) return;
   manager->SetInvalidateSink([this](const RECT& rc) { InvalidateUnits(rc); });
+  manager->SetDpiChangedSink([this] { ApplyDpi(); });
   m_appliedDpi = manager->GetDPIObj()->GetDPI();
   SetClientSize(manager->GetClientSize());
 }
@@ -391,7 +432,7 @@ void CQtWindowHost::InvalidateUnits(const RECT& rc) {
                              static_cast<int>(std::floor(rc.top * scale))),
                       QPoint(static_cast<int>(std::ceil(rc.right * scale)) - 1,
                              static_cast<int>(std::ceil(rc.bottom * scale)) - 1));
-  m_qwindow->update(logical);  // coalesced into the next frame's request
+  m_qwindow->Invalidate(logical);  // coalesced into the next frame
 }
 
 void CQtWindowHost::ApplyDpi() {
@@ -401,7 +442,7 @@ void CQtWindowHost::ApplyDpi() {
   if (dpi == m_appliedDpi) return;
   m_appliedDpi = dpi;
   SetClientSize(manager->GetClientSize());
-  m_qwindow->update();
+  m_qwindow->InvalidateAll();
 }
 
 void CQtWindowHost::ScreenChanged() {
@@ -418,18 +459,16 @@ void CQtWindowHost::ScreenChanged() {
                 reinterpret_cast<LPARAM>(&suggested));
 }
 
-void CQtWindowHost::Paint(QPaintEvent* event) {
+void CQtWindowHost::Paint(QPainter& painter, const QRegion& region) {
   CPaintManagerUI* manager = GetManager();
   if (!manager || !m_qwindow) return;
-  ApplyDpi();
   const double scale = Scale();
-  const QRect bounds = event->region().boundingRect();
+  const QRect bounds = region.boundingRect();
   const RECT rcPaint{static_cast<long>(std::floor(bounds.left() / scale)),
                      static_cast<long>(std::floor(bounds.top() / scale)),
                      static_cast<long>(std::ceil((bounds.right() + 1) / scale)),
                      static_cast<long>(std::ceil((bounds.bottom() + 1) / scale))};
-  QPainter painter(m_qwindow);
-  painter.setClipRegion(event->region());
+  painter.setClipRegion(region);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(bounds, Qt::transparent);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QBackingStore>
 #include <QPointer>
-#include <QRasterWindow>
 #include <QRegion>
+#include <QWindow>
 
 #include "dui/window/IWindowHost.h"
 
@@ -11,15 +12,19 @@ namespace DuiLib {
 class CPaintManagerUI;
 class CQtWindowHost;
 
-// The Qt window of a skin window: frameless, painted by the engine, its input
-// turned into skin events.
-class SkinQWindow : public QRasterWindow {
+// The Qt window of a skin window: frameless, painted by the engine into its
+// backing store (only the dirty region, once per frame), its input turned into
+// skin events.
+class SkinQWindow : public QWindow {
  public:
   explicit SkinQWindow(CQtWindowHost* host);
   void Detach() { m_host = nullptr; }
+  // Adds to the dirty region; the next frame repaints it.
+  void Invalidate(const QRect& rect);
+  void InvalidateAll() { Invalidate(QRect(QPoint(0, 0), size())); }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void exposeEvent(QExposeEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -32,7 +37,11 @@ class SkinQWindow : public QRasterWindow {
   bool event(QEvent* event) override;
 
  private:
+  void Render(QRegion region);  // a copy: the dirty region is cleared first
+
   CQtWindowHost* m_host;
+  QBackingStore m_store;
+  QRegion m_dirty;
 };
 
 class CQtWindowHost : public IWindowHost {
@@ -77,7 +86,7 @@ class CQtWindowHost : public IWindowHost {
 
  private:
   friend class SkinQWindow;
-  void Paint(QPaintEvent* event);
+  void Paint(QPainter& painter, const QRegion& region);
   void Resized();
   void MousePress(QMouseEvent* event, bool doubleClick);
   void MouseRelease(QMouseEvent* event);

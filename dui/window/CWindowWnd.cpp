@@ -1,5 +1,8 @@
 #include "dui/window/CWindowWnd.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dui/window/CMenuWnd.h"
 
 #include "platform/message/MessageLoop.h"
@@ -9,6 +12,25 @@
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
+namespace {
+
+// Skin windows alive now, to find the windows a dying window owns.
+std::vector<HWND>& LiveWindows() {
+  static std::vector<HWND> windows;
+  return windows;
+}
+
+// Owned windows go before their owner, as on the designed platform: a modal
+// loop of an owned window then ends with 0 and nothing returns into the owner.
+void DestroyOwnedWindows(HWND owner) {
+  std::vector<HWND> owned;
+  for (HWND hwnd : LiveWindows())
+    if (hwnd != owner && platform::GetWindowOwner(hwnd) == owner) owned.push_back(hwnd);
+  for (HWND hwnd : owned)
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+}
+
+}  // namespace
 
 CWindowWnd::CWindowWnd() : m_self(std::make_shared<CWindowWnd*>(this)) {}
 
@@ -30,7 +52,10 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
         const auto alive = self.lock();
         CWindowWnd* window = alive ? *alive : nullptr;
         if (!window) return 0;
+        if (msg == WM_DESTROY) DestroyOwnedWindows(h);
         if (msg == WM_NCDESTROY) {
+          auto& live = LiveWindows();
+          live.erase(std::remove(live.begin(), live.end(), h), live.end());
           if (window->m_host) window->m_host->Destroy();
           CMenuWnd::ReleaseCommandsFor(h);  // menu records its queue dropped
           window->m_hWnd = nullptr;
@@ -41,6 +66,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
       });
   if (!hwnd) return nullptr;
   m_hWnd = hwnd;
+  LiveWindows().push_back(hwnd);
   m_host = CreateWindowHost(this, hwnd);
   if (!m_host) {
     DebugOutput("skin: no window for " + std::string(GetWindowClassName()) + "\n");
