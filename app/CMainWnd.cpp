@@ -179,12 +179,12 @@ void CMainWnd::ApplyWindowPlacement() {
   if (!visible) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
   m_nDPI = screen.full.Width() > 1500 && screen.full.Height() > 960 ? 144 : 96;
+  // Sizes are layout units at 96 DPI; the host scales the window by its DPI.
   CPaintManagerUI::SetAllDPI(96);
   host->SetClientSize({kPlacedWidth, kPlacedHeight});
-  CPaintManagerUI::SetAllDPI(m_nDPI);
-  const CDPI* dpi = m_pm.GetDPIObj();
-  host->SetClientSize({dpi->Scale(kPlacedWidth), dpi->Scale(kPlacedHeight)});
   m_pm.SetClientSize(host->GetClientSize());
+  CPaintManagerUI::SetAllDPI(m_nDPI);
+  host->SetClientSize({kPlacedWidth, kPlacedHeight});
   CenterWindow();
   if (visible)
     ShowWindow(true, false);
@@ -276,6 +276,7 @@ void CMainWnd::SetControlLightFlag(int flag) {
   m_nControlLight = flag;
   if (CControlUI* status = m_pm.FindControl("control_light_status"))
     status->SetText(flag ? "控制灯光" : "不控制灯光");
+  DebugOutput(flag ? "control_light_status: 控制灯光\n" : "control_light_status: 不控制灯光\n");
 }
 
 // The device pages take these flags once the device list lands; the lists

@@ -7,6 +7,9 @@
 #include "dui/control/CButtonUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
+#include "dui/window/CQtWindowHost.h"
+
+#include <QWindow>
 #include "platform/message/MessageQueue.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TraceCapture.h"
@@ -138,9 +141,14 @@ TEST_F(MainWindowTest, PlacementChoosesDpiByMonitorAndNeverChangesVisibility) {
     screen = {{0, 0, row.width, row.height}, {0, 0, row.width, row.height}};
     window->ApplyWindowPlacement();
     EXPECT_EQ(window->GetDPI(), row.dpi);
+    EXPECT_EQ(window->GetPaintManager().GetDPIObj()->GetDPI(), row.dpi);
     const SIZE size = window->GetHost()->GetClientSize();
-    EXPECT_EQ(size.cx, 1000 * row.dpi / 96);
-    EXPECT_EQ(size.cy, 640 * row.dpi / 96);
+    EXPECT_EQ(size.cx, 1000);
+    EXPECT_EQ(size.cy, 640);
+    if (auto* qt = CQtWindowHost::FromHWND(hwnd)) {
+      EXPECT_EQ(qt->GetQWindow()->width(), 1000 * row.dpi / 96);
+      EXPECT_EQ(qt->GetQWindow()->height(), 640 * row.dpi / 96);
+    }
     EXPECT_FALSE(Shown()) << "a hidden window stays hidden";
   }
 

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""The built program on an X server with a private session bus and a test
+tray watcher: single instance, window toggled from the tray, a message from
+another program, and the tray menu's exit.
+
+Usage (under xvfb-run and dbus-run-session): shell_e2e.py TQ580 TRAY_WATCHER"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
+SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
+
+
+def fail(why):
+    print("FAIL:", why)
+    sys.exit(1)
+
+
+def wait_for(what, check, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = check()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def window(name):
+    """(id, mapped, x, y, width, height) of the first top-level window with that title."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    match = re.search(r"(0x[0-9a-f]+) \"%s\":" % re.escape(name), tree)
+    if not match:
+        return None
+    info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
+    number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+    mapped = "IsViewable" in info
+    return (match.group(1), mapped, number("Absolute upper-left X"), number("Absolute upper-left Y"),
+            number("Width"), number("Height"))
+
+
+def shown(name):
+    w = window(name)
+    return w if w and w[1] else None
+
+
+def hidden(name):
+    w = window(name)
+    return w if w and not w[1] else None
+
+
+def dbus_call(destination, path, method, *args):
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method, *args],
+                   check=True, capture_output=True, timeout=10)
+
+
+def main():
+    home = tempfile.mkdtemp(prefix="tq580-e2e-")
+    env = dict(os.environ, TQ580_TRACE="1", XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+               XDG_RUNTIME_DIR=home)
+    os.chmod(home, 0o700)
+    watcher = subprocess.Popen([WATCHER], stdout=subprocess.PIPE, text=True)
+    if watcher.stdout.readline().strip() != "ready":
+        fail("the tray watcher did not start")
+
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    try:
+        wait_for("the main window to show", lambda: shown("MainWnd"))
+        print("main window shown")
+
+        item = watcher.stdout.readline().split()
+        if len(item) != 2:
+            fail("the tray icon did not register")
+        service, path = item
+        dbus_call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+        wait_for("the tray click to hide the window", lambda: hidden("MainWnd"))
+        print("tray click hid the window")
+
+        second = subprocess.run([PROGRAM], env=env, capture_output=True, timeout=20)
+        if second.returncode != 0:
+            fail("a second start ended with %d" % second.returncode)
+        wait_for("the hidden window to come to the front", lambda: shown("MainWnd"))
+        print("second start exited 0 and the window came to the front")
+
+        dbus_call("org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages.PostMessage",
+                  "string:" + SET_LIGHT_CONTROL, "uint64:1", "int64:0")
+        wait_for("the lighting control to switch off", lambda: "control_light_status: 不控制灯光" in trace())
+        print("another program switched the lighting control off")
+
+        dbus_call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:400", "int32:300")
+        menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
+        _, _, x, y, width, height = menu
+        # Three items of 30 units in a 4-unit inset: "exit" is the last.
+        scale = height / 98.0
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(int(y + (4 + 75) * scale)),
+                        "click", "1"], check=True)
+        try:
+            code = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("the menu's exit did not end the program")
+        if code != 0:
+            fail("the program ended with %d" % code)
+        text = trace()
+        end = text.find("退出测试")
+        if end < 0 or text.count("所有对象处于激发状态", end) != 2:
+            fail("the threads were not stopped in time before the end:\n" + text[-2000:])
+        print("the menu's exit ended the program with 0 after its threads stopped")
+    finally:
+        if program.poll() is None:
+            program.kill()
+        watcher.kill()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
