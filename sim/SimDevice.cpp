@@ -317,6 +317,8 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
 
 void SimDevice::OnOutputReport(std::span<const uint8_t>) {}
 
+void SimDevice::AddState(Json::Value&) const {}
+
 void SimDevice::SaveStateLocked() const {
   if (stateFolder_.empty()) return;
   Json::Value state(Json::objectValue);
@@ -337,6 +339,7 @@ void SimDevice::SaveStateLocked() const {
     row["Data"] = Hex(request.data.data(), request.data.size());
     log.append(row);
   }
+  AddState(state);
   std::string path = stateFolder_ + identity_.name + ".json";
   if (JsonFileHelper::WriteStyledJsonFile(state, path) != 0) {
     DebugOutput(std::string_view("sim " + identity_.name + ": cannot write " + path));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
 #include "platform/hid/SimulatedBus.h"
 
 namespace sim {
@@ -102,6 +104,13 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   // For device simulators: an output report that is no command (the
   // headset's LED report 0xFF). Called with the device lock held.
   virtual void OnOutputReport(std::span<const uint8_t> report);
+  // For device simulators: their own members of the state file. Called with
+  // the device lock held.
+  virtual void AddState(Json::Value& state) const;
+  // A byte of the device information block; with the device lock held.
+  uint8_t DeviceInfoByte(size_t index) const {
+    return index < deviceInfo_.size() ? deviceInfo_[index] : 0;
+  }
   mutable std::mutex mutex_;
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/SimDescriptors.h"
+#include "sim/SimKeyDevice.h"
 
 namespace sim {
 namespace {
@@ -16,8 +17,11 @@ bool Has(const std::vector<SimulatedKind>& kinds, SimulatedKind kind) {
 
 SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
                                    std::string stateFolder) {
-  auto add = [&](std::vector<SimulatedKind> served, SimDevice::Identity identity) {
-    auto device = std::make_unique<SimDevice>(bus_, std::move(identity));
+  auto add = [&](std::vector<SimulatedKind> served, SimDevice::Identity identity,
+                 const SimKeyDevice::Kind* keys = nullptr) {
+    std::unique_ptr<SimDevice> device =
+        keys != nullptr ? std::make_unique<SimKeyDevice>(bus_, std::move(identity), *keys)
+                        : std::make_unique<SimDevice>(bus_, std::move(identity));
     if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
     device->Plug();
     devices_.emplace_back(std::move(served), std::move(device));
@@ -29,17 +33,19 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
     uint16_t productId, receiverProductId;
     bool boot;
     const char* name;
+    SimKeyDevice::Kind keys;
   };
-  for (const Dual& dual :
-       {Dual{SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver, 0x505B, 0x50EC, true,
-             "keyboard"},
-        Dual{SimulatedKind::Mouse, SimulatedKind::MouseReceiver, 0x7074, 0x221D, false, "mouse"}}) {
+  for (const Dual& dual : {Dual{SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver, 0x505B,
+                                0x50EC, true, "keyboard", SimKeyDevice::Kind::Keyboard},
+                           Dual{SimulatedKind::Mouse, SimulatedKind::MouseReceiver, 0x7074, 0x221D,
+                                false, "mouse", SimKeyDevice::Kind::Mouse}}) {
     bool cable = Has(kinds, dual.cable);
     bool receiver = Has(kinds, dual.receiver);
     if (!cable && !receiver) continue;
     add({dual.cable, dual.receiver},
         {0x320F, dual.productId, static_cast<uint16_t>(receiver ? dual.receiverProductId : 0),
-         0x0100, 1, vendor, dual.boot, dual.name, cable});
+         0x0100, 1, vendor, dual.boot, dual.name, cable},
+        &dual.keys);
   }
   if (Has(kinds, SimulatedKind::MousePad)) {
     add({SimulatedKind::MousePad}, {0x320F, 0x1004, 0, 0x0100, 1, vendor, false, "mousepad"});
