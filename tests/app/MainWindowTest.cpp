@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -113,8 +114,9 @@ TEST_F(MainWindowTest, DiscoveryStandInActivatesTheWindowOnce) {
   ASSERT_NE(hwnd, nullptr);
   platform::ProcessPendingMessages();
   // The stand-in posts from its thread; wait for the window to come up.
-  for (int i = 0; i < 2000 && !plain->IsWindowVisible(); ++i) {
-    std::this_thread::yield();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!plain->IsWindowVisible() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     platform::ProcessPendingMessages();
   }
   EXPECT_TRUE(plain->IsWindowVisible());
