@@ -2,14 +2,13 @@
 
 #include <errno.h>
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
+#include "storage/ProfileFileSafety.h"
 #include "storage/TextConversions.h"
 
 using DuiLib::CDuiString;
@@ -44,19 +43,6 @@ ProfileDocument ReadProfileDocument(const CDuiString& path,
   const Json::Value& device = JsonMember(*parsed, "Device");
   const bool badDevice = !device.isNull() && !device.isArray();
   return {std::move(*parsed), badDevice};
-}
-
-void KeepBadCopy(const CDuiString& path) {
-  const std::string bad = path.str() + ".bad";
-  std::error_code error;
-  std::filesystem::copy_file(path.str(), bad, std::filesystem::copy_options::overwrite_existing,
-                             error);
-  if (error) {
-    Trace("profile file " + path.str() + " is unreadable and could not be kept as " + bad + ": " +
-          error.message() + "\n");
-  } else {
-    Trace("profile file " + path.str() + " is unreadable; kept as " + bad + "\n");
-  }
 }
 
 Json::Value& DeviceSlot(Json::Value& document, int deviceIndex) {
@@ -99,11 +85,6 @@ void WriteKeyList(Json::Value& entry, const std::vector<KeyListEntry>& keys) {
     WritableMember(WritableItem(list, static_cast<Json::ArrayIndex>(i)), "Assignment") =
         current.group << 16 | current.value << 8 | (current.code & 0xFF);
   }
-}
-
-bool IsSafeFileName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
-         name.find("..") == name.npos;
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include "storage/ProfileListFile.h"
+
+#include <errno.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/trace/DebugOutput.h"
+#include "storage/DefaultProfileNames.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
+#include "storage/JsonReader.h"
+#include "storage/ProfileFileSafety.h"
+#include "storage/TextConversions.h"
+
+using DuiLib::CDuiString;
+
+namespace {
+
+Json::Value EntryWith(const CDuiString& name, const std::string& id) {
+  Json::Value entry(Json::objectValue);
+  entry["profilename"] = WideToUtf8(name);
+  entry["profileUUID"] = id;
+  entry["profileislink"] = 0;
+  entry["profilelinkmame"] = "";
+  return entry;
+}
+
+// What a list file holds: nothing (missing or empty), a usable object, or
+// something else that must be kept before it is replaced.
+struct ListDocument {
+  Json::Value root;
+  bool damaged = false;
+};
+
+ListDocument ReadListDocument(const CDuiString& path) {
+  const std::string text = JsonFileHelper::ReadFileText(path);
+  if (text.empty()) return {};
+  std::optional<Json::Value> parsed = ParseJsonText(text);
+  if (!parsed || !parsed->isObject()) return {Json::Value(), true};
+  const Json::Value& items = JsonMember(*parsed, "profilelist");
+  if (!items.isNull() && !items.isArray()) return {Json::Value(), true};
+  return {std::move(*parsed), false};
+}
+
+}  // namespace
+
+ProfileListFile::ProfileListFile(CDuiString folder, CDuiString templatePath)
+    : folder_(std::move(folder)), templatePath_(std::move(templatePath)) {}
+
+CDuiString ProfileListFile::ListPath() const { return folder_ + kFileName; }
+
+CDuiString ProfileListFile::ProfilePath(std::string_view id) const {
+  return folder_ + CDuiString(id) + kProfileExtension;
+}
+
+Json::Value ProfileListFile::LoadForStart(int languageIndex) const {
+  ListDocument document = ReadListDocument(ListPath());
+  Json::Value& list = document.root;
+  bool changed = false;
+  if (document.damaged) {
+    KeepBadCopy(ListPath());
+    list = Json::Value(Json::objectValue);
+  }
+  const Json::Value& found = JsonMember(list, "profilelist");
+  if (!found.isArray() || found.empty()) {
+    Json::Value items = RebuildFromProfiles();
+    if (items.empty()) {
+      Json::Value entry = MakeEntry(MakeDefaultProfileName(languageIndex, 1));
+      WriteProfileFromTemplate(EntryName(entry), JsonString(entry, "profileUUID"));
+      items.append(std::move(entry));
+    } else {
+      DebugOutput("profile list " + ListPath().str() + " rebuilt from " +
+                  std::to_string(items.size()) + " profile files\n");
+    }
+    WritableMember(list, "profilelist") = std::move(items);
+    WritableMember(list, "profileselect") = 0;
+    changed = true;
+  }
+  Json::Value& items = list["profilelist"];
+  for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+    if (!items[i].isObject()) {
+      DebugOutput("profile list: entry " + std::to_string(i) + " is no object\n");
+      items[i] = EntryWith(CDuiString(), std::string());
+    }
+    changed |= RepairEntry(items[i]);
+  }
+  const Json::Value& select = JsonMember(list, "profileselect");
+  const int64_t selected = JsonInt64(select);
+  if (!select.isIntegral() || selected < 0 || selected >= static_cast<int64_t>(items.size())) {
+    DebugOutput("profile list: selection outside the list; the first profile is selected\n");
+    list["profileselect"] = 0;
+    changed = true;
+  }
+  if (changed) Write(list);
+  return list;
+}
+
+std::optional<Json::Value> ProfileListFile::ReadForChange(int expectedCount) const {
+  Json::Value list = JsonFileHelper::ReadJsonFile(ListPath());
+  const Json::Value& items = JsonMember(list, "profilelist");
+  if (!list.isObject() || !items.isArray() || static_cast<int>(items.size()) != expectedCount) {
+    DebugOutput("profile list " + ListPath().str() + " is missing or no longer matches the " +
+                std::to_string(expectedCount) + " profiles shown; nothing changed\n");
+    return std::nullopt;
+  }
+  return list;
+}
+
+int ProfileListFile::Write(const Json::Value& list) const {
+  const int result = JsonFileHelper::WriteStyledJsonFile(list, ListPath());
+  if (result != 0) {
+    DebugOutput("profile list " + ListPath().str() + " could not be written (" +
+                std::to_string(result) + ")\n");
+  }
+  return result;
+}
+
+Json::Value ProfileListFile::MakeEntry(const CDuiString& name) const {
+  return EntryWith(name, JsonFileHelper::MakeFreeTimeStamp(folder_, kProfileExtension));
+}
+
+std::optional<std::string> ProfileListFile::SafeId(const Json::Value& entry) {
+  std::string id = JsonString(entry, "profileUUID");
+  if (!IsSafeFileName(id)) return std::nullopt;
+  return id;
+}
+
+CDuiString ProfileListFile::EntryName(const Json::Value& entry) {
+  return Utf8ToDuiString(JsonString(entry, "profilename"));
+}
+
+Json::Value ProfileListFile::ReadProfile(std::string_view id) const {
+  if (!IsSafeFileName(id)) return Json::Value();
+  return JsonFileHelper::ReadJsonFile(ProfilePath(id));
+}
+
+int ProfileListFile::WriteProfile(Json::Value document, const CDuiString& name,
+                                  std::string_view id) const {
+  if (!IsSafeFileName(id)) {
+    DebugOutput("profile file not written: unusable id \"" + std::string(id) + "\"\n");
+    return EINVAL;
+  }
+  if (!document.isObject()) document = Json::Value(Json::objectValue);
+  document["profilename"] = WideToUtf8(name);
+  document["profileUUID"] = std::string(id);
+  const CDuiString path = ProfilePath(id);
+  const int result = JsonFileHelper::WriteStyledJsonFile(document, path);
+  if (result != 0) {
+    DebugOutput("profile file " + path.str() + " could not be written (" +
+                std::to_string(result) + ")\n");
+  }
+  return result;
+}
+
+int ProfileListFile::WriteProfileFromTemplate(const CDuiString& name, std::string_view id) const {
+  return WriteProfile(JsonFileHelper::ReadJsonFile(templatePath_), name, id);
+}
+
+int ProfileListFile::SetProfileName(std::string_view id, const CDuiString& name) const {
+  if (!IsSafeFileName(id)) {
+    DebugOutput("profile file not renamed: unusable id \"" + std::string(id) + "\"\n");
+    return EINVAL;
+  }
+  const CDuiString path = ProfilePath(id);
+  const std::string utf8 = WideToUtf8(name);
+  Json::Value document(Json::objectValue);
+  const std::string text = JsonFileHelper::ReadFileText(path);
+  if (!text.empty()) {
+    std::optional<Json::Value> parsed = ParseJsonText(text);
+    if (parsed && parsed->isObject()) {
+      const Json::Value& stored = JsonMember(*parsed, "profilename");
+      if (stored.isString() && stored.asString() == utf8) return 0;
+      document = std::move(*parsed);
+    } else {
+      KeepBadCopy(path);
+    }
+  }
+  document["profilename"] = utf8;
+  const int result = JsonFileHelper::WriteStyledJsonFile(document, path);
+  if (result != 0) {
+    DebugOutput("profile file " + path.str() + " could not be written (" +
+                std::to_string(result) + ")\n");
+  }
+  return result;
+}
+
+bool ProfileListFile::RemoveProfile(std::string_view id) const {
+  if (!IsSafeFileName(id)) {
+    DebugOutput("profile file not removed: unusable id \"" + std::string(id) + "\"\n");
+    return false;
+  }
+  std::error_code error;
+  if (!std::filesystem::remove(ProfilePath(id).str(), error) || error) {
+    DebugOutput("profile file " + ProfilePath(id).str() + " could not be removed: " +
+                (error ? error.message() : std::string("missing")) + "\n");
+    return false;
+  }
+  return true;
+}
+
+bool ProfileListFile::RepairEntry(Json::Value& entry) const {
+  if (SafeId(entry)) return false;
+  const std::string bad = JsonString(entry, "profileUUID");
+  const std::string id = JsonFileHelper::MakeFreeTimeStamp(folder_, kProfileExtension);
+  DebugOutput("profile list: unusable id \"" + bad + "\" replaced by " + id +
+              " with a profile from the template\n");
+  entry["profileUUID"] = id;
+  WriteProfileFromTemplate(EntryName(entry), id);
+  return true;
+}
+
+Json::Value ProfileListFile::RebuildFromProfiles() const {
+  std::vector<std::pair<std::string, std::string>> found;  // id, name
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder_.str(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::path& path = it->path();
+    std::error_code typeError;
+    if (path.extension() != kProfileExtension || !it->is_regular_file(typeError)) continue;
+    const std::string stem = path.stem().string();
+    if (!IsSafeFileName(stem)) continue;
+    const Json::Value document = ReadProfile(stem);
+    if (JsonString(document, "profileUUID") != stem) continue;
+    found.emplace_back(stem, JsonString(document, "profilename"));
+  }
+  std::sort(found.begin(), found.end());
+  Json::Value items(Json::arrayValue);
+  for (const auto& [id, name] : found) items.append(EntryWith(Utf8ToDuiString(name), id));
+  return items;
+}
