@@ -20,6 +20,10 @@ class CAudioRecordUI : public CLabelUI {
   // Out-of-range indexes are ignored; any value is accepted and clamped when drawn.
   void SetSample(int index, int value);
 
+  // White, with the lines in black; the label's own images are not drawn.
+  void PaintBkColor(HDC hDC) override;
+  void PaintForeImage(HDC) override {}
+
   // How many lines fit a control this wide: one per sample while 2i < width.
   static int LineCount(long width);
   // The top of a sample's line; the line runs to bottom - 1. A sample beyond

@@ -22,6 +22,9 @@ class CChartViewUI : public CControlUI {
   void* GetInterface(const CDuiString& name) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
+  // The chart comes after everything the base paints, inside its clip.
+  void PaintBorder(HDC hDC) override;
+
   void AddItem(const CDuiString& name, double value);
   void RemoveAllItems();
   const std::vector<ChartItem>& GetItems() const { return m_items; }
@@ -42,6 +45,8 @@ class CChartViewUI : public CControlUI {
 
   // Opaque pie colours 0xAARRGGBB; item j takes colour j mod 18.
   static DWORD PieColor(size_t index);
+  // The pie's square: the space left of the legend (less the margins), centred.
+  static RECT PieBox(const RECT& rc, bool showText);
 
  protected:
   virtual void DoPaintPie(HDC hDC);

@@ -4,6 +4,8 @@
 
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/UIScheduler.h"
+#include "dui/render/CRenderEngine.h"
+#include "dui/render/UIPaintContext.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -47,6 +49,17 @@ void CDeviceKeyButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   } else {
     CButtonUI::SetAttribute(name, value);
   }
+}
+
+void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
+  CButtonUI::PaintStatusImage(hDC);
+  if (!hDC) return;
+  if (m_lightOn && !m_lightImage.IsEmpty())
+    CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint,
+                                   m_lightImage.GetData(), nullptr, m_lightColor,
+                                   m_lightBrightness, true);
+  if (m_unsetImageHidden == 0) DrawImage(hDC, m_keyUnsetImage);
+  if (m_setImageHidden == 0) DrawImage(hDC, m_keySetImage);
 }
 
 void CDeviceKeyButtonUI::SetLightColor(uint32_t color, uint8_t brightness, bool lit) {

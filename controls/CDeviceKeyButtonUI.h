@@ -15,6 +15,9 @@ class CDeviceKeyButtonUI : public CButtonUI {
   void DoInit() override {}
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  // Over the button's own state image: the light (tinted with the LED's
+  // colour and brightness, only while lit), then the unset and set marks.
+  void PaintStatusImage(HDC hDC) override;
 
   // colour 0x00BBGGRR, brightness 0..255, lit flag. No repaint: the light
   // engine repaints the whole picture after each frame. UI thread only.

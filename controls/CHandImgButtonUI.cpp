@@ -1,6 +1,8 @@
 #include "controls/CHandImgButtonUI.h"
 
+#include "controls/HandImage.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/render/CRenderEngine.h"
 
 namespace DuiLib {
 
@@ -89,6 +91,16 @@ void CHandImgButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   } else {
     CButtonUI::SetAttribute(name, value);
   }
+}
+
+// The picture over the button's own images, then the delete icon while hot.
+void CHandImgButtonUI::PaintStatusImage(HDC hDC) {
+  CButtonUI::PaintStatusImage(hDC);
+  if (!hDC) return;
+  DrawHandImage(hDC, this, m_handImage);
+  if ((m_uButtonState & UISTATE_HOT) && !m_deleteIconHidden && !m_currentDeleteImage.IsEmpty())
+    CRenderEngine::DrawImageString(hDC, m_pManager, GetDeleteRect(), hDC->rcPaint,
+                                   m_currentDeleteImage.GetData());
 }
 
 }  // namespace DuiLib

@@ -115,4 +115,9 @@ void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
   CButtonUI::DoEvent(event);
 }
 
+void CHandImgSelectButtonUI::PaintStatusImage(HDC hDC) {
+  CButtonUI::PaintStatusImage(hDC);
+  DrawHandImage(hDC, this, m_drawText, &m_handImage);
+}
+
 }  // namespace DuiLib

@@ -12,6 +12,7 @@ class CHandImgSelectButtonUI : public CButtonUI {
   void* GetInterface(const CDuiString& name) override;
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  void PaintStatusImage(HDC hDC) override;
 
   const CDuiString& GetHandImage() const { return m_handImage; }
   // "file='<path>' source='l,t,r,b'", or the bare path when the whole

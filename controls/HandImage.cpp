@@ -1,8 +1,12 @@
 #include "controls/HandImage.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/render/CRenderEngine.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -103,9 +107,61 @@ bool IsRelativeImageName(const CDuiString& name) {
 }  // namespace DuiLib
 
 namespace DuiLib {
+namespace {
 
-std::optional<SIZE> PictureSize(const CDuiString&) { return std::nullopt; }
+TDrawInfo ToDrawInfo(const HandImageText& text) {
+  TDrawInfo info;
+  info.sImageName = text.file;
+  info.sResType = text.resType;
+  info.rcDest = text.dest;
+  info.rcSource = text.source;
+  info.rcCorner = text.corner;
+  info.dwMask = text.mask;
+  info.uFade = static_cast<BYTE>(text.fade);
+  info.bHole = text.hole;
+  info.bTiledX = text.xtiled;
+  info.bTiledY = text.ytiled;
+  info.bHSL = text.hsl;
+  return info;
+}
 
-bool DrawHandImage(HDC, CControlUI*, const CDuiString&, const CDuiString*) { return false; }
+bool IsSkinFile(const CDuiString& name) {
+  std::string path = CPaintManagerUI::GetResourcePath().str() + name.str();
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::optional<SIZE> PictureSize(const CDuiString& file) {
+  if (file.IsEmpty()) return std::nullopt;
+  const TImageInfo* image = CRenderEngine::GetImageEx(file.GetData());
+  if (!image) return std::nullopt;
+  return SIZE{image->nX, image->nY};
+}
+
+bool DrawHandImage(HDC hDC, CControlUI* control, const CDuiString& image,
+                   const CDuiString* pathOverride) {
+  if (!hDC || !control || image.IsEmpty()) return false;
+  CPaintManagerUI* manager = control->GetManager();
+  TDrawInfo parsed;
+  const TDrawInfo* info = manager ? manager->GetDrawInfo(image.GetData()) : nullptr;
+  if (!info) {
+    parsed.Parse(image);
+    info = &parsed;
+  }
+  const RECT& rc = control->GetPos();
+  if (IsRelativeImageName(info->sImageName) && IsSkinFile(info->sImageName))
+    return CRenderEngine::DrawImage(hDC, rc, hDC->rcPaint, *info);
+  TDrawInfo own;
+  if (pathOverride) {
+    own = *info;
+    own.sImageName = *pathOverride;
+  } else {
+    own = ToDrawInfo(ParseHandImageText(image));
+  }
+  return CRenderEngine::DrawImage(hDC, rc, hDC->rcPaint, own);
+}
 
 }  // namespace DuiLib

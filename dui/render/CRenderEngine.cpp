@@ -376,6 +376,31 @@ void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int size, DWORD color) {
   p.restore();
 }
 
+void CRenderEngine::DrawEllipse(HDC hDC, const RECT& rc, DWORD color) {
+  if (!hDC || !hDC->painter || rc.IsEmpty() || (color >> 24) == 0) return;
+  QPainter& p = *hDC->painter;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(FromArgb(color));
+  p.drawEllipse(ToQRect(rc));
+  p.restore();
+}
+
+void CRenderEngine::DrawPie(HDC hDC, const RECT& rc, double startDegrees, double sweepDegrees,
+                            DWORD color) {
+  if (!hDC || !hDC->painter || rc.IsEmpty() || (color >> 24) == 0 || sweepDegrees == 0) return;
+  QPainter& p = *hDC->painter;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(FromArgb(color));
+  // Qt turns counter-clockwise in sixteenths of a degree.
+  p.drawPie(ToQRect(rc), static_cast<int>(std::lround(-startDegrees * 16)),
+            static_cast<int>(std::lround(-sweepDegrees * 16)));
+  p.restore();
+}
+
 QFont CRenderEngine::GetFont(CPaintManagerUI* manager, int font) {
   const TFontInfo* info = manager ? manager->GetFontInfo(font) : nullptr;
   if (!info && manager) info = &manager->GetDefaultFontInfo();

@@ -71,6 +71,12 @@ class CRenderEngine {
                            SIZE round = {});
   static void DrawRect(HDC hDC, const RECT& rc, int size, DWORD color, SIZE round = {});
   static void DrawLine(HDC hDC, const RECT& rc, int size, DWORD color);
+  // A filled ellipse inside rc.
+  static void DrawEllipse(HDC hDC, const RECT& rc, DWORD color);
+  // A filled pie of the ellipse inside rc; angles in degrees, clockwise from
+  // the positive x axis (90 is the bottom).
+  static void DrawPie(HDC hDC, const RECT& rc, double startDegrees, double sweepDegrees,
+                      DWORD color);
 
   // Text with the DT_ style bits; font is a paint manager font id (-1 default).
   static void DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc, const CDuiString& text,
