@@ -13,8 +13,11 @@ if(TQ580_SANITIZE STREQUAL "address")
 elseif(TQ580_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  # Qt is not instrumented: its threads (D-Bus, posted events) hand data over under
+  # futex locks ThreadSanitizer cannot see, so only accesses made by our own code are
+  # checked.
   set(TQ580_SANITIZER_ENV
-      "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${TQ580_SANITIZER_DIR}/tsan.supp")
+      "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${TQ580_SANITIZER_DIR}/tsan.supp")
 elseif(NOT TQ580_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TQ580_SANITIZE must be address or thread, not '${TQ580_SANITIZE}'")
 else()
