@@ -293,8 +293,18 @@ void CHidTransport::SetLinkMode(int kind) {
   }
 }
 
+void CHidTransport::SetOpen(int value) {
+  open = value;
+  lightWake.Set();
+}
+
+void CHidTransport::SetLightSyncFlag(int value) {
+  lightSyncFlag = value;
+  lightWake.Set();
+}
+
 void CHidTransport::CloseInterfaces() {
-  open = 0;
+  SetOpen(0);
   cableInterface.CancelTransfers();
   receiverInterface.CancelTransfers();
   std::lock_guard lock(ioLock);

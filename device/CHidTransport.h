@@ -6,6 +6,7 @@
 
 #include "device/CHidDevice.h"
 #include "device/HidCommandPacket.h"
+#include "platform/sync/Event.h"
 
 // One device's end of the 64-byte command protocol, over its cable and its
 // receiver interface. Large blocks go in chunks sized by the link.
@@ -56,6 +57,10 @@ class CHidTransport {
   void SetLinkMode(int kind);
   bool IsOpen() const { return open.load() != 0; }
 
+  // Setters of the two flags the light thread idles on; each change wakes it.
+  void SetOpen(int value);
+  void SetLightSyncFlag(int value);
+
   // Clears `open`, ends transfers waiting on either interface, then closes
   // both under ioLock, so a close never waits out a reply time-out.
   void CloseInterfaces();
@@ -68,6 +73,9 @@ class CHidTransport {
   std::atomic<int> busy{0};  // transactions running now
   std::atomic<int> open{0};
   std::atomic<int> lightSyncFlag{0};
+  // Set on every change of `open` or `lightSyncFlag`; the light thread waits
+  // on it (with its stop event) while it has nothing to draw.
+  platform::Event lightWake{false};
   CHidDevice cableInterface;
   CHidDevice receiverInterface;
   std::mutex ioLock;

@@ -57,13 +57,22 @@ class DeadlineWaker final : public ClockObserver {
 
 int WaitOnDescriptors(const int* fds, size_t count, uint32_t timeoutMs,
                       const std::function<int()>& ready) {
-  int index = ready();
+  const int index = ready();
   if (index >= 0) return index;
   if (timeoutMs == 0) return kWaitTimeout;
+  const uint64_t deadline =
+      timeoutMs == kInfinite ? kNeverMs : CurrentClock().NowMs() + timeoutMs;
+  return WaitOnDescriptorsUntil(fds, count, deadline, ready);
+}
+
+int WaitOnDescriptorsUntil(const int* fds, size_t count, uint64_t deadline,
+                           const std::function<int()>& ready) {
+  int index = ready();
+  if (index >= 0) return index;
 
   Clock& clock = CurrentClock();
-  const bool infinite = timeoutMs == kInfinite;
-  const uint64_t deadline = infinite ? kNeverMs : clock.NowMs() + timeoutMs;
+  const bool infinite = deadline == kNeverMs;
+  if (!infinite && clock.NowMs() >= deadline) return kWaitTimeout;
   std::optional<DeadlineWaker> waker;
   if (!infinite && clock.IsStepped()) waker.emplace(clock, deadline);
 

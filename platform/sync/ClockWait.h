@@ -14,4 +14,10 @@ namespace platform::detail {
 int WaitOnDescriptors(const int* fds, size_t count, uint32_t timeoutMs,
                       const std::function<int()>& ready);
 
+// The same with an absolute deadline on the current clock (kNeverMs: none),
+// so a caller pacing itself by deadlines loses no time between reading the
+// clock and starting the wait.
+int WaitOnDescriptorsUntil(const int* fds, size_t count, uint64_t deadlineMs,
+                           const std::function<int()>& ready);
+
 }  // namespace platform::detail

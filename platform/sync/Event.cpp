@@ -56,16 +56,34 @@ int Event::WaitAny(std::initializer_list<Event*> events, uint32_t timeoutMs) {
   return WaitAny(events.begin(), events.size(), timeoutMs);
 }
 
-int Event::WaitAny(Event* const* events, size_t count, uint32_t timeoutMs) {
+namespace {
+
+std::vector<int> DescriptorsOf(Event* const* events, size_t count) {
   std::vector<int> fds;
   fds.reserve(count);
   for (size_t i = 0; i < count; ++i) fds.push_back(events[i]->fd());
-  return detail::WaitOnDescriptors(fds.data(), fds.size(), timeoutMs, [&]() -> int {
-    for (size_t i = 0; i < count; ++i) {
-      if (events[i]->TryTake()) return static_cast<int>(i);
-    }
-    return kWaitTimeout;
-  });
+  return fds;
+}
+
+}  // namespace
+
+int Event::TakeFirst(Event* const* events, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (events[i]->TryTake()) return static_cast<int>(i);
+  }
+  return kWaitTimeout;
+}
+
+int Event::WaitAny(Event* const* events, size_t count, uint32_t timeoutMs) {
+  const std::vector<int> fds = DescriptorsOf(events, count);
+  return detail::WaitOnDescriptors(fds.data(), fds.size(), timeoutMs,
+                                   [&] { return TakeFirst(events, count); });
+}
+
+int Event::WaitAnyUntil(Event* const* events, size_t count, uint64_t deadlineMs) {
+  const std::vector<int> fds = DescriptorsOf(events, count);
+  return detail::WaitOnDescriptorsUntil(fds.data(), fds.size(), deadlineMs,
+                                        [&] { return TakeFirst(events, count); });
 }
 
 }  // namespace platform

@@ -34,6 +34,8 @@ class Event {
   // auto-reset) or kWaitTimeout.
   static int WaitAny(std::initializer_list<Event*> events, uint32_t timeoutMs = kInfinite);
   static int WaitAny(Event* const* events, size_t count, uint32_t timeoutMs);
+  // The same until an absolute time on the current clock (kNeverMs: no limit).
+  static int WaitAnyUntil(Event* const* events, size_t count, uint64_t deadlineMs);
 
   // Readable while set. Pollers must not read from it; they call Wait or
   // IsSet (an auto-reset event is consumed only through Wait).
@@ -42,6 +44,8 @@ class Event {
  private:
   // Takes the event if set (auto-reset: resets it). Returns whether it was set.
   bool TryTake();
+  // Takes the first set event of the list; its index or kWaitTimeout.
+  static int TakeFirst(Event* const* events, size_t count);
 
   const bool manualReset_;
   const int fd_;

@@ -68,6 +68,29 @@ TEST(EventTest, TimedWaitsFollowTheFakeClock) {
   EXPECT_TRUE(sleepResult);
 }
 
+TEST(EventTest, WaitUntilAnAbsoluteDeadline) {
+  testsupport::FakeClockScope clock;
+  Event a(true);
+  Event b(false);
+  Event* events[] = {&a, &b};
+  const uint64_t start = clock.NowMs();
+  EXPECT_EQ(Event::WaitAnyUntil(events, 2, start), platform::kWaitTimeout);  // already due
+  b.Set();
+  EXPECT_EQ(Event::WaitAnyUntil(events, 2, start - 5), 1);  // a set event wins over a past deadline
+  int woken = 0;
+  std::thread waiter([&] { woken = Event::WaitAnyUntil(events, 2, start + 250); });
+  while (clock.clock().ObserverCount() < 1) std::this_thread::yield();
+  clock.AdvanceWithoutDispatch(249);
+  clock.AdvanceWithoutDispatch(1);
+  waiter.join();
+  EXPECT_EQ(woken, platform::kWaitTimeout);
+  EXPECT_EQ(clock.NowMs(), start + 250);
+  std::thread never([&] { woken = Event::WaitAnyUntil(events, 2, platform::kNeverMs); });
+  a.Set();
+  never.join();
+  EXPECT_EQ(woken, 0);
+}
+
 TEST(EventTest, SleepEndsEarlyOnItsStopEventAndLeavesItSet) {
   testsupport::FakeClockScope clock;  // never advanced: only the stop can end the sleep
   Event stop(true);
