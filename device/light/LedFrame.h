@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "device/light/LedColor.h"
+
+// The colours of a device's LEDs. Each LED is one packed word, so the light
+// thread, the UI thread and the light synchronisation may read and write
+// LEDs at once without a lock; a frame may mix two passes, never two halves
+// of one LED. Resizing is the page set-up's (UI thread, no light thread yet).
+class LedFrame {
+ public:
+  LedFrame() = default;
+  LedFrame(const LedFrame&) = delete;
+  LedFrame& operator=(const LedFrame&) = delete;
+
+  size_t size() const { return count_; }
+  // New LEDs are black; kept LEDs keep their colour.
+  void Resize(size_t count);
+  void Clear();
+
+  // Out of range: the set is ignored and the get reads black.
+  void Set(size_t index, uint32_t packed) {
+    if (index < count_) leds_[index].store(packed, std::memory_order_relaxed);
+  }
+  uint32_t Get(size_t index) const {
+    return index < count_ ? leds_[index].load(std::memory_order_relaxed) : 0;
+  }
+  void SetColor(size_t index, const LedColor& color) { Set(index, PackLedColor(color)); }
+  LedColor GetColor(size_t index) const { return UnpackLedColor(Get(index)); }
+
+ private:
+  std::unique_ptr<std::atomic<uint32_t>[]> leds_;
+  size_t count_ = 0;
+};
