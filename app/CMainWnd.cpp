@@ -12,6 +12,8 @@
 #include "platform/message/Window.h"
 #include "platform/timer/Timers.h"
 #include "platform/trace/DebugOutput.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
@@ -78,6 +80,7 @@ void CMainWnd::OnWindowInit() {
   AdmitFilteredMessages();
   BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1, 1);
   m_nLanguage = ReadLanguageIndex();
+  SetCurrentLanguageIndex(m_nLanguage);
   ApplyLanguage();
   {
     std::lock_guard lock(m_entriesLock);
@@ -307,6 +310,7 @@ CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
   // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
   if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
+  if (tag.CompareNoCase("DeviceProfile") == 0) return CDeviceProfileUI::CreateControl();
   static constexpr std::pair<const char*, const char*> kComposites[] = {
       {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
       {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},

@@ -12,6 +12,7 @@
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
@@ -208,6 +209,7 @@ void CMainWnd::HandleLanguageChanged(WPARAM wParam) {
   }
   const int previous = m_nLanguage;
   m_nLanguage = static_cast<int>(wParam);
+  SetCurrentLanguageIndex(m_nLanguage);
   RebuildProfileNames(previous, m_nLanguage);
   ApplyLanguage();
   ShowAllKeyAssignments();

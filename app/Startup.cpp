@@ -6,7 +6,9 @@
 
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
+#include "app/CMsgWnd.h"
 #include "controls/RegisterControls.h"
+#include "dui/core/CControlFactory.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/render/FontResource.h"
@@ -17,6 +19,9 @@
 #include "platform/message/Broadcast.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"
+#include "platform/settings/SettingsStore.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
@@ -69,6 +74,7 @@ bool InitSkinResources() {
   // The program's own controls by class name; the device pages, panels and
   // list rows of later features register beside them as they land.
   RegisterCustomControls();
+  CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI", CDeviceProfileUI::CreateControl);
   return true;
 }
 
@@ -90,6 +96,9 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (!InitSkinResources()) return 2;
+  // What the profile storage asks of the shell.
+  SetShellSettingsStore(&platform::SettingsStore::Default());
+  SetMessageBoxHook(ShowMessageBox);
   CQtWindowHost::Install();
   RegisterGuidMessages();
 

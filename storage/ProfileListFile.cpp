@@ -82,10 +82,6 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex) const {
   }
   Json::Value& items = list["profilelist"];
   for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
-    if (!items[i].isObject()) {
-      DebugOutput("profile list: entry " + std::to_string(i) + " is no object\n");
-      items[i] = EntryWith(CDuiString(), std::string());
-    }
     changed |= RepairEntry(items[i]);
   }
   const Json::Value& select = JsonMember(list, "profileselect");
@@ -203,6 +199,10 @@ bool ProfileListFile::RemoveProfile(std::string_view id) const {
 }
 
 bool ProfileListFile::RepairEntry(Json::Value& entry) const {
+  if (!entry.isObject()) {
+    DebugOutput("profile list: an entry is no object\n");
+    entry = EntryWith(CDuiString(), std::string());
+  }
   if (SafeId(entry)) return false;
   const std::string bad = JsonString(entry, "profileUUID");
   const std::string id = JsonFileHelper::MakeFreeTimeStamp(folder_, kProfileExtension);

@@ -62,9 +62,11 @@ class ProfileListFile {
   // Removes the profile file; false (traced) when it could not be removed.
   bool RemoveProfile(std::string_view id) const;
 
- private:
-  // Gives entry a usable identifier and profile file; true when it changed.
+  // Makes entry an object with a usable identifier, giving it a new one and
+  // a profile file from the template when needed; true when it changed.
   bool RepairEntry(Json::Value& entry) const;
+
+ private:
   Json::Value RebuildFromProfiles() const;
 
   DuiLib::CDuiString folder_;
