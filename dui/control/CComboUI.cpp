@@ -1,8 +1,11 @@
 #include "dui/control/CComboUI.h"
 
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/window/CComboWnd.h"
 
 namespace DuiLib {
+
+CComboUI::~CComboUI() { CloseDropDown(); }
 
 void* CComboUI::GetInterface(const CDuiString& name) {
   if (name == "Combo") return this;
@@ -15,6 +18,7 @@ UINT CComboUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP : 0
 bool CComboUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CComboUI::AddAt(CControlUI* control, int index) {
+  CloseDropDown();  // the open drop-down holds the items as they were
   if (!CContainerUI::AddAt(control, index)) return false;
   if (auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem")))
     item->SetOwner(this);
@@ -31,6 +35,7 @@ bool CComboUI::Remove(CControlUI* control, bool bDoNotDestroy) {
 
 bool CComboUI::RemoveAt(int index, bool bDoNotDestroy) {
   if (!GetItemAt(index)) return false;
+  CloseDropDown();
   if (index == m_iCurSel)
     m_iCurSel = -1;
   else if (index < m_iCurSel)
@@ -42,12 +47,14 @@ bool CComboUI::RemoveAt(int index, bool bDoNotDestroy) {
 }
 
 void CComboUI::RemoveAll() {
+  CloseDropDown();
   m_iCurSel = -1;
   CContainerUI::RemoveAll();
   Invalidate();
 }
 
 bool CComboUI::SetItemIndex(CControlUI* control, int index) {
+  CloseDropDown();
   CControlUI* selected = GetItemAt(m_iCurSel);
   if (!CContainerUI::SetItemIndex(control, index)) return false;
   ReindexListItems(*this);
@@ -80,14 +87,32 @@ bool CComboUI::SelectItem1(int index, bool takeFocus, bool notify) {
   if (target) target->Select(true, false);
   if (takeFocus) SetFocus();
   Invalidate();
-  if (notify && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, m_iCurSel, old);
+  // From the open drop-down the notification waits for the item's event to end:
+  // a handler may refill the combo.
+  if (notify && m_pManager)
+    m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, m_iCurSel, old, m_pWindow != nullptr);
   return true;
 }
 
 bool CComboUI::Activate() {
   if (!CControlUI::Activate()) return false;
+  if (m_bDropped) return true;
   m_bDropped = true;
-  return true;
+  m_pWindow = CComboWnd::Open(this);
+  if (!m_pWindow) m_bDropped = false;
+  Invalidate();
+  return m_bDropped;
+}
+
+void CComboUI::CloseDropDown() {
+  if (m_pWindow) m_pWindow->Release();  // calls DropDownClosed
+  m_bDropped = false;
+}
+
+void CComboUI::DropDownClosed() {
+  m_pWindow = nullptr;
+  m_bDropped = false;
+  Invalidate();
 }
 
 void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -115,11 +140,15 @@ void CComboUI::DoEvent(TEventUI& event) {
       else if (event.chKey == UIKEY_DOWN)
         next = NextSelectableItem(*this, m_iCurSel, 1);
       else if (event.chKey == UIKEY_RETURN || event.chKey == UIKEY_ESCAPE)
-        m_bDropped = false;
+        CloseDropDown();
       if (next >= 0) SelectItem1(next, false, true);
       return;
     }
     case UIEVENT_SCROLLWHEEL: {
+      if (m_pWindow) {  // from the drop-down's items: scroll the drop-down
+        m_pWindow->Scroll(event.wParam == 0);
+        return;
+      }
       // Hidden items are skipped.
       const int next = event.wParam == 0 ? NextSelectableItem(*this, m_iCurSel, -1)
                                          : NextSelectableItem(*this, m_iCurSel, 1);
@@ -127,7 +156,7 @@ void CComboUI::DoEvent(TEventUI& event) {
       return;
     }
     case UIEVENT_KILLFOCUS:
-      m_bDropped = false;
+      if (!m_pWindow) m_bDropped = false;  // the drop-down took the focus; it closes itself
       Invalidate();
       return;
     default:

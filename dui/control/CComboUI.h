@@ -5,10 +5,14 @@
 
 namespace DuiLib {
 
-// A drop-down choice of CListLabelElementUI items. The drop-down itself is the
-// window layer's; here live the items, the selection and its notifications.
+class CComboWnd;
+
+// A drop-down choice of CListLabelElementUI items. The drop-down itself is a
+// popup window (CComboWnd); here live the items, the selection and its
+// notifications.
 class CComboUI : public CContainerUI, public IListOwnerUI {
  public:
+  ~CComboUI() override;
   LPCTSTR GetClass() const override { return "ComboUI"; }
   void* GetInterface(const CDuiString& name) override;
   UINT GetControlFlags() const override;
@@ -29,9 +33,13 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   // Selects with or without "itemselect".
   bool SelectItem1(int index, bool takeFocus = false, bool notify = true);
   bool IsDropped() const { return m_bDropped; }
-  // Opens the drop-down; the window layer shows it.
+  // Opens the drop-down window.
   bool Activate() override;
-  void CloseDropDown() { m_bDropped = false; }
+  // Closes the drop-down window, giving the items back at once.
+  void CloseDropDown();
+  // The drop-down window gave the items back.
+  void DropDownClosed();
+  SIZE GetDropBoxSize() const { return m_szDropBox; }
 
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void DoEvent(TEventUI& event) override;
@@ -42,6 +50,7 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
  private:
   int m_iCurSel = -1;
   bool m_bDropped = false;
+  CComboWnd* m_pWindow = nullptr;
   SIZE m_szDropBox{0, 150};
 };
 

@@ -702,6 +702,12 @@ const TFontInfo& CPaintManagerUI::GetDefaultFontInfo() const {
   return g_sharedDefaultFont;
 }
 
+void CPaintManagerUI::CopyFontsFrom(const CPaintManagerUI& other) {
+  m_fonts = other.m_fonts;
+  m_defaultFont = other.m_defaultFont;
+  m_bHasDefaultFont = other.m_bHasDefaultFont;
+}
+
 void CPaintManagerUI::RemoveAllFonts(bool shared) {
   if (shared) {
     g_sharedFonts.clear();

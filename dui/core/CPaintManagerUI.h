@@ -177,6 +177,8 @@ class CPaintManagerUI {
                       bool shared = false);
   const TFontInfo& GetDefaultFontInfo() const;
   void RemoveAllFonts(bool shared = false);
+  // Takes another window's own fonts (a popup drawing that window's controls).
+  void CopyFontsFrom(const CPaintManagerUI& other);
 
   // Attribute lists applied before a control's own: per class tag ("Default")
   // and by name ("Style").

@@ -159,13 +159,21 @@ void CMenuWnd::InitWindow() {
     m_pLayout->RemoveAll();
     for (CControlUI* item : nested) m_pLayout->Add(item);
   }
-  // The menu is as tall as its items and as wide as asked (160 by default).
-  long height = m_pLayout->GetInset().top + m_pLayout->GetInset().bottom;
+  // The menu is as tall as its items and as wide as asked, else as its widest
+  // item (160 by default).
+  const RECT inset = m_pLayout->GetInset();
+  long height = inset.top + inset.bottom;
+  long widest = 0;
   for (int i = 0; i < m_pLayout->GetCount(); ++i) {
     CControlUI* item = m_pLayout->GetItemAt(i);
-    if (item->IsOwnVisible()) height += std::max(item->GetFixedHeight(), 20);
+    if (!item->IsOwnVisible()) continue;
+    height += std::max(item->GetFixedHeight(), 20);
+    widest = std::max<long>(widest, item->GetFixedWidth());
   }
-  const SIZE size{m_pLayout->GetFixedWidth() > 0 ? m_pLayout->GetFixedWidth() : 160, height};
+  const long width = m_pLayout->GetFixedWidth() > 0 ? m_pLayout->GetFixedWidth()
+                     : widest > 0                   ? widest + inset.left + inset.right
+                                                    : 160;
+  const SIZE size{width, height};
   GetHost()->SetClientSize(size);
   m_pm.SetClientSize(size);
   // A popup at the point, in screen pixels, kept on the screen.

@@ -1,6 +1,6 @@
 #include "dui/window/CWindowWnd.h"
 
-#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "dui/window/CMenuWnd.h"
@@ -15,8 +15,8 @@ namespace DuiLib {
 namespace {
 
 // Skin windows alive now, to find the windows a dying window owns.
-std::vector<HWND>& LiveWindows() {
-  static std::vector<HWND> windows;
+std::map<HWND, CWindowWnd*>& LiveWindows() {
+  static std::map<HWND, CWindowWnd*> windows;
   return windows;
 }
 
@@ -24,7 +24,7 @@ std::vector<HWND>& LiveWindows() {
 // loop of an owned window then ends with 0 and nothing returns into the owner.
 void DestroyOwnedWindows(HWND owner) {
   std::vector<HWND> owned;
-  for (HWND hwnd : LiveWindows())
+  for (const auto& [hwnd, window] : LiveWindows())
     if (hwnd != owner && platform::GetWindowOwner(hwnd) == owner) owned.push_back(hwnd);
   for (HWND hwnd : owned)
     if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
@@ -36,7 +36,13 @@ CWindowWnd::CWindowWnd() : m_self(std::make_shared<CWindowWnd*>(this)) {}
 
 CWindowWnd::~CWindowWnd() {
   *m_self = nullptr;
+  if (m_hWnd) LiveWindows().erase(m_hWnd);
   if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+CWindowWnd* CWindowWnd::FromHandle(HWND hwnd) {
+  const auto it = LiveWindows().find(hwnd);
+  return it == LiveWindows().end() ? nullptr : it->second;
 }
 
 HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x,
@@ -54,8 +60,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
         if (!window) return 0;
         if (msg == WM_DESTROY) DestroyOwnedWindows(h);
         if (msg == WM_NCDESTROY) {
-          auto& live = LiveWindows();
-          live.erase(std::remove(live.begin(), live.end(), h), live.end());
+          LiveWindows().erase(h);
           if (window->m_host) window->m_host->Destroy();
           CMenuWnd::ReleaseCommandsFor(h);  // menu records its queue dropped
           window->m_hWnd = nullptr;
@@ -66,7 +71,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
       });
   if (!hwnd) return nullptr;
   m_hWnd = hwnd;
-  LiveWindows().push_back(hwnd);
+  LiveWindows()[hwnd] = this;
   m_host = CreateWindowHost(this, hwnd);
   if (!m_host) {
     DebugOutput("skin: no window for " + std::string(GetWindowClassName()) + "\n");

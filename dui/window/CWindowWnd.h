@@ -29,6 +29,8 @@ class CWindowWnd {
   virtual ~CWindowWnd();
 
   HWND GetHWND() const { return m_hWnd; }
+  // The skin window behind a handle, or null.
+  static CWindowWnd* FromHandle(HWND hwnd);
   IWindowHost* GetHost() const { return m_host.get(); }
   virtual LPCTSTR GetWindowClassName() const = 0;
   virtual UINT GetClassStyle() const { return 0; }

@@ -1,9 +1,12 @@
 // Renders the skin's windows from their layouts at 96 and 144 DPI in three
-// languages and saves them as PNG for review; checks that each drew.
+// languages and saves them as PNG for review; checks that each drew. A combo
+// drop-down and the macro action menu are drawn over the keyboard page where
+// they open.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 
 #include "dui/control/CComboUI.h"
@@ -54,6 +57,8 @@ const ShotCase kShots[] = {
     {"mousepad", "main.xml", "XML/DeviceXml/mousepaddevice.xml"},
     {"headset", "main.xml", "XML/DeviceXml/hs6533device.xml"},
     {"msgbox", "msgwnd.xml", nullptr},
+    {"combo", "main.xml", "XML/DeviceXml/keyboarddevice.xml"},
+    {"menu", "main.xml", "XML/DeviceXml/keyboarddevice.xml"},
     {"about", "AboutWnd.xml", nullptr},
     {"settings", "setwnd.xml", nullptr},
     {"music", "music.xml", nullptr},
@@ -66,6 +71,45 @@ struct Language {
   const char* file;
 };
 const Language kLanguages[] = {{"en", "lan_en.xml"}, {"cn", "lan_cn.xml"}, {"th", "lan_th.xml"}};
+
+// Draws a popup's own rendering over the window image at the popup's place.
+void DrawPopupOver(QImage& image, CWindowWnd& owner, CPaintManagerUI& popup) {
+  const RECT at = CWindowWnd::FromHandle(popup.GetPaintWindow())->GetHost()->GetScreenRect();
+  const RECT origin = owner.GetHost()->GetScreenRect();
+  QPainter painter(&image);
+  painter.drawImage(QPoint(at.left - origin.left, at.top - origin.top), RenderWindowImage(popup));
+}
+
+// Opens the audio-effect combo of the lighting panel with its third item
+// picked, or the action menu at the middle of the window; draws it over.
+void OpenPopupOver(const std::string& kind, SkinTestWindow& window, QImage& image) {
+  CPaintManagerUI& pm = window.GetPaintManager();
+  CPaintManagerUI* popup = nullptr;
+  if (kind == "combo") {
+    pm.FindControl("light_combo_AudiomodeSelectLayout")->SetVisible(true);
+    auto* combo = static_cast<CComboUI*>(pm.FindControl("light_combo_audiomodeSelect"));
+    combo->SelectItem1(2, false, false);
+    pm.UpdateLayout();  // the combo has its place before it opens
+    ASSERT_TRUE(combo->Activate());
+    popup = combo->GetItemAt(0)->GetManager();
+  } else {
+    const SIZE client = pm.GetClientSize();
+    const double scale = pm.GetDPIObj()->GetDPI() / 96.0;
+    const RECT origin = window.GetHost()->GetScreenRect();
+    const POINT at{origin.left + std::lround(client.cx / 2 * scale),
+                   origin.top + std::lround(client.cy / 3 * scale)};
+    CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, "XML/Menus/macro_action_menu.xml", at, &pm);
+    ASSERT_NE(menu, nullptr);
+    popup = &menu->GetPaintManager();
+  }
+  ASSERT_NE(popup, &pm);
+  image = RenderWindowImage(pm);
+  DrawPopupOver(image, window, *popup);
+  if (kind == "combo")
+    static_cast<CComboUI*>(pm.FindControl("light_combo_audiomodeSelect"))->CloseDropDown();
+  else
+    CMenuWnd::DestroyMenu();
+}
 
 TEST(SkinScreenshotTest, EveryWindowAndPageDrawsAtBothDpis) {
   for (const Language& language : kLanguages) {
@@ -86,11 +130,20 @@ TEST(SkinScreenshotTest, EveryWindowAndPageDrawsAtBothDpis) {
             pages->SelectItem(page);
             if (CControlUI* none = pm.FindControl("No_device_Link")) none->SetVisible(false);
           }
+          if (CControlUI* text = pm.FindControl("MessageText"))
+            text->SetText(CResourceManager::GetInstance()->GetText("update_confirm_text"));
         };
         ASSERT_NE(window.Create(nullptr, "shot"), nullptr);
-        const QImage image =
-            SaveScreenshot(window.GetPaintManager(), std::string(shot.name) + "_" + language.code +
-                                                         "_" + std::to_string(dpi));
+        window.ShowWindow(true, false);
+        const std::string file =
+            std::string(shot.name) + "_" + language.code + "_" + std::to_string(dpi);
+        QImage image;
+        if (shot.name == std::string("combo") || shot.name == std::string("menu")) {
+          OpenPopupOver(shot.name, window, image);
+          image.save(duitest::ScreenshotFolder() + "/" + QString::fromStdString(file) + ".png");
+        } else {
+          image = SaveScreenshot(window.GetPaintManager(), file);
+        }
         const SIZE client = window.GetPaintManager().GetClientSize();
         EXPECT_EQ(image.width(), std::lround(client.cx * dpi / 96.0));
         EXPECT_GT(Coverage(image), 0.02);

@@ -1,5 +1,5 @@
 // Skin windows as Qt windows: dirty-region repaints, application-modal loops,
-// input-method text and menu placement.
+// input-method text, combo drop-downs and menu placement.
 #include <gtest/gtest.h>
 
 #include <QInputMethodEvent>
@@ -9,7 +9,9 @@
 #include <atomic>
 #include <thread>
 
+#include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
+#include "dui/window/CComboWnd.h"
 #include "dui/window/CMenuWnd.h"
 #include "platform/message/MessageQueue.h"
 #include "tests/dui/DuiTestSupport.h"
@@ -142,6 +144,89 @@ TEST_F(SkinWindowTest, InputMethodPreeditThenCommitUnderTheEditsLimits) {
   QCoreApplication::sendEvent(qwindow, &commit);
   EXPECT_EQ(edit->GetText(), "123456");  // digits only, six at most
   EXPECT_EQ(edit->GetPreeditText(), "");
+}
+
+// The visible popup window, when one is open.
+QWindow* OpenPopup() {
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    if (window->isVisible() && window->type() == Qt::Popup) return window;
+  return nullptr;
+}
+
+TEST_F(SkinWindowTest, ComboDropDownOpensUnderTheComboAndClosesByItemEscapeOrOutsideClick) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    auto window = Open(dpi);
+    CPaintManagerUI& pm = window->GetPaintManager();
+    QWindow* qwindow = window->Host()->GetQWindow();
+    auto* combo = static_cast<CComboUI*>(pm.FindControl("pick"));
+    ASSERT_NE(combo, nullptr);
+    duitest::NotifyRecorder recorder;
+    pm.AddNotifier(&recorder);
+    const auto open = [&] {
+      QTest::mouseClick(qwindow, Qt::LeftButton, {}, CentreOf(*window, "pick"));
+      EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr; }));
+      return OpenPopup();
+    };
+
+    QWindow* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(combo->IsDropped());
+    const double scale = dpi / 96.0;
+    const RECT rc = combo->GetPos();
+    EXPECT_EQ(popup->position(), qwindow->position() + QPoint(std::lround(rc.left * scale),
+                                                              std::lround(rc.bottom * scale)));
+    EXPECT_EQ(popup->size(), QSize(std::lround(120 * scale), std::lround(60 * scale)));  // the box caps it
+    CControlUI* second = combo->GetItemAt(1);
+    EXPECT_NE(second->GetManager(), &pm);  // lent to the drop-down while open
+
+    const RECT item = second->GetPos();
+    QTest::mouseClick(popup, Qt::LeftButton, {},
+                      QPoint(std::lround((item.left + item.right) / 2 * scale),
+                             std::lround((item.top + item.bottom) / 2 * scale)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->IsDropped() && !OpenPopup(); }));
+    QTest::qWait(10);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_EQ(recorder.Of({DUI_MSGTYPE_ITEMSELECT}).size(), 1u);
+    EXPECT_EQ(second->GetManager(), &pm);  // given back
+
+    popup = open();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->IsDropped() && !OpenPopup(); }));
+
+    open();
+    QTest::mouseClick(qwindow, Qt::LeftButton, {}, CentreOf(*window, "action"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->IsDropped() && !OpenPopup(); }));
+    EXPECT_EQ(combo->GetCurSel(), 1);
+
+    // Refilling the combo while it is open closes the drop-down before the
+    // items go.
+    open();
+    combo->RemoveAll();
+    EXPECT_FALSE(combo->IsDropped());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !OpenPopup(); }));
+    pm.RemoveNotifier(&recorder);
+  }
+}
+
+TEST(ComboDropPlacementTest, BelowTheComboElseAboveAndAlwaysOnScreen) {
+  const RECT screen{0, 0, 1920, 1080};
+  const struct {
+    const char* name;
+    RECT combo;
+    SIZE box;
+    RECT expected;
+  } cases[] = {
+      {"room below", {100, 100, 300, 130}, {200, 240}, {100, 130, 300, 370}},
+      {"no room below: above", {100, 1000, 300, 1030}, {200, 240}, {100, 760, 300, 1000}},
+      {"right edge: pushed left", {1800, 100, 2000, 130}, {200, 240}, {1720, 130, 1920, 370}},
+      {"taller than both sides: kept on screen", {0, 500, 200, 530}, {200, 1200}, {0, 0, 200, 1200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CComboWnd::CalcDropRect(c.combo, c.box, screen), c.expected);
+  }
 }
 
 struct PlacementCase {
