@@ -213,6 +213,9 @@ uint8_t SimDevice::Serve(const uint8_t* request, uint8_t* reply) {
       if (!fits) return 0xFF;
       std::memcpy(reply + 8, statusMemory_.data() + offset, length);
       return 0;
+    case 0x12:
+      // A live light frame: shown at once, nothing kept but the request log.
+      return fits ? 0 : 0xFF;
     default: {
       uint8_t status = 0;
       if (HandleCommand(request, reply, status)) return status;
