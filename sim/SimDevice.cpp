@@ -113,6 +113,10 @@ void SimDevice::SetMemory(uint16_t offset, std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> SimDevice::Memory(uint16_t offset, size_t length) const {
   std::lock_guard lock(mutex_);
+  return MemoryLocked(offset, length);
+}
+
+std::vector<uint8_t> SimDevice::MemoryLocked(uint16_t offset, size_t length) const {
   size_t count = std::min(length, memory_.size() - offset);
   return {memory_.begin() + offset, memory_.begin() + offset + static_cast<long>(count)};
 }

@@ -111,6 +111,11 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   uint8_t DeviceInfoByte(size_t index) const {
     return index < deviceInfo_.size() ? deviceInfo_[index] : 0;
   }
+  void SetDeviceInfoByteLocked(size_t index, uint8_t value) {
+    if (index < deviceInfo_.size()) deviceInfo_[index] = value;
+  }
+  // Parameter memory, with the device lock held.
+  std::vector<uint8_t> MemoryLocked(uint16_t offset, size_t length) const;
   mutable std::mutex mutex_;
 
  private:

@@ -5,6 +5,7 @@
 
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyDevice.h"
+#include "sim/SimKeyboard.h"
 
 namespace sim {
 namespace {
@@ -19,9 +20,14 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
                                    std::string stateFolder) {
   auto add = [&](std::vector<SimulatedKind> served, SimDevice::Identity identity,
                  const SimKeyDevice::Kind* keys = nullptr) {
-    std::unique_ptr<SimDevice> device =
-        keys != nullptr ? std::make_unique<SimKeyDevice>(bus_, std::move(identity), *keys)
-                        : std::make_unique<SimDevice>(bus_, std::move(identity));
+    std::unique_ptr<SimDevice> device;
+    if (keys == nullptr) {
+      device = std::make_unique<SimDevice>(bus_, std::move(identity));
+    } else if (*keys == SimKeyDevice::Kind::Keyboard) {
+      device = std::make_unique<SimKeyboard>(bus_, std::move(identity));
+    } else {
+      device = std::make_unique<SimKeyDevice>(bus_, std::move(identity), *keys);
+    }
     if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
     device->Plug();
     devices_.emplace_back(std::move(served), std::move(device));
