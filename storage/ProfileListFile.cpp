@@ -166,10 +166,15 @@ int ProfileListFile::SetProfileName(std::string_view id, const CDuiString& name)
   Json::Value document(Json::objectValue);
   const std::string text = JsonFileHelper::ReadFileText(path);
   if (!text.empty()) {
-    std::optional<Json::Value> parsed = ParseJsonText(text);
+    // Most starts find the name stored already: check it without building
+    // the device entry, the bulk of the file.
+    std::optional<Json::Value> parsed = ParseJsonTextSkipping(text, {"Device", 0});
     if (parsed && parsed->isObject()) {
       const Json::Value& stored = JsonMember(*parsed, "profilename");
       if (stored.isString() && stored.asString() == utf8) return 0;
+      parsed = ParseJsonText(text);
+    }
+    if (parsed && parsed->isObject()) {
       document = std::move(*parsed);
     } else {
       KeepBadCopy(path);
