@@ -8,6 +8,7 @@
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
 #include "controls/RegisterControls.h"
+#include "device/RegisterDevicePages.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
@@ -74,7 +75,9 @@ bool InitSkinResources() {
   // The program's own controls by class name; the device pages, panels and
   // list rows of later features register beside them as they land.
   RegisterCustomControls();
-  CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI", CDeviceProfileUI::CreateControl);
+  CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
+                                                CDeviceProfileUI::CreateControl);
+  RegisterDevicePages();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CHandImgButtonUI.h"
 #include "controls/CHandImgSelectButtonUI.h"
+#include "controls/CMpDevicePowerUI.h"
 #include "controls/CRedioMacroButtonUI.h"
 #include "controls/CSelectPanelUI.h"
 #include "controls/CWndUI.h"
@@ -41,6 +42,7 @@ constexpr Maker kFactories[] = {
     {"CHandImgSelectButtonUI", Make<CHandImgSelectButtonUI>},
     {"CRedioMacroButtonUI", Make<CRedioMacroButtonUI>},
     {"CAudioRecordUI", Make<CAudioRecordUI>},
+    {"CMpDevicePowerUI", Make<CMpDevicePowerUI>},
 };
 
 // The tags the main window's builder callback creates from this folder.
@@ -53,6 +55,7 @@ constexpr Maker kTags[] = {
     {"HandImgSelectButton", Make<CHandImgSelectButtonUI>},
     {"RedioMacroButton", Make<CRedioMacroButtonUI>},
     {"ComboEditContainerElement", Make<CComboEditContainerElementUI>},
+    {"MpDevicePower", Make<CMpDevicePowerUI>},
 };
 
 }  // namespace

@@ -177,6 +177,10 @@ bool SimKeyDevice::HandleCommand(const uint8_t* request, uint8_t* reply, uint8_t
       std::memcpy((command == 0x09 ? active_ : second_).data() + offset, data, length);
       status = 0;
       return true;
+    case 0x1C:  // the keyboard takes the host's lighting control
+      if (kind_ != Kind::Keyboard) break;
+      status = 0;
+      return true;
     case 0x15:
     case 0x17: {
       if (length > 56) break;

@@ -29,6 +29,7 @@ TEST(Registration, LayoutsNameEveryControlByTagThroughTheFactory) {
       {"HandImgSelectButton", "HandImgSelectButton"},
       {"RedioMacroButton", "RedioMacroButton"},
       {"AudioRecord", "AudioRecord"},
+      {"MpDevicePower", "MpDevicePower"},
   };
   DuiLib::CPaintManagerUI manager;
   for (const auto& [tag, className] : tags) {
@@ -47,7 +48,7 @@ TEST(Registration, LayoutsNameEveryControlByTagThroughTheFactory) {
 TEST(Registration, TheBuilderCallbackCreatesTheMainWindowTags) {
   for (const char* tag :
        {"CircleProgress", "selectpanel", "DEVICEKEYBUTTON", "HandImgButton", "AudioRecord",
-        "HandImgSelectButton", "RedioMacroButton", "ComboEditContainerElement"}) {
+        "HandImgSelectButton", "RedioMacroButton", "ComboEditContainerElement", "MpDevicePower"}) {
     CControlUI* control = DuiLib::CreateCustomControl(tag);
     ASSERT_NE(control, nullptr) << tag;
     EXPECT_TRUE(DuiLib::CDuiString(control->GetClass()).CompareNoCase(tag) == 0) << tag;

@@ -1,0 +1,220 @@
+#include "device/CQuillmarUSBDevice.h"
+
+#include <algorithm>
+
+#include "controls/CDeviceKeyButtonUI.h"
+#include "controls/CMpDevicePowerUI.h"
+#include "device/ILightControl.h"
+#include "device/page/KeyButtonBinding.h"
+#include "device/tables/DeviceTypes.h"
+#include "dui/layout/CTabLayoutUI.h"
+#include "platform/paths/DataFolders.h"
+#include "platform/trace/DebugOutput.h"
+
+using DuiLib::CControlUI;
+using DuiLib::CDuiString;
+using DuiLib::CTabLayoutUI;
+
+namespace {
+
+// The pages of the two function tab layouts per function id; -1 leaves the
+// key page as it is.
+struct FunctionPages {
+  int function;
+  int page;
+  int keyPage;
+};
+
+constexpr FunctionPages kFunctionPages[] = {
+    {2, 0, 1}, {6, 0, 1}, {3, 1, -1}, {8, 1, -1}, {5, 2, -1}, {7, 0, 2},
+};
+
+FunctionPages PagesFor(int function, int deviceType) {
+  if (function == 4) {
+    const bool keyboardOrMouse = deviceType == DEVTYPE_KEYBOARD || deviceType == DEVTYPE_MOUSE;
+    return keyboardOrMouse ? FunctionPages{4, 3, -1} : FunctionPages{4, 0, 2};
+  }
+  for (const FunctionPages& row : kFunctionPages) {
+    if (row.function == function) return row;
+  }
+  return {function, 0, 0};
+}
+
+CTabLayoutUI* FindTabLayout(DuiLib::CContainerUI& page, const char* name) {
+  CControlUI* found = page.FindSubControl(name);
+  return found ? static_cast<CTabLayoutUI*>(found->GetInterface("TabLayout")) : nullptr;
+}
+
+}  // namespace
+
+CQuillmarUSBDevice::CQuillmarUSBDevice() = default;
+
+CQuillmarUSBDevice::~CQuillmarUSBDevice() {
+  // The device classes have stopped their readers already; this only catches
+  // a class that did not, so no reader outlives the transports.
+  StopNotificationReaders();
+  keyButtons.clear();
+  lightButtons.clear();
+  keyPositionMap.clear();
+  keyLedMap.clear();
+  secondLayerKeys.clear();
+}
+
+void* CQuillmarUSBDevice::GetInterface(const CDuiString& name) {
+  return CHorizontalLayoutUI::GetInterface(name);
+}
+
+void CQuillmarUSBDevice::InitPage() {
+  if (pageXml.IsEmpty()) {
+    keyCount = 0;
+    ledCount = 0;
+    ledColors.Resize(0);
+    lightButtons.clear();
+    keyButtons.clear();
+    if (lightEngine) lightEngine->SetKeyEffects({});
+    return;
+  }
+  selectPanel = FindSelectPanel(this);
+  BindKeyButtons(selectPanel, keyButtons, lightButtons);
+}
+
+void CQuillmarUSBDevice::SetLedColor(int index, uint32_t color) {
+  if (index >= 0) ledColors.Set(static_cast<size_t>(index), color);
+}
+
+uint32_t CQuillmarUSBDevice::GetLedColor(int index) {
+  return index >= 0 ? ledColors.Get(static_cast<size_t>(index)) : 0;
+}
+
+void CQuillmarUSBDevice::SelectFunctionTab(int functionId) {
+  functionTab = functionId;
+  if (functionSwitch == nullptr) functionSwitch = FindTabLayout(*this, "device_function_switch");
+  if (keyFunctionSwitch == nullptr) {
+    keyFunctionSwitch = FindTabLayout(*this, "device_key_function_switch");
+  }
+  if (functionSwitch == nullptr || keyFunctionSwitch == nullptr) return;
+  const FunctionPages pages = PagesFor(functionId, deviceType);
+  functionSwitch->SelectItem(pages.page);
+  if (pages.keyPage >= 0) keyFunctionSwitch->SelectItem(pages.keyPage);
+}
+
+LightInfo CQuillmarUSBDevice::GetLightInfo() const {
+  std::lock_guard lock(lightInfoLock_);
+  return lightInfo;
+}
+
+void CQuillmarUSBDevice::SetLightInfo(LightInfo info) {
+  {
+    std::lock_guard lock(lightInfoLock_);
+    lightInfo = info;
+  }
+  if (lightEngine) lightEngine->SetLightInfo(info);
+}
+
+void CQuillmarUSBDevice::SetAudioLightInfo(AudioLightInfo info) {
+  audioLightInfo = info;
+  auto* panel =
+      lightPanel
+          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
+          : nullptr;
+  if (panel != nullptr) panel->SetAudioLightInfo(info);
+}
+
+AudioLightInfo CQuillmarUSBDevice::GetAudioLightInfo(int takeColourButton) {
+  auto* panel =
+      lightPanel
+          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
+          : nullptr;
+  if (panel != nullptr) audioLightInfo = panel->GetAudioLightInfo(takeColourButton);
+  return audioLightInfo;
+}
+
+void CQuillmarUSBDevice::SetKeyCount(int count) {
+  count = std::max(count, 0);
+  if (count == keyCount) return;
+  keyCount = count;
+  keyButtons.resize(static_cast<size_t>(count), nullptr);
+}
+
+void CQuillmarUSBDevice::SetLedCount(int count) {
+  count = std::max(count, 0);
+  if (count != ledCount) {
+    ledCount = count;
+    lightButtons.resize(static_cast<size_t>(count), nullptr);
+    ledColors.Resize(static_cast<size_t>(count));
+  }
+  ledColors.Clear();
+  // One empty per-key record per LED: none draws until a profile gives them.
+  if (lightEngine) lightEngine->SetKeyEffects(std::vector<LightListEntry>(count));
+}
+
+void CQuillmarUSBDevice::SetDeviceType(int type, int role) {
+  deviceType = type;
+  interfaceRole = role;
+}
+
+void CQuillmarUSBDevice::SetInterfaceRole(int role) {
+  if (role != interfaceRole) interfaceRole = role;
+}
+
+void CQuillmarUSBDevice::SetMatchEntry(const DeviceMatchEntry& entry) {
+  matchEntry = entry;
+  SetDeviceType(entry.deviceType, 0);
+  SetInterfaceRole(entry.interfaceRole);
+}
+
+void CQuillmarUSBDevice::SetPowerControl(DuiLib::CMpDevicePowerUI* strip) {
+  powerControl = strip;
+  if (powerControl != nullptr) powerControl->ShowPowerLayout(hasPowerStatus != 0);
+}
+
+void CQuillmarUSBDevice::SetHasPowerStatus(int flag) {
+  hasPowerStatus = flag;
+  if (powerControl != nullptr) powerControl->ShowPowerLayout(hasPowerStatus != 0);
+}
+
+void CQuillmarUSBDevice::SetStatusPollPaused(int flag) {
+  if (hasPowerStatus != 0) statusPollPaused = flag;
+}
+
+void CQuillmarUSBDevice::SetControlLightFlag(int flag) {
+  controlLight = flag;
+  // A closed transport answers HID_ERR_NOT_OPEN and sends nothing.
+  if (flag != 0 && deviceType == DEVTYPE_KEYBOARD) commandTransport.SendControlLight();
+}
+
+CDuiString CQuillmarUSBDevice::GetDefaultDataFolder() const {
+  return CDuiString(platform::GetDefaultDataFolder());
+}
+
+CDuiString CQuillmarUSBDevice::GetDefaultProfilePath() const {
+  return GetDefaultDataFolder() + kindName + ".Json";
+}
+
+CDuiString CQuillmarUSBDevice::GetUserDataFolder() const {
+  if (kindName.IsEmpty()) return CDuiString(platform::GetUserDataFolder());
+  return CDuiString(platform::GetDeviceDataFolder(kindName.str()));
+}
+
+void CQuillmarUSBDevice::Notify(DuiLib::TNotifyUI& msg) {
+  if (msg.pSender == nullptr || FindSubControl(msg.pSender->GetName()) != msg.pSender) return;
+  DebugOutput("测试成功   、n");
+  NotifyPump(msg);
+}
+
+void CQuillmarUSBDevice::SetUpPage(const PageSetup& setup) {
+  SetPageXml(setup.pageXml);
+  SetMainWindow(setup.mainWindow);
+  SetKeyCount(setup.keyCount);
+  SetLedCount(setup.ledCount);
+  SetKindIndex(setup.kindIndex);
+  SetHasPowerStatus(setup.hasPowerStatus);
+  SetLogoLedIndex(setup.logoLedIndex);  // only the mouse keeps it
+  SetProfileName(setup.profileName);
+  SetKindName(setup.kindName);
+  SetPowerControl(setup.powerControl);
+  SetMatchEntry(setup.matchEntry);
+  SetLightListIndex(setup.lightListIndex);
+  SetLightConfigName(setup.lightConfigName);
+  InitPage();
+}

@@ -1,0 +1,40 @@
+#include "device/CQuillmarUSBDevice.h"
+
+// The generators and work-state steps run on the kind's engine; without one
+// they leave the frame as it is. Showing the frame on the page's buttons is
+// the kinds' PushLightFrame.
+
+void CQuillmarUSBDevice::StepBreathing() {
+  if (lightEngine) lightEngine->StepBreathing();
+}
+void CQuillmarUSBDevice::StepBreathingFourColors() {
+  if (lightEngine) lightEngine->StepBreathingFourColors();
+}
+void CQuillmarUSBDevice::StepStaticColor() {
+  if (lightEngine) lightEngine->StepStaticColor();
+}
+void CQuillmarUSBDevice::StepColorWheel() {
+  if (lightEngine) lightEngine->StepColorWheel();
+}
+void CQuillmarUSBDevice::StepBlink() {
+  if (lightEngine) lightEngine->StepBlink();
+}
+void CQuillmarUSBDevice::StepBlinkFourColors() {
+  if (lightEngine) lightEngine->StepBlinkFourColors();
+}
+void CQuillmarUSBDevice::StepAllOff() {
+  if (lightEngine) lightEngine->StepAllOff();
+}
+void CQuillmarUSBDevice::PushLightFrame() {}
+void CQuillmarUSBDevice::DecayBarLevel(uint8_t index, uint8_t variant) {
+  if (lightEngine) lightEngine->DecayBarLevel(index, variant);
+}
+void CQuillmarUSBDevice::RaiseBarColumns() {
+  if (lightEngine) lightEngine->RaiseBarColumns();
+}
+void CQuillmarUSBDevice::RotateBars(uint8_t rightwards) {
+  if (lightEngine) lightEngine->RotateBars(rightwards != 0);
+}
+void CQuillmarUSBDevice::ClearLedArrays() {
+  if (lightEngine) lightEngine->ClearLedArrays();
+}

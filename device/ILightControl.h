@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dui/CDuiString.h"
+#include "storage/ProfileRecords.h"
+
+// What a device asks of its page's lighting panel. The panel lives above the
+// device layer; it answers GetInterface(kInterfaceName) with this interface.
+class ILightControl {
+ public:
+  static constexpr const char* kInterfaceName = "ILightControl";
+
+  virtual ~ILightControl() = default;
+  // Shows a music-lighting record in the panel's controls.
+  virtual void SetAudioLightInfo(const AudioLightInfo& info) = 0;
+  // The record the panel's controls show; takeColourButton 1 also takes the
+  // colour button's colour.
+  virtual AudioLightInfo GetAudioLightInfo(int takeColourButton) = 0;
+};

@@ -1,0 +1,32 @@
+#include "device/RegisterDevicePages.h"
+
+#include <mutex>
+
+#include "device/CQuillmarUSBDevice.h"
+#include "dui/core/CControlFactory.h"
+
+namespace {
+
+template <typename T>
+DuiLib::CControlUI* Make() {
+  return new T;
+}
+
+struct Maker {
+  const char* className;
+  DuiLib::CreateClass make;
+};
+
+constexpr Maker kDevicePages[] = {
+    {"CQuillmarUSBDevice", Make<CQuillmarUSBDevice>},
+};
+
+}  // namespace
+
+void RegisterDevicePages() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    DuiLib::CControlFactory* factory = DuiLib::CControlFactory::GetInstance();
+    for (const Maker& maker : kDevicePages) factory->RegistControl(maker.className, maker.make);
+  });
+}
