@@ -96,6 +96,9 @@ struct ImageCache {
   std::mutex mutex;
   std::map<std::tuple<std::string, DWORD, int>, std::unique_ptr<TImageInfo>> images;
   std::set<std::string> failed;  // traced once each
+  // Names resolved to files, by resource folder and name, so a paint asks the
+  // file system nothing (a missing file is looked for again: it may come).
+  std::map<std::pair<std::string, std::string>, QString> resolved;
 };
 
 ImageCache& Cache() {
@@ -198,9 +201,12 @@ QString CRenderEngine::ResolveImagePath(const CDuiString& name) {
 
 const TImageInfo* CRenderEngine::GetImageEx(LPCTSTR file, LPCTSTR, DWORD mask, double pixelScale) {
   if (!file || !*file) return nullptr;
-  const QString path = ResolveImagePath(file);
   ImageCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
+  const auto where = std::make_pair(CPaintManagerUI::GetResourcePath().str(), std::string(file));
+  const auto found = cache.resolved.find(where);
+  const QString path = found != cache.resolved.end() ? found->second : ResolveImagePath(file);
+  if (found == cache.resolved.end() && !path.isEmpty()) cache.resolved.emplace(where, path);
   const bool svg = path.endsWith(".svg", Qt::CaseInsensitive);
   const int scaleKey = svg ? static_cast<int>(std::lround(pixelScale * 100)) : 100;
   const auto key =
@@ -220,6 +226,7 @@ void CRenderEngine::ResetImageCache() {
   ImageCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
   cache.images.clear();
+  cache.resolved.clear();
 }
 
 QColor CRenderEngine::FromBgr(DWORD bgr, int alpha) {
