@@ -261,6 +261,26 @@ TEST(CDeviceProfileOperationsTest, ListGoneOrChangedBetweenOperationsLosesNothin
   }
 }
 
+TEST(CDeviceProfileOperationsTest, UnwritableFolderKeepsComboAndListAsTheyWere) {
+  StartedBar bar({"A", "B"}, 1, 7);
+  bar.folder.WriteFile("Game.json", R"({"profilename": "x", "profileUUID": "y"})");
+  const auto before = Snapshot(bar.folder);
+  if (!storagetest::MakeUnwritable(bar.folder.path(), true)) GTEST_SKIP() << "cannot make a folder unwritable";
+  testsupport::TraceCapture trace;
+  bar.selector->AddProfile();
+  bar.selector->CopySelectedProfile();
+  bar.selector->ImportProfile(CDuiString(bar.folder.str() + "Game.json"));
+  bar.selector->ResetSelectedProfile();
+  const int renamed = bar.selector->RenameSelectedProfile("C");
+  bar.selector->DeleteSelectedProfile();
+  bar.selector->SelectProfile(0, false);
+  storagetest::MakeUnwritable(bar.folder.path(), false);
+  EXPECT_EQ(renamed, -1);
+  EXPECT_EQ(bar.Items(), (Names{"A", "B"}));
+  EXPECT_EQ(Snapshot(bar.folder), before);
+  EXPECT_GE(trace.Count("could not be written"), 6u);
+}
+
 TEST(CDeviceProfileOperationsTest, UnusableIdsAreReplacedAndNoFileOutsideIsTouched) {
   ProfileBar bar;
   testsupport::TempFolder outside;

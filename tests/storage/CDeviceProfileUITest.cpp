@@ -198,6 +198,15 @@ TEST(CDeviceProfileUITest, ScanListGivesProfilePaths) {
   EXPECT_EQ(bar.selector->LoadProfileList(), 0);
 }
 
+TEST(CDeviceProfileUITest, InvalidUtf8NamesShowReplacementCharacters) {
+  ProfileBar bar;
+  bar.folder.WriteFile("ProfileList.ini",
+                       "{\"profilelist\": [{\"profilename\": \"Ga\xffme\", \"profileUUID\": \"a\"}]}");
+  bar.selector->InitProfiles();
+  EXPECT_EQ(bar.Items(), Names{"Ga\uFFFDme"});
+  EXPECT_EQ(bar.selector->GetNameEditText(), "Ga\uFFFDme");
+}
+
 TEST(CDeviceProfileUITest, DamagedListIsRebuiltFromTheProfileFiles) {
   ProfileBar bar;
   bar.WriteProfiles({"Erste", "Zweite"}, 1);

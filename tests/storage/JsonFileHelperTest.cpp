@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/storage/ProfileTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -117,33 +118,14 @@ TEST(JsonFileHelperTest, WriteKeepsTheFileMode) {
   EXPECT_EQ(std::filesystem::status(folder / "p.Json").permissions(), std::filesystem::perms(0640));
 }
 
-// Makes a folder unwritable, for root too (which ignores permission bits):
-// the immutable flag where the file system has it. False when it cannot.
-bool MakeUnwritable(const std::filesystem::path& folder, bool unwritable) {
-  bool done = true;
-  if (geteuid() == 0) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-      flags = unwritable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0) close(fd);
-  }
-  std::error_code ignored;  // an immutable folder keeps its mode
-  std::filesystem::permissions(folder, std::filesystem::perms(unwritable ? 0555 : 0755), ignored);
-  return done;
-}
-
 TEST(JsonFileHelperTest, FailedWriteIntoReadOnlyFolderKeepsTheOldFile) {
   TempFolder folder;
   const std::string old = "{\"keep\" : 1}";
   folder.WriteFile("p.Json", old);
-  if (!MakeUnwritable(folder.path(), true)) GTEST_SKIP() << "cannot make a folder unwritable";
+  if (!storagetest::MakeUnwritable(folder.path(), true)) GTEST_SKIP() << "cannot make a folder unwritable";
   TraceCapture trace;
   const int result = JsonFileHelper::WriteStyledJsonFile(Json::Value(7), PathIn(folder, "p.Json"));
-  MakeUnwritable(folder.path(), false);
+  storagetest::MakeUnwritable(folder.path(), false);
   EXPECT_NE(result, 0);
   EXPECT_EQ(folder.ReadFile("p.Json"), old);
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"p.Json"});
