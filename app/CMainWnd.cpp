@@ -58,6 +58,7 @@ void CMainWnd::InitWindow() {
   DebugOutput("InitWindow");
   CResourceManager::GetInstance()->SetTextQueryInterface(this);
   CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
+  GetSkinChangeObserver().AddReceiver(this);
   m_pCloseBtn = m_pm.FindControl("closebtn");
   m_pMaxBtn = m_pm.FindControl("maxbtn");
   m_pRestoreBtn = m_pm.FindControl("restorebtn");
@@ -81,7 +82,7 @@ void CMainWnd::OnWindowInit() {
   BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1, 1);
   m_nLanguage = ReadLanguageIndex();
   SetCurrentLanguageIndex(m_nLanguage);
-  ApplyLanguage();
+  ApplyLanguage(m_nLanguage);
   {
     std::lock_guard lock(m_entriesLock);
     for (const DeviceMatchEntry& entry : SupportedInterfaceTable())

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "app/ChildWindowInterfaces.h"
+#include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
 #include "device/tables/DeviceMatchEntry.h"
@@ -20,6 +22,9 @@
 
 namespace DuiLib {
 class CMenuWnd;
+}
+namespace platform {
+class SettingsStore;
 }
 class CQuillmarUSBDevice;
 
@@ -43,7 +48,9 @@ class CMainPage : public DuiLib::CNotifyPump {
 // The program's one top-level window: owner of the device entries and pages,
 // the worker threads, the tray icon and the popup menus; hub of every window
 // message and control notification.
-class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText {
+class CMainWnd : public DuiLib::WindowImplBase,
+                 public DuiLib::IQueryControlText,
+                 public SkinChangeReceiver {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -59,6 +66,9 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
                                       const DuiLib::CDuiString&) override {
     return {};
   }
+
+  // A skin change: "root" takes the colour or the image.
+  int Receive(HUSkinChangedParam param) override;
 
   // Start-up at "windowinit".
   void OnWindowInit();
@@ -105,8 +115,17 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
   virtual void DeviceDiscoveryThread(ThreadParam* param);
   virtual void LightSyncThread(ThreadParam* param);
   virtual void CreateAllDeviceUIs() {}
-  virtual int ReadLanguageIndex() { return 0; }
-  virtual void ApplyLanguage() {}
+  // Languages: the stored choice (settings key "LANGUAGE", a Language_ID) as
+  // an index of Language.config, and applying an index.
+  int ReadLanguageIndex();
+  void WriteLanguageId(int id);
+  virtual void ApplyLanguage(int n);
+  void SetUiFont(const DuiLib::CDuiString& face);
+  int GetLanguageIndex() const { return m_nLanguage; }
+  int GetAppliedLanguageIndex() const { return m_nAppliedLanguage; }
+  // The store that stands in for the registry; the user's own unless set.
+  void SetSettingsStore(platform::SettingsStore* store) { m_pSettings = store; }
+  platform::SettingsStore& SettingsStore();
   virtual void RebuildProfileNames(int, int) {}
   virtual void ShowAllKeyAssignments() {}
   virtual void LoadAudioStyles() {}
@@ -119,13 +138,27 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
   virtual void OnDeviceRemoved(WPARAM, LPARAM) {}
   virtual void OnLinkSwitched(WPARAM, LPARAM) {}
   virtual void OnHookControl(WPARAM) {}
-  virtual void OpenSettingsWindow(int) {}
-  virtual void OpenSkinPicker(DuiLib::CControlUI*) {}
-  virtual void SendWorkToolReport() {}
+  // Child windows. Each opener refuses while its window is open.
+  void OpenSettingsWindow(int centre);
+  void OpenSkinPicker(DuiLib::CControlUI* anchor);
+  void OpenAboutWindow();
+  void SendWorkToolReport();
+  // One row per DeviceModelTable row, versions from the connected devices;
+  // returns the last (the application's) row.
+  DeviceVersionInfo BuildDeviceVersionRows();
+  const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
+  std::string GetDefaultDataFolder() const;
+  std::string GetUserDataFolder() const;
+
+  // Makers of the windows and services the later features provide.
+  std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
+  std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
+  std::function<int()> m_getInstalledVersion = [] { return 0; };
   virtual void OnSpectrumData() {}
   virtual void OnMusicBands() {}
-  virtual void OnMenuCommand(const DuiLib::CDuiString&, const DuiLib::CDuiString&,
-                             const DuiLib::CDuiString&) {}
+  // The action menu's items; the child windows' items are answered here.
+  virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
+                             const DuiLib::CDuiString& text);
   virtual void OnColorChangedNotify(DuiLib::TNotifyUI&) {}
   virtual void OnSelectChangedNotify(DuiLib::TNotifyUI&) {}
   virtual void OnValueChangedNotify(DuiLib::TNotifyUI&) {}
@@ -139,7 +172,7 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
   virtual void OnKeyButtonClick(int) {}
   virtual void OnColorPresetClicked(int) {}
   virtual void OnAudioColorPresetClicked(int) {}
-  virtual void OpenDpiColorPicker(int) {}
+  void OpenDpiColorPicker(int n);
   virtual void OnRestoreDefaults() {}
   virtual void OnResetRepeatClicked() {}
   virtual void OnAddProfile() {}
@@ -189,6 +222,10 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
  protected:
   // True when some device-bar item is visible (device list feature).
   virtual bool FindVisibleDeviceOptions() { return false; }
+  // The device-bar items in position order (device list feature).
+  virtual std::vector<DeviceVersionSource> GetDeviceVersionSources() { return {}; }
+  // The selected device when it is a mouse page; null otherwise.
+  virtual std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage() { return nullptr; }
   void HideToTray(bool pausePolling);
   void OpenSystemSettingsAsync(int n);
   void HandleCopyData(const COPYDATASTRUCT* data);
@@ -221,7 +258,11 @@ class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText
   DuiLib::CControlUI* m_pSetBtn = nullptr;
 
   std::atomic<int> m_nControlLight{1};
-  int m_nLanguage = -1;
+  int m_nLanguage = -1;         // the current language index
+  int m_nAppliedLanguage = -1;  // the index last applied
+  DuiLib::CDuiString m_sLanguageFile = "lan_cn.xml";
+  platform::SettingsStore* m_pSettings = nullptr;
+  std::vector<DeviceVersionInfo> m_DeviceVersions;
   int m_nDPI = 96;
   bool m_bDisplayChanged = false;
   std::atomic<int> m_nActive{0};

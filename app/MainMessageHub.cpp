@@ -211,6 +211,6 @@ void CMainWnd::HandleLanguageChanged(WPARAM wParam) {
   m_nLanguage = static_cast<int>(wParam);
   SetCurrentLanguageIndex(m_nLanguage);
   RebuildProfileNames(previous, m_nLanguage);
-  ApplyLanguage();
+  ApplyLanguage(m_nLanguage);
   ShowAllKeyAssignments();
 }

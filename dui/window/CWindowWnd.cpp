@@ -1,8 +1,10 @@
 #include "dui/window/CWindowWnd.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "dui/core/CPaintManagerUI.h"
 #include "dui/window/CMenuWnd.h"
 
 #include "platform/message/MessageLoop.h"
@@ -173,5 +175,15 @@ void CWindowWnd::DestroyWindow() {
 }
 
 void CWindowWnd::OnFinalMessage(HWND) {}
+
+bool ClientToScreen(HWND hwnd, POINT& point) {
+  CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+  if (!window || !window->GetHost()) return false;
+  CPaintManagerUI* manager = window->GetPaintManagerUI();
+  const double scale = manager ? manager->GetDPIObj()->GetDPI() / 96.0 : 1.0;
+  const RECT screen = window->GetHost()->GetScreenRect();
+  point = {screen.left + std::lround(point.x * scale), screen.top + std::lround(point.y * scale)};
+  return true;
+}
 
 }  // namespace DuiLib

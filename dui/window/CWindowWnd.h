@@ -80,4 +80,8 @@ class CWindowWnd {
   std::shared_ptr<CWindowWnd*> m_self;
 };
 
+// A point of a skin window's client area (layout units) as a screen point in
+// logical pixels; false when the handle is no live skin window.
+bool ClientToScreen(HWND hwnd, POINT& point);
+
 }  // namespace DuiLib

@@ -3,6 +3,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerEvents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screen.cpp
 )

@@ -7,13 +7,15 @@ namespace platform {
 
 // The user's data folder, ${XDG_DATA_HOME:-~/.local/share}/TQ580/, created
 // with its parents when missing (a relative XDG_DATA_HOME is ignored, as the
-// base directory rules say). Ends in one '/'. When it cannot be created the
-// path is returned all the same, after a trace line; file operations in it
-// then fail on their own.
+// base directory rules say; without HOME the password database names the
+// home). Ends in one '/'. When it cannot be created the path is returned all
+// the same, after one trace line; file operations in it then fail on their
+// own. Empty when no home folder can be found, so callers write nothing.
 std::string GetUserDataFolder();
 
 // A device kind's folder inside the user's data folder ("keyboard/",
-// "mouse/", "MousePad/", "HD/"), created when missing. Ends in one '/'.
+// "mouse/", "MousePad/", "HD/"), created when missing. Ends in one '/';
+// empty when the user's data folder is.
 std::string GetDeviceDataFolder(std::string_view kindName);
 
 // The shipped defaults beside the executable: <executable folder>DefaultData/.

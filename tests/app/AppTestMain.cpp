@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "dui/window/CQtWindowHost.h"
 
@@ -12,7 +14,15 @@ int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   // Listing the tests runs without the suite's environment: still no display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The windows keep settings and user data: never in the user's own folders.
+  char home[] = "/tmp/tq580-app-tests-XXXXXX";
+  if (!mkdtemp(home)) return 1;
+  setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
   QApplication app(argc, argv);
   DuiLib::CQtWindowHost::Install();  // real Qt windows, as the program has
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code error;
+  std::filesystem::remove_all(home, error);
+  return result;
 }

@@ -93,7 +93,11 @@ class RecordingMainWnd : public CMainWnd {
                      const DuiLib::CDuiString&) override {
     actions.push_back("menu " + name.str());
   }
-  void ApplyLanguage() override { actions.push_back("ApplyLanguage"); }
+  void ApplyLanguage(int n) override {
+    actions.push_back("ApplyLanguage " + std::to_string(n));
+    if (applyLanguages) CMainWnd::ApplyLanguage(n);
+  }
+  bool applyLanguages = false;  // also apply, not only record
   void RebuildProfileNames(int from, int to) override {
     actions.push_back("RebuildProfileNames " + std::to_string(from) + "," + std::to_string(to));
   }

@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, LanguageOutsideTheListIsRefused) {
   EXPECT_THAT(window->actions, IsEmpty());
   EXPECT_TRUE(trace.Contains("language: index 99"));
   Send(UWM_LANGUAGE_CHANGED_MSG, 1);
-  EXPECT_THAT(window->actions, ElementsAre("RebuildProfileNames 0,1", "ApplyLanguage"));
+  EXPECT_THAT(window->actions, ElementsAre("RebuildProfileNames 0,1", "ApplyLanguage 1"));
 }
 
 TEST_F(MainWindowTest, TrayClicksToggleAndMenuExitEndsAfterThreadsStopped) {

@@ -7,8 +7,12 @@
 #include <optional>
 #include <string>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/process/ExecutableFolder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -42,31 +46,58 @@ class ScopedEnv {
 struct FolderCase {
   const char* name;
   std::optional<std::string> dataHome;  // relative to the temporary folder when absolute
+  std::optional<std::string> home;      // likewise
   std::string expected;                 // relative to the temporary folder
 };
 
 TEST(DataFoldersTest, UserDataFolderFollowsXdgDataHomeAndIsCreated) {
   const std::vector<FolderCase> cases = {
-      {"data home set", "/xdg", "/xdg/TQ580/"},
-      {"data home with trailing slashes", "/xdg2//", "/xdg2/TQ580/"},
-      {"data home unset", std::nullopt, "/home/.local/share/TQ580/"},
-      {"data home empty", "", "/home/.local/share/TQ580/"},
-      {"relative data home ignored", "relative/data", "/home/.local/share/TQ580/"},
+      {"data home set", "/xdg", "/home", "/xdg/TQ580/"},
+      {"data home with trailing slashes", "/xdg2//", "/home", "/xdg2/TQ580/"},
+      {"data home set, home missing", "/xdg3", std::nullopt, "/xdg3/TQ580/"},
+      {"data home unset", std::nullopt, "/home", "/home/.local/share/TQ580/"},
+      {"data home empty", "", "/home", "/home/.local/share/TQ580/"},
+      {"relative data home ignored", "relative/data", "/home", "/home/.local/share/TQ580/"},
+      {"home with trailing slash", std::nullopt, "/home2/", "/home2/.local/share/TQ580/"},
   };
   for (const auto& c : cases) {
     TempFolder temp;
     const std::string root = temp.path().string();
-    ScopedEnv home("HOME", root + "/home");
-    std::optional<std::string> dataHome = c.dataHome;
-    if (dataHome && !dataHome->empty() && dataHome->front() == '/') *dataHome = root + *dataHome;
-    ScopedEnv xdg("XDG_DATA_HOME", dataHome);
+    auto inTemp = [&](std::optional<std::string> value) {
+      if (value && !value->empty() && value->front() == '/') *value = root + *value;
+      return value;
+    };
+    ScopedEnv home("HOME", inTemp(c.home));
+    ScopedEnv xdg("XDG_DATA_HOME", inTemp(c.dataHome));
+    testsupport::TraceCapture trace;
 
+    // The first call creates the folder with its missing parents.
     const std::string folder = platform::GetUserDataFolder();
     EXPECT_EQ(folder, root + c.expected) << c.name;
     EXPECT_TRUE(fs::is_directory(folder)) << c.name;
-    // A second call finds it and gives the same path.
+    // Later calls find it and give the same path.
     EXPECT_EQ(platform::GetUserDataFolder(), folder) << c.name;
+    EXPECT_TRUE(trace.records().empty()) << c.name;
   }
+}
+
+TEST(DataFoldersTest, MissingHomeIsTakenFromThePasswordDatabase) {
+  struct passwd* entry = ::getpwuid(::getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
+    GTEST_SKIP() << "this user has no home in the password database";
+  }
+  ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+  // The folder is made in the real home: leave it as it was found.
+  const fs::path real = fs::path(entry->pw_dir) / ".local/share/TQ580";
+  const bool existed = fs::exists(real);
+  for (const std::optional<std::string>& home :
+       {std::optional<std::string>(), std::optional<std::string>("relative/home")}) {
+    ScopedEnv unset("HOME", home);
+    const std::string folder = platform::GetUserDataFolder();
+    EXPECT_EQ(fs::path(folder), fs::path(entry->pw_dir) / ".local/share/TQ580/");
+  }
+  std::error_code error;
+  if (!existed) fs::remove(real, error);
 }
 
 TEST(DataFoldersTest, DeviceFolderIsCreatedInsideTheUserDataFolder) {
@@ -82,11 +113,15 @@ TEST(DataFoldersTest, DeviceFolderIsCreatedInsideTheUserDataFolder) {
             temp.path() / "TQ580");
 }
 
-TEST(DataFoldersTest, UncreatableFolderStillGivesItsPath) {
+TEST(DataFoldersTest, UncreatableFolderStillGivesItsPathAndIsTracedOnce) {
   TempFolder temp;
   temp.WriteFile("file", "not a folder");
   ScopedEnv xdg("XDG_DATA_HOME", temp.path().string() + "/file");
+  testsupport::TraceCapture trace;
   EXPECT_EQ(platform::GetUserDataFolder(), temp.path().string() + "/file/TQ580/");
+  EXPECT_EQ(platform::GetDeviceDataFolder("mouse"), temp.path().string() + "/file/TQ580/mouse/");
+  EXPECT_EQ(trace.Count("cannot create folder"), 1u);
+  EXPECT_FALSE(fs::exists(temp.path() / "TQ580"));
 }
 
 TEST(DataFoldersTest, DefaultDataFolderIsBesideTheExecutable) {

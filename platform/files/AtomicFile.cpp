@@ -1,4 +1,4 @@
-#include "storage/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 
 #include "platform/trace/DebugOutput.h"
 
+namespace platform {
 namespace {
 
 // A hidden name beside the target, so folder listings by extension skip it.
@@ -78,3 +79,5 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
   return 0;
 }
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// CMainWnd's languages: the stored choice, applying a language and the fonts.
+#include <filesystem>
+#include <optional>
+
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
+#include "dui/core/CControlUI.h"
+#include "dui/core/CResourceManager.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/paths/DataFolders.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/trace/DebugOutput.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// Looked for when the store holds no language: no entry carries it.
+constexpr uint32_t kNoLanguageId = 520;
+constexpr const char* kUiFace = "Noto Sans Thai";
+
+struct UiFont {
+  int id;  // kDefaultFontId: the default font
+  int size;
+  bool bold;
+  bool underline;
+};
+constexpr int kDefaultFontId = -1;
+// Pixel heights at 96 DPI, in the order they are made.
+constexpr UiFont kUiFonts[] = {
+    {0, 15, false, false},  {kDefaultFontId, 11, false, false},
+    {1, 14, false, true},   {2, 18, false, false},
+    {3, 30, false, false},  {4, 16, false, false},
+    {5, 20, false, false},  {6, 22, false, false},
+    {7, 14, false, false},  {8, 12, false, false},
+    {9, 11, false, false},  {10, 10, false, false},
+    {11, 28, false, false}, {50, 10, true, false},
+    {51, 9, false, false},
+};
+
+// Indexes whose script needs the fonts made anew (and -1: none made yet).
+bool RebuildsFonts(int index) { return index == -1 || index == 0 || index == 2 || index == 15; }
+
+Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {
+  return JsonFileHelper::ReadJsonFile(defaultDataFolder + "Language.config");
+}
+
+}  // namespace
+
+platform::SettingsStore& CMainWnd::SettingsStore() {
+  return m_pSettings ? *m_pSettings : platform::SettingsStore::Default();
+}
+
+std::string CMainWnd::GetDefaultDataFolder() const { return platform::GetDefaultDataFolder(); }
+std::string CMainWnd::GetUserDataFolder() const { return platform::GetUserDataFolder(); }
+
+int CMainWnd::ReadLanguageIndex() {
+  const std::optional<platform::SettingsKey> key = SettingsStore().OpenKey(platform::kProgramSettingsKey);
+  if (!key) return 0;
+  // A value of another type reads as missing.
+  const int64_t id = key->QueryDword("LANGUAGE").value_or(kNoLanguageId);
+  const Json::Value config = ReadLanguageConfig(GetDefaultDataFolder());
+  const Json::Value& languages = JsonMember(config, "Language");
+  if (!languages.isArray()) return 0;
+  for (Json::ArrayIndex i = 0; i < languages.size(); ++i) {
+    const Json::Value& languageId = JsonMember(languages[i], "Language_ID");
+    if (languageId.isIntegral() && JsonInt64(languageId) == id) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void CMainWnd::WriteLanguageId(int id) {
+  std::optional<platform::SettingsKey> key = SettingsStore().OpenKey(platform::kProgramSettingsKey);
+  if (!key) return;
+  if (key->SetDword("LANGUAGE", static_cast<uint32_t>(id))) DebugOutput("写成功！");
+}
+
+void CMainWnd::SetUiFont(const CDuiString& face) {
+  m_pm.RemoveAllFonts(true);
+  m_pm.RemoveAllFonts(false);
+  for (const UiFont& font : kUiFonts) {
+    if (font.id == kDefaultFontId)
+      m_pm.SetDefaultFont(face, font.size, font.bold, font.underline, false, true);
+    else
+      m_pm.AddFont(font.id, face, font.size, font.bold, font.underline, false, true);
+  }
+}
+
+void CMainWnd::ApplyLanguage(int n) {
+  if (n == m_nAppliedLanguage) return;
+  // Everything is checked first: a language that cannot be applied leaves the
+  // fonts, the texts, the applied index and the stored choice as they are.
+  const Json::Value config = ReadLanguageConfig(GetDefaultDataFolder());
+  const Json::Value& languages = JsonMember(config, "Language");
+  const Json::Value& entry = JsonItem(languages, n);
+  if (!languages.isArray() || !entry.isObject()) {
+    DebugOutput("language: " + std::string(languages.isArray() ? "no entry " + std::to_string(n) +
+                                                                     " in Language.config"
+                                                               : "Language.config is missing or "
+                                                                 "not a language list") +
+                "; the language stays\n");
+    return;
+  }
+  const CDuiString name(JsonString(entry, "Language_name"));
+  const CDuiString file(JsonString(entry, "Language_file"));
+  const int id = JsonInt(entry, "Language_ID");
+  std::error_code error;
+  if (file.IsEmpty() || !std::filesystem::is_regular_file(ResolveSkinPath(file).str(), error)) {
+    DebugOutput("language: the language file \"" + file.str() + "\" of entry " +
+                std::to_string(n) + " is missing; the language stays\n");
+    return;
+  }
+
+  if (RebuildsFonts(n) || RebuildsFonts(m_nAppliedLanguage)) SetUiFont(kUiFace);
+  m_nAppliedLanguage = n;
+  CResourceManager* resources = CResourceManager::GetInstance();
+  resources->SetLanguage(name);
+  if (resources->LoadLanguage(file)) {
+    m_sLanguageFile = file;
+  } else {
+    DebugOutput("language: " + file.str() + " cannot be read; the texts stay\n");
+    resources->LoadLanguage(m_sLanguageFile);
+  }
+  resources->ReloadText();
+  WriteLanguageId(id);
+  if (CControlUI* root = m_pm.GetRoot()) root->Invalidate();
+  for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hMusicWnd})
+    if (child) ::SendMessage(child, UWM_LANGUAGE_CHANGED_MSG, 0, 0);
+  if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+  m_pm.NeedUpdate();
+}

@@ -1,0 +1,77 @@
+#include "platform/desktop/FileDialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kBlank = " \t";
+  const size_t first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+OpenFileDialogFunction& Replacement() {
+  static OpenFileDialogFunction dialog;
+  return dialog;
+}
+
+QString QtNameFilter(const FileFilter& filter) {
+  QStringList patterns;
+  for (const std::string& pattern : filter.patterns)
+    patterns << QString::fromStdString(pattern == "*.*" ? "*" : pattern);
+  return QString::fromStdString(filter.description) + " (" + patterns.join(' ') + ")";
+}
+
+std::optional<std::string> DesktopOpenFileDialog(const OpenFileRequest& request) {
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  QStringList filters;
+  for (const FileFilter& filter : request.filters) filters << QtNameFilter(filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+std::vector<FileFilter> ParseFileFilter(std::string_view text) {
+  std::vector<FileFilter> filters;
+  const std::vector<std::string_view> parts = Split(text, '|');
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    const std::string_view description = Trim(parts[i]);
+    FileFilter filter{std::string(description), {}};
+    for (std::string_view pattern : Split(parts[i + 1], ';'))
+      if (!Trim(pattern).empty()) filter.patterns.emplace_back(Trim(pattern));
+    if (description.empty() && filter.patterns.empty()) break;  // the closing "||"
+    filters.push_back(std::move(filter));
+  }
+  return filters;
+}
+
+std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request) {
+  if (const OpenFileDialogFunction& dialog = Replacement()) return dialog(request);
+  return DesktopOpenFileDialog(request);
+}
+
+OpenFileDialogFunction SetOpenFileDialog(OpenFileDialogFunction dialog) {
+  return std::exchange(Replacement(), std::move(dialog));
+}
+
+}  // namespace platform

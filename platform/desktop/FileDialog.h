@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One entry of a file-type list: what the user reads and the name patterns.
+struct FileFilter {
+  std::string description;
+  std::vector<std::string> patterns;
+  bool operator==(const FileFilter&) const = default;
+};
+
+// Reads a class-library filter text, "description|patterns|...||" (patterns
+// separated by ';'), with blanks around each part dropped. "*.*" means every
+// file.
+std::vector<FileFilter> ParseFileFilter(std::string_view text);
+
+struct OpenFileRequest {
+  std::vector<FileFilter> filters;
+  std::string defaultExtension;  // without the dot; added to a name typed without one
+  std::string title;
+};
+
+// The desktop's open-file dialog, modal; the chosen existing file, or nothing
+// when the user cancels. Messages keep flowing while it is open. UI thread.
+std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request);
+
+// Replaces the dialog (tests answer for the user); returns the previous one.
+// An empty function restores the desktop's dialog.
+using OpenFileDialogFunction = std::function<std::optional<std::string>(const OpenFileRequest&)>;
+OpenFileDialogFunction SetOpenFileDialog(OpenFileDialogFunction dialog);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/desktop/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::FileFilter;
+
+TEST(FileDialogTest, ClassLibraryFilterTextsBecomeFilterLists) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<FileFilter> expected;
+  };
+  const Case cases[] = {
+      {"image or every file, with blanks", "(*.png) | *.png |(*.*)|*.*||",
+       {{"(*.png)", {"*.png"}}, {"(*.*)", {"*.*"}}}},
+      {"patterns list with a trailing ';'", "Macro Files(*.mac)|*.mac;||",
+       {{"Macro Files(*.mac)", {"*.mac"}}}},
+      {"two patterns", "Images|*.png;*.svg||", {{"Images", {"*.png", "*.svg"}}}},
+      {"no closing bars", "Shoot Files(*.shoot)|*.shoot;", {{"Shoot Files(*.shoot)", {"*.shoot"}}}},
+      {"description without patterns is dropped at the end", "A|*.a|B", {{"A", {"*.a"}}}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ParseFileFilter(c.text), c.expected) << c.name;
+}
+
+TEST(FileDialogTest, ReplacementAnswersForTheUser) {
+  platform::OpenFileRequest seen;
+  auto previous = platform::SetOpenFileDialog([&](const platform::OpenFileRequest& request) {
+    seen = request;
+    return std::optional<std::string>("/tmp/chosen.png");
+  });
+  platform::OpenFileRequest request{platform::ParseFileFilter("A|*.a||"), "png", "t"};
+  EXPECT_EQ(platform::ShowOpenFileDialog(request), "/tmp/chosen.png");
+  EXPECT_EQ(seen.defaultExtension, "png");
+  EXPECT_EQ(seen.filters.size(), 1u);
+  platform::SetOpenFileDialog(previous);
+}
+
+}  // namespace
