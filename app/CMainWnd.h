@@ -147,7 +147,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // returns the last (the application's) row.
   DeviceVersionInfo BuildDeviceVersionRows();
   const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
-  std::string GetDefaultDataFolder() const;
+  virtual std::string GetDefaultDataFolder() const;
   std::string GetUserDataFolder() const;
 
   // Makers of the windows and services the later features provide.

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <optional>
+
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/TrayIcon.h"
@@ -14,7 +18,12 @@
 #include "dui/core/CResourceManager.h"
 #include "platform/desktop/Screen.h"
 #include "platform/message/MessageLoop.h"
+#include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
+#include "dui/control/CButtonUI.h"
+#include "dui/core/CControlUI.h"
+#include "tests/support/FakeClockScope.h"
+#include "tests/support/TraceCapture.h"
 
 namespace apptest {
 
@@ -102,6 +111,83 @@ class RecordingMainWnd : public CMainWnd {
     actions.push_back("RebuildProfileNames " + std::to_string(from) + "," + std::to_string(to));
   }
   DuiLib::CMenuWnd* TrayMenu() const { return m_pTrayMenu; }
+  std::string GetDefaultDataFolder() const override {
+    return defaultDataFolder.empty() ? CMainWnd::GetDefaultDataFolder() : defaultDataFolder;
+  }
+  std::string defaultDataFolder;  // empty: beside the executable
+  std::vector<DeviceVersionSource> versionSources;
+  std::vector<DeviceVersionSource> GetDeviceVersionSources() override { return versionSources; }
+  std::function<std::unique_ptr<IDpiStagePage>()> dpiStagePage;
+  std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage() override {
+    return dpiStagePage ? dpiStagePage() : nullptr;
+  }
+  HWND SettingsHandle() const { return m_hSettingsWnd; }
+  HWND AboutHandle() const { return m_hAboutWnd; }
+  HWND ColorHandle() const { return m_hColorWnd; }
+};
+
+// A recording main window on the offscreen platform, with a fake tray and screen.
+class MainWindowFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramSkin();
+    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray); });
+    previousScreen_ = platform::SetScreenGeometrySource([this] { return screen; });
+  }
+
+  void TearDown() override {
+    Destroy();
+    SetTrayIconFactory(previousTray_);
+    platform::SetScreenGeometrySource(previousScreen_);
+  }
+
+  void Create(bool fakeClock = true) {
+    if (fakeClock) clock.emplace();
+    window = std::make_unique<RecordingMainWnd>();
+    if (beforeCreate) beforeCreate(*window);
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    ASSERT_NE(hwnd, nullptr);
+    platform::ProcessPendingMessages();  // "windowinit"
+    window->actions.clear();
+  }
+
+  void Destroy() {
+    if (!window) return;
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    // The window posted the quit message; a loop takes it, so no later loop ends at once.
+    platform::MessageLoop();
+    clock.reset();
+  }
+
+  LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessage(hwnd, msg, wParam, lParam);
+  }
+
+  // A click notification from a control of that name.
+  void Click(const char* name) {
+    DuiLib::CButtonUI button;
+    button.SetName(name);
+    DuiLib::TNotifyUI msg;
+    msg.sType = DuiLib::DUI_MSGTYPE_CLICK;
+    msg.pSender = &button;
+    window->Notify(msg);
+  }
+
+  DuiLib::CControlUI* Find(const char* name) { return window->GetPaintManager().FindControl(name); }
+  bool Shown() { return window->IsWindowVisible(); }
+
+  testsupport::TraceCapture trace;
+  std::optional<testsupport::FakeClockScope> clock;
+  FakeTrayState tray;
+  platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+  std::function<void(RecordingMainWnd&)> beforeCreate;
+  std::unique_ptr<RecordingMainWnd> window;
+  HWND hwnd = nullptr;
+
+ private:
+  TrayIconFactory previousTray_;
+  platform::ScreenGeometrySource previousScreen_;
 };
 
 }  // namespace apptest

@@ -22,68 +22,7 @@ using testing::IsEmpty;
 
 namespace {
 
-class MainWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    LoadProgramSkin();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray); });
-    previousScreen_ = platform::SetScreenGeometrySource([this] { return screen; });
-  }
-
-  void TearDown() override {
-    Destroy();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
-  }
-
-  void Create(bool fakeClock = true) {
-    if (fakeClock) clock.emplace();
-    window = std::make_unique<RecordingMainWnd>();
-    if (beforeCreate) beforeCreate(*window);
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();  // "windowinit"
-    window->actions.clear();
-  }
-
-  void Destroy() {
-    if (!window) return;
-    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    // The window posted the quit message; a loop takes it, so no later loop ends at once.
-    platform::MessageLoop();
-    clock.reset();
-  }
-
-  LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return ::SendMessage(hwnd, msg, wParam, lParam);
-  }
-
-  // A click notification from a control of that name.
-  void Click(const char* name) {
-    DuiLib::CButtonUI button;
-    button.SetName(name);
-    DuiLib::TNotifyUI msg;
-    msg.sType = DUI_MSGTYPE_CLICK;
-    msg.pSender = &button;
-    window->Notify(msg);
-  }
-
-  CControlUI* Find(const char* name) { return window->GetPaintManager().FindControl(name); }
-  bool Shown() { return window->IsWindowVisible(); }
-
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  FakeTrayState tray;
-  platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
-  std::function<void(RecordingMainWnd&)> beforeCreate;
-  std::unique_ptr<RecordingMainWnd> window;
-  HWND hwnd = nullptr;
-
- private:
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
-};
+using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
   Create();
