@@ -1,15 +1,24 @@
-// The shell's windows as the screen shows them, at 96 and 144 DPI, saved as
-// PNG for review: the main window's no-device view, the About window and a
-// two-button message box.
+// The shell's windows as the screen shows them, at 96 and 144 DPI and in each
+// language, saved as PNG for review: the main window's no-device view, the
+// About window, a two-button message box and the skin picker.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFile>
 #include <QImage>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <QXmlStreamReader>
+
+#include <set>
 
 #include "AppTestSupport.h"
 #include "app/CAboutWnd.h"
 #include "app/CMsgWnd.h"
+#include "app/CSkinFrame.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 #include "dui/render/WindowRender.h"
 #include "platform/message/MessageQueue.h"
 
@@ -96,5 +105,92 @@ TEST_P(ShellScreenshotTest, NoDeviceViewAboutAndMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ShellScreenshotTest, testing::Values(96, 144));
+
+}  // namespace
+
+namespace {
+
+// The main window, its skin picker and the About window in each language.
+TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
+  LoadProgramSkin();
+  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
+  for (const char* file :
+       {"Simplified_Chinese.ttf", "NotoSansThai-Regular.ttf", "NotoSansCJKtc-Regular.otf"})
+    QFontDatabase::addApplicationFont(fonts + "/" + file);
+  EXPECT_TRUE(QFontDatabase::families().contains("Noto Sans Thai"));
+
+  FakeTrayState tray;
+  auto previousTray = SetTrayIconFactory([&] { return std::make_unique<FakeTray>(&tray); });
+  auto previousScreen = platform::SetScreenGeometrySource([]() -> platform::ScreenGeometry {
+    return {{0, 0, 1366, 768}, {0, 0, 1366, 768}};
+  });
+  testsupport::TempFolder temp;
+  platform::SettingsStore store(temp / "settings.json");
+  {
+    RecordingMainWnd main;
+    main.applyLanguages = true;
+    main.SetSettingsStore(&store);
+    ASSERT_NE(main.Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572), nullptr);
+    platform::ProcessPendingMessages();
+    main.ApplyWindowPlacement();
+    main.SendMessage(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
+    const char* names[] = {"uk", "en", "th", "cn"};
+    for (int index = 0; index < 4; ++index) {
+      SCOPED_TRACE(names[index]);
+      main.ApplyLanguage(index);
+      ASSERT_EQ(main.GetAppliedLanguageIndex(), index);
+      const std::string name = std::string("language_") + names[index];
+      DuiLib::RenderWindowImage(main.GetPaintManager());  // lays the title bar out
+      CSkinFrame* picker = CSkinFrame::Open(main.GetHWND(), main.GetPaintManager().FindControl("skinbtn"));
+      ASSERT_NE(picker, nullptr);
+      EXPECT_TRUE(Drew(Save(*picker->GetPaintManagerUI(), name + "_skin", 96)));
+      picker->Close(0);
+      CAboutWnd about;
+      ASSERT_NE(about.Create(main.GetHWND(), "  ", 0, 0, 0, 0, 800, 572), nullptr);
+      about.SetVersion("V0104");
+      EXPECT_TRUE(Drew(Save(about.GetPaintManager(), name + "_about", 96)));
+      EXPECT_TRUE(Drew(Save(main.GetPaintManager(), name + "_main", 96)));
+      platform::ProcessPendingMessages();
+    }
+    ::DestroyWindow(main.GetHWND());
+  }
+  platform::MessageLoop();
+  SetTrayIconFactory(previousTray);
+  platform::SetScreenGeometrySource(previousScreen);
+  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
+}
+
+// Every text of every language file, shaped as the windows draw it (the
+// private face first, then Qt's fallback), has a glyph for each character:
+// nothing shows as a missing-glyph box.
+TEST(LanguageScreenshotTest, EveryTextHasItsGlyphs) {
+  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
+  for (const char* file :
+       {"Simplified_Chinese.ttf", "NotoSansThai-Regular.ttf", "NotoSansCJKtc-Regular.otf"})
+    QFontDatabase::addApplicationFont(fonts + "/" + file);
+  QFont face("Noto Sans Thai");
+  face.setPixelSize(14);
+  for (const char* file : {"lan_uk.xml", "lan_en.xml", "lan_th.xml", "lan_cn.xml"}) {
+    QFile xml(QString::fromStdString(SourceFolder() + "skin/") + file);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << file;
+    QXmlStreamReader reader(&xml);
+    std::vector<QString> boxed;
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Text") continue;
+      const QString text = reader.attributes().value("value").toString();
+      QTextLayout layout(text, face);
+      layout.beginLayout();
+      while (layout.createLine().isValid()) {
+      }
+      layout.endLayout();
+      for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+          if (glyph == 0) boxed.push_back(text);
+    }
+    EXPECT_FALSE(reader.hasError()) << file;
+    EXPECT_TRUE(boxed.empty()) << file << ": " << boxed.size() << " texts with boxes, first \""
+                               << (boxed.empty() ? std::string() : boxed[0].toStdString()) << "\"";
+  }
+}
 
 }  // namespace
