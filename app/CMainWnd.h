@@ -23,9 +23,6 @@
 namespace DuiLib {
 class CMenuWnd;
 }
-namespace platform {
-class SettingsStore;
-}
 class CQuillmarUSBDevice;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
@@ -123,9 +120,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void SetUiFont(const DuiLib::CDuiString& face);
   int GetLanguageIndex() const { return m_nLanguage; }
   int GetAppliedLanguageIndex() const { return m_nAppliedLanguage; }
-  // The store that stands in for the registry; the user's own unless set.
-  void SetSettingsStore(platform::SettingsStore* store) { m_pSettings = store; }
-  platform::SettingsStore& SettingsStore();
   virtual void RebuildProfileNames(int, int) {}
   virtual void ShowAllKeyAssignments() {}
   virtual void LoadAudioStyles() {}
@@ -261,7 +255,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int m_nLanguage = -1;         // the current language index
   int m_nAppliedLanguage = -1;  // the index last applied
   DuiLib::CDuiString m_sLanguageFile = "lan_cn.xml";
-  platform::SettingsStore* m_pSettings = nullptr;
   std::vector<DeviceVersionInfo> m_DeviceVersions;
   int m_nDPI = 96;
   bool m_bDisplayChanged = false;

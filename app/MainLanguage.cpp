@@ -12,13 +12,13 @@
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/LanguageIndex.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
 namespace {
 
-// Looked for when the store holds no language: no entry carries it.
-constexpr uint32_t kNoLanguageId = 520;
 constexpr const char* kUiFace = "Noto Sans Thai";
 
 struct UiFont {
@@ -49,30 +49,18 @@ Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {
 
 }  // namespace
 
-platform::SettingsStore& CMainWnd::SettingsStore() {
-  return m_pSettings ? *m_pSettings : platform::SettingsStore::Default();
-}
-
 std::string CMainWnd::GetDefaultDataFolder() const { return platform::GetDefaultDataFolder(); }
 std::string CMainWnd::GetUserDataFolder() const { return platform::GetUserDataFolder(); }
 
+// A value of another type reads as missing: no entry has the id then.
 int CMainWnd::ReadLanguageIndex() {
-  const std::optional<platform::SettingsKey> key = SettingsStore().OpenKey(platform::kProgramSettingsKey);
-  if (!key) return 0;
-  // A value of another type reads as missing.
-  const int64_t id = key->QueryDword("LANGUAGE").value_or(kNoLanguageId);
-  const Json::Value config = ReadLanguageConfig(GetDefaultDataFolder());
-  const Json::Value& languages = JsonMember(config, "Language");
-  if (!languages.isArray()) return 0;
-  for (Json::ArrayIndex i = 0; i < languages.size(); ++i) {
-    const Json::Value& languageId = JsonMember(languages[i], "Language_ID");
-    if (languageId.isIntegral() && JsonInt64(languageId) == id) return static_cast<int>(i);
-  }
-  return 0;
+  return LanguageIndexFromSettings(ShellSettingsStore(), GetDefaultDataFolder() + "Language.config");
 }
 
 void CMainWnd::WriteLanguageId(int id) {
-  std::optional<platform::SettingsKey> key = SettingsStore().OpenKey(platform::kProgramSettingsKey);
+  platform::SettingsStore* store = ShellSettingsStore();
+  std::optional<platform::SettingsKey> key =
+      store ? store->OpenKey(platform::kProgramSettingsKey) : std::nullopt;
   if (!key) return;
   if (key->SetDword("LANGUAGE", static_cast<uint32_t>(id))) DebugOutput("写成功！");
 }

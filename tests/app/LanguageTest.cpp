@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "ChildWindowStandIns.h"
 #include "platform/settings/SettingsStore.h"
+#include "storage/ShellServices.h"
 #include "tests/support/TempFolder.h"
 
 using namespace apptest;
@@ -21,14 +22,16 @@ class LanguageTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
+    previousStore_ = ShellSettingsStore();
+    SetShellSettingsStore(&store);
     beforeCreate = [this](RecordingMainWnd& w) {
       w.applyLanguages = true;
-      w.SetSettingsStore(&store);
       w.defaultDataFolder = defaultData;
     };
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
+    SetShellSettingsStore(previousStore_);
     CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   }
 
@@ -50,6 +53,9 @@ class LanguageTest : public MainWindowFixture {
   std::filesystem::path settingsFile = temp / "settings.json";
   platform::SettingsStore store{settingsFile};
   std::string defaultData;  // empty: the shipped DefaultData
+
+ private:
+  platform::SettingsStore* previousStore_ = nullptr;
 };
 
 TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
@@ -71,10 +77,7 @@ TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
     std::filesystem::remove(settingsFile);
     if (row.stored) StoreLanguageId(*row.stored);
     platform::SettingsStore fresh(settingsFile);
-    beforeCreate = [&](RecordingMainWnd& w) {
-      w.applyLanguages = true;
-      w.SetSettingsStore(&fresh);
-    };
+    SetShellSettingsStore(&fresh);
     Create();
     EXPECT_EQ(window->GetAppliedLanguageIndex(), row.index);
     EXPECT_EQ(window->GetLanguageIndex(), row.index);
@@ -91,6 +94,7 @@ TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
     EXPECT_TRUE(window->GetPaintManager().GetFontInfo(1)->bUnderline);
     EXPECT_EQ(window->GetPaintManager().GetDefaultFontInfo().iSize, 11);
     Destroy();
+    SetShellSettingsStore(&store);
   }
 }
 
@@ -130,7 +134,6 @@ TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   SettingsRecord record;
   beforeCreate = [&](RecordingMainWnd& w) {
     w.applyLanguages = true;
-    w.SetSettingsStore(&store);
     w.m_makeSettingsWnd = [&record] {
       // The user picks Thai: the settings window tells the main window and waits.
       return std::make_unique<StandInSettingsWnd>(&record, [](HWND settings) {

@@ -18,6 +18,7 @@
 #include "app/CMsgWnd.h"
 #include "app/CSkinFrame.h"
 #include "platform/settings/SettingsStore.h"
+#include "storage/ShellServices.h"
 #include "tests/support/TempFolder.h"
 #include "dui/render/WindowRender.h"
 #include "platform/message/MessageQueue.h"
@@ -126,10 +127,11 @@ TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
   });
   testsupport::TempFolder temp;
   platform::SettingsStore store(temp / "settings.json");
+  platform::SettingsStore* previousStore = ShellSettingsStore();
+  SetShellSettingsStore(&store);
   {
     RecordingMainWnd main;
     main.applyLanguages = true;
-    main.SetSettingsStore(&store);
     ASSERT_NE(main.Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572), nullptr);
     platform::ProcessPendingMessages();
     main.ApplyWindowPlacement();
@@ -155,6 +157,7 @@ TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
     ::DestroyWindow(main.GetHWND());
   }
   platform::MessageLoop();
+  SetShellSettingsStore(previousStore);
   SetTrayIconFactory(previousTray);
   platform::SetScreenGeometrySource(previousScreen);
   DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
