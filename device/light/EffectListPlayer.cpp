@@ -148,17 +148,21 @@ void EffectListPlayer::StepEffectListKind4(const LightEffectStep& step, int phas
     d = 192 - phase;
     if (d == 192) d = 191;
   }
+  // Indexes step by 12 around the wheel (192) or the wave curve (96).
   if (step.LEDMultiColor) {
     for (size_t i = 0; i < frame_.size(); ++i) {
       PaintLed(frame_, i, ColorWheel[static_cast<size_t>(d)], bright);
-      d = (d + kWaveSpacing) % 192;
+      d += kWaveSpacing;
+      if (d >= 192) d -= 192;
     }
     return;
   }
   d %= 96;
+  const WheelColor color = StepColor(step);
   for (size_t i = 0; i < frame_.size(); ++i) {
-    d = (d + kWaveSpacing) % 96;
-    PaintLed(frame_, i, StepColor(step), ScaleLevel(WaveCurve[static_cast<size_t>(d)], bright));
+    d += kWaveSpacing;
+    if (d >= 96) d -= 96;
+    PaintLed(frame_, i, color, ScaleLevel(WaveCurve[static_cast<size_t>(d)], bright));
   }
 }
 

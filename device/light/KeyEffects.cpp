@@ -18,116 +18,80 @@ WheelColor RecordColor(const LightListEntry& record) {
 void KeyEffects::SetKeyEffects(std::vector<LightListEntry> records) {
   std::lock_guard lock(keyEffectLock);
   keyEffects = std::move(records);
-  StepKeyBreathing(keyEffects, true);
-  StepKeyColourCycle(keyEffects, true);
-  StepKeyBlink(keyEffects, true);
+  state_.fill(KeyState{});
+  // Set-up covers every record the arrays hold, so a frame sized later finds
+  // them ready; speeds and brightness are read once, here.
+  const size_t count = std::min(keyEffects.size(), kMaxLeds);
+  for (size_t i = 0; i < count; ++i) {
+    const LightListEntry& record = keyEffects[i];
+    KeyState& key = state_[i];
+    const uint8_t speed = guard_.Speed(record.LEDSpeed, LightValueSource::KeyRecord);
+    key.speed = speed;
+    key.bright =
+        BrightnessLevels[guard_.Brightness(record.LEDBrightness, LightValueSource::KeyRecord)];
+    key.blinkPeriodMs = KeyEffectTicks[0][speed] * kBlinkUnitMs;
+    if (record.present) key.cyclePeriod = KeyEffectTicks[2][speed];
+  }
 }
 
+// Each record drives only its own LED, so one walk over the records in which
+// each takes its kind's step gives what a walk per kind (0, 1, 3, 2, 4) gives.
 void KeyEffects::ComposeKeyEffects() {
   std::lock_guard lock(keyEffectLock);
-  StepKeyBreathing(keyEffects, false);
-  ApplyKeyFixedColour(keyEffects);
-  StepKeyColourCycle(keyEffects, false);
-  StepKeyBlink(keyEffects, false);
-  ApplyKeyOff(keyEffects);
-}
-
-// Records past the frame or the per-key arrays are not used; set-up covers
-// every record the arrays hold, so a frame sized later finds them ready.
-size_t KeyEffects::ActiveCount(const Records& records, bool init) const {
-  return init ? std::min(records.size(), kMaxLeds)
-              : std::min({records.size(), frame_.size(), kMaxLeds});
-}
-
-uint8_t KeyEffects::Bright(const LightListEntry& record) {
-  return BrightnessLevels[guard_.Brightness(record.LEDBrightness, LightValueSource::KeyRecord)];
-}
-
-uint8_t KeyEffects::Speed(const LightListEntry& record) {
-  return guard_.Speed(record.LEDSpeed, LightValueSource::KeyRecord);
-}
-
-void KeyEffects::StepKeyBreathing(const Records& records, bool init) {
-  if (init) {
-    for (KeyState& key : state_) key.breathPhase = key.breathColor = 0;
-    return;
-  }
-  for (size_t i = 0; i < ActiveCount(records, false); ++i) {
-    const LightListEntry& record = records[i];
-    if (!record.present || record.LEDREGMode != kBreathing) continue;
-    KeyState& key = state_[i];
-    const WheelColor color = record.LEDMultiColor ? ColorWheel[key.breathColor] : RecordColor(record);
-    key.breathPhase = static_cast<uint8_t>(key.breathPhase + Speed(record) + 4);
-    if (key.breathPhase >= 128) {
-      key.breathPhase = 0;
-      ++key.breathColor;
-      if (key.breathColor > 192) key.breathColor = 191;
-    }
-    PaintLed(frame_, i, color, ScaleLevel(BreathCurve[key.breathPhase], Bright(record)));
-  }
-}
-
-void KeyEffects::ApplyKeyFixedColour(const Records& records) {
-  for (size_t i = 0; i < ActiveCount(records, false); ++i) {
-    const LightListEntry& record = records[i];
-    if (record.present && record.LEDREGMode == kFixed) {
-      PaintLed(frame_, i, RecordColor(record), Bright(record));
-    }
-  }
-}
-
-void KeyEffects::StepKeyColourCycle(const Records& records, bool init) {
-  for (size_t i = 0; i < ActiveCount(records, init); ++i) {
-    const LightListEntry& record = records[i];
-    if (!record.present) continue;
-    KeyState& key = state_[i];
-    if (init) {
-      key.cycleColor = 0;
-      key.cycleTick = 0;
-      key.cyclePeriod = KeyEffectTicks[2][Speed(record)];
-      continue;
-    }
-    if (record.LEDREGMode != kCycle) continue;
-    if (++key.cycleTick >= key.cyclePeriod) {
-      key.cycleTick = 0;
-      if (++key.cycleColor == 192) key.cycleColor = 0;
-    }
-    PaintLed(frame_, i, ColorWheel[key.cycleColor], Bright(record));
-  }
-}
-
-void KeyEffects::StepKeyBlink(const Records& records, bool init) {
   const uint32_t now = platform::GetTickCount();
-  for (size_t i = 0; i < ActiveCount(records, init); ++i) {
-    const LightListEntry& record = records[i];
+  const size_t count = std::min({keyEffects.size(), frame_.size(), kMaxLeds});
+  for (size_t i = 0; i < count; ++i) {
+    const LightListEntry& record = keyEffects[i];
     KeyState& key = state_[i];
-    if (init) {
-      key.blinkLastToggle = 0;
-      key.blinkOn = 0;
-      key.blinkColor = 0;
-      key.blinkPeriodMs = KeyEffectTicks[0][Speed(record)] * kBlinkUnitMs;
-      continue;
-    }
-    // Every record keeps time; only blink records draw.
-    if (now - key.blinkLastToggle >= key.blinkPeriodMs) {
-      key.blinkOn = !key.blinkOn;
-      key.blinkLastToggle = now;
-      key.blinkColor = static_cast<uint8_t>(key.blinkColor + 14);
-      if (key.blinkColor >= 192) key.blinkColor = 0;
-    }
-    if (!record.present || record.LEDREGMode != kBlink) continue;
-    if (!key.blinkOn) {
-      PaintLed(frame_, i, kBlack, 0);
-    } else {
-      PaintLed(frame_, i, record.LEDMultiColor ? ColorWheel[key.blinkColor] : RecordColor(record),
-               Bright(record));
+    KeepBlinkTime(key, now);  // every record, whatever its kind
+    if (!record.present) continue;
+    switch (record.LEDREGMode) {
+      case kBreathing: StepKeyBreathing(record, key, i); break;
+      case kFixed: ApplyKeyFixedColour(record, key, i); break;
+      case kCycle: StepKeyColourCycle(key, i); break;
+      case kBlink: StepKeyBlink(record, key, i); break;
+      case kOff: ApplyKeyOff(i); break;
+      default: break;
     }
   }
 }
 
-void KeyEffects::ApplyKeyOff(const Records& records) {
-  for (size_t i = 0; i < ActiveCount(records, false); ++i) {
-    const LightListEntry& record = records[i];
-    if (record.present && record.LEDREGMode == kOff) PaintLed(frame_, i, kBlack, 0);
+void KeyEffects::StepKeyBreathing(const LightListEntry& record, KeyState& key, size_t led) {
+  const WheelColor color = record.LEDMultiColor ? ColorWheel[key.breathColor] : RecordColor(record);
+  key.breathPhase = static_cast<uint8_t>(key.breathPhase + key.speed + 4);
+  if (key.breathPhase >= 128) {
+    key.breathPhase = 0;
+    ++key.breathColor;
+    if (key.breathColor > 192) key.breathColor = 191;
   }
+  PaintLed(frame_, led, color, ScaleLevel(BreathCurve[key.breathPhase], key.bright));
 }
+
+void KeyEffects::ApplyKeyFixedColour(const LightListEntry& record, const KeyState& key,
+                                     size_t led) {
+  PaintLed(frame_, led, RecordColor(record), key.bright);
+}
+
+void KeyEffects::StepKeyColourCycle(KeyState& key, size_t led) {
+  if (++key.cycleTick >= key.cyclePeriod) {
+    key.cycleTick = 0;
+    if (++key.cycleColor == 192) key.cycleColor = 0;
+  }
+  PaintLed(frame_, led, ColorWheel[key.cycleColor], key.bright);
+}
+
+void KeyEffects::KeepBlinkTime(KeyState& key, uint32_t now) {
+  if (now - key.blinkLastToggle < key.blinkPeriodMs) return;
+  key.blinkOn = !key.blinkOn;
+  key.blinkLastToggle = now;
+  key.blinkColor = static_cast<uint8_t>(key.blinkColor + 14);
+  if (key.blinkColor >= 192) key.blinkColor = 0;
+}
+
+void KeyEffects::StepKeyBlink(const LightListEntry& record, const KeyState& key, size_t led) {
+  if (!key.blinkOn) return PaintLed(frame_, led, kBlack, 0);
+  PaintLed(frame_, led, record.LEDMultiColor ? ColorWheel[key.blinkColor] : RecordColor(record),
+           key.bright);
+}
+
+void KeyEffects::ApplyKeyOff(size_t led) { PaintLed(frame_, led, kBlack, 0); }

@@ -20,29 +20,14 @@ class KeyEffects {
   // Replaces the records and starts every per-key effect over (any thread).
   void SetKeyEffects(std::vector<LightListEntry> records);
 
-  // One pass over all records (light thread): kinds 0, 1, 3, 2, 4 in turn.
+  // One pass (light thread): each present record takes its kind's step
+  // (0 breathing, 1 fixed colour, 2 blink, 3 colour cycle, 4 off).
   void ComposeKeyEffects();
 
  private:
-  using Records = std::vector<LightListEntry>;
-
-  void StepKeyBreathing(const Records& records, bool init);
-  void ApplyKeyFixedColour(const Records& records);
-  void StepKeyColourCycle(const Records& records, bool init);
-  void StepKeyBlink(const Records& records, bool init);
-  void ApplyKeyOff(const Records& records);
-
-  size_t ActiveCount(const Records& records, bool init) const;
-  uint8_t Bright(const LightListEntry& record);
-  uint8_t Speed(const LightListEntry& record);
-
-  LedFrame& frame_;
-  LightRangeGuard& guard_;
-
-  std::mutex keyEffectLock;
-  Records keyEffects;
-
   struct KeyState {
+    uint8_t speed = 0;   // 0..4
+    uint8_t bright = 0;  // brightness level
     uint8_t breathPhase = 0;
     uint8_t breathColor = 0;
     uint32_t blinkPeriodMs = 0;
@@ -53,5 +38,20 @@ class KeyEffects {
     uint8_t cycleTick = 0;
     uint8_t cycleColor = 0;
   };
+
+  void StepKeyBreathing(const LightListEntry& record, KeyState& key, size_t led);
+  void ApplyKeyFixedColour(const LightListEntry& record, const KeyState& key, size_t led);
+  void StepKeyColourCycle(KeyState& key, size_t led);
+  void StepKeyBlink(const LightListEntry& record, const KeyState& key, size_t led);
+  void ApplyKeyOff(size_t led);
+  // Blink timing runs for every record; only blink records show it.
+  static void KeepBlinkTime(KeyState& key, uint32_t now);
+
+  LedFrame& frame_;
+  LightRangeGuard& guard_;
+
+  std::mutex keyEffectLock;
+  std::vector<LightListEntry> keyEffects;
+
   std::array<KeyState, kMaxLeds> state_{};
 };
