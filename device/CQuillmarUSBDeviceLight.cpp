@@ -1,8 +1,9 @@
 #include "device/CQuillmarUSBDevice.h"
 
+#include "device/light/LightFramePush.h"
+
 // The generators and work-state steps run on the kind's engine; without one
-// they leave the frame as it is. Showing the frame on the page's buttons is
-// the kinds' PushLightFrame.
+// they leave the frame as it is.
 
 void CQuillmarUSBDevice::StepBreathing() {
   if (lightEngine) lightEngine->StepBreathing();
@@ -25,7 +26,9 @@ void CQuillmarUSBDevice::StepBlinkFourColors() {
 void CQuillmarUSBDevice::StepAllOff() {
   if (lightEngine) lightEngine->StepAllOff();
 }
-void CQuillmarUSBDevice::PushLightFrame() {}
+void CQuillmarUSBDevice::PushLightFrame() {
+  ::PushLightFrame(ledColors, lightButtons, controlLight.load());
+}
 void CQuillmarUSBDevice::DecayBarLevel(uint8_t index, uint8_t variant) {
   if (lightEngine) lightEngine->DecayBarLevel(index, variant);
 }

@@ -209,6 +209,24 @@ TEST(DevicePage, InitPageBindsKeysAndLedsOfTheFirstSelectionPanel) {
   EXPECT_FALSE(key3->IsLightOn());
 }
 
+TEST(DevicePage, PushLightFrameShowsEachLedOnItsButtonWhileControlLightIsOn) {
+  PageTree tree(kBindingPage);
+  TestDevice& device = *tree.device;
+  device.SetPageXml("XML\\DeviceXml\\test.xml");
+  device.SetKeyCount(10);
+  device.SetLedCount(15);
+  device.InitPage();
+  auto* key1 = tree.Find<CDeviceKeyButtonUI>("key_1");  // LED 4
+  device.SetLedColor(4, 0x8000FF00u);                   // green at level 128
+  device.PushLightFrame();
+  EXPECT_EQ(key1->GetLightColor(), 0x0000FF00u);
+  EXPECT_EQ(key1->GetLightBrightness(), 128);
+  device.SetControlLightFlag(0);
+  device.SetLedColor(4, 0xFF0000FFu);
+  device.PushLightFrame();
+  EXPECT_EQ(key1->GetLightColor(), 0x0000FF00u);
+}
+
 TEST(DevicePage, InitPageWithoutLayoutLeavesNoKeysAndNoLeds) {
   PageTree tree(kBindingPage);
   TestDevice& device = *tree.device;
