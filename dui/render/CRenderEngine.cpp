@@ -3,15 +3,18 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QTextOption>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "dui/control/CLabelUI.h"
 #include "dui/core/CPaintManagerUI.h"
@@ -92,13 +95,30 @@ void ApplyPairs(TDrawInfo& info, std::string_view text) {
   }
 }
 
+// An image drawn at one size: its slices laid out once in device pixels, and
+// a scratch for its tinted copy (the light of a key is tinted every frame).
+struct ComposedImage {
+  QImage image;
+  QImage tinted;
+};
+
 struct ImageCache {
   std::mutex mutex;
   std::map<std::tuple<std::string, DWORD, int>, std::unique_ptr<TImageInfo>> images;
   std::set<std::string> failed;  // traced once each
   // Names resolved to files, by resource folder and name, so a paint asks the
   // file system nothing (a missing file is looked for again: it may come).
-  std::map<std::pair<std::string, std::string>, QString> resolved;
+  struct Resolved {
+    QString path;
+    std::string cacheKey;  // the path as the picture cache's key
+    bool svg = false;
+    // (mask, scale) -> picture, so a draw finds its picture with one lookup.
+    std::vector<std::tuple<DWORD, int, const TImageInfo*>> pictures;
+  };
+  std::unordered_map<std::string, Resolved> resolved;
+  std::map<std::tuple<const TImageInfo*, int, int, std::array<double, 4>, std::array<long, 5>>,
+           ComposedImage>
+      composed;
 };
 
 ImageCache& Cache() {
@@ -153,23 +173,110 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
   return info;
 }
 
-QImage Tinted(const QImage& source, DWORD bgr, BYTE brightness) {
-  QImage tinted(source.size(), QImage::Format_ARGB32_Premultiplied);
-  tinted.fill(Qt::transparent);
-  QPainter painter(&tinted);
-  painter.drawImage(0, 0, source);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  painter.fillRect(tinted.rect(), CRenderEngine::FromBgr(bgr));
-  painter.end();
-  if (brightness != 255) {
-    QImage faded(source.size(), QImage::Format_ARGB32_Premultiplied);
-    faded.fill(Qt::transparent);
-    QPainter fader(&faded);
-    fader.setOpacity(brightness / 255.0);
-    fader.drawImage(0, 0, tinted);
-    return faded;
+// The picture's alpha as a mask filled with the colour (0x00BBGGRR) at
+// brightness / 255, written into target (same size): one pass, no painter.
+__attribute__((optimize("O3"))) void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
+  if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
+    target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+  // The colour at full alpha, premultiplied by the brightness; each pixel is it
+  // scaled by the source alpha, two channels per multiply.
+  const auto scale = [](uint32_t channel, uint32_t by) { return (channel * by + 127) / 255; };
+  const uint32_t full = (scale(255, brightness) << 24) | (scale(bgr & 0xFF, brightness) << 16) |
+                        (scale((bgr >> 8) & 0xFF, brightness) << 8) |
+                        scale((bgr >> 16) & 0xFF, brightness);
+  const uint32_t redBlue = full & 0xFF00FF;
+  const uint32_t alphaGreen = (full >> 8) & 0xFF00FF;
+  const int width = source.width();
+  const int height = source.height();
+  const qsizetype inStride = source.bytesPerLine();
+  const qsizetype outStride = target.bytesPerLine();
+  const uchar* inBits = source.constBits();
+  uchar* outBits = target.bits();
+  for (int y = 0; y < height; ++y) {
+    const QRgb* __restrict in = reinterpret_cast<const QRgb*>(inBits + y * inStride);
+    QRgb* __restrict out = reinterpret_cast<QRgb*>(outBits + y * outStride);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t alpha = in[x] >> 24;
+      uint32_t rb = redBlue * alpha;
+      rb = ((rb + ((rb >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+      uint32_t ag = alphaGreen * alpha;
+      ag = (ag + ((ag >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+      out[x] = ag | rb;
+    }
   }
-  return tinted;
+}
+
+// Draws the picture (source part, in picture units) into a rectangle with the
+// draw info's corners, hole and tiling.
+void PaintSlices(QPainter& p, const QImage& raster, double s, const QRectF& to, const QRectF& from,
+                 const TDrawInfo& info) {
+  const auto blit = [&](QRectF dest, QRectF part, bool tileX, bool tileY) {
+    if (dest.width() <= 0 || dest.height() <= 0 || part.width() <= 0 || part.height() <= 0)
+      return;
+    const QRectF src(part.x() * s, part.y() * s, part.width() * s, part.height() * s);
+    if (!tileX && !tileY) {
+      p.drawImage(dest, raster, src);
+      return;
+    }
+    const double stepX = tileX ? part.width() : dest.width();
+    const double stepY = tileY ? part.height() : dest.height();
+    p.save();
+    p.setClipRect(dest, Qt::IntersectClip);
+    for (double y = dest.top(); y < dest.bottom(); y += stepY)
+      for (double x = dest.left(); x < dest.right(); x += stepX)
+        p.drawImage(QRectF(x, y, stepX, stepY), raster, src);
+    p.restore();
+  };
+
+  const RECT& c = info.rcCorner;
+  if (!c.left && !c.top && !c.right && !c.bottom) {
+    blit(to, from, info.bTiledX, info.bTiledY);
+    return;
+  }
+  // Nine-patch: corners keep their size, edges stretch one way, the middle both.
+  const double xs[4] = {to.left(), to.left() + c.left, to.right() - c.right, to.right()};
+  const double ys[4] = {to.top(), to.top() + c.top, to.bottom() - c.bottom, to.bottom()};
+  const double sx[4] = {from.left(), from.left() + c.left, from.right() - c.right, from.right()};
+  const double sy[4] = {from.top(), from.top() + c.top, from.bottom() - c.bottom, from.bottom()};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (info.bHole && row == 1 && col == 1) continue;
+      blit(QRectF(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1])),
+           QRectF(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1])),
+           info.bTiledX && col == 1, info.bTiledY && row == 1);
+    }
+}
+
+// Small pictures (key caps, icons) are laid out once per size and drawn with
+// one blit; larger ones are drawn slice by slice each time.
+constexpr int kComposedMaxPixels = 128 * 128;
+constexpr size_t kComposedMaxEntries = 512;
+
+ComposedImage* Composed(const TImageInfo& image, const QRectF& from, const TDrawInfo& info,
+                        QSizeF units, double s) {
+  const QSize pixels(static_cast<int>(std::lround(units.width() * s)),
+                     static_cast<int>(std::lround(units.height() * s)));
+  if (pixels.isEmpty() || pixels.width() * pixels.height() > kComposedMaxPixels) return nullptr;
+  const RECT& c = info.rcCorner;
+  ImageCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  const auto key = std::make_tuple(
+      &image, pixels.width(), pixels.height(),
+      std::array<double, 4>{from.x(), from.y(), from.width(), from.height()},
+      std::array<long, 5>{c.left, c.top, c.right, c.bottom,
+                          info.bHole | (info.bTiledX << 1) | (info.bTiledY << 2)});
+  if (const auto it = cache.composed.find(key); it != cache.composed.end()) return &it->second;
+  if (cache.composed.size() >= kComposedMaxEntries) cache.composed.clear();
+  ComposedImage& entry = cache.composed[key];
+  entry.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  entry.image.fill(Qt::transparent);
+  QPainter painter(&entry.image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // Layout units as the window paints them, so the corners keep their size.
+  painter.scale(pixels.width() / units.width(), pixels.height() / units.height());
+  PaintSlices(painter, image.image, image.pixelScale, QRectF(QPointF(0, 0), units), from, info);
+  painter.end();
+  return &entry;
 }
 
 }  // namespace
@@ -203,20 +310,34 @@ const TImageInfo* CRenderEngine::GetImageEx(LPCTSTR file, LPCTSTR, DWORD mask, d
   if (!file || !*file) return nullptr;
   ImageCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  const auto where = std::make_pair(CPaintManagerUI::GetResourcePath().str(), std::string(file));
-  const auto found = cache.resolved.find(where);
-  const QString path = found != cache.resolved.end() ? found->second : ResolveImagePath(file);
-  if (found == cache.resolved.end() && !path.isEmpty()) cache.resolved.emplace(where, path);
-  const bool svg = path.endsWith(".svg", Qt::CaseInsensitive);
-  const int scaleKey = svg ? static_cast<int>(std::lround(pixelScale * 100)) : 100;
-  const auto key =
-      std::make_tuple(path.isEmpty() ? std::string(file) : path.toStdString(), mask, scaleKey);
-  if (const auto it = cache.images.find(key); it != cache.images.end()) return it->second.get();
-  std::unique_ptr<TImageInfo> loaded =
-      path.isEmpty() ? nullptr : LoadImage(path, mask, scaleKey / 100.0);
+  const std::string name = CPaintManagerUI::GetResourcePath().str() + '\x01' + file;
+  auto resolved = cache.resolved.find(name);
+  if (resolved == cache.resolved.end()) {
+    ImageCache::Resolved entry;
+    entry.path = ResolveImagePath(file);
+    if (entry.path.isEmpty()) {
+      if (cache.failed.insert(file).second)
+        DebugOutput("skin: image \"" + std::string(file) + "\" is missing or unreadable\n");
+      return nullptr;
+    }
+    entry.cacheKey = entry.path.toStdString();
+    entry.svg = entry.path.endsWith(".svg", Qt::CaseInsensitive);
+    resolved = cache.resolved.emplace(name, std::move(entry)).first;
+  }
+  const QString& path = resolved->second.path;
+  const int scaleKey = resolved->second.svg ? static_cast<int>(std::lround(pixelScale * 100)) : 100;
+  for (const auto& [pictureMask, pictureScale, picture] : resolved->second.pictures)
+    if (pictureMask == mask && pictureScale == scaleKey) return picture;
+  const auto key = std::make_tuple(resolved->second.cacheKey, mask, scaleKey);
+  if (const auto it = cache.images.find(key); it != cache.images.end()) {
+    resolved->second.pictures.emplace_back(mask, scaleKey, it->second.get());
+    return it->second.get();
+  }
+  std::unique_ptr<TImageInfo> loaded = LoadImage(path, mask, scaleKey / 100.0);
   if (!loaded) {
     if (cache.failed.insert(file).second)
       DebugOutput("skin: image \"" + std::string(file) + "\" is missing or unreadable\n");
+    cache.images[key] = nullptr;  // a file that does not decode is not read again
     return nullptr;
   }
   return (cache.images[key] = std::move(loaded)).get();
@@ -225,6 +346,7 @@ const TImageInfo* CRenderEngine::GetImageEx(LPCTSTR file, LPCTSTR, DWORD mask, d
 void CRenderEngine::ResetImageCache() {
   ImageCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
+  cache.composed.clear();
   cache.images.clear();
   cache.resolved.clear();
 }
@@ -260,50 +382,31 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
   source.bottom = std::min<long>(source.bottom, image->nY);
   if (source.IsEmpty()) return true;
 
-  const QImage& raster = flag ? Tinted(image->image, color, brightness) : image->image;
-  const double s = image->pixelScale;
   QPainter& p = *hDC->painter;
-  p.save();
-  p.setOpacity(p.opacity() * info.uFade / 255.0);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-
-  const auto blit = [&](QRectF to, QRectF from, bool tileX, bool tileY) {
-    if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
-    const QRectF src(from.x() * s, from.y() * s, from.width() * s, from.height() * s);
-    if (!tileX && !tileY) {
-      p.drawImage(to, raster, src);
-      return;
-    }
-    const double stepX = tileX ? from.width() : to.width();
-    const double stepY = tileY ? from.height() : to.height();
-    p.save();
-    p.setClipRect(to, Qt::IntersectClip);
-    for (double y = to.top(); y < to.bottom(); y += stepY)
-      for (double x = to.left(); x < to.right(); x += stepX)
-        p.drawImage(QRectF(x, y, stepX, stepY), raster, src);
-    p.restore();
-  };
-
-  const RECT& c = info.rcCorner;
+  // Only what changes is set and put back: a full save costs more than a small blit.
+  const double opacity = p.opacity();
+  if (info.uFade != 255) p.setOpacity(opacity * info.uFade / 255.0);
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF to = ToQRect(dest);
   const QRectF from = ToQRect(source);
-  if (!c.left && !c.top && !c.right && !c.bottom) {
-    blit(to, from, info.bTiledX, info.bTiledY);
+  const double s = hDC->pixelScale > 0 ? hDC->pixelScale : 1.0;
+  if (ComposedImage* composed = Composed(*image, from, info, to.size(), s)) {
+    if (flag) {
+      FillTinted(composed->image, composed->tinted, color, brightness);
+      p.drawImage(to, composed->tinted);
+    } else {
+      p.drawImage(to, composed->image);
+    }
+  } else if (flag) {
+    QImage tinted;
+    FillTinted(image->image, tinted, color, brightness);
+    PaintSlices(p, tinted, image->pixelScale, to, from, info);
   } else {
-    // Nine-patch: corners keep their size, edges stretch one way, the middle both.
-    const double xs[4] = {to.left(), to.left() + c.left, to.right() - c.right, to.right()};
-    const double ys[4] = {to.top(), to.top() + c.top, to.bottom() - c.bottom, to.bottom()};
-    const double sx[4] = {from.left(), from.left() + c.left, from.right() - c.right, from.right()};
-    const double sy[4] = {from.top(), from.top() + c.top, from.bottom() - c.bottom, from.bottom()};
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3; ++col) {
-        if (info.bHole && row == 1 && col == 1) continue;
-        blit(QRectF(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1])),
-             QRectF(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1])),
-             info.bTiledX && col == 1, info.bTiledY && row == 1);
-      }
+    PaintSlices(p, image->image, image->pixelScale, to, from, info);
   }
-  p.restore();
+  if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (info.uFade != 255) p.setOpacity(opacity);
   return true;
 }
 
@@ -447,27 +550,94 @@ int QtAlignment(UINT style) {
 
 }  // namespace
 
+namespace {
+
+// A single line of text laid out once: key labels are drawn every frame.
+struct StaticLine {
+  TFontInfo fontInfo;  // what the font was made from; a changed table rebuilds it
+  QFont font;
+  QStaticText text;
+};
+
+bool SameFont(const TFontInfo& a, const TFontInfo& b) {
+  return a.iSize == b.iSize && a.bBold == b.bBold && a.bUnderline == b.bUnderline &&
+         a.bItalic == b.bItalic && a.sFontName == b.sFontName;
+}
+
+const StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font,
+                             const CDuiString& text, double elideWidth) {
+  thread_local std::unordered_map<std::string, StaticLine> lines;
+  const TFontInfo* info = manager ? manager->GetFontInfo(font) : nullptr;
+  if (!info && manager) info = &manager->GetDefaultFontInfo();
+  const TFontInfo fallback;
+  const TFontInfo& current = info ? *info : fallback;
+  const long width = elideWidth < 0 ? -1 : std::lround(elideWidth * 16);
+  std::string key(reinterpret_cast<const char*>(&info), sizeof info);
+  key.append(reinterpret_cast<const char*>(&width), sizeof width);
+  key += text.str();
+  auto it = lines.find(key);
+  if (it != lines.end() && SameFont(it->second.fontInfo, current)) return it->second;
+  if (it == lines.end()) {
+    if (lines.size() >= 4096) lines.clear();
+    it = lines.emplace(std::move(key), StaticLine()).first;
+  }
+  StaticLine& line = it->second;
+  line.fontInfo = current;
+  line.font = CRenderEngine::GetFont(manager, font);
+  QString shown = ToQString(text);
+  shown.replace('\n', ' ');
+  if (elideWidth >= 0)
+    shown = QFontMetricsF(line.font).elidedText(shown, Qt::ElideRight, elideWidth);
+  line.text.setTextFormat(Qt::PlainText);
+  line.text.setText(shown);
+  line.text.prepare(p.transform(), line.font);
+  return line;
+}
+
+}  // namespace
+
 void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
                              const CDuiString& text, DWORD color, int font, UINT style) {
   if (!hDC || !hDC->painter || text.IsEmpty() || rc.IsEmpty()) return;
   QPainter& p = *hDC->painter;
-  const QFont qfont = GetFont(manager, font);
   const QRectF r = ToQRect(rc);
-  QString qtext = ToQString(text);
-  int flags = QtAlignment(style);
+  const QColor pen = FromArgb(color | ((color >> 24) ? 0 : 0xFF000000));
   const bool singleLine = (style & DT_SINGLELINE) || !(style & DT_WORDBREAK);
   if (singleLine) {
-    qtext.replace('\n', ' ');
-    if (style & DT_END_ELLIPSIS)
-      qtext = QFontMetricsF(qfont).elidedText(qtext, Qt::ElideRight, r.width());
-  } else {
-    flags |= Qt::TextWordWrap;
+    const StaticLine& line =
+        CachedLine(p, manager, font, text, (style & DT_END_ELLIPSIS) ? r.width() : -1.0);
+    const QSizeF size = line.text.size();
+    double x = r.left();
+    if (style & DT_CENTER)
+      x += (r.width() - size.width()) / 2;
+    else if (style & DT_RIGHT)
+      x = r.right() - size.width();
+    double y = r.top();
+    if (style & DT_VCENTER)
+      y += (r.height() - size.height()) / 2;
+    else if (style & DT_BOTTOM)
+      y = r.bottom() - size.height();
+    const bool fits = x >= r.left() && y >= r.top() && x + size.width() <= r.right() &&
+                      y + size.height() <= r.bottom();
+    if (!fits) {
+      p.save();
+      p.setClipRect(r, Qt::IntersectClip);
+    }
+    // The font stays set: every text draw sets its own, and controls paint
+    // inside a saved painter state.
+    if (p.font() != line.font) p.setFont(line.font);
+    const QPen oldPen = p.pen();
+    p.setPen(pen);
+    p.drawStaticText(QPointF(x, y), line.text);
+    p.setPen(oldPen);
+    if (!fits) p.restore();
+    return;
   }
   p.save();
-  p.setFont(qfont);
-  p.setPen(FromArgb(color | ((color >> 24) ? 0 : 0xFF000000)));
+  p.setFont(GetFont(manager, font));
+  p.setPen(pen);
   p.setClipRect(r, Qt::IntersectClip);
-  p.drawText(r, flags, qtext);
+  p.drawText(r, QtAlignment(style) | Qt::TextWordWrap, ToQString(text));
   p.restore();
 }
 
