@@ -254,7 +254,7 @@ class Checker:
 
     # Generated files ---------------------------------------------------------------
     def check_generated(self):
-        for script in ("gen_device_pages.py", "gen_languages.py", "gen_skin_images.py"):
+        for script in ("gen_device_pages.py", "gen_languages.py", "gen_skin_images.py", "gen_skin_contract.py"):
             path = os.path.join(self.root, "tools", script)
             spec = importlib.util.spec_from_file_location(script[:-3], path)
             module = importlib.util.module_from_spec(spec)

@@ -15,6 +15,7 @@
 #include "dui/window/CQtWindowHost.h"
 #include "dui/window/WindowImplBase.h"
 #include "platform/message/MessageLoop.h"
+#include "skin/SkinContract.h"
 
 namespace duitest {
 
@@ -29,20 +30,11 @@ inline std::string SourceFolder() {
 class StandInControls : public DuiLib::IDialogBuilderCallback {
  public:
   DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
-    static const std::map<std::string, std::string> composites = {
-        {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
-        {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
-        {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
-        {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
-        {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},
-        {"MacroSetControlUI", "XML/CustomControlXML/MacroControl.xml"},
-        {"ShootKeySetControlUI", "XML/CustomControlXML/ShootControl.xml"},
-        {"VirtualSetControlUI", "XML/CustomControlXML/VirtualSet.xml"},
-    };
     const std::string name = tag;
-    if (const auto it = composites.find(name); it != composites.end()) {
+    for (const skin::SkinComposite& composite : skin::kComposites) {
+      if (name != composite.tag) continue;
       auto* host = new DuiLib::CVerticalLayoutUI;
-      pending.emplace_back(host, it->second);
+      pending.emplace_back(host, composite.file);
       return host;
     }
     if (name == "DeviceKeyButton" || name == "RedioMacroButton") return new DuiLib::CButtonUI;
