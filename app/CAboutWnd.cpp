@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "dui/core/CControlUI.h"
 #include "platform/message/MessageLoop.h"
+#include "skin/SkinContract.h"
 
 using namespace DuiLib;
 
@@ -16,16 +17,16 @@ LRESULT ResponseDefaultKeyEvent(CWindowWnd& window, WPARAM key, bool& bHandled) 
 }
 
 void CAboutWnd::InitWindow() {
-  m_pCloseBtn = m_pm.FindControl("closebtn");
-  m_pMaxBtn = m_pm.FindControl("maxbtn");
-  m_pRestoreBtn = m_pm.FindControl("restorebtn");
-  m_pMinBtn = m_pm.FindControl("minbtn");
-  m_pMenuBtn = m_pm.FindControl("menubtn");
+  m_pCloseBtn = m_pm.FindControl(skin::AboutWnd_xml::closebtn);
+  m_pMaxBtn = m_pm.FindControl(skin::AboutWnd_xml::maxbtn);
+  m_pRestoreBtn = m_pm.FindControl(skin::AboutWnd_xml::restorebtn);
+  m_pMinBtn = m_pm.FindControl(skin::AboutWnd_xml::minbtn);
+  m_pMenuBtn = m_pm.FindControl(skin::AboutWnd_xml::menubtn);
 }
 
 void CAboutWnd::SetVersion(const CDuiString& version) {
-  CControlUI* caption = m_pm.FindControl("text_test");
-  CControlUI* line = m_pm.FindControl("software_ver_label");
+  CControlUI* caption = m_pm.FindControl(skin::AboutWnd_xml::text_test);
+  CControlUI* line = m_pm.FindControl(skin::AboutWnd_xml::software_ver_label);
   if (!caption || !line) return;
   caption->SetText("software_rev_text");
   line->SetText(caption->GetText() + version);

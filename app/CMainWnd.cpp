@@ -12,6 +12,7 @@
 #include "platform/message/Window.h"
 #include "platform/timer/Timers.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/ShellServices.h"
 
@@ -59,15 +60,15 @@ void CMainWnd::InitWindow() {
   CResourceManager::GetInstance()->SetTextQueryInterface(this);
   CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   GetSkinChangeObserver().AddReceiver(this);
-  m_pCloseBtn = m_pm.FindControl("closebtn");
-  m_pMaxBtn = m_pm.FindControl("maxbtn");
-  m_pRestoreBtn = m_pm.FindControl("restorebtn");
-  m_pMinBtn = m_pm.FindControl("minbtn");
-  m_pSkinBtn = m_pm.FindControl("skinbtn");
-  m_pGameModeBtn = m_pm.FindControl("gamemodebtn");
-  m_pCloudBtn = m_pm.FindControl("cloudbtn");
-  m_pSmartEyesBtn = m_pm.FindControl("smarteyesbtn");
-  m_pSetBtn = m_pm.FindControl("setbtn");
+  m_pCloseBtn = m_pm.FindControl(skin::main_xml::closebtn);
+  m_pMaxBtn = m_pm.FindControl(skin::main_xml::maxbtn);
+  m_pRestoreBtn = m_pm.FindControl(skin::main_xml::restorebtn);
+  m_pMinBtn = m_pm.FindControl(skin::main_xml::minbtn);
+  m_pSkinBtn = m_pm.FindControl(skin::main_xml::skinbtn);
+  m_pGameModeBtn = m_pm.FindControl(skin::main_xml::gamemodebtn);
+  m_pCloudBtn = m_pm.FindControl(skin::main_xml::cloudbtn);
+  m_pSmartEyesBtn = m_pm.FindControl(skin::main_xml::smarteyesbtn);
+  m_pSetBtn = m_pm.FindControl(skin::main_xml::setbtn);
   platform::SetMainWindow(m_hWnd);
   SetIcon(kIconResource);
   m_tray = MakeTrayIcon();
@@ -202,7 +203,7 @@ void CMainWnd::BringToFront() {
 }
 
 void CMainWnd::UpdateNoDeviceView() {
-  if (CControlUI* view = m_pm.FindControl("No_device_Link"))
+  if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link))
     view->SetVisible(!FindVisibleDeviceOptions());
   SetStatusPollPausedOnAllDevices(0);
   SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -225,7 +226,7 @@ void CMainWnd::HideToTray(bool pausePolling) {
 }
 
 void CMainWnd::ToggleFromTray() {
-  if (CControlUI* view = m_pm.FindControl("No_device_Link"))
+  if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link))
     view->SetVisible(!FindVisibleDeviceOptions());
   CloseChildWindows();
   if (IsWindowVisible() && !GetHost()->IsMinimized()) {
@@ -278,7 +279,7 @@ void CMainWnd::ShowTrayMenu() {
 
 void CMainWnd::SetControlLightFlag(int flag) {
   m_nControlLight = flag;
-  if (CControlUI* status = m_pm.FindControl("control_light_status"))
+  if (CControlUI* status = m_pm.FindControl(skin::main_xml::control_light_status))
     status->SetText(flag ? "控制灯光" : "不控制灯光");
   DebugOutput(flag ? "control_light_status: 控制灯光\n" : "control_light_status: 不控制灯光\n");
 }
@@ -312,20 +313,10 @@ CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
   if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
   if (tag.CompareNoCase("DeviceProfile") == 0) return CDeviceProfileUI::CreateControl();
-  static constexpr std::pair<const char*, const char*> kComposites[] = {
-      {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
-      {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
-      {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
-      {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
-      {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},
-      {"MacroSetControlUI", "XML/CustomControlXML/MacroControl.xml"},
-      {"ShootKeySetControlUI", "XML/CustomControlXML/ShootControl.xml"},
-      {"VirtualSetControlUI", "XML/CustomControlXML/VirtualSet.xml"},
-  };
-  for (const auto& [name, file] : kComposites) {
-    if (tag.CompareNoCase(name) != 0) continue;
+  for (const skin::SkinComposite& composite : skin::kComposites) {
+    if (tag.CompareNoCase(composite.tag) != 0) continue;
     CDialogBuilder builder;
-    return builder.Create(file, nullptr, nullptr, &m_pm);
+    return builder.Create(composite.file, nullptr, nullptr, &m_pm);
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "dui/core/CControlUI.h"
 #include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 
 using namespace DuiLib;
 
@@ -11,7 +12,7 @@ CMsgWnd::CMsgWnd() {
   m_nCloseCode = 0;
 }
 
-void CMsgWnd::InitWindow() { m_pCloseBtn = m_pm.FindControl("closebtn"); }
+void CMsgWnd::InitWindow() { m_pCloseBtn = m_pm.FindControl(skin::msgwnd_xml::closebtn); }
 
 void CMsgWnd::OnFinalMessage(HWND hWnd) {
   WindowImplBase::OnFinalMessage(hWnd);
@@ -25,9 +26,9 @@ void CMsgWnd::OnClick(TNotifyUI& msg) {
   name.MakeLower();
   if (msg.pSender == m_pCloseBtn)
     Close(0);
-  else if (name == "confirm_btn")
+  else if (name == skin::msgwnd_xml::confirm_btn)
     Close(1);
-  else if (name == "cancel_btn")
+  else if (name == skin::msgwnd_xml::cancel_btn)
     Close(0);
 }
 
@@ -56,12 +57,12 @@ LRESULT CMsgWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BO
 
 void CMsgWnd::SetTitle(const CDuiString* title) {
   if (!title || title->IsEmpty()) return;
-  if (CControlUI* label = m_pm.FindControl("MessageTitle")) label->SetText(*title);
+  if (CControlUI* label = m_pm.FindControl(skin::msgwnd_xml::MessageTitle)) label->SetText(*title);
 }
 
 void CMsgWnd::SetText(const CDuiString* text, bool isLanguageId) {
   if (!text || text->IsEmpty()) return;
-  if (CControlUI* label = m_pm.FindControl("MessageText")) {
+  if (CControlUI* label = m_pm.FindControl(skin::msgwnd_xml::MessageText)) {
     label->SetResourceText(isLanguageId);
     label->SetText(*text);
   }
@@ -76,8 +77,8 @@ void CMsgWnd::SetDPI(int dpi) {
 }
 
 void CMsgWnd::SetButtons(int mode) {
-  CControlUI* confirm = m_pm.FindControl("confirm_btn");
-  CControlUI* cancel = m_pm.FindControl("cancel_btn");
+  CControlUI* confirm = m_pm.FindControl(skin::msgwnd_xml::confirm_btn);
+  CControlUI* cancel = m_pm.FindControl(skin::msgwnd_xml::cancel_btn);
   if (mode == 0) {
     if (cancel) cancel->SetVisible(false);
     if (confirm) confirm->SetVisible(true);

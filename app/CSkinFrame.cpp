@@ -11,6 +11,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 
 using namespace DuiLib;
 
@@ -118,7 +119,7 @@ void CSkinFrame::OnClick(CControlUI* sender) {
   } else if (is("skin_color_btn")) {
     Publish(true, sender->GetBkColor(), CDuiString());
   } else if (is("skin_color") || is("skin_image")) {
-    CControlUI* control = m_pm.FindControl("skin_tab");
+    CControlUI* control = m_pm.FindControl(skin::skin_xml::skin_tab);
     if (auto* tab = control ? static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout")) : nullptr)
       tab->SelectItem(is("skin_color") ? 1 : 0);
   } else if (is("skin_reset")) {

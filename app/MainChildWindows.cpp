@@ -11,6 +11,7 @@
 #include "dui/core/CControlUI.h"
 #include "platform/bus/PeerWindow.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 
 using namespace DuiLib;
 
@@ -34,7 +35,7 @@ class OpenChild {
 }  // namespace
 
 int CMainWnd::Receive(HUSkinChangedParam param) {
-  CControlUI* root = m_pm.FindControl("root");
+  CControlUI* root = m_pm.FindControl(skin::main_xml::root);
   if (!root) return 1;
   if (param.bColor) {
     root->SetBkColor(param.dwColor);

@@ -4,6 +4,7 @@
 #include "dui/core/CControlUI.h"
 #include "platform/message/Broadcast.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 #include "storage/TextConversions.h"
 
 using namespace DuiLib;
@@ -19,11 +20,14 @@ struct IndexedClick {
 
 // Prefixes compare without case against the whole prefix that the name split gives.
 const IndexedClick kIndexedClicks[] = {
-    {"key_", [](CMainWnd& w, int n) { w.OnKeyButtonClick(n); }},
-    {"color_option_", [](CMainWnd& w, int n) { w.OnColorPresetClicked(n); }},
-    {"audiocolor_option_", [](CMainWnd& w, int n) { w.OnAudioColorPresetClicked(n); }},
+    {skin::keyboarddevice_xml::key_.prefix, [](CMainWnd& w, int n) { w.OnKeyButtonClick(n); }},
+    {skin::LightControl_xml::color_option_.prefix,
+     [](CMainWnd& w, int n) { w.OnColorPresetClicked(n); }},
+    {skin::LightControl_xml::audiocolor_option_.prefix,
+     [](CMainWnd& w, int n) { w.OnAudioColorPresetClicked(n); }},
     {"windowdeviceset_", nullptr},  // the desktop's keyboard or mouse settings
-    {"DPI_color_option_", [](CMainWnd& w, int n) { w.OpenDpiColorPicker(n); }},
+    {skin::mousedevice_xml::DPI_color_option_.prefix,
+     [](CMainWnd& w, int n) { w.OpenDpiColorPicker(n); }},
 };
 
 struct PlainClick {
@@ -33,98 +37,122 @@ struct PlainClick {
 };
 
 const PlainClick kPlainClicks[] = {
-    {"default_btn", false, [](CMainWnd& w) { w.OnRestoreDefaults(); }},
-    {"reset_repeat_btn", false, [](CMainWnd& w) { w.OnResetRepeatClicked(); }},
-    {"device_add_btn", false, [](CMainWnd& w) { w.OnAddProfile(); }},
-    {"device_sub_btn", false, [](CMainWnd& w) { w.OnDeleteProfile(); }},
-    {"device_export_btn", false, [](CMainWnd& w) { w.OnExportProfile(); }},
-    {"device_import_btn", false, [](CMainWnd& w) { w.OnImportProfile(); }},
-    {"device_copy_btn", false, [](CMainWnd& w) { w.OnCopyProfile(); }},
-    {"device_reset_btn", false, [](CMainWnd& w) { w.OnResetProfile(); }},
-    {"device_profile_edit_save_btn", false, [](CMainWnd& w) { w.OnRenameProfile(); }},
-    {"key_butt_keysave", false, [](CMainWnd& w) { w.ApplyKeySetting(); }},
-    {"key_butt_keydefalut", false, [](CMainWnd& w) { w.OnKeyDefaultClicked(); }},
-    {"key_butt_keycancel", false, [](CMainWnd& w) { w.OnKeyCancelClicked(); }},
-    {"key_butt_prosave", false, [](CMainWnd& w) { w.SaveKeySettingsToDevice(); }},
-    {"macro_btn_starredio", false, [](CMainWnd& w) { w.OnMacroStartRecordClicked(); }},
-    {"macro_btn_stopredio", false,
+    {skin::DeviceProfile_xml::default_btn, false, [](CMainWnd& w) { w.OnRestoreDefaults(); }},
+    {skin::keyboarddevice_xml::reset_repeat_btn, false,
+     [](CMainWnd& w) { w.OnResetRepeatClicked(); }},
+    {skin::DeviceProfile_xml::device_add_btn, false, [](CMainWnd& w) { w.OnAddProfile(); }},
+    {skin::DeviceProfile_xml::device_sub_btn, false, [](CMainWnd& w) { w.OnDeleteProfile(); }},
+    {skin::DeviceProfile_xml::device_export_btn, false, [](CMainWnd& w) { w.OnExportProfile(); }},
+    {skin::DeviceProfile_xml::device_import_btn, false, [](CMainWnd& w) { w.OnImportProfile(); }},
+    {skin::DeviceProfile_xml::device_copy_btn, false, [](CMainWnd& w) { w.OnCopyProfile(); }},
+    {skin::DeviceProfile_xml::device_reset_btn, false, [](CMainWnd& w) { w.OnResetProfile(); }},
+    {skin::DeviceProfile_xml::device_profile_edit_save_btn, false,
+     [](CMainWnd& w) { w.OnRenameProfile(); }},
+    {skin::KeySetControl_xml::key_butt_keysave, false, [](CMainWnd& w) { w.ApplyKeySetting(); }},
+    {skin::KeySetControl_xml::key_butt_keydefalut, false,
+     [](CMainWnd& w) { w.OnKeyDefaultClicked(); }},
+    {skin::KeySetControl_xml::key_butt_keycancel, false,
+     [](CMainWnd& w) { w.OnKeyCancelClicked(); }},
+    {skin::KeySetControl_xml::key_butt_prosave, false,
+     [](CMainWnd& w) { w.SaveKeySettingsToDevice(); }},
+    {skin::MacroControl_xml::macro_btn_starredio, false,
+     [](CMainWnd& w) { w.OnMacroStartRecordClicked(); }},
+    {skin::MacroControl_xml::macro_btn_stopredio, false,
      [](CMainWnd& w) {
        w.OnMacroStopRecordClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_name_add", false, [](CMainWnd& w) { w.OnMacroAddClicked(); }},
-    {"macro_btn_name_sub", false, [](CMainWnd& w) { w.OnMacroDeleteClicked(); }},
-    {"macro_btn_name_edit", false, [](CMainWnd& w) { w.OnMacroRenameClicked(); }},
-    {"macro_btn_save", false, [](CMainWnd& w) { w.SaveCurrentMacro(); }},
-    {"macro_btn_cancel", false, [](CMainWnd& w) { w.OnMacroCancelClicked(); }},
-    {"macro_btn_export", false, [](CMainWnd& w) { w.OnMacroExportClicked(); }},
-    {"macro_btn_import", false, [](CMainWnd& w) { w.OnMacroImportClicked(); }},
-    {"macro_btn_up", false,
+    {skin::MacroControl_xml::macro_btn_name_add, false, [](CMainWnd& w) { w.OnMacroAddClicked(); }},
+    {skin::MacroControl_xml::macro_btn_name_sub, false,
+     [](CMainWnd& w) { w.OnMacroDeleteClicked(); }},
+    {skin::MacroControl_xml::macro_btn_name_edit, false,
+     [](CMainWnd& w) { w.OnMacroRenameClicked(); }},
+    {skin::MacroControl_xml::macro_btn_save, false, [](CMainWnd& w) { w.SaveCurrentMacro(); }},
+    {skin::MacroControl_xml::macro_btn_cancel, false,
+     [](CMainWnd& w) { w.OnMacroCancelClicked(); }},
+    {skin::MacroControl_xml::macro_btn_export, false,
+     [](CMainWnd& w) { w.OnMacroExportClicked(); }},
+    {skin::MacroControl_xml::macro_btn_import, false,
+     [](CMainWnd& w) { w.OnMacroImportClicked(); }},
+    {skin::MacroControl_xml::macro_btn_up, false,
      [](CMainWnd& w) {
        w.OnMacroActionUpClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_down", false,
+    {skin::MacroControl_xml::macro_btn_down, false,
      [](CMainWnd& w) {
        w.OnMacroActionDownClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_uptop", false,
+    {skin::MacroControl_xml::macro_btn_uptop, false,
      [](CMainWnd& w) {
        w.OnMacroActionTopClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_downbottom", false,
+    {skin::MacroControl_xml::macro_btn_downbottom, false,
      [](CMainWnd& w) {
        w.OnMacroActionBottomClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_delete", false,
+    {skin::MacroControl_xml::macro_btn_delete, false,
      [](CMainWnd& w) {
        w.OnMacroActionDeleteClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"macro_btn_deleteall", false,
+    {skin::MacroControl_xml::macro_btn_deleteall, false,
      [](CMainWnd& w) {
        w.OnMacroActionDeleteAllClicked();
        w.SetDeviceSwitchingEnabled(0, 0);
      }},
-    {"shootdate_save_btn", false, [](CMainWnd& w) { w.OnShootSaveClicked(); }},
-    {"shootdate_reset_btn", false, [](CMainWnd& w) { w.OnShootResetClicked(); }},
-    {"shootdate_import_btn", false, [](CMainWnd& w) { w.OnShootImportClicked(); }},
-    {"shootdate_export_btn", false, [](CMainWnd& w) { w.OnShootExportClicked(); }},
-    {"bullet_selected_prev", false, [](CMainWnd& w) { w.OnShootBulletStep(0); }},
-    {"bullet_selected_next", false, [](CMainWnd& w) { w.OnShootBulletStep(1); }},
-    {"custom_bright_color_btn", false, [](CMainWnd& w) { w.OnCustomLightFillClicked(1); }},
-    {"custom_off_color_btn", false, [](CMainWnd& w) { w.OnCustomLightFillClicked(0); }},
-    {"deng_same_mode", false, [](CMainWnd& w) { w.OnSameLightModeClicked(); }},
-    {"hs_EQ_btn_save", false, [](CMainWnd& w) { w.OnCustomEqSaveClicked(); }},
-    {"hs_EQ_btn_delete", false, [](CMainWnd& w) { w.OnCustomEqDeleteClicked(); }},
-    {"profile_fun_spread_btn", true, [](CMainWnd& w) { w.OnProfileMenuToggleClicked(); }},
-    {"macro_inset_moveleftkey_btn", true,
+    {skin::ShootControl_xml::shootdate_save_btn, false,
+     [](CMainWnd& w) { w.OnShootSaveClicked(); }},
+    {skin::ShootControl_xml::shootdate_reset_btn, false,
+     [](CMainWnd& w) { w.OnShootResetClicked(); }},
+    {skin::ShootControl_xml::shootdate_import_btn, false,
+     [](CMainWnd& w) { w.OnShootImportClicked(); }},
+    {skin::ShootControl_xml::shootdate_export_btn, false,
+     [](CMainWnd& w) { w.OnShootExportClicked(); }},
+    {skin::ShootControl_xml::bullet_selected_prev, false,
+     [](CMainWnd& w) { w.OnShootBulletStep(0); }},
+    {skin::ShootControl_xml::bullet_selected_next, false,
+     [](CMainWnd& w) { w.OnShootBulletStep(1); }},
+    {skin::LightControl_xml::custom_bright_color_btn, false,
+     [](CMainWnd& w) { w.OnCustomLightFillClicked(1); }},
+    {skin::LightControl_xml::custom_off_color_btn, false,
+     [](CMainWnd& w) { w.OnCustomLightFillClicked(0); }},
+    {skin::LightControl_xml::deng_same_mode, false,
+     [](CMainWnd& w) { w.OnSameLightModeClicked(); }},
+    {skin::Voice6533Control_xml::hs_EQ_btn_save, false,
+     [](CMainWnd& w) { w.OnCustomEqSaveClicked(); }},
+    {skin::Voice6533Control_xml::hs_EQ_btn_delete, false,
+     [](CMainWnd& w) { w.OnCustomEqDeleteClicked(); }},
+    {skin::DeviceProfile_xml::profile_fun_spread_btn, true,
+     [](CMainWnd& w) { w.OnProfileMenuToggleClicked(); }},
+    {skin::MacroControl_xml::macro_inset_moveleftkey_btn, true,
      [](CMainWnd& w) {
        w.InsertMacroMoveX(1);
        w.SaveCurrentMacro();
      }},
-    {"macro_inset_moverightkey_btn", true,
+    {skin::MacroControl_xml::macro_inset_moverightkey_btn, true,
      [](CMainWnd& w) {
        w.InsertMacroMoveX(0);
        w.SaveCurrentMacro();
      }},
-    {"macro_inset_moveupkey_btn", true,
+    {skin::MacroControl_xml::macro_inset_moveupkey_btn, true,
      [](CMainWnd& w) {
        w.InsertMacroMoveY(1);
        w.SaveCurrentMacro();
      }},
-    {"macro_inset_movedownkey_btn", true,
+    {skin::MacroControl_xml::macro_inset_movedownkey_btn, true,
      [](CMainWnd& w) {
        w.InsertMacroMoveY(0);
        w.SaveCurrentMacro();
      }},
-    {"device_select_prev", false, [](CMainWnd& w) { w.SelectPreviousDevice(); }},
-    {"device_select_next", false, [](CMainWnd& w) { w.SelectNextDevice(); }},
-    {"Close_bkColor_btn", false, [](CMainWnd& w) { w.ClearAudioBackgroundColor(); }},
-    {"music_setting_btn", false, [](CMainWnd& w) { w.ShowMusicWnd(); }},
+    {skin::main_xml::device_select_prev, false, [](CMainWnd& w) { w.SelectPreviousDevice(); }},
+    {skin::main_xml::device_select_next, false, [](CMainWnd& w) { w.SelectNextDevice(); }},
+    {skin::LightControl_xml::Close_bkColor_btn, false,
+     [](CMainWnd& w) { w.ClearAudioBackgroundColor(); }},
+    {skin::LightControl_xml::music_setting_btn, false, [](CMainWnd& w) { w.ShowMusicWnd(); }},
 };
 
 bool NameIs(const CDuiString& name, const char* wanted, bool exactCase = false) {
@@ -169,16 +197,16 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
   CControlUI* sender = msg.pSender;
   if (!sender) return;
   const CDuiString name = sender->GetName();
-  if (NameIs(name, "closebtn")) {
+  if (NameIs(name, skin::main_xml::closebtn)) {
     CloseChildWindows();
     HideToTray(true);
     return;
   }
-  if (NameIs(name, "nodevice_ok_btn")) {
+  if (NameIs(name, skin::main_xml::nodevice_ok_btn)) {
     HideToTray(false);
     return;
   }
-  if (NameIs(name, "control_light_status")) {
+  if (NameIs(name, skin::main_xml::control_light_status)) {
     const int flag = m_nControlLight ? 0 : 1;
     BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1,
                             flag);

@@ -10,6 +10,7 @@
 #include "platform/message/MessageQueue.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/ShellServices.h"
@@ -121,7 +122,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
       HandleLanguageChanged(wParam);
       return 0;
     case UWM_SHOW_SETTING_PROGRESS_MSG:
-      if (CControlUI* progress = m_pm.FindControl("setting_progress")) progress->SetVisible(true);
+      if (CControlUI* progress = m_pm.FindControl(skin::main_xml::setting_progress))
+        progress->SetVisible(true);
       return 0;
     case UWM_HOOK_CONTROL_MSG:
       OnHookControl(wParam);

@@ -23,13 +23,13 @@ std::unique_ptr<duitest::SkinTestWindow> KeyboardWindow(int dpi) {
   auto window = std::make_unique<duitest::SkinTestWindow>("main.xml", dpi);
   window->onInit = [](duitest::SkinTestWindow& w) {
     CPaintManagerUI& pm = w.GetPaintManager();
-    auto* pages = static_cast<CTabLayoutUI*>(pm.FindControl("device_switch"));
+    auto* pages = static_cast<CTabLayoutUI*>(pm.FindControl(skin::main_xml::device_switch));
     CDialogBuilder builder;
-    CControlUI* page = builder.Create("XML/DeviceXml/keyboarddevice.xml", nullptr, &w.m_standIns,
-                                      &pm, pages);
+    CControlUI* page =
+        builder.Create("XML/DeviceXml/keyboarddevice.xml", nullptr, &w.m_standIns, &pm, pages);
     w.m_standIns.BuildPending(&pm);
     pages->SelectItem(page);
-    pm.FindControl("No_device_Link")->SetVisible(false);
+    pm.FindControl(skin::main_xml::No_device_Link)->SetVisible(false);
   };
   if (!window->Create(nullptr, "bench")) std::abort();
   window->GetPaintManager().UpdateLayout();
@@ -49,7 +49,7 @@ void BM_RepaintKeyPanel144(benchmark::State& state) {
   auto window = KeyboardWindow(144);
   CPaintManagerUI& pm = window->GetPaintManager();
   QImage image = RenderWindowImage(pm);
-  const RECT panel = pm.FindControl("keyboard_device_key_light")->GetPos();
+  const RECT panel = pm.FindControl(skin::keyboarddevice_xml::keyboard_device_key_light)->GetPos();
   for (auto _ : state) {
     RenderWindowRect(pm, image, panel);
     benchmark::DoNotOptimize(image.constBits());

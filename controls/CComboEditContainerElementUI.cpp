@@ -2,6 +2,7 @@
 
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "skin/SkinContract.h"
 
 namespace DuiLib {
 
@@ -17,9 +18,9 @@ void CComboEditContainerElementUI::DoInit() {
   RemoveAll();
   Add(content);
   // Within this row: every row of a list builds the same names.
-  m_text1 = FindSubControl("text1");
-  m_text2 = FindSubControl("text2");
-  m_delayEdit = FindSubControl("delay_edit");
+  m_text1 = FindSubControl(skin::ComboEditElementItem_xml::text1);
+  m_text2 = FindSubControl(skin::ComboEditElementItem_xml::text2);
+  m_delayEdit = FindSubControl(skin::ComboEditElementItem_xml::delay_edit);
 }
 
 void CComboEditContainerElementUI::DoEvent(TEventUI& event) {

@@ -9,6 +9,7 @@
 #include "dui/control/COptionUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 #include "storage/DefaultProfileNames.h"
 #include "storage/JsonAccess.h"
 #include "storage/LanguageIndex.h"
@@ -186,7 +187,7 @@ void CDeviceProfileUI::RenameDefaultProfiles(int oldIndex, int newIndex) {
 
 CComboUI* CDeviceProfileUI::ProfileCombo() {
   if (!m_pProfileCombo) {
-    CControlUI* found = FindChild("device_profile_combo");
+    CControlUI* found = FindChild(skin::DeviceProfile_xml::device_profile_combo);
     m_pProfileCombo = found ? static_cast<CComboUI*>(found->GetInterface("Combo")) : nullptr;
   }
   return m_pProfileCombo;
@@ -194,7 +195,7 @@ CComboUI* CDeviceProfileUI::ProfileCombo() {
 
 CEditUI* CDeviceProfileUI::NameEdit() {
   if (!m_pNameEdit) {
-    CControlUI* found = FindChild("device_profile_name_edit");
+    CControlUI* found = FindChild(skin::DeviceProfile_xml::device_profile_name_edit);
     m_pNameEdit = found ? static_cast<CEditUI*>(found->GetInterface("Edit")) : nullptr;
   }
   return m_pNameEdit;
@@ -202,7 +203,7 @@ CEditUI* CDeviceProfileUI::NameEdit() {
 
 CContainerUI* CDeviceProfileUI::ProfileMenu() {
   if (!m_pProfileMenu) {
-    CControlUI* found = FindChild("profile_menu_layout");
+    CControlUI* found = FindChild(skin::DeviceProfile_xml::profile_menu_layout);
     m_pProfileMenu = found ? static_cast<CContainerUI*>(found->GetInterface("Container")) : nullptr;
   }
   return m_pProfileMenu;

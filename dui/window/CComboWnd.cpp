@@ -11,7 +11,8 @@ namespace DuiLib {
 namespace {
 
 constexpr int kDefaultItemHeight = 24;
-constexpr const char* kDefaultLook = "bkcolor=\"#FF262A31\" bordercolor=\"#FF3A3F49\" bordersize=\"1\"";
+constexpr const char* kDefaultLook =
+    "bkcolor=\"#FF262A31\" bordercolor=\"#FF3A3F49\" bordersize=\"1\"";
 
 }  // namespace
 
@@ -79,13 +80,12 @@ bool CComboWnd::Build() {
   // Under the combo, in screen pixels of the owner's window.
   const double scale = ownerManager->GetDPIObj()->GetDPI() / 96.0;
   CWindowWnd* ownerWindow = FromHandle(ownerManager->GetPaintWindow());
-  const RECT origin = ownerWindow && ownerWindow->GetHost() ? ownerWindow->GetHost()->GetScreenRect()
-                                                            : RECT{};
+  const RECT origin =
+      ownerWindow && ownerWindow->GetHost() ? ownerWindow->GetHost()->GetScreenRect() : RECT{};
   const auto px = [scale](long units) { return std::lround(units * scale); };
   const RECT anchor{origin.left + px(combo.left), origin.top + px(combo.top),
                     origin.left + px(combo.right), origin.top + px(combo.bottom)};
-  const RECT placed =
-      CalcDropRect(anchor, {px(size.cx), px(size.cy)}, GetHost()->GetWorkArea());
+  const RECT placed = CalcDropRect(anchor, {px(size.cx), px(size.cy)}, GetHost()->GetWorkArea());
   GetHost()->MoveTo({placed.left, placed.top});
   if (selected) {
     m_pm.SetFocus(selected);

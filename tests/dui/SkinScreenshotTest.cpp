@@ -86,8 +86,9 @@ void OpenPopupOver(const std::string& kind, SkinTestWindow& window, QImage& imag
   CPaintManagerUI& pm = window.GetPaintManager();
   CPaintManagerUI* popup = nullptr;
   if (kind == "combo") {
-    pm.FindControl("light_combo_AudiomodeSelectLayout")->SetVisible(true);
-    auto* combo = static_cast<CComboUI*>(pm.FindControl("light_combo_audiomodeSelect"));
+    pm.FindControl(skin::LightControl_xml::light_combo_AudiomodeSelectLayout)->SetVisible(true);
+    auto* combo =
+        static_cast<CComboUI*>(pm.FindControl(skin::LightControl_xml::light_combo_audiomodeSelect));
     combo->SelectItem1(2, false, false);
     pm.UpdateLayout();  // the combo has its place before it opens
     ASSERT_TRUE(combo->Activate());
@@ -106,7 +107,8 @@ void OpenPopupOver(const std::string& kind, SkinTestWindow& window, QImage& imag
   image = RenderWindowImage(pm);
   DrawPopupOver(image, window, *popup);
   if (kind == "combo")
-    static_cast<CComboUI*>(pm.FindControl("light_combo_audiomodeSelect"))->CloseDropDown();
+    static_cast<CComboUI*>(pm.FindControl(skin::LightControl_xml::light_combo_audiomodeSelect))
+        ->CloseDropDown();
   else
     CMenuWnd::DestroyMenu();
 }
@@ -121,16 +123,17 @@ TEST(SkinScreenshotTest, EveryWindowAndPageDrawsAtBothDpis) {
         window.onInit = [&](SkinTestWindow& w) {
           CPaintManagerUI& pm = w.GetPaintManager();
           if (shot.devicePage) {
-            auto* pages = static_cast<CTabLayoutUI*>(pm.FindControl("device_switch"));
+            auto* pages = static_cast<CTabLayoutUI*>(pm.FindControl(skin::main_xml::device_switch));
             ASSERT_NE(pages, nullptr);
             CDialogBuilder builder;
             CControlUI* page = builder.Create(shot.devicePage, nullptr, &w.m_standIns, &pm, pages);
             ASSERT_NE(page, nullptr);
             w.m_standIns.BuildPending(&pm);
             pages->SelectItem(page);
-            if (CControlUI* none = pm.FindControl("No_device_Link")) none->SetVisible(false);
+            if (CControlUI* none = pm.FindControl(skin::main_xml::No_device_Link))
+              none->SetVisible(false);
           }
-          if (CControlUI* text = pm.FindControl("MessageText"))
+          if (CControlUI* text = pm.FindControl(skin::msgwnd_xml::MessageText))
             text->SetText(CResourceManager::GetInstance()->GetText("update_confirm_text"));
         };
         ASSERT_NE(window.Create(nullptr, "shot"), nullptr);

@@ -176,7 +176,8 @@ TEST_F(SkinWindowTest, ComboDropDownOpensUnderTheComboAndClosesByItemEscapeOrOut
     const RECT rc = combo->GetPos();
     EXPECT_EQ(popup->position(), qwindow->position() + QPoint(std::lround(rc.left * scale),
                                                               std::lround(rc.bottom * scale)));
-    EXPECT_EQ(popup->size(), QSize(std::lround(120 * scale), std::lround(60 * scale)));  // the box caps it
+    EXPECT_EQ(popup->size(),
+              QSize(std::lround(120 * scale), std::lround(60 * scale)));  // the box caps it
     CControlUI* second = combo->GetItemAt(1);
     EXPECT_NE(second->GetManager(), &pm);  // lent to the drop-down while open
 
@@ -221,7 +222,10 @@ TEST(ComboDropPlacementTest, BelowTheComboElseAboveAndAlwaysOnScreen) {
       {"room below", {100, 100, 300, 130}, {200, 240}, {100, 130, 300, 370}},
       {"no room below: above", {100, 1000, 300, 1030}, {200, 240}, {100, 760, 300, 1000}},
       {"right edge: pushed left", {1800, 100, 2000, 130}, {200, 240}, {1720, 130, 1920, 370}},
-      {"taller than both sides: kept on screen", {0, 500, 200, 530}, {200, 1200}, {0, 0, 200, 1200}},
+      {"taller than both sides: kept on screen",
+       {0, 500, 200, 530},
+       {200, 1200},
+       {0, 0, 200, 1200}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,7 +16,9 @@ TEST(NoDisplayTest, OneClearLineAndStatusOneWithoutADisplay) {
   const DisplayCase cases[] = {
       {"neither variable set", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, false},
       {"empty variables", {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM"}, false},
-      {"X11 asked for without DISPLAY", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"}, false},
+      {"X11 asked for without DISPLAY",
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"},
+       false},
       {"a display nobody serves",
        {"DISPLAY=:387", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", "XAUTHORITY=/nonexistent"},
        false},
