@@ -82,9 +82,14 @@ TEST_F(KeyboardStreamTest, MusicModeStreamsScaledColoursInKeyLedMapOrder) {
   frame_.SetColor(2, {9, 9, 9, 255});
   frame_.SetColor(3, {7, 7, 7, 255});
   frame_.SetColor(4, {0, 255, 0, 64});
+  std::vector<uint8_t> info(34, 0);
+  info[5] = 4;  // the keyboard reports four keys
+  device_->SetDeviceInfo(info);
+  std::vector<uint8_t> read(34, 0);
+  ASSERT_EQ(transport_.ReadDeviceInfo(read.data()), 1);
   KeyboardFrameState state;
   state.mode = 29;
-  state.ledCount = 4;
+  state.ledCount = read[5];
   state.keyLedMap = keyLedMap;
   PushKeyboardLightFrame(frame_, {}, state, *sender_);
   ASSERT_TRUE(AwaitAttempts(*sender_, 1));

@@ -161,7 +161,7 @@ TEST(LightThreadTest, StopJoinsFromEveryState) {
   }
 }
 
-TEST(LightThreadTest, RestartStopsTheRunningThreadFirstAndKeepsTheTickCount) {
+TEST(LightThreadTest, RestartsAndModeChangesKeepTheTickCount) {
   ThreadFixture f(LightKind::Keyboard);
   f.engine.SetLightInfo(Info(1, 4, 0));
   f.thread.StartLightThread();
@@ -169,6 +169,11 @@ TEST(LightThreadTest, RestartStopsTheRunningThreadFirstAndKeepsTheTickCount) {
   f.thread.StartLightThread();
   f.driver.Steps(3);
   EXPECT_EQ(f.engine.runs.load(), 1);  // 5 + 3 counted ticks reach the threshold 8 once
+  f.driver.Steps(5);
+  f.engine.SetLightInfo(Info(3, 4, 0));
+  f.engine.RequestModeReset();
+  f.driver.Steps(3);
+  EXPECT_EQ(f.engine.runs.load(), 2);
 }
 
 }  // namespace
