@@ -35,6 +35,7 @@ void CQuillmarUSBDevice::OpenLink(const NotifyLink& link, const std::string& pat
   std::lock_guard lock(*link.lock);
   link.device->CloseHidDevice();
   const bool opened = link.device->OpenHidDevice(path, true, true, true, false);
+  link.reader->TakeLinkCancelled();  // a fresh interface
   // A failed open leaves the link closed, whatever it was before.
   *link.open = opened ? 1 : 0;
   if (!opened) {
@@ -44,12 +45,12 @@ void CQuillmarUSBDevice::OpenLink(const NotifyLink& link, const std::string& pat
 }
 
 void CQuillmarUSBDevice::StartReader(const NotifyLink& link) {
-  if (link.reader->IsStarted()) {
-    // Stopping ends the interface's transfers for good; an open link is
-    // opened again for the new reader.
-    link.reader->Stop();
+  link.reader->Stop();
+  // A stop ends the interface's transfers for good; an open link is opened
+  // again for the new reader.
+  if (link.reader->TakeLinkCancelled() && *link.open != 0) {
     std::lock_guard lock(*link.lock);
-    if (*link.open != 0 && !link.device->OpenPath()) *link.open = 0;
+    if (!link.device->OpenPath()) *link.open = 0;
   }
   // Made here, on the UI thread, before a reader may post to it.
   DuiLib::IUIScheduler* scheduler = &DuiLib::CurrentUIScheduler();

@@ -27,7 +27,10 @@ void NotificationReader::Stop() {
   if (!stop_) return;
   stop_->Set();
   // The read blocks without a time-out; ending it is what makes the stop prompt.
-  if (link_.device != nullptr) link_.device->CancelTransfers();
+  if (link_.device != nullptr) {
+    link_.device->CancelTransfers();
+    linkCancelled_ = true;
+  }
   const bool inBound = thread_.JoinFor(stopBoundMs_);
   DebugOutput(inBound ? "线程退出：：对象处于激发状态\n"
                       : "线程退出：：对象处于非激发状态，超时\n");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "device/notify/NotificationTable.h"
 #include "platform/sync/Event.h"
@@ -38,6 +39,9 @@ class NotificationReader {
   // when no reader was started.
   void Stop();
   bool IsStarted() const { return stop_ != nullptr; }
+  // Whether a stop has ended the link's transfers since the last call; such
+  // an interface fails every read until it is opened again.
+  bool TakeLinkCancelled() { return std::exchange(linkCancelled_, false); }
 
   // The code of one received report: the first usage of the first button
   // item of the report's id that has room for one; -1 when the
@@ -52,4 +56,5 @@ class NotificationReader {
   std::unique_ptr<platform::Event> stop_;
   Link link_;
   uint32_t stopBoundMs_ = 0;
+  bool linkCancelled_ = false;
 };

@@ -179,6 +179,16 @@ TEST_F(ReaderTest, StoppingAReaderOnASilentDeviceEndsAtOnceWithTheNormalLine) {
   EXPECT_EQ(bus_.WaitingReaders(), 0u);
 }
 
+TEST_F(ReaderTest, AReaderStartedAgainOnAnOpenLinkReadsAgain) {
+  device().SetDeviceType(DEVTYPE_KEYBOARD, 0);
+  device().OpenNotificationInterface(Consumer(false), DEVTYPE_KEYBOARD);
+  device().StopNotificationThread(DEVTYPE_KEYBOARD);
+  EXPECT_TRUE(device().notifyTransport.IsOpen());  // stopping leaves the link open
+  device().StartNotificationThread(DEVTYPE_KEYBOARD);
+  SendAndSettle({0x0520});
+  EXPECT_EQ(device().keyEvents, (std::vector<KeyEvent>{{0x20, 1}}));
+}
+
 TEST_F(ReaderTest, UnpluggedDeviceLeavesTheReaderWaitingUntilTheLinkCloses) {
   device().SetDeviceType(DEVTYPE_MOUSEPAD, 0);
   device().OpenNotificationInterface(Consumer(false));
