@@ -8,6 +8,7 @@
 #include "device/CHidTransport.h"
 #include "device/light/LightEngine.h"
 #include "device/light/LightFramePush.h"
+#include "device/light/LightFrameSender.h"
 #include "device/light/LightThread.h"
 #include "tests/device/light/LightTestSupport.h"
 #include "tests/support/FakeClockScope.h"
@@ -31,6 +32,13 @@ TEST(LightStress, EngineWhileEveryoneTouchesIt) {
     transport.SetOpen(1);
     LightThread thread(engine, transport);
     thread.StartLightThread();
+    // No device behind the transport: every frame fails and the sender pauses.
+    LightFrameSender sender(transport);
+    const std::vector<uint8_t> keyLedMap(170, 1);
+    KeyboardFrameState streaming;
+    streaming.mode = 29;
+    streaming.ledCount = 170;
+    streaming.keyLedMap = keyLedMap;
 
     std::atomic<bool> done{false};
     std::thread ticker([&] {
@@ -70,6 +78,7 @@ TEST(LightStress, EngineWhileEveryoneTouchesIt) {
         engine.SetKeyEffects(std::vector<LightListEntry>(static_cast<size_t>(i % 300), record));
       }
       PushLightFrame(frame, {}, 1);
+      PushKeyboardLightFrame(frame, {}, streaming, sender);
       (void)engine.GetLedColor(i % 170);
     }
     done = true;
