@@ -4,14 +4,24 @@
 #include <utility>
 
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/window/CWindowWnd.h"
+#include "dui/window/IWindowHost.h"
 #include "platform/message/Window.h"
 
 namespace DuiLib {
 namespace {
 
 std::mutex placerMutex;
+// Skin windows are placed by their hosts (a Qt window becomes a child window).
+void PlaceSkinWindow(HWND window, HWND paintWindow, const RECT& rc, bool child, bool show) {
+  CWindowWnd* hosted = CWindowWnd::FromHandle(window);
+  if (!hosted || !hosted->GetHost()) return;
+  CWindowWnd* outer = CWindowWnd::FromHandle(paintWindow);
+  hosted->GetHost()->PlaceInside(outer ? outer->GetHost() : nullptr, rc, child, show);
+}
+
 HostedWindowPlacer& Placer() {
-  static HostedWindowPlacer placer;
+  static HostedWindowPlacer placer = PlaceSkinWindow;
   return placer;
 }
 

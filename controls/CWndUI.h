@@ -6,10 +6,10 @@
 
 namespace DuiLib {
 
-// Moves, sizes and shows a hosted window: the window layer installs it. The
-// rectangle is in the paint window's client coordinates; child tells whether
-// the hosted window is owned by the paint window (else the placer offsets it
-// by the paint window's screen position). Never activates the window.
+// Moves, sizes and shows a hosted window; by default the skin window's host
+// does it. The rectangle is in the paint window's client coordinates; child
+// tells whether the hosted window is owned by the paint window (else it is
+// offset by the paint window's screen position). Never activates the window.
 using HostedWindowPlacer =
     std::function<void(HWND window, HWND paintWindow, const RECT& rc, bool child, bool show)>;
 // Returns the previous placer.

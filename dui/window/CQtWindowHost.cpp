@@ -412,6 +412,25 @@ void CQtWindowHost::SetIcon(UINT) {
   if (!path.isEmpty()) m_qwindow->setIcon(QIcon(path));
 }
 
+void CQtWindowHost::PlaceInside(IWindowHost* other, const RECT& rc, bool child, bool show) {
+  if (!m_qwindow) return;
+  auto* outer = dynamic_cast<CQtWindowHost*>(other);
+  QWindow* outerWindow = outer ? outer->GetQWindow() : nullptr;
+  const double scale = outer ? outer->Scale() : 1.0;
+  QRect geometry(static_cast<int>(std::lround(rc.left * scale)),
+                 static_cast<int>(std::lround(rc.top * scale)),
+                 static_cast<int>(std::lround((rc.right - rc.left) * scale)),
+                 static_cast<int>(std::lround((rc.bottom - rc.top) * scale)));
+  if (child && outerWindow) {
+    if (m_qwindow->parent() != outerWindow) m_qwindow->setParent(outerWindow);
+  } else if (outerWindow) {
+    geometry.translate(outerWindow->position());
+  }
+  m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, true);  // shown, never activated
+  m_qwindow->setGeometry(geometry);
+  m_qwindow->setVisible(show);
+}
+
 void CQtWindowHost::BringToFront() {
   if (!m_qwindow) return;
   m_qwindow->show();

@@ -69,6 +69,7 @@ class CQtWindowHost : public IWindowHost {
   RECT GetWorkArea() const override;
   void SetIcon(UINT resourceId) override;
   void BringToFront() override;
+  void PlaceInside(IWindowHost* other, const RECT& rc, bool child, bool show) override;
 
   QWindow* GetQWindow() const { return m_qwindow; }
   CPaintManagerUI* GetManager() const;

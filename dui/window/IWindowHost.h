@@ -49,6 +49,10 @@ class IWindowHost {
   virtual RECT GetWorkArea() const { return {0, 0, 1920, 1080}; }
   virtual void SetIcon(UINT /*resourceId*/) {}
   virtual void BringToFront() {}
+  // Shows this window over rc (the other window's layout units) of another
+  // window, inside it when child, without activating it; or hides it.
+  virtual void PlaceInside(IWindowHost* /*other*/, const RECT& /*rc*/, bool /*child*/,
+                           bool /*show*/) {}
 };
 
 // Makes the host of each new window; the window layer installs its own.

@@ -3,6 +3,7 @@
 // Qt window, and a key's repaint limited to its rectangle.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
@@ -279,6 +280,34 @@ TEST_F(GalleryTest, LightingAKeyRepaintsOnlyThatKey) {
   const RECT rc = key->GetPos();
   EXPECT_EQ(window->Host()->LastPaintedRegion(),
             QRegion(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1))));
+}
+
+TEST_F(GalleryTest, WindowHostEmbedsASkinWindowAndFollowsTheControl) {
+  GalleryWindow hosted(R"(<Window size="60,40"><VerticalLayout bkcolor="#FF0099FF"/></Window>)");
+  ASSERT_NE(hosted.Create(window->GetHWND(), "hosted"), nullptr);
+  auto* host = Find<CWndUI>("host");
+  ASSERT_TRUE(host->Attach(hosted.GetHWND()));
+  QWindow* inner = hosted.Host()->GetQWindow();
+  const auto expected = [&] {
+    const RECT rc = host->GetPos();
+    const double s = window->Host()->Scale();
+    return QRect(static_cast<int>(std::lround(rc.left * s)), static_cast<int>(std::lround(rc.top * s)),
+                 static_cast<int>(std::lround((rc.right - rc.left) * s)),
+                 static_cast<int>(std::lround((rc.bottom - rc.top) * s)));
+  };
+  EXPECT_EQ(inner->parent(), window->Host()->GetQWindow());
+  EXPECT_EQ(inner->geometry(), expected());
+  EXPECT_TRUE(inner->isVisible());
+  EXPECT_NE(QGuiApplication::focusWindow(), inner);  // never activated
+
+  host->SetVisible(false);
+  EXPECT_FALSE(inner->isVisible());
+  host->SetVisible(true);
+  EXPECT_TRUE(inner->isVisible());
+  host->SetPos({20, 20, 80, 60});
+  EXPECT_EQ(inner->geometry(), expected());
+  host->Detach();
+  DestroyWindow(hosted.GetHWND());
 }
 
 }  // namespace
