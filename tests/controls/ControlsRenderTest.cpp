@@ -9,6 +9,7 @@
 
 #include "controls/CAudioRecordUI.h"
 #include "controls/CChartViewUI.h"
+#include "controls/CCloudShareListItemUI.h"
 #include "controls/CCircleProgressUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CHandImgButtonUI.h"
@@ -419,6 +420,63 @@ TEST(ChartPaint, HistogramPillarsGuardTheirDivisions) {
     EXPECT_EQ(greenPixels, c.green.empty() ? 0 : 20 * 100 + 20 * 200);
     EXPECT_TRUE(Near(image.pixel(40, 99), QColor(0x20, 0x20, 0x20)));
   }
+}
+
+TEST(CloudShareItemPaint, FrameOnlyWhileHotAndNotSelected) {
+  struct Case {
+    const char* name;
+    bool hot, selected;
+    QColor edge;
+  };
+  const Case cases[] = {
+      {"plain", false, false, QColor(0x20, 0x20, 0x20)},
+      {"hot", true, false, kRed},
+      {"hot and selected", true, true, QColor(0x20, 0x20, 0x40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page page(PageWith(R"(<List name="list" height="100" itembkcolor="#FF202020" )"
+                       R"(itemselectedbkcolor="#FF202040" itemlinecolor="#FFFF0000">)"
+                       R"(<CloudShareListItemUI name="item" height="30"/></List>)"));
+    auto* item = page.Find<CCloudShareListItemUI>("item");
+    ASSERT_NE(item, nullptr);
+    if (c.selected) item->Select(true);
+    DuiLib::TEventUI enter;
+    enter.Type = c.hot ? DuiLib::UIEVENT_MOUSEENTER : DuiLib::UIEVENT_MOUSELEAVE;
+    item->DoEvent(enter);
+    const QImage image = RenderToPng(page.manager, "cloud_share_item");
+    const DuiLib::RECT rc = item->GetPos();
+    EXPECT_TRUE(Near(image.pixel(rc.left, (rc.top + rc.bottom) / 2), c.edge))
+        << Describe(image.pixel(rc.left, (rc.top + rc.bottom) / 2));
+    EXPECT_FALSE(Near(image.pixel(rc.left + 5, (rc.top + rc.bottom) / 2), kRed));
+  }
+}
+
+TEST(ControlsPaint, ZeroSizeControlsDrawNothing) {
+  Page page(R"(<Window><HorizontalLayout>
+    <CircleProgress name="ring" width="0" height="0" value="50" bkcolor="#FF808080" forecolor="#FF0000FF"/>
+    <AudioRecord name="wave" width="0" height="0"/>
+    <ChartView name="chart" width="0" height="0" view="histpgram" pillarimagewidth="0"/>
+    <HandImgSelectButton name="pan" width="0" height="0" handimage="/nonexistent/picture.png"/>
+    <Control/>
+  </HorizontalLayout></Window>)");
+  auto* chart = page.Find<DuiLib::CChartViewUI>("chart");
+  chart->AddItem("a", 1);
+  const QImage image = RenderToPng(page.manager, "zero_size");
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+  chart->SetAttribute("view", "pie");
+  RenderToPng(page.manager, "zero_size");
+}
+
+TEST(PannablePictureCursor, NamesMapToCursorIdsAndUnknownNamesChangeNothing) {
+  DuiLib::CHandImgSelectButtonUI button;
+  button.SetAttribute("cursor", "hand");
+  EXPECT_EQ(button.GetCursor(), 32649);
+  button.SetAttribute("cursor", "sizeall");
+  EXPECT_EQ(button.GetCursor(), 32646);
+  button.SetAttribute("cursor", "pointer-ish");
+  EXPECT_EQ(button.GetCursor(), 32646);
 }
 
 }  // namespace
