@@ -149,16 +149,16 @@ void CChartViewUI::DoPaintPie(HDC hDC) {
   long top = std::max(m_rcItem.top + kMargin, m_rcItem.top + (m_rcItem.Height() - block) / 2);
   const long squareLeft = box.right + 10;
   for (size_t j = 0; j < m_items.size(); ++j, top += kLegendSquare + kLegendRowGap) {
-    CRenderEngine::DrawColor(hDC, {squareLeft, top, squareLeft + kLegendSquare, top + kLegendSquare},
-                             PieColor(j));
+    CRenderEngine::DrawColor(
+        hDC, {squareLeft, top, squareLeft + kLegendSquare, top + kLegendSquare}, PieColor(j));
     const RECT text{squareLeft + kLegendTextOffset, top, m_rcItem.right, top + kLegendSquare};
     constexpr UINT style = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
     if (m_showHtml)
       CRenderEngine::DrawHtmlText(hDC, m_pManager, text, m_items[j].name, m_chartTextColor,
                                   m_chartFont, style);
     else
-      CRenderEngine::DrawText(hDC, m_pManager, text, m_items[j].name, m_chartTextColor,
-                              m_chartFont, style);
+      CRenderEngine::DrawText(hDC, m_pManager, text, m_items[j].name, m_chartTextColor, m_chartFont,
+                              style);
   }
 }
 
@@ -187,9 +187,9 @@ void CChartViewUI::DoPaintHistogram(HDC hDC) {
                                         hDC->rcPaint, m_pillarImage.GetData()))
       m_pillarImage.Empty();
     if (m_showText)
-      CRenderEngine::DrawText(hDC, m_pManager, {left - gap, base, left + width + gap, m_rcItem.bottom},
-                              item.name, m_chartTextColor, m_chartFont,
-                              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      CRenderEngine::DrawText(
+          hDC, m_pManager, {left - gap, base, left + width + gap, m_rcItem.bottom}, item.name,
+          m_chartTextColor, m_chartFont, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     offset += gap + width;
   }
 }

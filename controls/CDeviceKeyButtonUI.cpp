@@ -55,9 +55,8 @@ void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
   CButtonUI::PaintStatusImage(hDC);
   if (!hDC) return;
   if (m_lightOn && !m_lightImage.IsEmpty())
-    CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint,
-                                   m_lightImage.GetData(), nullptr, m_lightColor,
-                                   m_lightBrightness, true);
+    CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint, m_lightImage.GetData(),
+                                   nullptr, m_lightColor, m_lightBrightness, true);
   if (m_unsetImageHidden == 0) DrawImage(hDC, m_keyUnsetImage);
   if (m_setImageHidden == 0) DrawImage(hDC, m_keySetImage);
 }

@@ -175,7 +175,7 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
 
 // The picture's alpha as a mask filled with the colour (0x00BBGGRR) at
 // brightness / 255, written into target (same size): one pass, no painter.
-__attribute__((optimize("O3"))) void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
+void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
   if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
     target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
   // The colour at full alpha, premultiplied by the brightness; each pixel is it
@@ -211,8 +211,7 @@ __attribute__((optimize("O3"))) void FillTinted(const QImage& source, QImage& ta
 void PaintSlices(QPainter& p, const QImage& raster, double s, const QRectF& to, const QRectF& from,
                  const TDrawInfo& info) {
   const auto blit = [&](QRectF dest, QRectF part, bool tileX, bool tileY) {
-    if (dest.width() <= 0 || dest.height() <= 0 || part.width() <= 0 || part.height() <= 0)
-      return;
+    if (dest.width() <= 0 || dest.height() <= 0 || part.width() <= 0 || part.height() <= 0) return;
     const QRectF src(part.x() * s, part.y() * s, part.width() * s, part.height() * s);
     if (!tileX && !tileY) {
       p.drawImage(dest, raster, src);
@@ -260,11 +259,11 @@ ComposedImage* Composed(const TImageInfo& image, const QRectF& from, const TDraw
   const RECT& c = info.rcCorner;
   ImageCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  const auto key = std::make_tuple(
-      &image, pixels.width(), pixels.height(),
-      std::array<double, 4>{from.x(), from.y(), from.width(), from.height()},
-      std::array<long, 5>{c.left, c.top, c.right, c.bottom,
-                          info.bHole | (info.bTiledX << 1) | (info.bTiledY << 2)});
+  const auto key =
+      std::make_tuple(&image, pixels.width(), pixels.height(),
+                      std::array<double, 4>{from.x(), from.y(), from.width(), from.height()},
+                      std::array<long, 5>{c.left, c.top, c.right, c.bottom,
+                                          info.bHole | (info.bTiledX << 1) | (info.bTiledY << 2)});
   if (const auto it = cache.composed.find(key); it != cache.composed.end()) return &it->second;
   if (cache.composed.size() >= kComposedMaxEntries) cache.composed.clear();
   ComposedImage& entry = cache.composed[key];

@@ -9,8 +9,8 @@
 
 #include "controls/CAudioRecordUI.h"
 #include "controls/CChartViewUI.h"
-#include "controls/CCloudShareListItemUI.h"
 #include "controls/CCircleProgressUI.h"
+#include "controls/CCloudShareListItemUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CHandImgButtonUI.h"
 #include "controls/CHandImgSelectButtonUI.h"
@@ -42,8 +42,11 @@ std::string PageWith(const std::string& control) {
 class Pictures {
  public:
   Pictures() {
-    for (const auto& [name, color] : {std::pair{"black", kBlack}, {"white", kWhite}, {"red", kRed},
-                                      {"green", kGreen}, {"blue", kBlue}})
+    for (const auto& [name, color] : {std::pair{"black", kBlack},
+                                      {"white", kWhite},
+                                      {"red", kRed},
+                                      {"green", kGreen},
+                                      {"blue", kBlue}})
       controlstest::WriteSolidPicture(Path(name), color);
   }
   std::string Path(const std::string& name) const { return (folder / (name + ".png")).string(); }
@@ -91,9 +94,10 @@ TEST(KeyButtonPaint, LightThenUnsetThenSetOverTheButton) {
 
 TEST(KeyButtonPaint, NameColourAttributeChangesNothing) {
   Pictures pictures;
-  Page page(PageWith("<DeviceKeyButton name=\"key\" width=\"40\" height=\"40\" text=\"Esc\" "
-                     "normalimage=\"" +
-                     pictures.Path("black") + "\" lightimage=\"" + pictures.Path("white") + "\"/>"));
+  Page page(
+      PageWith("<DeviceKeyButton name=\"key\" width=\"40\" height=\"40\" text=\"Esc\" "
+               "normalimage=\"" +
+               pictures.Path("black") + "\" lightimage=\"" + pictures.Path("white") + "\"/>"));
   auto* key = page.Find<DuiLib::CDeviceKeyButtonUI>("key");
   key->SetLightColor(0x0000FF, 180, true);
   const QImage before = RenderToPng(page.manager, "key_button_name_colour");
@@ -150,7 +154,8 @@ TEST(RingPaint, PieFromTheBottomClockwiseInsideAWhiteDisc) {
 }
 
 TEST(RingPaint, BadForeColourKeepsThePreviousOne) {
-  Page page(PageWith(R"(<CircleProgress name="ring" width="100" height="100" forecolor="#FF0000FF"/>)"));
+  Page page(
+      PageWith(R"(<CircleProgress name="ring" width="100" height="100" forecolor="#FF0000FF"/>)"));
   auto* ring = page.Find<DuiLib::CCircleProgressUI>("ring");
   ring->SetAttribute("forecolor", "blue-ish");
   EXPECT_EQ(ring->GetForeColor(), 0xFF0000FFu);
@@ -201,7 +206,8 @@ QPoint Quarter(long x, long y) { return QPoint(static_cast<int>(x / 4), static_c
 
 TEST(PannablePicturePaint, DragMovesTheSourceWindowInsideThePicture) {
   testsupport::TempFolder folder;
-  const std::string big = controlstest::WritePositionPicture((folder / "big.png").string(), 800, 600);
+  const std::string big =
+      controlstest::WritePositionPicture((folder / "big.png").string(), 800, 600);
   Page page(PageWith("<HandImgSelectButton name=\"pan\" width=\"400\" height=\"300\" handimage=\"" +
                      big + "\"/>"));
   auto* pan = page.Find<DuiLib::CHandImgSelectButtonUI>("pan");
@@ -238,7 +244,8 @@ TEST(PannablePicturePaint, DragMovesTheSourceWindowInsideThePicture) {
 
 TEST(PannablePicturePaint, SmallMissingAndCorruptPicturesUseTheBarePath) {
   testsupport::TempFolder folder;
-  const std::string small = controlstest::WriteSolidPicture((folder / "small.png").string(), kRed, 200, 100);
+  const std::string small =
+      controlstest::WriteSolidPicture((folder / "small.png").string(), kRed, 200, 100);
   std::ofstream((folder / "corrupt.png").string()) << "not a picture";
   struct Case {
     const char* name;
@@ -253,8 +260,9 @@ TEST(PannablePicturePaint, SmallMissingAndCorruptPicturesUseTheBarePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Page page(PageWith("<HandImgSelectButton name=\"pan\" width=\"400\" height=\"300\" handimage=\"" +
-                       c.path + "\"/>"));
+    Page page(
+        PageWith("<HandImgSelectButton name=\"pan\" width=\"400\" height=\"300\" handimage=\"" +
+                 c.path + "\"/>"));
     auto* pan = page.Find<DuiLib::CHandImgSelectButtonUI>("pan");
     EXPECT_EQ(pan->GetDrawText(), c.path);
     EXPECT_EQ(pan->GetImageSize().cx, c.size.cx);
@@ -271,7 +279,7 @@ TEST(PannablePicturePaint, SmallMissingAndCorruptPicturesUseTheBarePath) {
 struct DeleteIconCase {
   const char* name;
   bool hidden;
-  DuiLib::POINT pointer;  // where the pointer rests; outside the page: not hot
+  DuiLib::POINT pointer;    // where the pointer rests; outside the page: not hot
   const char* deleteImage;  // the one the pointer picked last
   QColor icon;              // the centre of the delete icon
 };
@@ -324,8 +332,8 @@ TEST(PictureButtonPaint, ImageTextsPlaceTheirPicture) {
       {"source inside the picture", "file='" + blue + "' source='0,0,10,10'", kBlue, kBlue},
       {"missing file", "file='" + (folder / "none.png").string() + "'", kNothing, kNothing},
       {"corrupt file", (folder / "corrupt.png").string(), kNothing, kNothing},
-      {"skin file by relative name", "file='Control/key_light.svg' dest='0,0,50,40'",
-       QColor(), kNothing},
+      {"skin file by relative name", "file='Control/key_light.svg' dest='0,0,50,40'", QColor(),
+       kNothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,13 +352,9 @@ TEST(PictureButtonPaint, ImageTextsPlaceTheirPicture) {
 constexpr const char* kChart =
     R"(<ChartView name="chart" width="300" height="200" bkcolor="#FF202020" )";
 
-DuiLib::CChartViewUI* ChartOn(Page& page) {
-  return page.Find<DuiLib::CChartViewUI>("chart");
-}
+DuiLib::CChartViewUI* ChartOn(Page& page) { return page.Find<DuiLib::CChartViewUI>("chart"); }
 
-QColor PieColor(size_t index) {
-  return QColor::fromRgba(DuiLib::CChartViewUI::PieColor(index));
-}
+QColor PieColor(size_t index) { return QColor::fromRgba(DuiLib::CChartViewUI::PieColor(index)); }
 
 TEST(ChartPaint, EmptyPiePaintsOnlyTheBase) {
   Page page(PageWith(std::string(kChart) + "/>"));
@@ -370,7 +374,10 @@ struct PieCase {
 TEST(ChartPaint, PieSlicesFromZeroDegreesWithALegend) {
   // The pie's box is (5,5)-(195,195): centre (100,100); the legend squares sit at x 205.
   const PieCase cases[] = {
-      {"a quarter and the rest", {{"a", 1}, {"b", 3}}, {{{142, 142}, 0}, {{58, 58}, 1}, {{142, 58}, 1}}, {}},
+      {"a quarter and the rest",
+       {{"a", 1}, {"b", 3}},
+       {{{142, 142}, 0}, {{58, 58}, 1}, {{142, 58}, 1}},
+       {}},
       {"negative counts as nothing", {{"a", -2}, {"b", 2}}, {{{142, 142}, 1}, {{58, 58}, 1}}, {}},
       {"zero sum: no slices", {{"a", 0}, {"b", 0}}, {}, {{142, 142}, {58, 58}, {100, 100}}},
   };
@@ -383,7 +390,8 @@ TEST(ChartPaint, PieSlicesFromZeroDegreesWithALegend) {
       EXPECT_TRUE(Near(image.pixel(point), PieColor(index))) << point.x() << "," << point.y();
     for (const QPoint& point : c.noSlice)
       for (size_t index = 0; index < 2; ++index)
-        EXPECT_FALSE(Near(image.pixel(point), PieColor(index), 30)) << point.x() << "," << point.y();
+        EXPECT_FALSE(Near(image.pixel(point), PieColor(index), 30))
+            << point.x() << "," << point.y();
     // Legend rows: 18 high, 4 apart, centred: the block of two starts at y 80.
     EXPECT_TRUE(Near(image.pixel(214, 89), PieColor(0)));
     EXPECT_TRUE(Near(image.pixel(214, 111), PieColor(1)));
@@ -409,7 +417,8 @@ TEST(ChartPaint, HistogramPillarsGuardTheirDivisions) {
   };
   for (const HistogramCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Page page(PageWith(std::string(kChart) + "view=\"histpgram\" showtext=\"false\" pillarimage=\"" +
+    Page page(PageWith(std::string(kChart) +
+                       "view=\"histpgram\" showtext=\"false\" pillarimage=\"" +
                        pictures.Path("green") + "\" pillarimagewidth=\"" + c.pillarWidth + "\"/>"));
     for (const auto& item : c.items) ChartOn(page)->AddItem(item.name, item.value);
     const QImage image = RenderToPng(page.manager, "chart_histogram");

@@ -40,8 +40,8 @@ void WritePhoto(const std::string& path, int width, int height) {
   painter.setPen(Qt::NoPen);
   for (int i = 0; i < 6; ++i) {
     painter.setBrush(QColor::fromHsv(i * 60, 160, 230, 200));
-    painter.drawEllipse(QPointF(width * (i + 1) / 7.0, height * (i % 2 ? 0.35 : 0.65)), height / 6.0,
-                        height / 6.0);
+    painter.drawEllipse(QPointF(width * (i + 1) / 7.0, height * (i % 2 ? 0.35 : 0.65)),
+                        height / 6.0, height / 6.0);
   }
   painter.end();
   image.save(QString::fromStdString(path));
@@ -260,7 +260,8 @@ TEST_F(GalleryTest, MarqueeThroughTheQtWindow) {
   QTest::mouseRelease(qwindow, Qt::LeftButton, {}, OnWindow(to));
   std::vector<int> flags;
   for (int i = 0; i < 8; ++i)
-    flags.push_back(Find<CDeviceKeyButtonUI>(("key_" + std::to_string(i)).c_str())->IsMarqueeSelected());
+    flags.push_back(
+        Find<CDeviceKeyButtonUI>(("key_" + std::to_string(i)).c_str())->IsMarqueeSelected());
   EXPECT_EQ(flags, (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(recorder.got, (std::vector<controlstest::Notification>{{"click_select_end", "panel"}}));
 
@@ -291,7 +292,8 @@ TEST_F(GalleryTest, WindowHostEmbedsASkinWindowAndFollowsTheControl) {
   const auto expected = [&] {
     const RECT rc = host->GetPos();
     const double s = window->Host()->Scale();
-    return QRect(static_cast<int>(std::lround(rc.left * s)), static_cast<int>(std::lround(rc.top * s)),
+    return QRect(static_cast<int>(std::lround(rc.left * s)),
+                 static_cast<int>(std::lround(rc.top * s)),
                  static_cast<int>(std::lround((rc.right - rc.left) * s)),
                  static_cast<int>(std::lround((rc.bottom - rc.top) * s)));
   };

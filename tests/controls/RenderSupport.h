@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QString>
 #include <cstdlib>
@@ -9,22 +8,15 @@
 
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/WindowRender.h"
+#include "tests/dui/SkinTestWindow.h"
 
 namespace controlstest {
-
-// Where rendered pictures go: TQ580_SCREENSHOT_DIR, else "screenshots" here.
-inline QString ScreenshotFolder() {
-  const QByteArray dir = qgetenv("TQ580_SCREENSHOT_DIR");
-  const QString folder =
-      dir.isEmpty() ? QStringLiteral("screenshots") : QString::fromLocal8Bit(dir);
-  QDir().mkpath(folder);
-  return folder;
-}
 
 // Renders a tree at its DPI, saves it as "controls_<name>.png" and returns the
 // picture read back from that file, so checks see what the file holds.
 inline QImage RenderToPng(DuiLib::CPaintManagerUI& manager, const std::string& name) {
-  const QString file = ScreenshotFolder() + "/controls_" + QString::fromStdString(name) + ".png";
+  const QString file =
+      duitest::ScreenshotFolder() + "/controls_" + QString::fromStdString(name) + ".png";
   DuiLib::RenderWindowImage(manager).save(file);
   return QImage(file).convertToFormat(QImage::Format_ARGB32);
 }
