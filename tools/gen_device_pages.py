@@ -10,6 +10,7 @@ Run it from anywhere; it rewrites the files in place.
 
 import math
 import os
+import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -63,8 +64,33 @@ KEYBOARD = {
     116: ("0", 18.5, 5.25), 103: (",", 19.5, 5.25), 117: (".", 20.5, 5.25),
     **{120 + i: (f"M{i + 1}", -1.25, 1.25 + i) for i in range(5)},
 }
-KEYBOARD_HIDDEN = (18, 19, 20, 104)
 KEYBOARD_KEYS = 126
+
+
+def keyboard_position_rows():
+    """Rows (group, value, code) of KeyboardKeyPositionTable, by key index."""
+    path = os.path.join(ROOT, "device", "keys", "KeyboardKeyPositionTable.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("KeyboardKeyPositionTable = {{"):text.index("}};")]
+    return [tuple(int(part, 16) for part in row)
+            for row in re.findall(r"\{0x([0-9A-F]{2}), 0x([0-9A-F]{2}), 0x([0-9A-F]{2})\}", body)]
+
+
+def keyboard_hidden():
+    """Key indexes whose device row names no key (20.00.00): their buttons stay hidden.
+    Every other index below KEYBOARD_KEYS must have a place in the layout table."""
+    rows = keyboard_position_rows()[:KEYBOARD_KEYS]
+    hidden = tuple(i for i, row in enumerate(rows) if row == (0x20, 0, 0))
+    missing = sorted(set(range(KEYBOARD_KEYS)) - set(hidden) - set(KEYBOARD))
+    extra = sorted(set(KEYBOARD) & set(hidden) | {i for i in KEYBOARD if i >= KEYBOARD_KEYS})
+    if len(rows) != KEYBOARD_KEYS or missing or extra:
+        raise SystemExit(f"keyboard layout disagrees with the key position table: "
+                         f"missing {missing}, without a key {extra}")
+    return hidden
+
+
+KEYBOARD_HIDDEN = keyboard_hidden()
 KEY_UNIT = 36
 KEY_GAP = 4
 KEYBOARD_ORIGIN = (8 + 1.25 * KEY_UNIT, 8)
@@ -263,6 +289,7 @@ def keyboard_page():
 {indent(keyboard_buttons(), 10)}
         </SelectPanel>
         <Control/>
+        <Label name="text_test" width="0" visible="false" resourcetext="true"/>
       </HorizontalLayout>
 {function_switch("12,0,12,4", ["<LightSetControlUI/>", "<KeySetControlUI/>", PLACEHOLDER],
                  ["<MacroSetControlUI/>", PLACEHOLDER, keyboard_system_page() + chr(10)], 6)}
