@@ -15,4 +15,10 @@ class ILightControl {
   // The record the panel's controls show; takeColourButton 1 also takes the
   // colour button's colour.
   virtual AudioLightInfo GetAudioLightInfo(int takeColourButton) = 0;
+  // Shows a lighting record in the panel's controls.
+  virtual void SetLightInfo(const LightInfo& /*info*/) {}
+  // The custom light group chosen in "light_combo_custommodeSelect"; -1 while
+  // none is chosen.
+  virtual void SelectCustomMode(int /*group*/) {}
+  virtual int GetCustomMode() { return -1; }
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "device/CQuillmarUSBDevice.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "dui/core/CControlFactory.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct Maker {
 
 constexpr Maker kDevicePages[] = {
     {"CQuillmarUSBDevice", Make<CQuillmarUSBDevice>},
+    {"CQuillmarKeyboardDevice", Make<CQuillmarKeyboardDevice>},
 };
 
 }  // namespace

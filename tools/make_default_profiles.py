@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the profile templates of DefaultData/ (keyboard.Json, mouse.Json,
-MousePad.Json, HD.Json) from the device tables they mirror: the LED counts of
-each device kind, the built-in key triples of the keyboard and the mouse, and
-the built-in equaliser presets of the headset. The files are written in the
-program's own styled JSON layout, so a profile made from a template differs
-from it only where a setting changed.
+MousePad.Json, HD.Json) and the lighting mode list (default_light.json) from the
+device tables they mirror: the LED counts of each device kind, the built-in key
+triples of the keyboard and the mouse, and the built-in equaliser presets of
+the headset. The files are written in the program's own styled JSON layout,
+so a profile made from a template differs from it only where a setting
+changed.
 
 Usage: tools/make_default_profiles.py [DefaultData folder]"""
 import pathlib
@@ -69,6 +70,10 @@ def light_info():
 
 
 def light_list(kind):
+    # The keyboard's keys carry no per-key effect of their own (null items),
+    # so every lighting mode shows on them.
+    if kind == "keyboard":
+        return [None] * LED_COUNT[kind]
     return [{"LEDREGMode": 0, "LEDBrightness": 4, "LEDSpeed": 2, "LEDMultiColor": 1,
              "LEDDirection": 0, "red": 255, "green": 255, "blue": 255}
             for _ in range(LED_COUNT[kind])]
@@ -235,6 +240,17 @@ def styled(document):
     return writer.doc + "\n\n"
 
 
+# Lighting modes of each light list (keyboard 0): language key, shown in the
+# mode list, device code. The keyboard's codes are its mode numbers; its
+# second custom-effect slot (19) is not offered.
+KEYBOARD_LIGHT_MODES = [
+    {"LightName": f"light_mode_{i}_text", "visible": i != 19, "value": i} for i in range(31)]
+
+
+def default_light():
+    return {"DefaultLightName": [KEYBOARD_LIGHT_MODES]}
+
+
 def main():
     folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                           pathlib.Path(__file__).resolve().parent.parent / "DefaultData")
@@ -243,6 +259,7 @@ def main():
     for kind, entry in templates.items():
         document = {"profilename": "Default", "profileUUID": "Default", "Device": [entry]}
         (folder / f"{kind}.Json").write_bytes(styled(document).encode("utf-8"))
+    (folder / "default_light.json").write_bytes(styled(default_light()).encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -30,9 +30,25 @@ class LedFrame {
     return index < count_ ? leds_[index].load(std::memory_order_relaxed) : 0;
   }
   void SetColor(size_t index, const LedColor& color) { Set(index, PackLedColor(color)); }
+  // Change one part of an LED and keep the other, also when another thread
+  // changes that other part at the same moment.
+  void SetLevel(size_t index, uint8_t level) {
+    Update(index, 0x00FFFFFFu, static_cast<uint32_t>(level) << 24);
+  }
+  void SetRgb(size_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    Update(index, 0xFF000000u, PackLedColor({red, green, blue, 0}));
+  }
   LedColor GetColor(size_t index) const { return UnpackLedColor(Get(index)); }
 
  private:
+  void Update(size_t index, uint32_t keep, uint32_t bits) {
+    if (index >= count_) return;
+    std::atomic<uint32_t>& led = leds_[index];
+    uint32_t seen = led.load(std::memory_order_relaxed);
+    while (!led.compare_exchange_weak(seen, (seen & keep) | bits, std::memory_order_relaxed)) {
+    }
+  }
+
   std::unique_ptr<std::atomic<uint32_t>[]> leds_;
   size_t count_ = 0;
 };

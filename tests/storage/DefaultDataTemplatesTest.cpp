@@ -31,11 +31,12 @@ struct TemplateCase {
   const char* kind;
   size_t leds;
   size_t keys;
+  uint8_t perKeyRecords;  // present flag of every light list item
 };
 
 TEST(DefaultDataTemplatesTest, EveryTemplateLoadsWithItsEntryAndCounts) {
   const std::vector<TemplateCase> cases = {
-      {"keyboard", 170, 126}, {"mouse", 15, 11}, {"MousePad", 15, 0}, {"HD", 13, 0}};
+      {"keyboard", 170, 126, 0}, {"mouse", 15, 11, 1}, {"MousePad", 15, 0, 1}, {"HD", 13, 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const Json::Value document = JsonFileHelper::ReadJsonFile(TemplatePath(c.kind));
@@ -48,7 +49,7 @@ TEST(DefaultDataTemplatesTest, EveryTemplateLoadsWithItsEntryAndCounts) {
     CBasicProfiledata data;
     LoadNewProfile(data, folder, c.kind);
     EXPECT_EQ(data.GetLightList().size(), c.leds);
-    for (const auto& led : data.GetLightList()) EXPECT_EQ(led.present, 1);
+    for (const auto& led : data.GetLightList()) EXPECT_EQ(led.present, c.perKeyRecords);
     EXPECT_EQ(data.GetLightInfo().Light, 4);
     const std::vector<KeyListEntry> keys = data.GetKeyList();
     EXPECT_EQ(keys.size(), c.keys);

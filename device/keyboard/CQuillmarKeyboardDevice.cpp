@@ -1,0 +1,320 @@
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+
+#include "controls/CDeviceKeyButtonUI.h"
+#include "device/ILightControl.h"
+#include "device/keyboard/KeyboardDeviceTables.h"
+#include "device/keyboard/KeyboardLightEngine.h"
+#include "device/light/LightFramePush.h"
+#include "device/light/LightFrameSender.h"
+#include "device/notify/LastSyncRequest.h"
+#include "device/page/KeyButtonBinding.h"
+#include "device/tables/DeviceTypes.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "platform/trace/DebugOutput.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonAccess.h"
+#include "storage/TextConversions.h"
+
+using DuiLib::CControlUI;
+using DuiLib::CDuiString;
+
+namespace {
+
+constexpr uint8_t kEdgeWaveMode = 13;
+constexpr uint8_t kGridMode = 15;
+constexpr uint8_t kRippleMode = 16;
+constexpr uint8_t kSpiralMode = 22;
+constexpr uint8_t kPerKeyWorkMode = 24;
+
+// Appends item[key] of every item of a list array, when the array is one.
+template <typename Take>
+bool TakeList(const Json::Value& list, Take take) {
+  if (!list.isArray()) return false;
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) take(JsonItem(list, i));
+  return true;
+}
+
+}  // namespace
+
+CQuillmarKeyboardDevice::CQuillmarKeyboardDevice() {
+  SetDeviceType(DEVTYPE_KEYBOARD, 0);
+  auto engine = std::make_unique<KeyboardLightEngine>(ledColors, parameterState);
+  lightThread = std::make_unique<LightThread>(*engine, commandTransport);
+  lightEngine = std::move(engine);
+  frameSender_ = std::make_unique<LightFrameSender>(commandTransport);
+}
+
+CQuillmarKeyboardDevice::~CQuillmarKeyboardDevice() {
+  // Cooperative stops, each joined, while the hooks still exist.
+  lightThread->StopLightThread();
+  StopNotificationReaders();
+  frameSender_.reset();
+}
+
+void* CQuillmarKeyboardDevice::GetInterface(const CDuiString& name) {
+  if (name == "QuillmarKeyboardDevice") return this;
+  return CQuillmarUSBDevice::GetInterface(name);
+}
+
+KeyboardLightEngine& CQuillmarKeyboardDevice::Engine() {
+  return static_cast<KeyboardLightEngine&>(*lightEngine);
+}
+
+void CQuillmarKeyboardDevice::InitPage() {
+  if (GetManager() != nullptr) GetManager()->AddNotifier(this);
+  BuildPage();
+}
+
+void CQuillmarKeyboardDevice::BuildPage() {
+  if (pageXml.IsEmpty()) {
+    keyCount = 0;
+    ledCount = 0;
+    ledColors.Resize(0);
+    lightButtons.clear();
+    keyButtons.clear();
+    lightEngine->SetKeyEffects({});
+    return;
+  }
+  CControlUI* container = FindSubControl("keyboard_device_key_light");
+  if (container == nullptr) return;
+  BindKeyButtons(container, keyButtons, lightButtons);
+  if (selectPanel == nullptr) selectPanel = container;
+
+  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(FindSubControl("DeviceProfileItem"))) {
+    profilePanel = profiles;
+    profiles->SetDeviceKind(deviceType);
+    profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
+    profiles->InitProfiles();
+    profiles->SelectPageTab(1);
+    profileName = profiles->GetSelectedProfileId();
+  }
+  if (CControlUI* light = FindSubControl("LightControlItem")) {
+    if (light->GetInterface(ILightControl::kInterfaceName) != nullptr) {
+      lightPanel = light;
+      LoadPanelLists();
+    }
+  }
+  // The macro and key-assignment panels bind here once their classes exist.
+  macroPanel = nullptr;
+  keySetPanel = nullptr;
+}
+
+void CQuillmarKeyboardDevice::LoadPanelLists() {
+  const CDuiString folder = GetUserDataFolder();
+  const Json::Value macros = jsonFileAccess.ReadJsonFile(folder + "macro.config");
+  macroNameList.clear();
+  TakeList(JsonMember(macros, "MacroInfo"), [&](const Json::Value& item) {
+    macroNameList.push_back(Utf8ToDuiString(JsonString(item, "MacroName")));
+  });
+
+  const Json::Value defaults =
+      jsonFileAccess.ReadJsonFile(GetDefaultDataFolder() + "default_light.json");
+  const Json::Value& modes = JsonItem(JsonMember(defaults, "DefaultLightName"), lightListIndex);
+  if (modes.isArray()) {
+    modeNameList.clear();
+    modeVisibleList.clear();
+    modeCodeTable.clear();
+    TakeList(modes, [&](const Json::Value& item) {
+      modeNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
+      modeVisibleList.push_back(JsonBool(item, "visible") ? 1 : 0);
+      modeCodeTable.push_back(JsonInt(item, "value"));
+    });
+  }
+  const Json::Value& areas = JsonItem(JsonMember(defaults, "AreaLightName"), lightListIndex);
+  if (areas.isArray()) {
+    areaNameList.clear();
+    TakeList(areas, [&](const Json::Value& item) {
+      areaNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
+    });
+  }
+
+  const Json::Value custom = jsonFileAccess.ReadJsonFile(folder + "ovrin_light.config");
+  const Json::Value& names = JsonItem(JsonMember(custom, "LightInfo"), lightListIndex);
+  if (names.isArray()) {
+    customLightNameList.clear();
+    TakeList(names, [&](const Json::Value& item) {
+      customLightNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
+    });
+  }
+}
+
+void CQuillmarKeyboardDevice::RefreshPage() {
+  LoadPanelLists();
+  const LightInfo info = GetLightInfo();
+  auto* panel =
+      lightPanel
+          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
+          : nullptr;
+  if (panel != nullptr) panel->SetLightInfo(info);
+  SetAudioLightInfo(audioLightInfo);
+  SetCustomLightGroup(info.CustomGroup);
+
+  const auto low = [](uint32_t word) { return static_cast<int>(word & 0xFFFF); };
+  const auto high = [](uint32_t word) { return static_cast<int>(word >> 16); };
+  SetWinLockOption(high(systemStages[2]) != 0);
+  SetWFlagOption(low(systemStages[2]) != 0);
+  Set6FlagOption(low(systemStages[1]) != 0);
+  ShowRepeatRate(low(systemStages[0]));
+  ShowRepeatDelay(high(systemStages[0]));
+  ClearRepeatTestInput();
+  ShowRepeatInputTip();
+  ShowPollingRate(high(systemStages[1]));
+}
+
+void CQuillmarKeyboardDevice::SelectFunctionTab(int functionId) {
+  CQuillmarUSBDevice::SelectFunctionTab(functionId);
+  DuiLib::CDeviceKeyButtonUI* fn =
+      static_cast<size_t>(kFnKey) < keyButtons.size() ? keyButtons[kFnKey] : nullptr;
+  if (functionId == 1) {
+    if (fn != nullptr) fn->SetEnabled(true);
+    MarkChangedKeys();
+  } else if (functionId == 2 && fn != nullptr) {
+    fn->SetEnabled(false);
+  }
+}
+
+void CQuillmarKeyboardDevice::SetLightListIndex(int index) {
+  CQuillmarUSBDevice::SetLightListIndex(index);
+  profileData.SetDeviceIndex(0);
+}
+
+void CQuillmarKeyboardDevice::SetLightInfo(LightInfo info) {
+  CQuillmarUSBDevice::SetLightInfo(info);
+  profileData.SetLightInfo(info);
+}
+
+void CQuillmarKeyboardDevice::SetAudioLightInfo(AudioLightInfo info) {
+  CQuillmarUSBDevice::SetAudioLightInfo(info);
+  profileData.SetAudioLightInfo(info);
+}
+
+AudioLightInfo CQuillmarKeyboardDevice::GetAudioLightInfo(int takeColourButton) {
+  return CQuillmarUSBDevice::GetAudioLightInfo(takeColourButton);
+}
+
+void CQuillmarKeyboardDevice::StoreHardwareProfile(int profile, int) {
+  parameterState.hardwareProfile = static_cast<uint8_t>(profile & 0x0F);
+}
+
+void CQuillmarKeyboardDevice::UpdateProfilePaths() {
+  const CDuiString folder = GetUserDataFolder();
+  profileData.SetDefaultProfilePath(GetDefaultProfilePath());
+  profileData.SetUserProfilePath(folder + profileName + ".Json");
+  profileData.SetCustomLightListPath(folder + lightConfigName + ".config");
+}
+
+CDuiString CQuillmarKeyboardDevice::GetProfilePath() { return profileData.GetUserProfilePath(); }
+
+void CQuillmarKeyboardDevice::SaveProfile() {
+  if (profileData.SaveEntry() != 0) DebugOutput("keyboard: profile not saved");
+}
+
+int CQuillmarKeyboardDevice::LoadProfile() {
+  UpdateProfilePaths();
+  profileData.LoadEntry(profileData.GetUserProfilePath());
+  keyList = profileData.GetKeyList();
+  ApplyProfile();
+  systemStages = profileData.GetSystemStages();
+  return 1;
+}
+
+void CQuillmarKeyboardDevice::LoadDefaultProfile() {
+  UpdateProfilePaths();
+  profileData.LoadEntry(GetDefaultProfilePath());
+  keyList = profileData.GetKeyList();
+  ApplyProfile();
+  systemStages = profileData.GetSystemStages();
+  SaveProfile();
+  RefreshPage();
+}
+
+int CQuillmarKeyboardDevice::ApplyProfile() {
+  const LightInfo info = profileData.GetLightInfo();
+  CQuillmarUSBDevice::SetLightInfo(info);
+  audioLightInfo = profileData.GetAudioLightInfo();
+
+  const uint8_t before = parameterState.mode;
+  parameterState.mode = info.SelectItem;
+  parameterState.brightness = info.Light;
+  parameterState.speed = info.Speed;
+  parameterState.colourful = info.MultiColor;
+  parameterState.red = info.Red;
+  parameterState.green = info.Green;
+  parameterState.blue = info.Blue;
+  parameterState.customGroup = info.CustomGroup;
+  if (info.SelectItem != before || info.SelectItem == kCustomColourMode) {
+    SetUpMode(info.SelectItem, false);
+  }
+  // The engine takes its per-key records and effect list under its own locks.
+  lightEngine->SetKeyEffects(profileData.GetLightList());
+  if (info.SelectItem == kPerKeyWorkMode) lightEngine->RequestModeReset();
+  profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
+  lightEngine->SetEffectList(profileData.GetCustomLightEffect());
+  return 1;
+}
+
+void CQuillmarKeyboardDevice::SetUpMode(uint8_t mode, bool readFromDevice) {
+  lightEngine->RequestModeReset();
+  switch (mode) {
+    case kCustomColourMode:
+      if (readFromDevice) {
+        ReadCustomKeyColours();
+      } else {
+        LoadCustomLightGroup();
+      }
+      break;
+    case kEdgeWaveMode:
+    case kGridMode:
+    case kRippleMode:
+    case kSpiralMode:
+    default:
+      // The other modes seed their own phases when their generators start.
+      break;
+  }
+}
+
+void CQuillmarKeyboardDevice::OnDeviceConnected() {
+  ReadDeviceTables(0);
+  LoadProfile();
+  int hardwareProfile = 0;
+  ReadParameters(hardwareProfile, 0);
+  RefreshPage();
+  lightThread->StartLightThread();
+}
+
+void CQuillmarKeyboardDevice::ResyncFromDevice() {
+  if (lastSyncRequest.exchange(0) == 0x402) {
+    if (profilePanel != nullptr) profilePanel->ResetSelectedProfile();
+    LoadProfile();
+    ResetKeyButtonMarks();
+  }
+  int hardwareProfile = 0;
+  ReadParameters(hardwareProfile, 0);
+  RefreshPage();
+}
+
+void CQuillmarKeyboardDevice::PushLightFrame() {
+  std::array<uint8_t, kKeyCount> leds;
+  leds.fill(kNoLed);
+  for (size_t i = 0; i < leds.size() && i < keyLedMap.size(); ++i) {
+    leds[i] = static_cast<uint8_t>(std::clamp(keyLedMap[i], 0, kNoLed));
+  }
+  KeyboardFrameState state;
+  state.controlLight = controlLight.load();
+  state.functionTab = functionTab;
+  state.mode = parameterState.mode;
+  state.ledCount = static_cast<uint8_t>(std::min(KeysOnDevice(), kKeyCount));
+  state.keyLedMap = leds;
+  PushKeyboardLightFrame(ledColors, lightButtons, state, *frameSender_);
+}
+
+CDuiString CQuillmarKeyboardDevice::LanguageText(const char* key) {
+  if (textLabel == nullptr) textLabel = FindSubControl("text_test");
+  if (textLabel == nullptr) return {};
+  textLabel->SetText(key);
+  return textLabel->GetText();
+}
