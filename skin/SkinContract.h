@@ -783,6 +783,7 @@ inline constexpr const char wflag_option[] = "wflag_option";
 inline constexpr const char _6flag_option[] = "6flag_option";
 inline constexpr const char repeat_rate_slider[] = "repeat_rate_slider";
 inline constexpr const char repeat_delay_time_label1[] = "repeat_delay_time_label1";
+inline constexpr const char text_test[] = "text_test";
 inline constexpr const char repeat_input_richedit[] = "repeat_input_richedit";
 inline constexpr const char reset_repeat_btn[] = "reset_repeat_btn";
 inline constexpr const char windowdeviceset_0[] = "windowdeviceset_0";
@@ -799,6 +800,7 @@ inline constexpr SkinControl kControls[] = {
     {"6flag_option", "CheckBox"},
     {"repeat_rate_slider", "Slider"},
     {"repeat_delay_time_label1", "Label"},
+    {"text_test", "Label"},
     {"repeat_input_richedit", "RichEdit"},
     {"reset_repeat_btn", "Button"},
     {"windowdeviceset_0", "Button"},

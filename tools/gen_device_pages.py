@@ -289,7 +289,6 @@ def keyboard_page():
 {indent(keyboard_buttons(), 10)}
         </SelectPanel>
         <Control/>
-        <Label name="text_test" width="0" visible="false" resourcetext="true"/>
       </HorizontalLayout>
 {function_switch("12,0,12,4", ["<LightSetControlUI/>", "<KeySetControlUI/>", PLACEHOLDER],
                  ["<MacroSetControlUI/>", PLACEHOLDER, keyboard_system_page() + chr(10)], 6)}

@@ -15,6 +15,7 @@
 #include "device/tables/DeviceTypes.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonAccess.h"
 #include "storage/TextConversions.h"
@@ -23,6 +24,8 @@ using DuiLib::CControlUI;
 using DuiLib::CDuiString;
 
 namespace {
+
+namespace page = skin::keyboarddevice_xml;
 
 constexpr uint8_t kEdgeWaveMode = 13;
 constexpr uint8_t kGridMode = 15;
@@ -79,12 +82,13 @@ void CQuillmarKeyboardDevice::BuildPage() {
     lightEngine->SetKeyEffects({});
     return;
   }
-  CControlUI* container = FindSubControl("keyboard_device_key_light");
+  CControlUI* container = FindSubControl(page::keyboard_device_key_light);
   if (container == nullptr) return;
   BindKeyButtons(container, keyButtons, lightButtons);
   if (selectPanel == nullptr) selectPanel = container;
 
-  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(FindSubControl("DeviceProfileItem"))) {
+  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(
+          FindSubControl(skin::DeviceProfile_xml::DeviceProfileItem))) {
     profilePanel = profiles;
     profiles->SetDeviceKind(deviceType);
     profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
@@ -92,7 +96,7 @@ void CQuillmarKeyboardDevice::BuildPage() {
     profiles->SelectPageTab(1);
     profileName = profiles->GetSelectedProfileId();
   }
-  if (CControlUI* light = FindSubControl("LightControlItem")) {
+  if (CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem)) {
     if (light->GetInterface(ILightControl::kInterfaceName) != nullptr) {
       lightPanel = light;
       LoadPanelLists();
@@ -313,7 +317,7 @@ void CQuillmarKeyboardDevice::PushLightFrame() {
 }
 
 CDuiString CQuillmarKeyboardDevice::LanguageText(const char* key) {
-  if (textLabel == nullptr) textLabel = FindSubControl("text_test");
+  if (textLabel == nullptr) textLabel = FindSubControl(page::text_test);
   if (textLabel == nullptr) return {};
   textLabel->SetText(key);
   return textLabel->GetText();

@@ -7,11 +7,14 @@
 #include "dui/control/CLabelUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "skin/SkinContract.h"
 
 using DuiLib::CDeviceKeyButtonUI;
 using DuiLib::CDuiString;
 
 namespace {
+
+namespace page = skin::keyboarddevice_xml;
 
 // Choices of four: anything else shows the first.
 int ChoiceOfFour(int n) { return n < 0 || n > 3 ? 0 : n; }
@@ -70,69 +73,71 @@ void CQuillmarKeyboardDevice::MarkChangedKeys() {
 void CQuillmarKeyboardDevice::ShowPollingRate(int n) {
   n = ChoiceOfFour(n);
   for (int i = 0; i < 4; ++i) {
-    auto* option = PageControl(pollingRateOptions[i], "polling_rate_option_" + std::to_string(i));
+    auto* option = PageControl(pollingRateOptions[i], page::polling_rate_option_.Name(i));
     if (option != nullptr) option->Selected(i == n, false);
   }
 }
 
 void CQuillmarKeyboardDevice::SetWinLockOption(bool on) {
-  if (auto* option = PageControl(winLockOption, "winlockflag_option")) option->Selected(on, false);
+  if (auto* option = PageControl(winLockOption, page::winlockflag_option))
+    option->Selected(on, false);
 }
 
 bool CQuillmarKeyboardDevice::IsWinLockSelected() {
-  auto* option = PageControl(winLockOption, "winlockflag_option");
+  auto* option = PageControl(winLockOption, page::winlockflag_option);
   return option != nullptr && option->IsSelected();
 }
 
 void CQuillmarKeyboardDevice::SetWFlagOption(bool on) {
-  if (auto* option = PageControl(wFlagOption, "wflag_option")) option->Selected(on, false);
+  if (auto* option = PageControl(wFlagOption, page::wflag_option)) option->Selected(on, false);
 }
 
 bool CQuillmarKeyboardDevice::IsWFlagSelected() {
-  auto* option = PageControl(wFlagOption, "wflag_option");
+  auto* option = PageControl(wFlagOption, page::wflag_option);
   return option != nullptr && option->IsSelected();
 }
 
 void CQuillmarKeyboardDevice::Set6FlagOption(bool on) {
-  if (auto* option = PageControl(key6Option, "6flag_option")) option->Selected(on, false);
+  if (auto* option = PageControl(key6Option, page::_6flag_option)) option->Selected(on, false);
 }
 
 bool CQuillmarKeyboardDevice::Is6FlagSelected() {
-  auto* option = PageControl(key6Option, "6flag_option");
+  auto* option = PageControl(key6Option, page::_6flag_option);
   return option != nullptr && option->IsSelected();
 }
 
 void CQuillmarKeyboardDevice::ShowRepeatRate(int value) {
-  if (auto* slider = PageControl(repeatRateSlider, "repeat_rate_slider")) slider->SetValue(value);
+  if (auto* slider = PageControl(repeatRateSlider, page::repeat_rate_slider))
+    slider->SetValue(value);
 }
 
 int CQuillmarKeyboardDevice::GetRepeatRate() {
-  auto* slider = PageControl(repeatRateSlider, "repeat_rate_slider");
+  auto* slider = PageControl(repeatRateSlider, page::repeat_rate_slider);
   return slider != nullptr ? slider->GetValue() : 0;
 }
 
 void CQuillmarKeyboardDevice::ShowRepeatDelay(int n) {
   n = ChoiceOfFour(n);
   for (int i = 0; i < 4; ++i) {
-    auto* option = PageControl(repeatDelayOptions[i], "repeat_delay_check_" + std::to_string(i));
+    auto* option = PageControl(repeatDelayOptions[i], page::repeat_delay_check_.Name(i));
     if (option != nullptr) option->Selected(i == n, false);
   }
   ShowRepeatDelayText(n);
 }
 
 void CQuillmarKeyboardDevice::ShowRepeatDelayText(int n) {
-  auto* label = PageControl(repeatDelayLabel, "repeat_delay_time_label1");
+  auto* label = PageControl(repeatDelayLabel, page::repeat_delay_time_label1);
   if (label == nullptr) return;
   label->SetText(LanguageText("Repeat_Delay_Time") +
                  CDuiString(std::to_string(250 + 250 * ChoiceOfFour(n))) + "ms");
 }
 
 void CQuillmarKeyboardDevice::ClearRepeatTestInput() {
-  if (auto* edit = PageControl(repeatInput, "repeat_input_richedit")) edit->SetText("");
+  if (auto* edit = PageControl(repeatInput, page::repeat_input_richedit)) edit->SetText("");
 }
 
 void CQuillmarKeyboardDevice::ShowRepeatInputTip() {
-  if (auto* edit = PageControl(repeatInput, "repeat_input_richedit")) {
+  if (auto* edit = PageControl(repeatInput, page::repeat_input_richedit)) {
     edit->SetTipValue(LanguageText("Repeat_input_text"));
   }
 }

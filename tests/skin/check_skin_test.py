@@ -58,7 +58,8 @@ def main():
     failures = 0
     for name, breaker, expected in CASES:
         with tempfile.TemporaryDirectory() as temp:
-            for folder in ("skin", "tools", "DefaultData"):
+            # The page generator reads the key position table of device/keys.
+            for folder in ("skin", "tools", "DefaultData", "device/keys"):
                 shutil.copytree(os.path.join(ROOT, folder), os.path.join(temp, folder))
             breaker(temp)
             result = subprocess.run([sys.executable, os.path.join(temp, "tools", "check_skin.py"), temp],
