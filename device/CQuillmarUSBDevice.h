@@ -231,7 +231,7 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
     std::mutex* lock = nullptr;
     NotificationReader* reader = nullptr;
     NotifyReaderColumn column = READER_COUNT;
-    const struct NotifyKindRow* kind = nullptr;
+    const NotifyKindRow* kind = nullptr;
   };
   NotifyLink FindNotifyLink(int linkType);
   void OpenLink(const NotifyLink& link, const std::string& path);
