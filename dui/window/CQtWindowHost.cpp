@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 
 #include "dui/control/CEditUI.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/render/CRenderEngine.h"
 #include "dui/window/CWindowWnd.h"
 #include "platform/message/MessageQueue.h"
@@ -100,6 +102,9 @@ UINT VirtualKey(int key) {
       return 0;
   }
 }
+
+// How long the pointer rests on a control before its tooltip shows.
+constexpr int kToolTipDelayMs = 600;
 
 Qt::CursorShape CursorShape(int id) {
   switch (id) {
@@ -212,6 +217,7 @@ bool SkinQWindow::event(QEvent* event) {
       if (m_host && m_host->InputMethod(event)) return true;
       break;
     case QEvent::Leave:
+      if (m_host) m_host->HideToolTip();
       if (m_host && m_host->GetManager()) m_host->GetManager()->InjectMouseMove({-1, -1});
       break;
     case QEvent::Close:
@@ -239,6 +245,9 @@ CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
   Hosts()[hwnd] = this;
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });
+  m_tipTimer.setSingleShot(true);
+  m_tipTimer.setInterval(kToolTipDelayMs);
+  QObject::connect(&m_tipTimer, &QTimer::timeout, [this] { ShowToolTip(); });
 }
 
 CQtWindowHost::~CQtWindowHost() { Destroy(); }
@@ -525,6 +534,7 @@ bool CQtWindowHost::InCaption(POINT pt) const {
 
 void CQtWindowHost::MousePress(QMouseEvent* event, bool doubleClick) {
   CPaintManagerUI* manager = GetManager();
+  HideToolTip();
   if (!manager || InputBlocked()) return;
   if (!m_popup) ClosePopupsExcept(nullptr);
   const POINT pt = ToUnits(event->position());
@@ -568,6 +578,36 @@ void CQtWindowHost::MouseMove(QMouseEvent* event) {
   const POINT pt = ToUnits(event->position());
   manager->InjectMouseMove(pt);
   UpdateCursor(pt);
+  UpdateToolTip(pt);
+}
+
+void CQtWindowHost::UpdateToolTip(POINT pt) {
+  CPaintManagerUI* manager = GetManager();
+  const CControlUI* control = manager ? manager->FindControl(pt) : nullptr;
+  m_tipPoint = pt;
+  if (control == m_tipControl) return;
+  HideToolTip();
+  m_tipControl = control;
+  if (control && !control->GetToolTip().IsEmpty()) m_tipTimer.start();
+}
+
+void CQtWindowHost::ShowToolTip() {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager || !m_qwindow || InputBlocked()) return;
+  // The control under the pointer now, so a control removed meanwhile is never read.
+  CControlUI* control = manager->FindControl(m_tipPoint);
+  if (!control || control != m_tipControl || control->GetToolTip().IsEmpty()) return;
+  // Tooltips name language texts; a text that is no id shows as written.
+  const CDuiString text = CResourceManager::GetInstance()->GetText(control->GetToolTip());
+  const double scale = Scale();
+  const QPoint at(static_cast<int>(m_tipPoint.x * scale), static_cast<int>(m_tipPoint.y * scale));
+  QToolTip::showText(m_qwindow->mapToGlobal(at) + QPoint(12, 18), ToQString(text));
+}
+
+void CQtWindowHost::HideToolTip() {
+  m_tipTimer.stop();
+  m_tipControl = nullptr;
+  if (QToolTip::isVisible()) QToolTip::hideText();
 }
 
 void CQtWindowHost::UpdateCursor(POINT pt) {

@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWindow>
 
 #include "dui/window/IWindowHost.h"
@@ -99,6 +100,10 @@ class CQtWindowHost : public IWindowHost {
   void ApplyDpi();
   void ScreenChanged();
   void UpdateCursor(POINT pt);
+  // A tooltip shows after the pointer rests on a control that has one.
+  void UpdateToolTip(POINT pt);
+  void ShowToolTip();
+  void HideToolTip();
   POINT ToUnits(QPointF pos) const;
   bool InCaption(POINT pt) const;
   bool InputBlocked() const;
@@ -113,6 +118,9 @@ class CQtWindowHost : public IWindowHost {
   int m_appliedDpi = 96;
   QRegion m_lastPainted;
   int m_paintCount = 0;
+  QTimer m_tipTimer;
+  const CControlUI* m_tipControl = nullptr;  // compared only: it may be gone
+  POINT m_tipPoint;
 };
 
 }  // namespace DuiLib

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "dui/control/CComboUI.h"
@@ -72,12 +73,22 @@ struct Language {
 };
 const Language kLanguages[] = {{"en", "lan_en.xml"}, {"cn", "lan_cn.xml"}, {"th", "lan_th.xml"}};
 
-// Draws a popup's own rendering over the window image at the popup's place.
+// Draws a popup's own rendering over the window image at the popup's place;
+// the image grows downwards where the popup reaches past the window.
 void DrawPopupOver(QImage& image, CWindowWnd& owner, CPaintManagerUI& popup) {
   const RECT at = CWindowWnd::FromHandle(popup.GetPaintWindow())->GetHost()->GetScreenRect();
   const RECT origin = owner.GetHost()->GetScreenRect();
+  const QPoint place(at.left - origin.left, at.top - origin.top);
+  const QImage drawn = RenderWindowImage(popup);
+  const int height = std::max(image.height(), place.y() + drawn.height());
+  if (height > image.height()) {
+    QImage taller(image.width(), height, image.format());
+    taller.fill(Qt::transparent);
+    QPainter(&taller).drawImage(0, 0, image);
+    image = taller;
+  }
   QPainter painter(&image);
-  painter.drawImage(QPoint(at.left - origin.left, at.top - origin.top), RenderWindowImage(popup));
+  painter.drawImage(place, drawn);
 }
 
 // Opens the audio-effect combo of the lighting panel with its third item

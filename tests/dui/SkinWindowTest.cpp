@@ -6,6 +6,7 @@
 #include <QInputMethodQueryEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <atomic>
 #include <thread>
 
@@ -144,6 +145,19 @@ TEST_F(SkinWindowTest, InputMethodPreeditThenCommitUnderTheEditsLimits) {
   QCoreApplication::sendEvent(qwindow, &commit);
   EXPECT_EQ(edit->GetText(), "123456");  // digits only, six at most
   EXPECT_EQ(edit->GetPreeditText(), "");
+}
+
+TEST_F(SkinWindowTest, TooltipShowsAfterRestingOnAControlAndGoesWhenThePointerLeaves) {
+  auto window = Open();
+  QWindow* qwindow = window->Host()->GetQWindow();
+  QTest::mouseMove(qwindow, CentreOf(*window, "panel"));  // no tooltip here
+  QTest::qWait(50);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QTest::mouseMove(qwindow, CentreOf(*window, "action"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_EQ(QToolTip::text(), "Start it");  // no language text of that id: as written
+  QTest::mouseMove(qwindow, CentreOf(*window, "panel"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 // The visible popup window, when one is open.
