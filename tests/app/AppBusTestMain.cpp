@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "dui/window/CQtWindowHost.h"
-#include "platform/bus/MessageBus.h"
 #include "platform/launch/Launch.h"
 #include "tests/platform/support/ChildProcess.h"
 
@@ -29,9 +28,5 @@ int main(int argc, char** argv) {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
   QApplication app(argc, argv);
   DuiLib::CQtWindowHost::Install();
-  if (!platform::ConnectMessageBus()) {
-    std::fprintf(stderr, "no connection to the private bus\n");
-    return 1;
-  }
   return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "platform/bus/BusMessageNames.h"
+#include "platform/bus/MessageBus.h"
 #include "tests/platform/bus/BusTestSupport.h"
 #include "tests/support/TraceCapture.h"
 
@@ -37,6 +38,7 @@ int32_t At(const QByteArray& report, int offset) {
 }
 
 TEST(WorkToolBusTest, TheToolWindowReceivesTheKindReport) {
+  ASSERT_TRUE(platform::ConnectMessageBus());
   CMainWnd window;
   testsupport::TraceCapture trace;
   // No tool window: nothing is sent, nothing is reported.
