@@ -178,14 +178,15 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
 void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
   if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
     target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-  // The colour at full alpha, premultiplied by the brightness; each pixel is it
-  // scaled by the source alpha, two channels per multiply.
-  const auto scale = [](uint32_t channel, uint32_t by) { return (channel * by + 127) / 255; };
-  const uint32_t full = (scale(255, brightness) << 24) | (scale(bgr & 0xFF, brightness) << 16) |
-                        (scale((bgr >> 8) & 0xFF, brightness) << 8) |
-                        scale((bgr >> 16) & 0xFF, brightness);
-  const uint32_t redBlue = full & 0xFF00FF;
-  const uint32_t alphaGreen = (full >> 8) & 0xFF00FF;
+  // Every source alpha maps to one premultiplied pixel: a table, then one
+  // lookup per pixel.
+  const uint32_t r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+  QRgb table[256];
+  for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+    const uint32_t a = (alpha * brightness + 127) / 255;
+    table[alpha] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                   ((b * a + 127) / 255);
+  }
   const int width = source.width();
   const int height = source.height();
   const qsizetype inStride = source.bytesPerLine();
@@ -195,14 +196,7 @@ void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness
   for (int y = 0; y < height; ++y) {
     const QRgb* __restrict in = reinterpret_cast<const QRgb*>(inBits + y * inStride);
     QRgb* __restrict out = reinterpret_cast<QRgb*>(outBits + y * outStride);
-    for (int x = 0; x < width; ++x) {
-      const uint32_t alpha = in[x] >> 24;
-      uint32_t rb = redBlue * alpha;
-      rb = ((rb + ((rb >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
-      uint32_t ag = alphaGreen * alpha;
-      ag = (ag + ((ag >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
-      out[x] = ag | rb;
-    }
+    for (int x = 0; x < width; ++x) out[x] = table[in[x] >> 24];
   }
 }
 
