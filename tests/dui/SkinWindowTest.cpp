@@ -270,6 +270,14 @@ TEST(MenuPlacementTest, AlignmentFlagsPutTheNamedEdgeAtThePointAndKeepTheMenuOnS
       {"24 at bottom-right corner", {1920, 1080}, 24, {1720, 780, 1920, 1080}},
       {"18 at bottom-left corner", {0, 1080}, 18, {0, 780, 200, 1080}},
       {"12 at top-right corner", {1920, 0}, 12, {1720, 0, 1920, 300}},
+      {"6 at top-right corner flips left", {1920, 0}, 6, {1720, 0, 1920, 300}},
+      {"6 at bottom-left corner flips up", {0, 1080}, 6, {0, 780, 200, 1080}},
+      {"12 at bottom-left corner flips both", {0, 1080}, 12, {0, 780, 200, 1080}},
+      {"12 at bottom-right corner flips up", {1920, 1080}, 12, {1720, 780, 1920, 1080}},
+      {"18 at top-right corner flips both", {1920, 0}, 18, {1720, 0, 1920, 300}},
+      {"18 at bottom-right corner flips left", {1920, 1080}, 18, {1720, 780, 1920, 1080}},
+      {"24 at top-right corner flips down", {1920, 0}, 24, {1720, 0, 1920, 300}},
+      {"24 at bottom-left corner flips right", {0, 1080}, 24, {0, 780, 200, 1080}},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
