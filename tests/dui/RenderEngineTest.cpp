@@ -1,0 +1,132 @@
+// Image attribute strings, image files (PNG, SVG for a PNG name, missing,
+// corrupt, unparsable SVG) and the tinted drawing of DrawImageString.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/render/CRenderEngine.h"
+#include "dui/render/UIPaintContext.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
+
+namespace DuiLib {
+inline void PrintTo(const UIRect& rc, std::ostream* out) {
+  *out << "{" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "}";
+}
+}  // namespace DuiLib
+
+namespace {
+
+using namespace DuiLib;
+
+// A 20 x 20 white disc on transparency, as SVG.
+constexpr const char* kDiscSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+    R"(<circle cx="10" cy="10" r="10" fill="#FFFFFF"/></svg>)";
+
+TEST(DrawInfoTest, AttributeStringsAndBareNames) {
+  TDrawInfo info;
+  info.Parse("Control/key.png");
+  EXPECT_EQ(info.sImageName, "Control/key.png");  // a bare string is a file name
+
+  info.Parse(
+      "file='a b.svg' source='1,2,3,4' corner='4,5,6,7' dest='0,0,10,10' fade='300' "
+      "mask='#FF00FF' hole='true' xtiled='true' ytiled='true' hsl='true' restype='PNG'");
+  EXPECT_EQ(info.sImageName, "a b.svg");
+  EXPECT_EQ(info.rcSource, (RECT{1, 2, 3, 4}));
+  EXPECT_EQ(info.rcCorner, (RECT{4, 5, 6, 7}));
+  EXPECT_EQ(info.rcDest, (RECT{0, 0, 10, 10}));
+  EXPECT_EQ(info.uFade, 255);  // clamped
+  EXPECT_EQ(info.dwMask, 0xFF00FFu);
+  EXPECT_TRUE(info.bHole && info.bTiledX && info.bTiledY && info.bHSL);
+  EXPECT_EQ(info.sResType, "PNG");
+
+  info.Parse("res='b.png' mask='00FF00'", "dest='1,1,2,2'");  // "#" optional; modify applies
+  EXPECT_EQ(info.sImageName, "b.png");
+  EXPECT_EQ(info.dwMask, 0x00FF00u);
+  EXPECT_EQ(info.rcDest, (RECT{1, 1, 2, 2}));
+}
+
+class ImageFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CPaintManagerUI::SetResourcePath(folder.str().c_str());
+    CRenderEngine::ResetImageCache();
+    QImage red(8, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    red.save(QString::fromStdString((folder / "plain.png").string()));
+    red.save(QString::fromStdString((folder / "both.png").string()));
+    folder.WriteFile("both.svg", kDiscSvg);
+    folder.WriteFile("disc.svg", kDiscSvg);
+    folder.WriteFile("corrupt.png", "\x89PNG not really");
+    folder.WriteFile("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\"");
+  }
+  void TearDown() override { CRenderEngine::ResetImageCache(); }
+
+  // Draws an image string into a 40 x 40 transparent image.
+  QImage Draw(const char* image, DWORD color = 0, BYTE brightness = 255, bool flag = false) {
+    QImage out(40, 40, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    const RECT rc{0, 0, 40, 40};
+    UIPaintContext context{&painter, nullptr, 1.0, rc};
+    drew = CRenderEngine::DrawImageString(&context, nullptr, rc, rc, image, nullptr, color,
+                                          brightness, flag);
+    return out;
+  }
+
+  testsupport::TempFolder folder;
+  bool drew = false;
+};
+
+TEST_F(ImageFileTest, PngNamesTakeASameStemSvgAndSvgsFollowTheScale) {
+  EXPECT_TRUE(CRenderEngine::ResolveImagePath("plain.png").endsWith("plain.png"));
+  EXPECT_TRUE(CRenderEngine::ResolveImagePath("both.png").endsWith("both.svg"));
+  EXPECT_TRUE(CRenderEngine::ResolveImagePath((folder / "plain.png").string().c_str())
+                  .endsWith("plain.png"));
+  EXPECT_TRUE(CRenderEngine::ResolveImagePath("none.png").isEmpty());
+
+  const TImageInfo* at96 = CRenderEngine::GetImageEx("both.png", nullptr, 0, 1.0);
+  const TImageInfo* at144 = CRenderEngine::GetImageEx("both.png", nullptr, 0, 1.5);
+  ASSERT_TRUE(at96 && at144);
+  EXPECT_EQ(at96->image.size(), QSize(20, 20));
+  EXPECT_EQ(at144->image.size(), QSize(30, 30));  // rasterised again, not scaled up
+  EXPECT_EQ(at144->nX, 20);                       // the same size in layout units
+  const TImageInfo* png = CRenderEngine::GetImageEx("plain.png", nullptr, 0, 1.5);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->image.size(), QSize(8, 4));
+}
+
+TEST_F(ImageFileTest, MissingCorruptAndUnparsableImagesDrawNothingAndAreTracedOnce) {
+  testsupport::TraceCapture trace;
+  for (const char* name : {"none.png", "corrupt.png", "broken.svg"}) {
+    SCOPED_TRACE(name);
+    for (int round = 0; round < 3; ++round) {
+      const QImage image = Draw(name);
+      EXPECT_FALSE(drew);
+      EXPECT_EQ(image.pixel(20, 20), 0u);
+    }
+    EXPECT_EQ(trace.Count(name), 1u);
+  }
+}
+
+TEST_F(ImageFileTest, FlagFillsTheAlphaWithTheColourAtTheBrightness) {
+  const QImage plain = Draw("disc.svg");
+  ASSERT_TRUE(drew);
+  EXPECT_EQ(QColor::fromRgba(plain.pixel(20, 20)), QColor(255, 255, 255));
+
+  // 0x00BBGGRR: 0x0000FF is red; brightness 128 is half opacity.
+  const QImage tinted = Draw("disc.svg", 0x0000FF, 128, true);
+  const QColor centre = QColor::fromRgba(tinted.pixel(20, 20));
+  EXPECT_NEAR(centre.alpha(), 128, 2);
+  EXPECT_EQ(qRed(tinted.pixel(20, 20)), qAlpha(tinted.pixel(20, 20)));  // premultiplied red
+  EXPECT_EQ(qGreen(tinted.pixel(20, 20)), 0);
+  EXPECT_EQ(qAlpha(tinted.pixel(1, 1)), 0);  // outside the disc stays clear
+
+  const QImage unflagged = Draw("disc.svg", 0x0000FF, 128, false);
+  EXPECT_EQ(QColor::fromRgba(unflagged.pixel(20, 20)), QColor(255, 255, 255));
+}
+
+}  // namespace
