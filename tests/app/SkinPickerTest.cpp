@@ -177,6 +177,18 @@ TEST_F(SkinPickerTest, ImageResetAndColourChoices) {
   EXPECT_EQ(listener.received[2].strImage, "common/background.png");
 }
 
+TEST_F(SkinPickerTest, AfterARestartTheLayoutsBackgroundComesBackAndMainIniStays) {
+  Open();
+  CControlUI* image = Picker("skin_image_btn");
+  const std::string chosen = image->GetUserData().str();
+  frame->OnClick(image);
+  frame = nullptr;  // goes with its owner
+  Destroy();
+  Create();
+  EXPECT_EQ(Root()->GetBkImage(), "common/background.png");
+  EXPECT_EQ(MainIni(), "[SKINIMAGE]\nFLAGS=1\nIMAGE=" + chosen + "\n");
+}
+
 TEST_F(SkinPickerTest, TabsSwitchByName) {
   Open();
   auto* tab = static_cast<CTabLayoutUI*>(Picker("skin_tab")->GetInterface("TabLayout"));

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The built program on an X server with a private session bus and a test
-tray watcher: single instance, window toggled from the tray, a message from
-another program, and the tray menu's exit.
+tray watcher: the stored language, the skin picker popup, single instance,
+window toggled from the tray, a message from another program, and the tray
+menu's exit.
 
 Usage (under xvfb-run and dbus-run-session): shell_e2e.py TQ580 TRAY_WATCHER"""
+import json
 import os
 import re
 import subprocess
@@ -74,6 +76,30 @@ def main():
     try:
         wait_for("the main window to show", lambda: shown("MainWnd"))
         print("main window shown")
+
+        # The first start applies the first language and stores its id.
+        settings = json.load(open(home + "/config/TQ580/settings.json", encoding="utf-8"))
+        if settings.get("SOFTWARE\\TQ580", {}).get("LANGUAGE") != 1058 or "写成功！" not in trace():
+            fail("the first language was not stored: %r" % settings)
+        print("the language id was stored")
+
+        # The skin picker opens under the title bar's skin button (units 841-873 x 7-39 of
+        # main.xml's title bar) and closes on a click outside it.
+        # Placed for the monitor first: 1000 units at 144 DPI on this screen.
+        main = wait_for("the window placed at 144 DPI",
+                        lambda: (lambda w: w if w and w[4] == 1500 else None)(shown("MainWnd")))
+        _, _, x, y, width, height = main
+        scale = width / 1000.0
+        click = lambda px, py: subprocess.run(["xdotool", "mousemove", str(int(px)), str(int(py)),
+                                               "click", "1"], check=True)
+        click(x + 857 * scale, y + 23 * scale)
+        picker = wait_for("the skin picker", lambda: shown("UISkinFrame"))
+        _, _, px, py, pwidth, _ = picker
+        if abs(px + pwidth - (x + 873 * scale)) > 3 * scale or abs(py - (y + 39 * scale)) > 3 * scale:
+            fail("the skin picker is not under the skin button: %r, main %r" % (picker, (x, y, width)))
+        click(x + 200 * scale, y + 500 * scale)
+        wait_for("the skin picker to close", lambda: not shown("UISkinFrame"))
+        print("the skin picker opened under its button and closed on an outside click")
 
         item = watcher.stdout.readline().split()
         if len(item) != 2:
