@@ -128,8 +128,11 @@ void SimDevice::SetStatusMemory(uint16_t offset, std::span<const uint8_t> bytes)
 }
 
 void SimDevice::SetInRange(bool inRange) {
-  std::lock_guard lock(mutex_);
-  inRange_ = inRange;
+  {
+    std::lock_guard lock(mutex_);
+    inRange_ = inRange;
+  }
+  bus_.NotifyLinkChange();
 }
 
 bool SimDevice::InSession() const {

@@ -5,7 +5,7 @@ TQ580_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libtinyxml2-dev
   fonts-noto-core fonts-noto-cjk
-  libjsoncpp-dev xdg-utils
+  libjsoncpp-dev xdg-utils libudev-dev
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(

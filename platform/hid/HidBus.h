@@ -9,6 +9,7 @@
 
 #include "platform/hid/ReportDescriptor.h"
 #include "platform/result/Result.h"
+#include "platform/sync/Event.h"
 
 namespace platform::hid {
 
@@ -70,8 +71,21 @@ class HidBus {
   virtual Result<std::vector<std::string>> Enumerate() = 0;
   virtual Result<std::unique_ptr<HidHandle>> Open(std::string_view path,
                                                   const OpenOptions& options) = 0;
-  // Whether the path's interface is still there, without opening it.
+  // Whether the path's interface is still there, without opening it: the
+  // node exists and still belongs to the device the path names, so a replug
+  // (a new device name) or a reused node never passes.
   virtual bool IsPresent(std::string_view path) = 0;
+
+  // Set (auto-reset) when the bus itself knows of a change: a simulated plug,
+  // unplug or link change, or a handle that found its device gone. Discovery
+  // waits on it beside the system's hot-plug events.
+  Event& ChangeEvent() { return changed_; }
+
+ protected:
+  void NotifyChange() { changed_.Set(); }
+
+ private:
+  Event changed_{false};
 };
 
 // The bus in use: hidraw over /sys and /dev unless another was installed.

@@ -4,9 +4,13 @@
 #include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -79,8 +83,12 @@ bool NodeOrder(const std::string& a, const std::string& b) {
 class HidrawHandle final : public HidHandle {
  public:
   HidrawHandle(int fd, const HidAttributes& attributes, const TopLevelCollection& collection,
-               bool usesReportIds)
-      : fd_(fd), attributes_(attributes), collection_(collection), usesReportIds_(usesReportIds) {
+               bool usesReportIds, std::function<void()> onGone = {})
+      : fd_(fd),
+        attributes_(attributes),
+        collection_(collection),
+        usesReportIds_(usesReportIds),
+        onGone_(std::move(onGone)) {
     // Reads wait in poll; the node itself must never block a read or a discard.
     int flags = fcntl(fd_, F_GETFL);
     if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
@@ -108,9 +116,10 @@ class HidrawHandle final : public HidHandle {
       }
       if (fds[1].revents != 0 || cancel_.IsSet()) return {TransferStatus::Cancelled, 0};
       if (ready == 0) return {TransferStatus::TimedOut, 0};
-      if ((fds[0].revents & POLLIN) == 0) return {TransferStatus::Failed, 0};  // unplugged
+      if ((fds[0].revents & POLLIN) == 0) return Gone();  // unplugged
       ssize_t got = read(fd_, raw, sizeof raw);
       if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (got < 0 && errno == ENODEV) return Gone();
       if (got <= 0) return {TransferStatus::Failed, 0};
       size_t size = static_cast<size_t>(got);
       if (usesReportIds_) {
@@ -125,6 +134,7 @@ class HidrawHandle final : public HidHandle {
     for (;;) {
       ssize_t put = write(fd_, buffer, length);
       if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno == ENODEV) return Gone();
       if (put < 0 || static_cast<size_t>(put) != length) return {TransferStatus::Failed, 0};
       return {TransferStatus::Ok, length};
     }
@@ -145,6 +155,13 @@ class HidrawHandle final : public HidHandle {
   const TopLevelCollection& Collection() const override { return collection_; }
 
  private:
+  // The device went away under the handle: discovery counts it lost even if
+  // the node is back by the time it looks.
+  TransferResult Gone() {
+    if (onGone_ && !goneReported_.exchange(true)) onGone_();
+    return {TransferStatus::Failed, 0};
+  }
+
   TransferResult Deliver(const uint8_t* raw, size_t size, uint8_t* buffer, size_t length,
                          bool prependId) {
     size_t report = std::max<size_t>(collection_.inputLength, size + (prependId ? 1 : 0));
@@ -158,6 +175,8 @@ class HidrawHandle final : public HidHandle {
   }
 
   int fd_;
+  std::function<void()> onGone_;
+  std::atomic<bool> goneReported_{false};
   platform::Event cancel_{true};  // manual reset: once cancelled, every read ends
   HidAttributes attributes_;
   TopLevelCollection collection_;
@@ -260,10 +279,31 @@ Result<std::vector<std::string>> HidrawBus::Enumerate() {
 bool HidrawBus::IsPresent(std::string_view path) {
   InterfacePathParts parts;
   if (!SplitInterfacePath(path, parts)) return false;
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (gone_.count(parts.deviceName) != 0) return false;
+  }
+  const fs::path sysNode = fs::path(sysfsRoot_) / "class/hidraw" / parts.node;
   std::error_code error;
-  fs::path device =
-      fs::canonical(fs::path(sysfsRoot_) / "class/hidraw" / parts.node / "device", error);
-  return !error && device.filename() == parts.deviceName;
+  fs::path device = fs::canonical(sysNode / "device", error);
+  if (error || device.filename() != parts.deviceName) return false;
+  // Where sysfs gives the node's number ("major:minor"), the file in /dev
+  // must be that character device, not a stale or reused file.
+  std::string numbers;
+  if (!ReadText(sysNode / "dev", numbers)) return true;
+  struct stat node {};
+  if (stat((devRoot_ + "/" + parts.node).c_str(), &node) != 0) return false;
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(numbers.c_str(), "%u:%u", &major, &minor) != 2) return false;
+  return S_ISCHR(node.st_mode) && ::major(node.st_rdev) == major && ::minor(node.st_rdev) == minor;
+}
+
+void HidrawBus::MarkGone(const std::string& deviceName) {
+  {
+    std::lock_guard lock(cacheMutex_);
+    gone_.insert(deviceName);
+  }
+  NotifyChange();
 }
 
 Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
@@ -324,7 +364,8 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
   HidAttributes attributes{static_cast<uint16_t>(info.vendor), static_cast<uint16_t>(info.product),
                            record->version};
   return std::unique_ptr<HidHandle>(std::make_unique<HidrawHandle>(
-      fd, attributes, layout->collections[parts.collection], layout->usesReportIds));
+      fd, attributes, layout->collections[parts.collection], layout->usesReportIds,
+      [this, name = parts.deviceName] { MarkGone(name); }));
 }
 
 std::unique_ptr<HidHandle> AdoptHidrawNode(int fd, const HidAttributes& attributes,

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/hid/HidBus.h"
@@ -28,11 +29,15 @@ class HidrawBus final : public HidBus {
   std::shared_ptr<const DeviceRecord> Describe(const std::string& node);
   std::shared_ptr<DeviceRecord> Load(const std::string& node, const std::filesystem::path& link);
 
+  // A handle found its device gone (ENODEV): that device name is never present again.
+  void MarkGone(const std::string& deviceName);
+
   std::string sysfsRoot_;
   std::string devRoot_;
   std::mutex cacheMutex_;
   // By node and HID device name: a replugged device gets a new name.
   std::map<std::string, std::shared_ptr<const DeviceRecord>> cache_;
+  std::set<std::string> gone_;
 };
 
 // A handle over an already open hidraw-like file descriptor (it takes the

@@ -204,6 +204,7 @@ Result<int> SimulatedBus::Plug(InterfaceSpec spec) {
                 entry->spec.productId, ++sequence_);
   entry->deviceName = name;
   interfaces_.push_back(std::move(entry));
+  NotifyChange();
   return interfaces_.back()->id;
 }
 
@@ -211,6 +212,7 @@ void SimulatedBus::Unplug(int interfaceId) {
   std::lock_guard lock(mutex_);
   if (Interface* entry = Find(interfaceId)) entry->present = false;
   changed_.notify_all();
+  NotifyChange();
 }
 
 void SimulatedBus::Replug(int interfaceId) {
@@ -222,7 +224,10 @@ void SimulatedBus::Replug(int interfaceId) {
                 entry->spec.productId, ++sequence_);
   entry->deviceName = name;
   entry->present = true;
+  NotifyChange();
 }
+
+void SimulatedBus::NotifyLinkChange() { NotifyChange(); }
 
 void SimulatedBus::SendInputReport(int interfaceId, std::span<const uint8_t> report,
                                    uint64_t dueMs) {

@@ -54,6 +54,8 @@ class SimulatedBus final : public HidBus {
   void Unplug(int interfaceId);
   // Back, under a new device name as a replugged device gets.
   void Replug(int interfaceId);
+  // A receiver found or lost its device: wakes discovery as a plug does.
+  void NotifyLinkChange();
   // Device to host: queued on every open handle of the collection that owns
   // the report's id, to be read once the clock reaches dueMs.
   void SendInputReport(int interfaceId, std::span<const uint8_t> report, uint64_t dueMs = 0);

@@ -2,6 +2,7 @@ tq580_add_test_suite(platform_hid_tests
   SOURCES
     hid/DescriptorBytes.cpp
     hid/HidrawBusTest.cpp
+    hid/HotplugMonitorTest.cpp
     hid/ReportDescriptorTest.cpp
     hid/SimulatedBusTest.cpp
   LIBS

@@ -51,13 +51,36 @@ TEST(HidrawBusTest, FixtureTreeEnumeratesOnePathPerCollection) {
 }
 
 TEST(HidrawBusTest, PresenceChecksNodeAndDeviceNameWithoutOpening) {
-  HidrawBus bus(FixtureRoot(), "/nonexistent-dev");
+  // The fixture's hidraw1 is character device 1:3, which /dev/null is.
+  testsupport::TempFolder dev;
+  std::filesystem::create_symlink("/dev/null", dev.path() / "hidraw1");
+  HidrawBus bus(FixtureRoot(), dev.path().string());
   EXPECT_TRUE(bus.IsPresent("hid#vid_320f&pid_505b&mi_01&col04#hidraw1#0003:320F:505B.0002"));
   // The node now belongs to another device (a replug reuses node numbers).
   EXPECT_FALSE(bus.IsPresent("hid#vid_320f&pid_505b&mi_01&col04#hidraw1#0003:320F:505B.0009"));
   EXPECT_FALSE(bus.IsPresent("hid#vid_1234&pid_5678#hidraw4#0003:1234:5678.0005"));
   EXPECT_FALSE(bus.IsPresent("hid#vid_320f&pid_505b#../../etc#passwd"));
   EXPECT_FALSE(bus.IsPresent("not a path"));
+}
+
+// The node in /dev must be the character device sysfs names: missing, a plain
+// file or another device number (a stale node) is not the device.
+TEST(HidrawBusTest, PresenceNeedsTheNodeSysfsDescribes) {
+  const std::string path = "hid#vid_320f&pid_505b&mi_01&col04#hidraw1#0003:320F:505B.0002";
+  struct Case {
+    const char* name;
+    const char* target;  // symlink target; null: a plain file; "": nothing
+  };
+  for (const Case& c : {Case{"missing", ""}, Case{"plain file", nullptr},
+                        Case{"other device", "/dev/zero"}}) {
+    testsupport::TempFolder dev;
+    if (c.target == nullptr)
+      std::ofstream(dev.path() / "hidraw1") << "x";
+    else if (*c.target != 0)
+      std::filesystem::create_symlink(c.target, dev.path() / "hidraw1");
+    HidrawBus bus(FixtureRoot(), dev.path().string());
+    EXPECT_FALSE(bus.IsPresent(path)) << c.name;
+  }
 }
 
 TEST(HidrawBusTest, OpenFailsWithTheReason) {
