@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "controls/RegisterControls.h"
+#include "panels/CDeviceOptionUI.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
@@ -47,6 +48,7 @@ CMainWnd::~CMainWnd() {
   m_pTrayMenu = m_pActionMenu = nullptr;
   RemoveVirtualWnd("mainpage");
   CResourceManager::GetInstance()->SetTextQueryInterface(nullptr);
+  DestroyAllDeviceUIs();
   m_KeyboardDevices.clear();
   m_MouseDevices.clear();
   m_MousePadDevices.clear();
@@ -103,7 +105,7 @@ void CMainWnd::OnWindowInit() {
   m_threads[kDiscoveryThreadSlot] = std::make_unique<platform::WorkerThread>();
   m_threads[kDiscoveryThreadSlot]->Start(
       "discovery",
-      [this, p = m_threadParams[kDiscoveryThreadSlot].get()] { DeviceDiscoveryThread(p); },
+      [this, p = m_threadParams[kDiscoveryThreadSlot].get()] { DeviceScanThreadProc(p); },
       m_stopEvents[kDiscoveryThreadSlot].get());
   m_threads[kLightSyncThreadSlot] = std::make_unique<platform::WorkerThread>();
   m_threads[kLightSyncThreadSlot]->Start(
@@ -111,13 +113,6 @@ void CMainWnd::OnWindowInit() {
       m_stopEvents[kLightSyncThreadSlot].get());
   SetTimer(TIMER_SHOW_MAIN_WINDOW, 100);
   LoadAudioStyles();
-}
-
-// Stands in for device discovery until it lands: its first pass finds nothing
-// and activates the window once.
-void CMainWnd::DeviceDiscoveryThread(ThreadParam* param) {
-  ::PostMessage(param->owner->GetHWND(), UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
-  param->stopEvent->Wait();
 }
 
 // Stands in for light synchronisation until it lands: nothing to step.
@@ -284,11 +279,6 @@ void CMainWnd::SetControlLightFlag(int flag) {
   DebugOutput(flag ? "control_light_status: 控制灯光\n" : "control_light_status: 不控制灯光\n");
 }
 
-// The device pages take these flags once the device list lands; the lists
-// are empty until then.
-void CMainWnd::SetControlLightOnAllDevices() {}
-void CMainWnd::SetPointerOverWindowOnAllDevices() {}
-void CMainWnd::SetStatusPollPausedOnAllDevices(int) {}
 
 void CMainWnd::OnWindowSizeNotify(CControlUI* sender) {
   if (!sender || sender->GetName() != "root" || !m_bDisplayChanged) return;
@@ -312,6 +302,7 @@ CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
   // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
   if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
+  if (tag.CompareNoCase("DeviceOption") == 0) return new CDeviceOptionUI;
   if (tag.CompareNoCase("DeviceProfile") == 0) return CDeviceProfileUI::CreateControl();
   for (const skin::SkinComposite& composite : skin::kComposites) {
     if (tag.CompareNoCase(composite.tag) != 0) continue;

@@ -24,11 +24,18 @@ namespace DuiLib {
 class CMenuWnd;
 }
 class CQuillmarUSBDevice;
+namespace DuiLib {
+class CDeviceOptionUI;
+class CMpDevicePowerUI;
+}  // namespace DuiLib
+struct DeviceKindRoute;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
 inline constexpr UINT TIMER_APPLY_PROFILE = 1055;
 inline constexpr UINT TIMER_GAME_EVENT_RESTORE = 1066;
+// One per device kind (1070 + kind index): the receiver link query of a link switch.
+inline constexpr UINT TIMER_LINK_QUERY_FIRST = 1070;
 
 inline constexpr int kMainThreadSlots = 20;
 inline constexpr int kDiscoveryThreadSlot = 0;
@@ -109,9 +116,65 @@ class CMainWnd : public DuiLib::WindowImplBase,
 
   // ---- Actions of the features built on this window. Each starts empty and
   // is filled by its feature; the dispatch above them is complete.
-  virtual void DeviceDiscoveryThread(ThreadParam* param);
   virtual void LightSyncThread(ThreadParam* param);
-  virtual void CreateAllDeviceUIs() {}
+
+  // ---- Device discovery: its thread and the claim rules it applies.
+  virtual void DeviceScanThreadProc(ThreadParam* param);
+  bool AreAllEntriesConnected() const;
+  bool IsWantedInterface(const DeviceMatchEntry& probe) const;
+  bool ClaimDeviceEntry(DeviceMatchEntry& probe, int& index);
+
+  // ---- The device list: pages, device-bar items and battery strips.
+  // The arrival and loss handlers answer 1 when handled; 0 makes discovery
+  // free the claim (arrival) or repeat the loss later.
+  virtual LRESULT OnDeviceArrived(WPARAM index, LPARAM);
+  virtual LRESULT OnDeviceRemoved(WPARAM index, LPARAM);
+  virtual void OnLinkSwitched(WPARAM position, LPARAM state);
+  CQuillmarUSBDevice* GetSelectedDevice();
+  int FindDeviceKindIndex(int vendorId, int productId, int type, int role) const;
+  int FindDeviceEntryIndex(int vendorId, int productId, int type, int role) const;
+  bool HasDeviceUI(int index);
+  bool HasConnectedPair(int index) const;
+  virtual void CreateAllDeviceUIs();
+  void DestroyAllDeviceUIs();
+  int CreateMouseUI(int entry, int role);
+  int CreateKeyboardUI(int entry, int role);
+  int CreateMousePadUI(int entry, int role);
+  int CreateHeadsetUI(int entry, int role);
+  int ConnectMouse(int index);
+  int ConnectKeyboard(int index);
+  int ConnectMousePad(int index);
+  int ConnectHeadset(int index);
+  void OnMouseLost(int index);
+  void OnKeyboardLost(int index);
+  void OnMousePadLost(int index);
+  void OnHeadsetLost(int index);
+  void DestroyMouseUI(int index);
+  void DestroyKeyboardUI(int index);
+  void DestroyMousePadUI(int index);
+  void DestroyHeadsetUI(int index);
+  // 1 when the device is on its new link (or the switch has started), 0 when
+  // the new link failed to open.
+  int SwitchLinkMode(int index);
+  int AttachSecondaryInterface(int index, int type);
+  void DetachSecondaryInterface(int index, int type);
+  void RemoveDeviceOption(int powerTab, int pageTab);
+  void ShowDeviceOption(int position, bool visible, bool select);
+  void HideDeviceOption(int position);
+  void OnDeviceOptionSelected();
+  bool FindVisibleDeviceOptions(int& first, int& count);
+  DuiLib::CDeviceOptionUI* DeviceOptionAt(int position);
+  int DeviceOptionCount();
+  // The selection record of the device bar.
+  int GetSelectedPosition() const { return m_nSelectedPosition; }
+  int GetSelectedDeviceType() const { return m_nSelectedType; }
+  int GetSelectedDeviceSubType() const { return m_nSelectedSubType; }
+  int GetSelectedKeyboardIndex() const { return m_nSelectedKeyboard; }
+  int GetSelectedMouseIndex() const { return m_nSelectedMouse; }
+  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const;
+  virtual bool IsDeviceSwitchingEnabled() { return true; }
+  // Light synchronisation: whether two or more devices are shown.
+  virtual void SetSynchroModeOnAllDevices(bool) {}
   // Languages: the stored choice (settings key "LANGUAGE", a Language_ID) as
   // an index of Language.config, and applying an index.
   int ReadLanguageIndex();
@@ -128,9 +191,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void RestoreGameLighting() {}
   virtual void OnHookMessage(UINT, WPARAM, LPARAM) {}
   virtual void OnGameEvent(UINT, WPARAM, LPARAM) {}
-  virtual void OnDeviceArrived(WPARAM, LPARAM) {}
-  virtual void OnDeviceRemoved(WPARAM, LPARAM) {}
-  virtual void OnLinkSwitched(WPARAM, LPARAM) {}
   virtual void OnHookControl(WPARAM) {}
   // Child windows. Each opener refuses while its window is open.
   void OpenSettingsWindow(int centre);
@@ -205,19 +265,19 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnSameLightModeClicked() {}
   virtual void OnCustomEqSaveClicked() {}
   virtual void OnCustomEqDeleteClicked() {}
-  virtual void OnProfileMenuToggleClicked() {}
+  virtual void OnProfileMenuToggleClicked();
   virtual void InsertMacroMoveX(int) {}
   virtual void InsertMacroMoveY(int) {}
-  virtual void SelectPreviousDevice() {}
-  virtual void SelectNextDevice() {}
+  virtual void SelectPreviousDevice();
+  virtual void SelectNextDevice();
   virtual void ClearAudioBackgroundColor() {}
   virtual void ShowMusicWnd() {}
 
  protected:
-  // True when some device-bar item is visible (device list feature).
-  virtual bool FindVisibleDeviceOptions() { return false; }
-  // The device-bar items in position order (device list feature).
-  virtual std::vector<DeviceVersionSource> GetDeviceVersionSources() { return {}; }
+  // True when some device-bar item is visible.
+  virtual bool FindVisibleDeviceOptions();
+  // The device-bar items in position order.
+  virtual std::vector<DeviceVersionSource> GetDeviceVersionSources();
   // The selected device when it is a mouse page; null otherwise.
   virtual std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage() { return nullptr; }
   void HideToTray(bool pausePolling);
@@ -239,7 +299,35 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::vector<CQuillmarUSBDevice*> m_MouseDevices;
   std::vector<CQuillmarUSBDevice*> m_MousePadDevices;
   std::vector<CQuillmarUSBDevice*> m_HeadsetDevices;
-  std::vector<DuiLib::CControlUI*> m_PowerStatusUIs;
+  std::vector<DuiLib::CMpDevicePowerUI*> m_PowerStatusUIs;
+  int m_nSelectedPosition = -1;
+  int m_nSelectedKeyboard = -1;
+  int m_nSelectedMouse = -1;
+  int m_nSelectedType = 0;
+  int m_nSelectedSubType = 0;
+  // A switch to the receiver waiting for the receiver to report its device.
+  struct LinkQuery {
+    CQuillmarUSBDevice* page = nullptr;
+    int attempts = 0;
+  };
+  std::array<LinkQuery, 4> m_linkQueries{};
+
+ private:
+  std::vector<CQuillmarUSBDevice*>& KindList(int kind);
+  int CreateKindUI(const DeviceKindRoute& route, int entry, int role);
+  int ConnectKind(const DeviceKindRoute& route, int index);
+  void OnKindLost(const DeviceKindRoute& route, int index);
+  void DestroyKindUI(const DeviceKindRoute& route, int index);
+  CQuillmarUSBDevice* FindKindPage(const DeviceKindRoute& route, const DeviceMatchEntry& key);
+  DuiLib::CDeviceOptionUI* FindOptionOf(CQuillmarUSBDevice* page, int* position = nullptr);
+  DeviceMatchEntry KeyRow(const DeviceKindRoute& route, int index) const;
+  bool NoOptionVisible();
+  void CancelLinkQuery(CQuillmarUSBDevice* page);
+  void OnLinkQueryTimer(int kind);
+  void FinishReceiverSwitch(CQuillmarUSBDevice* page);
+  void SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag);
+
+ protected:
 
   DuiLib::CControlUI* m_pCloseBtn = nullptr;
   DuiLib::CControlUI* m_pMaxBtn = nullptr;

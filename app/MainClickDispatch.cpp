@@ -176,8 +176,10 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     OnColorChangedNotify(msg);
   else if (type == DUI_MSGTYPE_CLICK)
     OnClickNotify(msg);
-  else if (type == DUI_MSGTYPE_SELECTCHANGED)
+  else if (type == DUI_MSGTYPE_SELECTCHANGED) {
+    if (NameIs(name, skin::DeviceOption_xml::device_select)) OnDeviceOptionSelected();
     OnSelectChangedNotify(msg);
+  }
   else if (type == DUI_MSGTYPE_VALUECHANGED)
     OnValueChangedNotify(msg);
   else if (type == DUI_MSGTYPE_MOVEVALUECHANGED)

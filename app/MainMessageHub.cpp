@@ -102,11 +102,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 
   switch (uMsg) {
     case UWM_DEVICE_ARRIVED_MSG:
-      OnDeviceArrived(wParam, lParam);
-      return 0;
+      bHandled = true;
+      return OnDeviceArrived(wParam, lParam);
     case UWM_DEVICE_REMOVED_MSG:
-      OnDeviceRemoved(wParam, lParam);
-      return 0;
+      bHandled = true;
+      return OnDeviceRemoved(wParam, lParam);
     case UWM_SHOW_SETTINGS_MSG:
       OpenSettingsWindow(1);
       return 0;

@@ -21,6 +21,7 @@
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"
 #include "platform/settings/SettingsStore.h"
+#include "sim/SimulatedDevices.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/ShellServices.h"
 
@@ -105,6 +106,8 @@ int RunProgram(int argc, char** argv) {
   CQtWindowHost::Install();
   RegisterGuidMessages();
 
+  // TQ580_SIMULATE: firmware simulators on a simulated bus stand in for hidraw.
+  std::unique_ptr<sim::SimulatedDevices> simulated = sim::SimulatedDevices::FromEnvironment();
   auto window = std::make_unique<CMainWnd>();
   // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU |
   // WS_MINIMIZEBOX

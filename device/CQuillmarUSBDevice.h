@@ -153,6 +153,7 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   void SetMatchEntry(const DeviceMatchEntry& entry);
   DeviceMatchEntry GetMatchEntry() const { return matchEntry; }
   DuiLib::CControlUI* GetSelectPanel() const { return selectPanel; }
+  CDeviceProfileUI* GetProfilePanel() const { return profilePanel; }
   // The device's tab button in the device bar; it arms the device's timers.
   void SetDeviceOption(DuiLib::CControlUI* option) { deviceOption = option; }
   DuiLib::CControlUI* GetDeviceOption() const { return deviceOption; }

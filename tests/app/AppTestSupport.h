@@ -75,7 +75,7 @@ class RecordingMainWnd : public CMainWnd {
       return true;
     };
   }
-  void DeviceDiscoveryThread(ThreadParam* param) override {
+  void DeviceScanThreadProc(ThreadParam* param) override {
     if (discovery)
       discovery(param);
     else
@@ -84,11 +84,13 @@ class RecordingMainWnd : public CMainWnd {
   void OnKeyButtonClick(int n) override { actions.push_back("key " + std::to_string(n)); }
   void ApplyKeySetting() override { actions.push_back("ApplyKeySetting"); }
   void OnProfileMenuToggleClicked() override { actions.push_back("ProfileMenuToggle"); }
-  void OnDeviceArrived(WPARAM w, LPARAM) override {
+  LRESULT OnDeviceArrived(WPARAM w, LPARAM) override {
     actions.push_back("arrived " + std::to_string(w));
+    return 1;
   }
-  void OnDeviceRemoved(WPARAM w, LPARAM) override {
+  LRESULT OnDeviceRemoved(WPARAM w, LPARAM) override {
     actions.push_back("removed " + std::to_string(w));
+    return 1;
   }
   void OnLinkSwitched(WPARAM w, LPARAM l) override {
     actions.push_back("link " + std::to_string(w) + "," + std::to_string(l));

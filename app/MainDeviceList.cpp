@@ -1,0 +1,745 @@
+// CMainWnd's device list: one page, device-bar item and battery strip per
+// device kind; what arrivals and losses do to them; the cable/receiver switch
+// and the device-bar selection.
+#include <algorithm>
+#include <memory>
+
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
+#include "app/DeviceKindRoutes.h"
+#include "controls/CMpDevicePowerUI.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/tables/DeviceSkinTable.h"
+#include "device/tables/InterfaceMatching.h"
+#include "device/tables/SupportedInterfaceTable.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/layout/CTabLayoutUI.h"
+#include "panels/CDeviceOptionUI.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
+#include "storage/CDeviceProfileUI.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kLinkQueryAttempts = 26;
+constexpr UINT kLinkQueryRetryMs = 50;
+constexpr int kFirstLinkCheckMs = 2000;
+constexpr const char kStripXml[] = "XML\\CustomControlXML\\MpDevicePower.xml";
+
+const DeviceKindRoute& RouteOf(int kind) { return kDeviceKindRoutes[static_cast<size_t>(kind)]; }
+
+// The owner test of a notification interface: the same product and type.
+bool OwnsInterface(const DeviceMatchEntry& pageEntry, const DeviceMatchEntry& key) {
+  return pageEntry.vendorId == key.vendorId && pageEntry.productId == key.productId &&
+         pageEntry.deviceType == key.deviceType;
+}
+
+}  // namespace
+
+// ---- Look-ups.
+
+std::vector<CQuillmarUSBDevice*>& CMainWnd::KindList(int kind) {
+  switch (kind) {
+    case DEVKIND_MOUSE:
+      return m_MouseDevices;
+    case DEVKIND_KEYBOARD:
+      return m_KeyboardDevices;
+    case DEVKIND_MOUSEPAD:
+      return m_MousePadDevices;
+    default:
+      return m_HeadsetDevices;
+  }
+}
+
+const std::vector<CQuillmarUSBDevice*>& CMainWnd::KindPages(int kind) const {
+  return const_cast<CMainWnd*>(this)->KindList(kind);
+}
+
+int CMainWnd::FindDeviceKindIndex(int vendorId, int productId, int type, int role) const {
+  for (size_t row = 0; row < DeviceKindTable.size(); ++row) {
+    const DeviceKindConfig& config = DeviceKindTable[row];
+    if (config.vendorId == vendorId && config.productId == productId &&
+        config.deviceType == type && config.interfaceRole == role)
+      return static_cast<int>(row);
+  }
+  return -1;
+}
+
+int CMainWnd::FindDeviceEntryIndex(int vendorId, int productId, int type, int role) const {
+  const auto& table = SupportedInterfaceTable();
+  for (size_t row = 0; row < table.size(); ++row) {
+    const DeviceMatchEntry& entry = table[row];
+    if (entry.vendorId == vendorId && entry.productId == productId && entry.deviceType == type &&
+        entry.interfaceRole == role)
+      return static_cast<int>(row);
+  }
+  return -1;
+}
+
+bool CMainWnd::HasConnectedPair(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return false;
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
+  if (!entry.hasPair || entry.pairIndex >= m_DeviceEntries.size()) return false;
+  const DeviceMatchEntry& pair = m_DeviceEntries[entry.pairIndex];
+  return pair.pairIndex == index && pair.connected.load() != 0 && !pair.devicePath.empty();
+}
+
+DeviceMatchEntry CMainWnd::KeyRow(const DeviceKindRoute& route, int index) const {
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
+  if (route.receiverType != 0 && entry.deviceType == route.receiverType && entry.hasPair &&
+      entry.pairIndex < m_DeviceEntries.size())
+    return m_DeviceEntries[entry.pairIndex];
+  return entry;
+}
+
+CQuillmarUSBDevice* CMainWnd::FindKindPage(const DeviceKindRoute& route,
+                                           const DeviceMatchEntry& key) {
+  for (CQuillmarUSBDevice* page : KindList(route.kind))
+    if (page->GetMatchEntry().Matches(key)) return page;
+  return nullptr;
+}
+
+int CMainWnd::DeviceOptionCount() {
+  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+  return bar ? bar->GetCount() : 0;
+}
+
+CDeviceOptionUI* CMainWnd::DeviceOptionAt(int position) {
+  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+  if (!bar || position < 0 || position >= bar->GetCount()) return nullptr;
+  return dynamic_cast<CDeviceOptionUI*>(bar->GetItemAt(position));
+}
+
+CDeviceOptionUI* CMainWnd::FindOptionOf(CQuillmarUSBDevice* page, int* position) {
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (item && item->GetDevice() == page) {
+      if (position) *position = i;
+      return item;
+    }
+  }
+  return nullptr;
+}
+
+bool CMainWnd::NoOptionVisible() {
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i)
+    if (CDeviceOptionUI* item = DeviceOptionAt(i); item && item->IsOptionVisible()) return false;
+  return true;
+}
+
+bool CMainWnd::HasDeviceUI(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return false;
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
+  auto viaReceiverPair = [this](const DeviceMatchEntry& row, int rowIndex) -> DeviceMatchEntry {
+    const bool receiver =
+        row.deviceType == DEVTYPE_MOUSE_RECEIVER || row.deviceType == DEVTYPE_KEYBOARD_RECEIVER;
+    if (receiver && row.hasPair && row.pairIndex < m_DeviceEntries.size() &&
+        (rowIndex < 0 || m_DeviceEntries[row.pairIndex].pairIndex == rowIndex))
+      return m_DeviceEntries[row.pairIndex];
+    return row;
+  };
+  DeviceMatchEntry key = entry;
+  if (entry.interfaceRole == IFROLE_MAIN) {
+    key = viaReceiverPair(entry, index);
+  } else if (entry.interfaceRole == IFROLE_SECONDARY) {
+    const int command =
+        FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType, IFROLE_MAIN);
+    if (command < 0) return false;
+    key = viaReceiverPair(m_DeviceEntries[static_cast<size_t>(command)], -1);
+  }
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (item && item->GetDevice() && item->GetDevice()->GetMatchEntry().Matches(key)) return true;
+  }
+  return false;
+}
+
+// ---- Creating and destroying a kind's page, item and strip.
+
+int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
+  if (a < 0 || static_cast<size_t>(a) >= m_DeviceEntries.size()) return 0;
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(a)];
+  int kindType = entry.deviceType;
+  const DeviceMatchEntry* idRow = &entry;
+  if (route.receiverType != 0 && entry.deviceType == route.receiverType) {
+    kindType = route.cableType;
+    if (entry.hasPair && entry.pairIndex < m_DeviceEntries.size())
+      idRow = &m_DeviceEntries[entry.pairIndex];
+  }
+  const int row = FindDeviceKindIndex(idRow->vendorId, idRow->productId, kindType, b);
+  if (row < 0) return 0;
+  const DeviceKindConfig& kind = DeviceKindTable[static_cast<size_t>(row)];
+  const DeviceSkinConfig& skinRow = DeviceSkinTable[static_cast<size_t>(row)];
+
+  auto* powerSwitch = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_power_switch));
+  auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_switch));
+  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+  if (!powerSwitch || !pages || !bar) return 0;
+
+  auto build = [this](const char* xml) {
+    CDialogBuilder builder;
+    return std::unique_ptr<CControlUI>(builder.Create(xml, nullptr, this, &m_pm));
+  };
+  std::unique_ptr<CControlUI> stripControl = build(kStripXml);
+  std::unique_ptr<CControlUI> itemControl = build(kind.optionXml);
+  std::unique_ptr<CControlUI> pageControl = build(skinRow.pageXml);
+  auto* strip = dynamic_cast<CMpDevicePowerUI*>(stripControl.get());
+  auto* item = dynamic_cast<CDeviceOptionUI*>(itemControl.get());
+  auto* page = dynamic_cast<CQuillmarUSBDevice*>(pageControl.get());
+  if (!strip || !item || !page) {
+    DebugOutput(std::string("device list: the ") + kind.kindName +
+                " page, item or strip layout is missing\n");
+    return 0;
+  }
+
+  powerSwitch->Add(stripControl.release());
+  strip->SetDeviceType(kindType, b);
+  m_PowerStatusUIs.push_back(strip);
+
+  page->SetManager(&m_pm, nullptr, false);
+  CQuillmarUSBDevice::PageSetup setup;
+  setup.pageXml = skinRow.pageXml;
+  setup.mainWindow = m_hWnd;
+  setup.keyCount = skinRow.keyCount;
+  setup.ledCount = skinRow.ledCount;
+  setup.kindIndex = row;
+  setup.hasPowerStatus = skinRow.hasPowerStatus;
+  setup.logoLedIndex = skinRow.logoLedIndex;
+  setup.kindName = kind.kindName;
+  setup.powerControl = strip;
+  setup.matchEntry = entry;
+  setup.lightListIndex = kind.lightListIndex;
+  setup.lightConfigName = skinRow.lightConfigName;
+  page->SetUpPage(setup);
+  pages->Add(pageControl.release());
+  KindList(route.kind).push_back(page);
+
+  bar->Add(itemControl.release());
+  item->ShowSynchroOption(false);
+  item->SetOptionGroup(kind.tabHeaderName);
+  item->BindTab(skin::main_xml::device_switch, pages->GetCount() - 1);
+  item->BindPowerTab(kind.powerSwitchName, powerSwitch->GetCount() - 1);
+  item->SetDeviceType(kind.deviceType, kind.interfaceRole);
+  item->SetVisible(false);
+  item->SetDeviceName(kind.kindName);
+  item->SetDevice(page);
+  item->SetPreviewControl(page->GetSelectPanel());
+  return 1;
+}
+
+int CMainWnd::CreateMouseUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_MOUSE), entry, role); }
+int CMainWnd::CreateKeyboardUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_KEYBOARD), entry, role); }
+int CMainWnd::CreateMousePadUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_MOUSEPAD), entry, role); }
+int CMainWnd::CreateHeadsetUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_HEADSET), entry, role); }
+
+void CMainWnd::CreateAllDeviceUIs() {
+  for (const DeviceKindRoute& route : kDeviceKindRoutes) {
+    const int entry = KindEntryRow(route.kind);
+    if (entry >= 0) CreateKindUI(route, entry, IFROLE_MAIN);
+  }
+}
+
+void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return;
+  std::vector<CQuillmarUSBDevice*>& list = KindList(route.kind);
+  auto found = std::find_if(list.begin(), list.end(), [&](CQuillmarUSBDevice* page) {
+    return page->GetMatchEntry().Matches(m_DeviceEntries[static_cast<size_t>(index)]);
+  });
+  if (found == list.end()) return;
+  CQuillmarUSBDevice* page = *found;
+  CancelLinkQuery(page);
+  page->commandTransport.CloseInterfaces();
+  if (CDeviceOptionUI* item = FindOptionOf(page)) {
+    // The page goes first; neither may reach the other meanwhile.
+    page->SetDeviceOption(nullptr);
+    item->SetDevice(nullptr);
+    RemoveDeviceOption(item->GetPowerTabIndex(), item->GetBindTabIndex());
+  }
+  std::erase(list, page);
+}
+
+void CMainWnd::DestroyMouseUI(int index) { DestroyKindUI(RouteOf(DEVKIND_MOUSE), index); }
+void CMainWnd::DestroyKeyboardUI(int index) { DestroyKindUI(RouteOf(DEVKIND_KEYBOARD), index); }
+void CMainWnd::DestroyMousePadUI(int index) { DestroyKindUI(RouteOf(DEVKIND_MOUSEPAD), index); }
+void CMainWnd::DestroyHeadsetUI(int index) { DestroyKindUI(RouteOf(DEVKIND_HEADSET), index); }
+
+void CMainWnd::DestroyAllDeviceUIs() {
+  if (m_DeviceEntries.empty()) return;
+  for (const DeviceKindRoute& route : kDeviceKindRoutes) {
+    const int entry = KindEntryRow(route.kind);
+    if (entry >= 0) DestroyKindUI(route, entry);
+  }
+}
+
+void CMainWnd::RemoveDeviceOption(int a, int b) {
+  auto* powerSwitch = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_power_switch));
+  auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_switch));
+  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+  if (!bar) return;
+  const int n = bar->GetCount();
+  const int m = powerSwitch ? powerSwitch->GetCount() : 0;
+  if (b >= 0 && b < n) {
+    HideDeviceOption(b);
+    for (int i = 0; i < n; ++i) {
+      CDeviceOptionUI* item = DeviceOptionAt(i);
+      if (!item) continue;
+      const int x = item->GetPowerTabIndex();
+      if (x > a && x < m) item->BindPowerTab(item->GetPowerTabLayoutName().str().c_str(), x - 1);
+      const int y = item->GetBindTabIndex();
+      if (y > b && y < n) item->BindTab(item->GetBindTabLayoutName(), y - 1);
+    }
+  }
+  if (powerSwitch && a >= 0 && a < m) {
+    CControlUI* strip = powerSwitch->GetItemAt(a);
+    std::erase(m_PowerStatusUIs, dynamic_cast<CMpDevicePowerUI*>(strip));
+    powerSwitch->RemoveAt(a);
+  }
+  if (b >= 0 && b < n) {
+    if (pages && b < pages->GetCount()) pages->RemoveAt(b);
+    bar->RemoveAt(b);
+  }
+}
+
+// ---- Arrival and loss.
+
+LRESULT CMainWnd::OnDeviceArrived(WPARAM wParam, LPARAM) {
+  if (wParam >= m_DeviceEntries.size()) return 1;
+  const int index = static_cast<int>(wParam);
+  const DeviceMatchEntry& entry = m_DeviceEntries[wParam];
+  const DeviceKindRoute* route = FindKindRoute(entry.deviceType);
+  int taken = 1;
+  if (route) {
+    const int command = FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType,
+                                             IFROLE_MAIN);
+    if (!HasDeviceUI(index)) CreateKindUI(*route, command, IFROLE_MAIN);
+    if (route->arrivedTrace) DebugOutput(route->arrivedTrace);
+    taken = ConnectKind(*route, index);
+  }
+  UpdateNoDeviceView();
+  return taken;
+}
+
+LRESULT CMainWnd::OnDeviceRemoved(WPARAM wParam, LPARAM) {
+  if (wParam >= m_DeviceEntries.size()) return 1;
+  const DeviceKindRoute* route = FindKindRoute(m_DeviceEntries[wParam].deviceType);
+  if (!route) return 1;
+  if (route->removedTrace) DebugOutput(route->removedTrace);
+  OnKindLost(*route, static_cast<int>(wParam));
+  return 1;
+}
+
+int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+  const int type = entry.deviceType;
+  if (entry.interfaceRole == IFROLE_SECONDARY) return AttachSecondaryInterface(i, type);
+  if (entry.interfaceRole != IFROLE_MAIN) return 1;
+  if (route.receiverType != 0 && HasConnectedPair(i))
+    return type == route.cableType ? SwitchLinkMode(i) : 1;
+  const DeviceMatchEntry key = KeyRow(route, i);
+  CQuillmarUSBDevice* page = FindKindPage(route, key);
+  if (!page) return 1;
+  CancelLinkQuery(page);
+  CHidTransport& transport = page->commandTransport;
+  if (transport.IsOpen()) return 1;
+  const bool viaReceiver = route.receiverType != 0 && type == route.receiverType;
+  CHidDevice& handle = viaReceiver ? transport.receiverInterface : transport.cableInterface;
+  bool opened = false;
+  {
+    std::lock_guard lock(transport.ioLock);
+    opened = handle.OpenHidDevice(entry.devicePath, true, true, true, false);
+    if (opened) {
+      transport.SetOpen(1);
+      if (route.setsLinkMode) transport.SetLinkMode(viaReceiver ? 2 : 1);
+      page->SetMatchEntry(key);
+    }
+  }
+  if (!opened) {
+    // Not taken: discovery frees the entry and tries again; no dead item shows.
+    DebugOutput("device list: cannot open " + entry.devicePath + " for commands: " +
+                handle.GetLastError() + "\n");
+    return 0;
+  }
+  int position = -1;
+  if (CDeviceOptionUI* item = FindOptionOf(page, &position)) {
+    if (!viaReceiver) ShowDeviceOption(position, true, NoOptionVisible());
+    item->StartPolling();
+  }
+  return 1;
+}
+
+int CMainWnd::ConnectMouse(int index) { return ConnectKind(RouteOf(DEVKIND_MOUSE), index); }
+int CMainWnd::ConnectKeyboard(int index) { return ConnectKind(RouteOf(DEVKIND_KEYBOARD), index); }
+int CMainWnd::ConnectMousePad(int index) { return ConnectKind(RouteOf(DEVKIND_MOUSEPAD), index); }
+int CMainWnd::ConnectHeadset(int index) { return ConnectKind(RouteOf(DEVKIND_HEADSET), index); }
+
+void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+  if (entry.interfaceRole == IFROLE_SECONDARY) {
+    DetachSecondaryInterface(i, entry.deviceType);
+    return;
+  }
+  if (entry.interfaceRole != IFROLE_MAIN) return;
+  if (route.lostTrace) DebugOutput(route.lostTrace);
+  if (route.receiverType != 0 && HasConnectedPair(i)) {
+    if (entry.deviceType == route.cableType) SwitchLinkMode(i);
+    return;
+  }
+  if (KindList(route.kind).empty()) return;
+  CQuillmarUSBDevice* page = FindKindPage(route, KeyRow(route, i));
+  if (!page) return;
+  CancelLinkQuery(page);
+  // Reads in flight end first, then both handles close under the I/O lock, so
+  // no transfer of the light thread or a timer runs on a closed handle.
+  page->commandTransport.CloseInterfaces();
+  if (CDeviceOptionUI* item = FindOptionOf(page)) HideDeviceOption(item->GetBindTabIndex());
+}
+
+void CMainWnd::OnMouseLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSE), index); }
+void CMainWnd::OnKeyboardLost(int index) { OnKindLost(RouteOf(DEVKIND_KEYBOARD), index); }
+void CMainWnd::OnMousePadLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSEPAD), index); }
+void CMainWnd::OnHeadsetLost(int index) { OnKindLost(RouteOf(DEVKIND_HEADSET), index); }
+
+// ---- Cable and receiver.
+
+int CMainWnd::SwitchLinkMode(int i) {
+  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return 1;
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+  if (!entry.hasPair || entry.pairIndex >= m_DeviceEntries.size()) return 1;
+  const DeviceMatchEntry& pair = m_DeviceEntries[entry.pairIndex];
+  CDeviceOptionUI* item = nullptr;
+  int position = -1;
+  const int count = DeviceOptionCount();
+  for (int n = 0; n < count && !item; ++n) {
+    CDeviceOptionUI* candidate = DeviceOptionAt(n);
+    if (!candidate || !candidate->GetDevice()) continue;
+    const DeviceMatchEntry match = candidate->GetDevice()->GetMatchEntry();
+    if (match.Matches(entry) || match.Matches(pair)) {
+      item = candidate;
+      position = n;
+    }
+  }
+  if (!item) return 1;
+  CQuillmarUSBDevice* page = item->GetDevice();
+  CancelLinkQuery(page);
+  CHidTransport& transport = page->commandTransport;
+  const bool toCable = transport.linkMode.load() == 1;
+  const std::string path = toCable ? entry.devicePath : pair.devicePath;
+  CHidDevice& handle = toCable ? transport.cableInterface : transport.receiverInterface;
+  transport.SetOpen(0);
+  handle.CancelTransfers();
+  bool opened = false;
+  {
+    std::lock_guard lock(transport.ioLock);
+    handle.CloseHidDevice();
+    opened = handle.OpenHidDevice(path, true, true, true, false);
+  }
+  if (!opened) {
+    DebugOutput("device list: cannot open " + path + " for the link switch: " +
+                handle.GetLastError() + "\n");
+    HideDeviceOption(position);
+    return 0;
+  }
+  transport.SetOpen(1);
+  if (!toCable) {
+    transport.SetLinkMode(2);
+    if (page->GetHasPowerStatus()) {
+      // The receiver may need a moment to find its device: asked again every
+      // 50 ms from a timer, so the window keeps answering meanwhile.
+      const int kind = page->GetKindIndex();
+      if (kind >= 0 && static_cast<size_t>(kind) < m_linkQueries.size()) {
+        m_linkQueries[static_cast<size_t>(kind)] = {page, 0};
+        OnLinkQueryTimer(kind);
+        return 1;
+      }
+    }
+    FinishReceiverSwitch(page);
+    return 1;
+  }
+  transport.SetLinkMode(1);
+  item->StartPolling();
+  ::SendMessage(m_hWnd, UWM_LINK_SWITCHED_MSG, static_cast<WPARAM>(page->GetKindIndex()), 1);
+  if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
+  if (page->GetHasPowerStatus()) page->ReadDeviceStatus();
+  return 1;
+}
+
+void CMainWnd::OnLinkQueryTimer(int kind) {
+  LinkQuery& query = m_linkQueries[static_cast<size_t>(kind)];
+  KillTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
+  if (!query.page) return;
+  ++query.attempts;
+  if (!query.page->commandTransport.QueryLink() && query.attempts < kLinkQueryAttempts) {
+    DebugOutput("获取2.4G模式失败");
+    SetTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind), kLinkQueryRetryMs);
+    return;
+  }
+  CQuillmarUSBDevice* page = query.page;
+  query = {};
+  DebugOutput("获取2");
+  page->ReadDeviceStatus();
+  FinishReceiverSwitch(page);
+}
+
+void CMainWnd::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
+  CDeviceOptionUI* item = FindOptionOf(page);
+  if (!item) return;
+  page->commandTransport.BeginSession();
+  item->StartLinkCheckTimer(kFirstLinkCheckMs);
+  page->OnDeviceConnected();
+  if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
+}
+
+void CMainWnd::CancelLinkQuery(CQuillmarUSBDevice* page) {
+  for (size_t kind = 0; kind < m_linkQueries.size(); ++kind) {
+    if (m_linkQueries[kind].page != page) continue;
+    m_linkQueries[kind] = {};
+    KillTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
+  }
+}
+
+void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
+  const int w = static_cast<int>(position);
+  if (state == 0) {
+    HideDeviceOption(w);
+    DebugOutput("2.4gcesvdfherhue 1");
+  } else if (state == 1) {
+    CDeviceOptionUI* item = DeviceOptionAt(w);
+    if (item && !item->IsOptionVisible()) ShowDeviceOption(w, true, NoOptionVisible());
+  }
+}
+
+// ---- Notification interfaces.
+
+int CMainWnd::AttachSecondaryInterface(int i, int type) {
+  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return 1;
+  const DeviceKindRoute* route = FindKindRoute(type);
+  if (!route) return 1;
+  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+  const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
+  const DeviceMatchEntry key = KeyRow(*route, i);
+  int opened = 0;
+  for (CQuillmarUSBDevice* page : KindList(route->kind)) {
+    if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
+    CHidTransport& notify = page->notifyTransport;
+    if (route->secondaryOnAll) {
+      if (viaReceiver ? notify.linkMode.load() != 0 : notify.IsOpen()) continue;
+      page->OpenNotificationInterface(entry.devicePath, type);
+      opened |= viaReceiver ? notify.linkMode.load() != 0 : notify.IsOpen();
+    } else {
+      if (!notify.IsOpen()) page->OpenNotificationInterface(entry.devicePath);
+      opened |= notify.IsOpen();
+      break;
+    }
+  }
+  return opened;
+}
+
+void CMainWnd::DetachSecondaryInterface(int i, int type) {
+  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return;
+  const DeviceKindRoute* route = FindKindRoute(type);
+  if (!route) return;
+  const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
+  const DeviceMatchEntry key = KeyRow(*route, i);
+  for (CQuillmarUSBDevice* page : KindList(route->kind)) {
+    if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
+    CHidTransport& notify = page->notifyTransport;
+    if (viaReceiver ? notify.linkMode.load() == 0 : !notify.IsOpen()) continue;
+    if (route->secondaryOnAll) {
+      page->CloseNotificationInterface(type);
+    } else {
+      page->CloseNotificationInterface();
+      break;
+    }
+  }
+}
+
+// ---- Device-bar selection.
+
+CQuillmarUSBDevice* CMainWnd::GetSelectedDevice() {
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (item && item->IsOptionVisible() && item->IsDeviceSelected()) return item->GetDevice();
+  }
+  return nullptr;
+}
+
+bool CMainWnd::FindVisibleDeviceOptions(int& first, int& count) {
+  first = -1;
+  count = 0;
+  const int items = DeviceOptionCount();
+  for (int i = 0; i < items; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (!item || !item->IsOptionVisible()) continue;
+    if (first < 0) first = i;
+    ++count;
+  }
+  return count > 0;
+}
+
+bool CMainWnd::FindVisibleDeviceOptions() {
+  int first = -1, count = 0;
+  return FindVisibleDeviceOptions(first, count);
+}
+
+void CMainWnd::ShowDeviceOption(int position, bool visible, bool select) {
+  if (CDeviceOptionUI* item = DeviceOptionAt(position)) {
+    item->SetVisible(visible);
+    if (select) {
+      auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(item->GetBindTabLayoutName()));
+      const CDuiString powerName = item->GetPowerTabLayoutName();
+      auto* strips = powerName.IsEmpty() ? nullptr
+                                         : dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(powerName));
+      if (!pages || item->GetBindTabIndex() < 0 || !strips) return;
+      pages->SelectItem(item->GetBindTabIndex());
+      if (item->GetPowerTabIndex() < 0) {
+        strips->SetVisible(false);
+      } else {
+        strips->SetVisible(true);
+        strips->SelectItem(item->GetPowerTabIndex());
+      }
+    }
+    item->SetDeviceSelected(select);
+  }
+  int visibleCount = 0, synchroCount = 0;
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (!item || !item->IsOptionVisible()) continue;
+    ++visibleCount;
+    if (item->IsSynchroSelected()) ++synchroCount;
+  }
+  if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link)) {
+    view->SetVisible(visibleCount == 0);
+  }
+  if (visibleCount == 0) {
+    for (const char* name : {skin::main_xml::device_power_switch, skin::main_xml::device_switch})
+      if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(name))) tabs->SelectItem(0);
+  }
+  SetSynchroModeOnAllDevices(visibleCount >= 2);
+  if (synchroCount < 2) {
+    for (int i = 0; i < count; ++i)
+      if (CDeviceOptionUI* item = DeviceOptionAt(i)) item->SetSynchroSelected(false);
+  }
+}
+
+void CMainWnd::HideDeviceOption(int position) {
+  CDeviceOptionUI* item = DeviceOptionAt(position);
+  if (!item) return;
+  int other = -1;
+  if (item->IsOptionVisible() && item->IsDeviceSelected()) {
+    CloseChildWindows();
+    if (!IsDeviceSwitchingEnabled()) {
+      SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0);
+      SetDeviceSwitchingEnabled(true, true);
+    }
+    const int count = DeviceOptionCount();
+    for (int i = 0; i < count && other < 0; ++i) {
+      CDeviceOptionUI* candidate = DeviceOptionAt(i);
+      if (i != position && candidate && candidate->IsOptionVisible()) other = i;
+    }
+  }
+  ShowDeviceOption(position, false, false);
+  if (other >= 0) ShowDeviceOption(other, true, true);
+}
+
+void CMainWnd::SelectPreviousDevice() {
+  int previous = -1;
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (!item || !item->IsOptionVisible()) continue;
+    if (item->IsDeviceSelected()) {
+      if (previous >= 0) ShowDeviceOption(previous, true, true);
+      return;
+    }
+    previous = i;
+  }
+}
+
+void CMainWnd::SelectNextDevice() {
+  bool passedSelected = false;
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (!item) continue;
+    if (passedSelected && item->IsOptionVisible()) {
+      ShowDeviceOption(i, true, true);
+      return;
+    }
+    if (item->IsOptionVisible() && item->IsDeviceSelected()) passedSelected = true;
+  }
+}
+
+void CMainWnd::OnDeviceOptionSelected() {
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (!item || !item->IsDeviceSelected()) continue;
+    m_nSelectedPosition = i;
+    m_nSelectedKeyboard = i - static_cast<int>(m_MouseDevices.size());
+    m_nSelectedMouse = i - static_cast<int>(m_KeyboardDevices.size());
+    m_nSelectedType = item->GetDeviceType();
+    m_nSelectedSubType = item->GetDeviceSubType();
+    const CDuiString powerName = item->GetPowerTabLayoutName();
+    if (auto* strips = powerName.IsEmpty() ? nullptr
+                                           : dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(powerName))) {
+      if (item->GetPowerTabIndex() < 0) {
+        strips->SetVisible(false);
+      } else {
+        strips->SetVisible(true);
+        strips->SelectItem(item->GetPowerTabIndex());
+      }
+    }
+    return;
+  }
+}
+
+void CMainWnd::OnProfileMenuToggleClicked() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (!page) return;
+  if (CDeviceProfileUI* profile = page->GetProfilePanel()) profile->ShowProfileMenu(profile->IsProfileMenuVisible() ? 0 : 1);
+}
+
+std::vector<DeviceVersionSource> CMainWnd::GetDeviceVersionSources() {
+  std::vector<DeviceVersionSource> sources;
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    CQuillmarUSBDevice* page = item ? item->GetDevice() : nullptr;
+    if (!page) {
+      sources.push_back({});
+      continue;
+    }
+    sources.push_back({page->GetKindIndex(), &page->commandTransport, item->IsOptionVisible()});
+  }
+  return sources;
+}
+
+// ---- Flags every lit page follows (headsets are left out).
+
+void CMainWnd::SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag) {
+  for (auto* list : {&m_MouseDevices, &m_MousePadDevices, &m_KeyboardDevices})
+    for (CQuillmarUSBDevice* page : *list) (page->*set)(flag);
+}
+
+void CMainWnd::SetControlLightOnAllDevices() {
+  // While suspended the pages get 0; the flag itself stays for the resume.
+  SetFlagOnLightPages(&CQuillmarUSBDevice::SetControlLightFlag,
+                      m_bGateOpen ? m_nControlLight.load() : 0);
+}
+
+void CMainWnd::SetPointerOverWindowOnAllDevices() {
+  SetFlagOnLightPages(&CQuillmarUSBDevice::SetPointerOverWindow, m_nPointer.load());
+}
+
+void CMainWnd::SetStatusPollPausedOnAllDevices(int paused) {
+  for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
+    for (CQuillmarUSBDevice* page : KindList(kind)) page->SetStatusPollPaused(paused);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "dui/CDuiString.h"
+#include "dui/layout/CHorizontalLayoutUI.h"
+
+class CQuillmarUSBDevice;
+
+namespace DuiLib {
+
+class COptionUI;
+
+// One device kind's item in the device bar: its icon option (bound to the
+// kind's page and battery strip), its name and the light-synchronisation
+// mark. It is also its device's clock: the timers connect the device after
+// arrival, drive the on-screen light preview, read the battery status, re-read
+// the device after a device-side change and watch the 2.4 GHz link.
+class CDeviceOptionUI : public CHorizontalLayoutUI {
+ public:
+  CDeviceOptionUI();
+  ~CDeviceOptionUI() override;
+
+  LPCTSTR GetClass() const override { return "DeviceOption"; }
+  bool Activate() override;
+  void SetVisible(bool visible = true) override;
+  void DoEvent(TEventUI& event) override;
+
+  void SetDeviceType(int type, int subType);
+  int GetDeviceType() const { return m_nDeviceType; }
+  int GetDeviceSubType() const { return m_nDeviceSubType; }
+  void BindTab(const CDuiString& layoutName, int index);
+  int GetBindTabIndex();
+  // Empty when "device_select" is missing.
+  CDuiString GetBindTabLayoutName();
+  // A null name changes nothing; index -1 keeps the stored index.
+  void BindPowerTab(const char* name, int index);
+  int GetPowerTabIndex() const { return m_nPowerTabIndex; }
+  const CDuiString& GetPowerTabLayoutName() const { return m_sPowerTabName; }
+  void SetOptionGroup(const CDuiString& group);
+  void SetDeviceName(const CDuiString& text);
+  void SetDevice(CQuillmarUSBDevice* device);
+  CQuillmarUSBDevice* GetDevice() const { return m_pDevice; }
+  void SetPreviewControl(CControlUI* control) { m_pPreview = control; }
+  CControlUI* GetPreviewControl() const { return m_pPreview; }
+  void ShowSynchroOption(bool show);
+  void SetSynchroSelected(bool selected);
+  bool IsSynchroSelected();
+  void SetDeviceSelected(bool selected);
+  bool IsDeviceSelected();
+  bool IsOptionVisible() const { return m_bVisible; }
+  void StartPolling();
+  void StartLinkCheckTimer(int ms);
+
+  // The four images of "device_select" (normal, selected, synchro normal,
+  // synchro selected) as last chosen by SetDeviceType.
+  const CDuiString& GetNormalImage() const { return m_sNormalImage; }
+  const CDuiString& GetSelectedImage() const { return m_sSelectedImage; }
+  const CDuiString& GetSynchroNormalImage() const { return m_sSynchroNormalImage; }
+  const CDuiString& GetSynchroSelectedImage() const { return m_sSynchroSelectedImage; }
+
+ protected:
+  void OnTimer(UINT id);
+  void OnPreviewTimer();
+  void OnConnectTimer();
+  void OnStatusTimer();
+  void OnLinkWatchTimer();
+
+ private:
+  COptionUI* DeviceOption();
+  COptionUI* SynchroOption();
+  CControlUI* NameLabel();
+  void ApplyImages(bool synchro);
+  bool InReceiverMode() const;
+  bool TransportOpen() const;
+  void SendLinkSwitched(int state);
+  void Arm(UINT id, UINT ms);
+  void Kill(UINT id);
+
+  CQuillmarUSBDevice* m_pDevice = nullptr;
+  CControlUI* m_pPreview = nullptr;
+  COptionUI* m_pSynchroOption = nullptr;
+  COptionUI* m_pDeviceOption = nullptr;
+  CControlUI* m_pNameLabel = nullptr;
+  int m_nDeviceType = 0;
+  int m_nDeviceSubType = 0;
+  CDuiString m_sSynchroSelectedImage = "common/device_ico/unknow_device_synchro_selected.png";
+  CDuiString m_sSynchroNormalImage = "common/device_ico/unknow_device_synchro_normal.png";
+  CDuiString m_sSelectedImage = "common/device_ico/unknow_device_selected.png";
+  CDuiString m_sNormalImage = "common/device_ico/unknow_device_normal.png";
+  CDuiString m_sPowerTabName;
+  int m_nPowerTabIndex = -1;
+  bool m_bVisible = true;
+};
+
+}  // namespace DuiLib
