@@ -4,29 +4,11 @@
 #include <array>
 
 #include "device/light/FramePaint.h"
+#include "device/light/LevelDecay.h"
 #include "device/light/StepPhase.h"
 #include "platform/clock/Clock.h"
 
 namespace {
-
-// One ladder of DecayBarLevel: the first rung whose floor the level reaches
-// gives the step (rungs in falling order; a floor of 0 means above 0).
-struct DecayRung {
-  uint8_t floor;
-  uint8_t step;
-};
-using DecayLadder = std::array<DecayRung, 9>;
-
-constexpr DecayLadder kDecayVariant0 = {{{128, 40}, {64, 30}, {32, 15}, {17, 8}, {1, 1}}};
-constexpr DecayLadder kDecayMusic = {
-    {{144, 45}, {128, 40}, {112, 35}, {96, 30}, {80, 25}, {64, 20}, {32, 10}, {17, 5}, {1, 1}}};
-constexpr DecayLadder kDecayOther = {{{128, 40}, {64, 30}, {32, 10}, {17, 8}, {1, 1}}};
-
-const DecayLadder& DecayLadderFor(uint8_t variant) {
-  if (variant == 0) return kDecayVariant0;
-  if (variant == 29) return kDecayMusic;
-  return kDecayOther;
-}
 
 uint8_t FourColorIndex(uint8_t index) { return index < FourColors.size() ? index : 0; }
 
@@ -55,11 +37,9 @@ void LightEngine::RefreshLightInfo() {
 LightModeSpeed LightEngine::CurrentModeSpeed() { return {info_.SelectItem, info_.Speed}; }
 
 void LightEngine::RunLightPass() {
-  if (resetRequested_.exchange(false, std::memory_order_acq_rel)) OnModeReset();
-  RefreshLightInfo();
+  const LightModeSpeed current = BeginPass();
   if (tickCounter_ < UINT32_MAX) ++tickCounter_;
 
-  const LightModeSpeed current = CurrentModeSpeed();
   const uint8_t speed = guard_.Speed(current.speed, LightValueSource::LightInfo);
   const LightModeEntry entry = LookupLightMode(kind_, current.mode);
   if (entry.generator == LightGenerator::EffectList) {
@@ -69,6 +49,19 @@ void LightEngine::RunLightPass() {
     tickCounter_ = 0;
   }
   if (kind_ != LightKind::Mouse) ComposeKeyEffects();
+}
+
+void LightEngine::RunCurrentGenerator() {
+  const LightModeSpeed current = BeginPass();
+  RunGenerator(LookupLightMode(kind_, current.mode).generator, current.mode);
+}
+
+LightModeSpeed LightEngine::BeginPass() {
+  if (resetRequested_.exchange(false, std::memory_order_acq_rel)) OnModeReset();
+  RefreshLightInfo();
+  const LightModeSpeed current = CurrentModeSpeed();
+  OnPassStart(current.mode);
+  return current;
 }
 
 void LightEngine::RunEffectList() { player_.RunEffectList(info_.Speed); }
@@ -160,15 +153,7 @@ uint32_t LightEngine::GetLedColor(int32_t index) const {
 }
 
 void LightEngine::DecayBarLevel(uint8_t index, uint8_t variant) {
-  if (index >= kMaxLeds) return;
-  uint8_t& level = work_.ledLevels[index];
-  for (const DecayRung& rung : DecayLadderFor(variant)) {
-    if (rung.floor == 0) break;
-    if (level >= rung.floor) {
-      level = static_cast<uint8_t>(level > rung.step ? level - rung.step : 0);
-      return;
-    }
-  }
+  if (index < kMaxLeds) work_.ledLevels[index] = DecayLevel(work_.ledLevels[index], variant);
 }
 
 void LightEngine::RaiseBarColumns() {

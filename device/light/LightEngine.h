@@ -10,6 +10,7 @@
 #include "device/light/LedFrame.h"
 #include "device/light/LightKind.h"
 #include "device/light/LightModeTable.h"
+#include "device/light/LightRandom.h"
 #include "device/light/LightRangeGuard.h"
 #include "device/light/LightWorkState.h"
 #include "storage/ProfileRecords.h"
@@ -49,6 +50,8 @@ class LightEngine {
   // reaches its threshold, else the effect list, then the per-key effects.
   void RunLightPass();
   uint32_t tickCounter() const { return tickCounter_; }
+  // The current mode's generator once, whatever the tick count (tests, benchmarks).
+  void RunCurrentGenerator();
 
   // The new mode's generator state is reset before the next pass.
   void RequestModeReset() { resetRequested_.store(true, std::memory_order_release); }
@@ -81,12 +84,17 @@ class LightEngine {
   LightWorkState& work() { return work_; }
   EffectListPlayer& effectListPlayer() { return player_; }
   LightRangeGuard& rangeGuard() { return guard_; }
+  // The device's random picks; tests seed it before the light thread runs.
+  LightRandom& random() { return random_; }
 
  protected:
   // The kinds' own generators (waves, running lights, keyboard modes).
   virtual void RunKindEffect(LightGenerator generator, uint8_t mode);
   // Resets the generator state of a newly chosen mode (light thread).
   virtual void OnModeReset() {}
+  // Start of every pass (light thread), with the mode it plays: kinds take
+  // the events handed over by other threads and notice mode changes here.
+  virtual void OnPassStart(uint8_t /*mode*/) {}
 
   // The lighting record of this pass, with speed and brightness in range.
   const LightInfo& Info() const { return info_; }
@@ -96,6 +104,7 @@ class LightEngine {
 
  private:
   void RunGenerator(LightGenerator generator, uint8_t mode);
+  LightModeSpeed BeginPass();
   bool BlinkDue();
 
   const LightKind kind_;
@@ -111,4 +120,5 @@ class LightEngine {
   LightWorkState work_;
   EffectListPlayer player_;
   KeyEffects keys_;
+  LightRandom random_;
 };
