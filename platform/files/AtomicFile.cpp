@@ -43,6 +43,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  // Every file of ours has an absolute path; a relative one comes from a data
+  // folder that could not be found and would land in the working directory.
+  if (path.empty() || path.front() != '/') {
+    return Fail("checking the path (not absolute)", path, EINVAL);
+  }
   std::string temporary = TemporaryPattern(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {

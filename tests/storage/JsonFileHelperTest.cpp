@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -155,6 +156,19 @@ TEST(JsonFileHelperTest, WriteFailingPartWayKeepsTheOldFile) {
   EXPECT_EQ(folder.ReadFile("p.Json"), old);
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"p.Json"});
   EXPECT_TRUE(trace.Contains("writing failed"));
+}
+
+TEST(JsonFileHelperTest, RelativePathIsRefusedAndNothingIsWrittenHere) {
+  // An empty data folder (no home) makes a bare file name of a profile path.
+  TempFolder folder;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  TraceCapture trace;
+  const int result = JsonFileHelper::WriteStyledJsonFile(Json::Value(1), "p.Json");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(result, EINVAL);
+  EXPECT_TRUE(FolderNames(folder).empty());
+  EXPECT_TRUE(trace.Contains("not absolute"));
 }
 
 TEST(JsonFileHelperTest, WriteIntoAMissingFolderFails) {
