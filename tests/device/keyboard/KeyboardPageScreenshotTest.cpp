@@ -1,0 +1,191 @@
+// The keyboard page as the program shows it, on Qt's offscreen platform:
+// built from the skin's layout with its composite panels, set up as the shell
+// does, connected to the keyboard simulator in mode 20 with painted keys, a
+// reassigned key and a selected key; saved as PNG for review.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "controls/RegisterControls.h"
+#include "device/ILightControl.h"
+#include "device/RegisterDevicePages.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/layout/CVerticalLayoutUI.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/hid/SimulatedBus.h"
+#include "sim/SimDescriptors.h"
+#include "sim/SimKeyboard.h"
+#include "skin/SkinContract.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonFileHelper.h"
+#include "tests/dui/SkinTestWindow.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The lighting panel's layout under a stand-in for its class, which answers
+// the custom-group list with group 1.
+class StandInLightPanel : public DuiLib::CHorizontalLayoutUI, public ILightControl {
+ public:
+  void* GetInterface(const DuiLib::CDuiString& name) override {
+    if (name == ILightControl::kInterfaceName) return static_cast<ILightControl*>(this);
+    return CHorizontalLayoutUI::GetInterface(name);
+  }
+  void SetAudioLightInfo(const AudioLightInfo&) override {}
+  AudioLightInfo GetAudioLightInfo(int) override { return {}; }
+  void SelectCustomMode(int group) override { customMode = group; }
+  int GetCustomMode() override { return customMode; }
+  int customMode = 1;
+};
+
+// What the main window builds for a page: its composite panels from their
+// files, the profile selector by its class.
+class ShellCallback : public DuiLib::IDialogBuilderCallback {
+ public:
+  explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
+  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
+    const std::string name = tag;
+    if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
+    if (name == "LightControl") return new StandInLightPanel;
+    for (const skin::SkinComposite& composite : skin::kComposites) {
+      if (name != composite.tag) continue;
+      DuiLib::CDialogBuilder builder;
+      return builder.Create(DuiLib::CDuiString(composite.file), nullptr, this, &manager_);
+    }
+    return DuiLib::CreateCustomControl(tag);
+  }
+
+ private:
+  DuiLib::CPaintManagerUI& manager_;
+};
+
+std::string SourceFolder() {
+  const char* root = std::getenv("TQ580_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/";
+}
+
+// Hue around the colour wheel by LED slot.
+std::vector<uint8_t> RainbowPage() {
+  std::vector<uint8_t> page(378);
+  for (int led = 0; led < 126; ++led) {
+    const QColor colour = QColor::fromHsv(led * 360 / 126, 200, 255);
+    page[3 * led] = static_cast<uint8_t>(colour.red());
+    page[3 * led + 1] = static_cast<uint8_t>(colour.green());
+    page[3 * led + 2] = static_cast<uint8_t>(colour.blue());
+  }
+  return page;
+}
+
+TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
+  platform::FakeClock clock;
+  testsupport::TempFolder home;
+  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
+  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
+  for (const char* file : {"Simplified_Chinese.ttf", "NotoSansCJKtc-Regular.otf"}) {
+    QFontDatabase::addApplicationFont(fonts + "/" + file);
+  }
+  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
+  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
+  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
+  DuiLib::RegisterCustomControls();
+  RegisterDevicePages();
+
+  platform::hid::SimulatedBus bus;
+  platform::hid::HidBus* previousBus = platform::hid::SetCurrentHidBus(&bus);
+  sim::SimKeyboard keyboard(bus, {0x320F, 0x505B, 0x50EC, 0x0100, 1,
+                                  &sim::kVendorInterfaceDescriptor, false, "keyboard"});
+  ASSERT_TRUE(keyboard.Plug());
+  std::vector<uint8_t> block(34);
+  block[1] = 20;  // per-key colours
+  block[2] = 4;
+  block[25] = 1;  // custom group 1
+  keyboard.SetMemory(0, block);
+  keyboard.SetColourMemory(512, RainbowPage());
+
+  {
+    DuiLib::CPaintManagerUI manager;
+    ShellCallback callback(manager);
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::keyboarddevice_xml::kFile),
+                                              nullptr, &callback, &manager);
+    ASSERT_NE(root, nullptr);
+    manager.AttachDialog(root);
+    auto* page = dynamic_cast<CQuillmarKeyboardDevice*>(root);
+    ASSERT_NE(page, nullptr);
+
+    CQuillmarUSBDevice::PageSetup setup;
+    setup.pageXml = skin::keyboarddevice_xml::kFile;
+    setup.keyCount = 170;
+    setup.ledCount = 170;
+    setup.kindIndex = 3;
+    setup.kindName = "keyboard";
+    setup.lightConfigName = "ovrin_light";
+    page->SetUpPage(setup);
+
+    // Key 10 (F10) reassigned in the profile the selector chose.
+    auto* selector = dynamic_cast<CDeviceProfileUI*>(
+        manager.FindControl(skin::DeviceProfile_xml::DeviceProfileItem));
+    ASSERT_NE(selector, nullptr);
+    Json::Value document = JsonFileHelper::ReadJsonFile(page->GetDefaultProfilePath());
+    document["Device"][0]["KeyList"][10]["Assignment"] = 0x700001;
+    ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(
+                  document, page->GetUserDataFolder() + selector->GetSelectedProfileId() + ".Json"),
+              0);
+
+    CHidTransport& transport = page->commandTransport;
+    ASSERT_TRUE(transport.cableInterface.OpenHidDevice(keyboard.CablePaths().at(3), true, true,
+                                                       true, false));
+    transport.SetLinkMode(1);
+    transport.SetOpen(1);
+    page->OnDeviceConnected();
+    page->SelectFunctionTab(1);
+    LightInfo info = page->GetLightInfo();
+    info.Red = 255;
+    info.Green = 255;
+    info.Blue = 255;
+    page->SetLightInfo(info);
+    for (int key : {44, 63, 64, 65, 66}) page->PaintCustomKey(key);  // W, Caps, A, S, D
+    page->SelectKey(108);                                            // space, being edited
+    for (int tick = 0; tick < 8; ++tick) clock.Advance(16);
+    page->StopNotificationReaders();
+    page->PushLightFrame();
+
+    manager.SetClientSize({1000, 720});
+    manager.UpdateLayout();
+    const QImage image = duitest::SaveScreenshot(manager, "keyboard_page_mode20");
+    ASSERT_FALSE(image.isNull());
+    // A lit key's light picture rings the key: its mean colour is the light's.
+    auto mean = [&](const char* name) {
+      const DuiLib::RECT r = manager.FindControl(name)->GetPos();
+      long red = 0, green = 0, blue = 0, count = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const QRgb pixel = image.pixel(x, y);
+          red += qRed(pixel);
+          green += qGreen(pixel);
+          blue += qBlue(pixel);
+          ++count;
+        }
+      }
+      return QColor(static_cast<int>(red / count), static_cast<int>(green / count),
+                    static_cast<int>(blue / count));
+    };
+    // Painted keys are white; the others keep the device's rainbow.
+    EXPECT_LT(mean("key_44").hsvSaturation(), 30);
+    EXPECT_GT(mean("key_1").hsvSaturation(), 60);
+    EXPECT_EQ(keyboard.ColourMemory(512 + 3 * 44, 3), (std::vector<uint8_t>{255, 255, 255}));
+    transport.CloseInterfaces();
+  }
+  platform::hid::SetCurrentHidBus(previousBus);
+  unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
