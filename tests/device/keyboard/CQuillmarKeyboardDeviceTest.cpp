@@ -11,6 +11,7 @@
 #include "dui/control/COptionUI.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/keyboard/KeyboardPageSupport.h"
+#include "tests/device/light/LightThreadDriver.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
@@ -382,9 +383,10 @@ TEST_F(KeyboardColourTest, GroupsOutsideThePageMemoryAreRefused) {
 
 TEST_F(KeyboardColourTest, LightThreadShowsCustomColoursWhileKeysArePainted) {
   page->Thread().StartLightThread();
+  lighttest::LightThreadDriver driver(page->Thread(), clock_);
   for (int i = 0; i < 40; ++i) {
     Paint(i, static_cast<uint8_t>(i), 7, 9);
-    clock_.Advance(16);
+    driver.Step();
   }
   page->Thread().StopLightThread();
   for (int i = 0; i < 40; ++i) {

@@ -19,14 +19,15 @@
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/layout/CVerticalLayoutUI.h"
-#include "platform/clock/FakeClock.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyboard.h"
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/device/light/LightThreadDriver.h"
 #include "tests/dui/SkinTestWindow.h"
+#include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -48,6 +49,12 @@ class StandInLightPanel : public DuiLib::CHorizontalLayoutUI, public ILightContr
 
 // What the main window builds for a page: its composite panels from their
 // files, the profile selector by its class.
+// The keyboard page with its light thread in view, so the test can step it.
+class SteppedKeyboard : public CQuillmarKeyboardDevice {
+ public:
+  LightThread& Thread() { return *lightThread; }
+};
+
 class ShellCallback : public DuiLib::IDialogBuilderCallback {
  public:
   explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
@@ -55,6 +62,7 @@ class ShellCallback : public DuiLib::IDialogBuilderCallback {
     const std::string name = tag;
     if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
     if (name == "LightControl") return new StandInLightPanel;
+    if (name == "QuillmarKeyboardDevice") return new SteppedKeyboard;
     for (const skin::SkinComposite& composite : skin::kComposites) {
       if (name != composite.tag) continue;
       DuiLib::CDialogBuilder builder;
@@ -85,7 +93,7 @@ std::vector<uint8_t> RainbowPage() {
 }
 
 TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
-  platform::FakeClock clock;
+  testsupport::FakeClockScope clock;
   testsupport::TempFolder home;
   setenv("XDG_DATA_HOME", home.str().c_str(), 1);
   const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
@@ -118,7 +126,7 @@ TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
                                               nullptr, &callback, &manager);
     ASSERT_NE(root, nullptr);
     manager.AttachDialog(root);
-    auto* page = dynamic_cast<CQuillmarKeyboardDevice*>(root);
+    auto* page = dynamic_cast<SteppedKeyboard*>(root);
     ASSERT_NE(page, nullptr);
 
     CQuillmarUSBDevice::PageSetup setup;
@@ -141,6 +149,9 @@ TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
               0);
 
     CHidTransport& transport = page->commandTransport;
+    CHidTransport::Timeouts timeouts;
+    timeouts.endSessionPauseMs = 0;  // the pause would wait for the fake clock
+    transport.SetTimeouts(timeouts);
     ASSERT_TRUE(transport.cableInterface.OpenHidDevice(keyboard.CablePaths().at(3), true, true,
                                                        true, false));
     transport.SetLinkMode(1);
@@ -154,8 +165,7 @@ TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
     page->SetLightInfo(info);
     for (int key : {44, 63, 64, 65, 66}) page->PaintCustomKey(key);  // W, Caps, A, S, D
     page->SelectKey(108);                                            // space, being edited
-    for (int tick = 0; tick < 8; ++tick) clock.Advance(16);
-    page->StopNotificationReaders();
+    lighttest::LightThreadDriver(page->Thread(), clock).Steps(4);
     page->PushLightFrame();
 
     manager.SetClientSize({1000, 720});

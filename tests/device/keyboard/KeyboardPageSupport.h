@@ -19,6 +19,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyboard.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyboardtest {
@@ -187,8 +188,7 @@ class KeyboardPageTest : public ::testing::Test {
   TestLightPanel* panel = nullptr;
 
  protected:
-  platform::FakeClock clock_;
-  platform::Clock* previousClock_ = platform::SetCurrentClock(&clock_);  // undone by ~FakeClock
+  testsupport::FakeClockScope clock_;
   testsupport::TempFolder home_;
   std::string previousHome_;
   platform::hid::SimulatedBus bus_;
