@@ -51,6 +51,30 @@ void ClosePopupsExcept(const CQtWindowHost* keep) {
     if (popup != keep) ::PostMessage(popup->GetHWND(), WM_CLOSE, 2 /*IDCANCEL*/, 0);
 }
 
+// The newest shown popup holds the pointer, so that on X11 a click outside
+// every window of the program reaches it (and closes the popups); where the
+// platform has no grab this does nothing.
+void GrabPointerForTopPopup() {
+  const auto& popups = Popups();
+  for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+    QWindow* window = (*it)->GetQWindow();
+    if (window && window->isVisible()) {
+      window->setMouseGrabEnabled(true);
+      return;
+    }
+  }
+}
+
+// The shown popup under a point of the screen, newest first, or null.
+CQtWindowHost* PopupAt(QPointF global) {
+  const auto& popups = Popups();
+  for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+    QWindow* window = (*it)->GetQWindow();
+    if (window && window->isVisible() && window->geometry().contains(global.toPoint())) return *it;
+  }
+  return nullptr;
+}
+
 uint16_t KeyState(Qt::KeyboardModifiers modifiers) {
   uint16_t state = 0;
   if (modifiers & Qt::ShiftModifier) state |= UIKEYSTATE_SHIFT;
@@ -174,17 +198,40 @@ void SkinQWindow::Render(QRegion region) {
   m_store.endPaint();
   m_store.flush(region);
 }
+bool SkinQWindow::RouteGrabbedEvent(QMouseEvent* event) {
+  // Only a popup holding the pointer sees events outside itself.
+  if (!m_host || !m_host->m_popup ||
+      QRect(QPoint(0, 0), size()).contains(event->position().toPoint()))
+    return false;
+  CQtWindowHost* under = PopupAt(event->globalPosition());
+  if (!under) {
+    // Outside every popup: a press closes them all and goes no further.
+    if (event->type() == QEvent::MouseButtonPress) ClosePopupsExcept(nullptr);
+    if (event->type() == QEvent::MouseMove && m_host->GetManager())
+      m_host->GetManager()->InjectMouseMove({-1, -1});
+    return true;
+  }
+  // Over another popup (a parent menu): it gets the event at its own place.
+  QMouseEvent routed(event->type(), under->GetQWindow()->mapFromGlobal(event->globalPosition()),
+                     event->globalPosition(), event->button(), event->buttons(),
+                     event->modifiers());
+  if (event->type() == QEvent::MouseButtonPress) under->MousePress(&routed, false);
+  if (event->type() == QEvent::MouseButtonDblClick) under->MousePress(&routed, true);
+  if (event->type() == QEvent::MouseButtonRelease) under->MouseRelease(&routed);
+  if (event->type() == QEvent::MouseMove) under->MouseMove(&routed);
+  return true;
+}
 void SkinQWindow::mousePressEvent(QMouseEvent* event) {
-  if (m_host) m_host->MousePress(event, false);
+  if (m_host && !RouteGrabbedEvent(event)) m_host->MousePress(event, false);
 }
 void SkinQWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (m_host) m_host->MouseRelease(event);
+  if (m_host && !RouteGrabbedEvent(event)) m_host->MouseRelease(event);
 }
 void SkinQWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (m_host) m_host->MousePress(event, true);
+  if (m_host && !RouteGrabbedEvent(event)) m_host->MousePress(event, true);
 }
 void SkinQWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (m_host) m_host->MouseMove(event);
+  if (m_host && !RouteGrabbedEvent(event)) m_host->MouseMove(event);
 }
 void SkinQWindow::wheelEvent(QWheelEvent* event) {
   if (m_host) m_host->Wheel(event);
@@ -286,6 +333,7 @@ void CQtWindowHost::Show(bool show, bool takeFocus) {
   m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, !takeFocus && !m_popup);
   m_qwindow->show();
   if (takeFocus) m_qwindow->requestActivate();
+  if (m_popup) GrabPointerForTopPopup();
 }
 
 bool CQtWindowHost::IsShown() const { return m_qwindow && m_qwindow->isVisible(); }
@@ -330,6 +378,7 @@ void CQtWindowHost::Center() {
 void CQtWindowHost::Destroy() {
   Hosts().erase(m_hwnd);
   auto& popups = Popups();
+  const bool wasPopup = std::find(popups.begin(), popups.end(), this) != popups.end();
   popups.erase(std::remove(popups.begin(), popups.end(), this), popups.end());
   auto& modal = ModalStack();
   modal.erase(std::remove(modal.begin(), modal.end(), m_hwnd), modal.end());
@@ -339,11 +388,13 @@ void CQtWindowHost::Destroy() {
   }
   if (m_qwindow) {
     m_qwindow->Detach();
+    if (wasPopup) m_qwindow->setMouseGrabEnabled(false);
     m_qwindow->hide();
     m_qwindow->deleteLater();  // may be inside one of its own events
     m_qwindow = nullptr;
   }
   m_window = nullptr;
+  if (wasPopup) GrabPointerForTopPopup();  // back to the menu a submenu came from
 }
 
 void CQtWindowHost::SetStyle(DWORD style, DWORD exStyle, HWND owner) {

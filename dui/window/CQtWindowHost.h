@@ -39,6 +39,9 @@ class SkinQWindow : public QWindow {
 
  private:
   void Render(QRegion region);  // a copy: the dirty region is cleared first
+  // Events a grabbing popup gets outside itself: to the popup under the
+  // pointer, or a press outside all closes them. True when taken.
+  bool RouteGrabbedEvent(QMouseEvent* event);
 
   CQtWindowHost* m_host;
   QBackingStore m_store;

@@ -1,0 +1,109 @@
+// Popups on a real X server (Xvfb), driven through the server with xdotool:
+// a click outside every window of the program closes an open drop-down, a
+// click on the main window while it is open only closes it, and with a
+// submenu open the menu it came from still takes the pointer.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "dui/control/CComboUI.h"
+#include "dui/window/CMenuWnd.h"
+#include "dui/window/CQtWindowHost.h"
+#include "tests/dui/DuiTestSupport.h"
+#include "tests/dui/SkinTestWindow.h"
+
+namespace {
+
+using namespace DuiLib;
+
+// A real pointer move, and a click, at a point of the screen.
+void MoveTo(QPoint global, bool click = false) {
+  const std::string command = "xdotool mousemove " + std::to_string(global.x()) + " " +
+                              std::to_string(global.y()) + (click ? " click 1" : "");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+void ClickAt(QPoint global) { MoveTo(global, true); }
+
+QPoint GlobalCentre(CWindowWnd& window, const char* name) {
+  const RECT rc = window.GetPaintManagerUI()->FindControl(name)->GetPos();
+  return static_cast<CQtWindowHost*>(window.GetHost())
+      ->GetQWindow()
+      ->mapToGlobal(QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+}
+
+TEST(X11PopupTest, ClicksOutsideTheDropDownCloseItAndGoNoFurther) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  CPaintManagerUI::SetResourcePath(duitest::FixtureFolder().c_str());
+  duitest::SkinTestWindow window("qtwindow.xml");
+  ASSERT_NE(window.Create(nullptr, "x11"), nullptr);
+  window.Host()->GetQWindow()->setPosition(100, 100);
+  window.ShowWindow(true, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Host()->GetQWindow()));
+  auto* combo = static_cast<CComboUI*>(window.GetPaintManager().FindControl("pick"));
+  int clicks = 0;
+  duitest::NotifyRecorder recorder;
+  recorder.hook = [&](TNotifyUI& msg) {
+    if (msg.sType == DUI_MSGTYPE_CLICK) ++clicks;
+  };
+  window.GetPaintManager().AddNotifier(&recorder);
+
+  ClickAt(GlobalCentre(window, "pick"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return combo->IsDropped(); }));
+  QTest::qWait(100);
+  ClickAt({1800, 1000});  // on no window of the program
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->IsDropped(); }));
+
+  ClickAt(GlobalCentre(window, "pick"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return combo->IsDropped(); }));
+  QTest::qWait(100);
+  ClickAt(GlobalCentre(window, "action"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->IsDropped(); }));
+  QTest::qWait(100);
+  EXPECT_EQ(clicks, 0);  // the click that closed the drop-down went no further
+
+  ClickAt(GlobalCentre(window, "action"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
+  window.GetPaintManager().RemoveNotifier(&recorder);
+}
+
+TEST(X11PopupTest, TheParentMenuTakesThePointerWhileItsSubmenuIsOpen) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  CPaintManagerUI::SetResourcePath(duitest::FixtureFolder().c_str());
+  duitest::SkinTestWindow owner("qtwindow.xml");
+  std::vector<std::string> chosen;
+  owner.onMessage = [&](UINT msg, WPARAM wParam, LPARAM, BOOL& handled) -> LRESULT {
+    handled = msg == WM_MENUCLICK;
+    if (!handled) return 0;
+    auto* record = reinterpret_cast<MenuCmd*>(wParam);
+    chosen.push_back(record->szName.str());
+    CPaintManagerUI::DeletePtr(record);
+    return 0;
+  };
+  ASSERT_NE(owner.Create(nullptr, "owner"), nullptr);
+  owner.ShowWindow(true, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.Host()->GetQWindow()));
+
+  CMenuWnd* menu =
+      CMenuWnd::CreateMenu(nullptr, "submenu.xml", {600, 300}, &owner.GetPaintManager());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(
+      QTest::qWaitForWindowExposed(static_cast<CQtWindowHost*>(menu->GetHost())->GetQWindow()));
+  const QPoint plain = GlobalCentre(*menu, "plain");
+  MoveTo(GlobalCentre(*menu, "more"));
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    int shown = 0;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+      shown += window->isVisible() && window->type() == Qt::Popup;
+    return shown == 2;
+  }));  // the submenu opened and holds the pointer
+  QTest::qWait(100);
+  ClickAt(plain);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !chosen.empty(); }));
+  EXPECT_EQ(chosen, std::vector<std::string>{"plain"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !CMenuWnd::IsMenuOpen(menu); }));
+}
+
+}  // namespace
