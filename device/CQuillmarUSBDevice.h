@@ -239,6 +239,15 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   void StartReader(const NotifyLink& link);
   // On the UI thread: what a reader handed on.
   void HandleNotification(NotifyAction action, uint16_t code, uint32_t resyncDelayMs);
+  // Fills the panel lists from macro.config, default_light.json and
+  // ovrin_light.config at lightListIndex; a list whose source array is
+  // missing keeps its content, except the macro names, which start empty.
+  void LoadPanelListFiles();
+  // Keyboard and mouse: reads the status block (unless closed, paused or out
+  // of the receiver's range) and sends its byte 4 to the main window.
+  void ReadStatusAndReport();
+  // 1 only when the transport is open through the receiver and the link answers.
+  int ReceiverLinkUp();
 
   std::array<uint8_t, 34> deviceInfo{};
 

@@ -4,6 +4,7 @@
 
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
 #include "dui/core/CControlFactory.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Maker {
 constexpr Maker kDevicePages[] = {
     {"CQuillmarUSBDevice", Make<CQuillmarUSBDevice>},
     {"CQuillmarKeyboardDevice", Make<CQuillmarKeyboardDevice>},
+    {"CQuillmarMouseDevice", Make<CQuillmarMouseDevice>},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr uint8_t kCommandReportId = 0x04;
 constexpr uint8_t kConsumerReportId = 0x03;
 constexpr uint8_t kLinkQuery = 0xAA;
 constexpr uint8_t kLedReportId = 0xFF;
+constexpr uint8_t kShootCommand = 0x17;
 
 uint16_t Checksum(const uint8_t* report) {
   uint32_t sum = 0;
@@ -283,6 +284,9 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
       // The receiver answers alone: the request never reaches the device.
       status = 0;
       reply[3] = kLinkQuery;
+    } else if (viaReceiver && request[4] > identity_.receiverChunk && request[3] != kShootCommand) {
+      Trace(identity_.name, "chunk too long for the receiver", request[3]);
+      status = 0xFF;
     } else if (viaReceiver && request[3] == kLinkQuery) {
       status = 0;
       reply[8] = 0xFF;

@@ -53,6 +53,9 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
     bool bootInterface = false;  // also plug an interface 0 that matches no row
     std::string name;            // names the state file
     bool withCable = true;       // false: only the receiver is plugged in
+    // Data bytes a report may carry through the receiver (recoil data always
+    // goes in 56); a longer request is refused with status 0xFF.
+    uint8_t receiverChunk = 56;
   };
 
   static constexpr size_t kMemorySize = 65536;

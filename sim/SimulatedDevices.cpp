@@ -6,6 +6,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyDevice.h"
 #include "sim/SimKeyboard.h"
+#include "sim/SimMouse.h"
 
 namespace sim {
 namespace {
@@ -26,7 +27,7 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
     } else if (*keys == SimKeyDevice::Kind::Keyboard) {
       device = std::make_unique<SimKeyboard>(bus_, std::move(identity));
     } else {
-      device = std::make_unique<SimKeyDevice>(bus_, std::move(identity), *keys);
+      device = std::make_unique<SimMouse>(bus_, std::move(identity));
     }
     if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
     device->Plug();

@@ -247,8 +247,16 @@ KEYBOARD_LIGHT_MODES = [
     {"LightName": f"light_mode_{i}_text", "visible": i != 19, "value": i} for i in range(31)]
 
 
+# The mouse's eleven modes (list 1), named by the texts of the keyboard modes
+# they look like; the device codes are the mouse's mode numbers.
+MOUSE_LIGHT_MODE_TEXTS = [1, 4, 5, 6, 23, 3, 7, 26, 27, 0, 28]
+MOUSE_LIGHT_MODES = [
+    {"LightName": f"light_mode_{text}_text", "visible": True, "value": i}
+    for i, text in enumerate(MOUSE_LIGHT_MODE_TEXTS)]
+
+
 def default_light():
-    return {"DefaultLightName": [KEYBOARD_LIGHT_MODES]}
+    return {"DefaultLightName": [KEYBOARD_LIGHT_MODES, MOUSE_LIGHT_MODES]}
 
 
 def main():

@@ -33,14 +33,6 @@ constexpr uint8_t kRippleMode = 16;
 constexpr uint8_t kSpiralMode = 22;
 constexpr uint8_t kPerKeyWorkMode = 24;
 
-// Appends item[key] of every item of a list array, when the array is one.
-template <typename Take>
-bool TakeList(const Json::Value& list, Take take) {
-  if (!list.isArray()) return false;
-  for (Json::ArrayIndex i = 0; i < list.size(); ++i) take(JsonItem(list, i));
-  return true;
-}
-
 }  // namespace
 
 CQuillmarKeyboardDevice::CQuillmarKeyboardDevice() {
@@ -107,44 +99,7 @@ void CQuillmarKeyboardDevice::BuildPage() {
   keySetPanel = nullptr;
 }
 
-void CQuillmarKeyboardDevice::LoadPanelLists() {
-  const CDuiString folder = GetUserDataFolder();
-  const Json::Value macros = jsonFileAccess.ReadJsonFile(folder + "macro.config");
-  macroNameList.clear();
-  TakeList(JsonMember(macros, "MacroInfo"), [&](const Json::Value& item) {
-    macroNameList.push_back(Utf8ToDuiString(JsonString(item, "MacroName")));
-  });
-
-  const Json::Value defaults =
-      jsonFileAccess.ReadJsonFile(GetDefaultDataFolder() + "default_light.json");
-  const Json::Value& modes = JsonItem(JsonMember(defaults, "DefaultLightName"), lightListIndex);
-  if (modes.isArray()) {
-    modeNameList.clear();
-    modeVisibleList.clear();
-    modeCodeTable.clear();
-    TakeList(modes, [&](const Json::Value& item) {
-      modeNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
-      modeVisibleList.push_back(JsonBool(item, "visible") ? 1 : 0);
-      modeCodeTable.push_back(JsonInt(item, "value"));
-    });
-  }
-  const Json::Value& areas = JsonItem(JsonMember(defaults, "AreaLightName"), lightListIndex);
-  if (areas.isArray()) {
-    areaNameList.clear();
-    TakeList(areas, [&](const Json::Value& item) {
-      areaNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
-    });
-  }
-
-  const Json::Value custom = jsonFileAccess.ReadJsonFile(folder + "ovrin_light.config");
-  const Json::Value& names = JsonItem(JsonMember(custom, "LightInfo"), lightListIndex);
-  if (names.isArray()) {
-    customLightNameList.clear();
-    TakeList(names, [&](const Json::Value& item) {
-      customLightNameList.push_back(Utf8ToDuiString(JsonString(item, "LightName")));
-    });
-  }
-}
+void CQuillmarKeyboardDevice::LoadPanelLists() { LoadPanelListFiles(); }
 
 void CQuillmarKeyboardDevice::RefreshPage() {
   LoadPanelLists();

@@ -5,16 +5,7 @@
 #include "device/keyboard/KeyboardParameterCodec.h"
 #include "device/keyboard/KeyboardParameterTransfer.h"
 #include "device/keys/KeyKindRow.h"
-#include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
-
-namespace {
-
-// The main window's device status message: wParam is status byte 4.
-constexpr UINT kDeviceStatusMessage = 0x0D01;
-constexpr uint32_t kStatusBytes = 6;
-
-}  // namespace
 
 void CQuillmarKeyboardDevice::ReadDeviceTables(int) {
   std::optional<KeyboardDeviceTables> tables = ReadKeyboardDeviceTables(commandTransport);
@@ -95,25 +86,6 @@ void CQuillmarKeyboardDevice::SetSystemStages(uint32_t word0, uint32_t word1, ui
 
 void CQuillmarKeyboardDevice::ReadDeviceStatus() { ReadStatus(); }
 
-void CQuillmarKeyboardDevice::ReadStatus() {
-  if (!commandTransport.IsOpen() || statusPollPaused.load() != 0 || !commandTransport.QueryLink()) {
-    return;
-  }
-  uint8_t status[kStatusBytes] = {};
-  const int result = commandTransport.ReadStatus(status, kStatusBytes, 0);
-  if (result != HID_OK) {
-    DebugOutput("keyboard: status read failed (" + std::to_string(result) + ")");
-    return;
-  }
-  status[3] = commandTransport.linkMode.load() == 1 ? 1 : 0;
-  if (mainWindow != nullptr) {
-    ::SendMessage(mainWindow, kDeviceStatusMessage, status[4], 0);
-  }
-}
+void CQuillmarKeyboardDevice::ReadStatus() { ReadStatusAndReport(); }
 
-int CQuillmarKeyboardDevice::CheckWirelessLink() {
-  return commandTransport.IsOpen() && commandTransport.linkMode.load() == 1 &&
-                 commandTransport.QueryLink()
-             ? 1
-             : 0;
-}
+int CQuillmarKeyboardDevice::CheckWirelessLink() { return ReceiverLinkUp(); }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "device/CQuillmarUSBDevice.h"
+#include "device/keys/KeyTransfers.h"
+#include "device/mouse/MouseDpiScale.h"
+#include "device/mouse/MouseParameterBlock.h"
+#include "device/mouse/MouseParameterState.h"
+#include "device/mouse/MouseSystemStages.h"
+#include "storage/CMouseProfiledata.h"
+
+namespace DuiLib {
+class COptionUI;
+class CSliderUI;
+class CEditUI;
+class CButtonUI;
+class CListUI;
+}  // namespace DuiLib
+
+// The mouse and its page, by cable or through its receiver: the 71-byte
+// parameter block, five DPI stages and the report rate, the key table read
+// at connection, the logo LEDs and the page's DPI, report-rate, cursor and
+// key-row controls.
+class CQuillmarMouseDevice : public CQuillmarUSBDevice {
+ public:
+  static constexpr int kStages = 5;
+  static constexpr int kReportRates = 5;
+  static constexpr int kMouseKeys = 11;
+
+  CQuillmarMouseDevice();
+  ~CQuillmarMouseDevice() override;
+
+  LPCTSTR GetClass() const override { return "QuillmarMouseDevice"; }
+  void* GetInterface(const DuiLib::CDuiString& name) override;
+
+  void InitPage() override;
+  int ApplyProfile() override;
+  void PushLightFrame() override;
+  void OnDeviceConnected() override;
+  void ResyncFromDevice() override;
+  void ReadDeviceStatus() override;
+  int CheckWirelessLink() override;
+  int LoadProfile() override;
+  void RefreshPage() override;
+  void ClearMissingMacroKeys() override;
+  void LoadDefaultProfile() override;
+  // Slot, current profile, constant (1), screen width and height. 0 when the
+  // transport is closed or the receiver's link is down, else 1 or the first
+  // failing transport result.
+  int WriteParameters(int profileSlot, int currentProfile, int constant, int screenWidth,
+                      int screenHeight) override;
+  void LoadPanelLists() override;
+  void SelectFunctionTab(int functionId) override;
+  void UpdateProfilePaths() override;
+  DuiLib::CDuiString GetProfilePath() override;
+  void SaveProfile() override;
+  void SetLightListIndex(int index) override;
+  void SetLightInfo(LightInfo info) override;
+  void SelectKey(int keyIndex) override;
+  void StoreHardwareProfile(int profile, int value) override;
+  void SetLogoLedIndex(int index) override { logoLedIndex = index; }
+
+  virtual void BuildPage();
+
+  void ReadDeviceTables(int ignored);
+  // 1 when a block was taken; 0 (nothing touched) when none could be read.
+  int ReadParameters(int& hardwareProfile, int ignored);
+
+  // DPI stages and the system stages.
+  void SelectDpiStage(int stage);
+  std::vector<DpiStage> GetDpiStages() const { return dpiStages; }
+  void SetDpiStages(std::vector<DpiStage> stages);
+  uint32_t GetDpiStageColour(int stage);
+  void SetDpiStageColour(int stage, uint32_t colour);
+  void SetSystemStages(uint32_t word0, uint32_t word1, uint32_t word2);
+  MouseSystemStages::Words GetSystemStages() const { return systemStages.ToWords(); }
+  const MouseDpiScale& GetDpiScale() const { return dpiScale; }
+
+  // Page operations.
+  void ShowDpiStageLayout(int stage, int enabled);
+  int IsDpiStageEnabled(int stage);
+  void ShowDpiSlider(int stage, int steps);
+  int GetDpiSliderValue(int stage);
+  // The typed DPI as a slider step, at most the highest step; the edit then
+  // shows the step's figure. A device DPI step of 0 keeps the stage's step.
+  int GetDpiEditValue(int stage);
+  void ShowPollingRate(int index);
+  int GetPointerSpeed();
+  int IsPointerPrecisionSelected();
+  int IsScrollsPageSelected();
+  int GetScrollSpeed();
+  int GetDoubleClickSpeed();
+  int GetDoubleClickMax();
+  void ShowScrollSettings(int page, int lines);
+  void BuildOptionPage(int tab);
+  void MarkChangedKeys();
+  void ClearChangedKeyMarks();
+  void ShowKeyInfoRow(int keyIndex, const DuiLib::CDuiString& text);
+  void UpdateLogoToolTip();
+  bool IsKeyButtonVisible(DuiLib::CControlUI* button) const;
+
+ protected:
+  DuiLib::CDuiString LanguageText(const char* key);
+  template <typename T>
+  T* PageControl(T*& cache, const DuiLib::CDuiString& name);
+  // A DPI row's control, or null (traced) when the page lacks it.
+  template <typename T>
+  T* StageControl(std::array<T*, kStages>& cache, const char* prefix, int stage);
+  void BindPanelButtons(DuiLib::CControlUI* panel);
+  void ApplyDpiRanges();
+
+  std::vector<KeyListEntry> keyList;
+  std::vector<DpiStage> dpiStages;
+  MouseSystemStages systemStages;
+  MouseParameterState parameterState;
+  MouseParameterBlock rawBlock{};
+  CMouseProfiledata profileData;
+  KeyTableImage keyTableImage;
+  MouseDpiScale dpiScale;
+
+  DuiLib::CControlUI* keySetPanel = nullptr;
+  DuiLib::CControlUI* macroPanel = nullptr;
+  DuiLib::CControlUI* hintControl = nullptr;
+  DuiLib::CControlUI* shootPanel = nullptr;
+  std::array<DuiLib::CControlUI*, kStages> stageLayouts{};
+  std::array<DuiLib::COptionUI*, kStages> enableChecks{};
+  std::array<DuiLib::COptionUI*, kStages> selectChecks{};
+  std::array<DuiLib::CSliderUI*, kStages> dpiSliders{};
+  std::array<DuiLib::CEditUI*, kStages> dpiEdits{};
+  std::array<DuiLib::CControlUI*, kStages> colourButtons{};
+  std::array<DuiLib::COptionUI*, kReportRates> pollingRateOptions{};
+  DuiLib::CSliderUI* pointerSpeedSlider = nullptr;
+  DuiLib::COptionUI* pointerPrecisionCheck = nullptr;
+  DuiLib::COptionUI* scrollsPageCheck = nullptr;
+  DuiLib::CSliderUI* scrollSpeedSlider = nullptr;
+  DuiLib::CSliderUI* doubleClickSlider = nullptr;
+  DuiLib::CControlUI* textLabel = nullptr;
+
+  int logoLedIndex = -1;
+  std::vector<DuiLib::CDeviceKeyButtonUI*> logoLedButtons;
+  DuiLib::CDeviceKeyButtonUI* logoControl = nullptr;
+  DuiLib::CControlUI* logoPanel = nullptr;
+  // The resolved button names shown in the key rows and tooltips.
+  std::array<DuiLib::CDuiString, kMouseKeys> keyInfoNames;
+
+ private:
+  bool zeroStepTraced_ = false;
+};

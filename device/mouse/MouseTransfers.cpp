@@ -1,0 +1,98 @@
+#include "device/mouse/MouseTransfers.h"
+
+#include <string>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace {
+
+constexpr uint32_t kParameterMemorySize = 65536;
+
+void Trace(const std::string& what) { DebugOutput("mouse: " + what); }
+
+bool Reachable(CHidTransport& transport, const char* what) {
+  if (!transport.IsOpen()) {
+    Trace(std::string(what) + ": transport closed");
+    return false;
+  }
+  if (!transport.QueryLink()) {
+    Trace(std::string(what) + ": receiver link down");
+    return false;
+  }
+  return true;
+}
+
+bool ReadAll(CHidTransport& transport, MouseDeviceTables& tables) {
+  int result = transport.ReadDeviceInfo(tables.deviceInfo.data());
+  if (result != HID_OK) {
+    Trace("device information read failed (" + std::to_string(result) + ")");
+    return false;
+  }
+  const int keys = tables.deviceInfo[5];
+  if (!transport.SetBlockSize(static_cast<uint16_t>(keys * 3))) {
+    Trace(std::to_string(keys) + " key positions do not fit a key table: tables not read");
+    return false;
+  }
+  result = transport.ReadKeyTable(tables.image.bytes.data());
+  if (result != HID_OK) {
+    Trace("key table read failed (" + std::to_string(result) + ")");
+    return false;
+  }
+  tables.image.keyCount = keys;
+  tables.image.valid = true;
+  return true;
+}
+
+}  // namespace
+
+std::optional<MouseDeviceTables> ReadMouseDeviceTables(CHidTransport& transport) {
+  if (!Reachable(transport, "tables not read")) return std::nullopt;
+  int result = transport.BeginSession();
+  if (result != HID_OK) {
+    Trace("tables not read: session not begun (" + std::to_string(result) + ")");
+    return std::nullopt;
+  }
+  MouseDeviceTables tables;
+  const bool read = ReadAll(transport, tables);
+  result = transport.EndSession();
+  if (!read) return std::nullopt;
+  if (result != HID_OK) Trace("tables read; session end failed (" + std::to_string(result) + ")");
+  return tables;
+}
+
+std::optional<MouseBlockRead> ReadMouseParameterBlock(CHidTransport& transport) {
+  if (!Reachable(transport, "parameters not read")) return std::nullopt;
+  MouseBlockRead read;
+  int result = transport.ReadParameterBlock(&read.hardwareProfile, 1, 0);
+  if (result == HID_OK) {
+    result = transport.ReadParameterBlock(read.block.data(), kMouseParameterBlockSize,
+                                          read.hardwareProfile * kMouseParameterStride);
+  }
+  if (result != HID_OK) {
+    Trace("parameter read failed (" + std::to_string(result) + "): nothing taken");
+    return std::nullopt;
+  }
+  return read;
+}
+
+int WriteMouseParameterBlock(CHidTransport& transport, const MouseParameterBlock& block,
+                             int profileSlot) {
+  const int64_t base = static_cast<int64_t>(profileSlot) * kMouseParameterStride;
+  if (profileSlot < 0 || base + kMouseParameterBlockSize > kParameterMemorySize) {
+    Trace("parameter slot " + std::to_string(profileSlot) + " refused");
+    return HID_ERR_NOT_OPEN;
+  }
+  if (!Reachable(transport, "parameters not written")) return HID_ERR_NOT_OPEN;
+  int result = transport.BeginSession();
+  if (result != HID_OK) {
+    Trace("parameter write: session not begun (" + std::to_string(result) + ")");
+    return result;
+  }
+  if (!Reachable(transport, "parameters not written")) return HID_ERR_NOT_OPEN;
+  result = transport.WriteParameterBlock(block.data(), kMouseParameterBlockSize,
+                                         static_cast<uint32_t>(base));
+  if (result != HID_OK) Trace("parameter write failed (" + std::to_string(result) + ")");
+  if (!Reachable(transport, "parameter session not ended")) return HID_ERR_NOT_OPEN;
+  const int ended = transport.EndSession();
+  return result != HID_OK ? result : ended;
+}
