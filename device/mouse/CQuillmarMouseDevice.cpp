@@ -5,6 +5,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/ILightControl.h"
 #include "device/light/LightFramePush.h"
+#include "device/light/PointerLightEngine.h"
 #include "device/notify/LastSyncRequest.h"
 #include "device/tables/DeviceTypes.h"
 #include "platform/trace/DebugOutput.h"
@@ -21,8 +22,9 @@ constexpr uint8_t kRepeatedMacroGroup = 0x71;
 
 CQuillmarMouseDevice::CQuillmarMouseDevice() {
   SetDeviceType(DEVTYPE_MOUSE, 0);
-  lightEngine = std::make_unique<LightEngine>(LightKind::Mouse, ledColors);
+  lightEngine = std::make_unique<PointerLightEngine>(LightKind::Mouse, ledColors);
   lightThread = std::make_unique<LightThread>(*lightEngine, commandTransport);
+  // One lit running-light cell; the engine seeds again on every mode change.
   ClearLedArrays();
   lightEngine->work().barColumns[0] = 1;
   logoLedIndex = -1;
@@ -41,6 +43,10 @@ void* CQuillmarMouseDevice::GetInterface(const CDuiString& name) {
 }
 
 void CQuillmarMouseDevice::InitPage() { BuildPage(); }
+
+void CQuillmarMouseDevice::OnMouseLightEvent() {
+  static_cast<PointerLightEngine&>(*lightEngine).OnMouseLightEvent();
+}
 
 void CQuillmarMouseDevice::LoadPanelLists() { LoadPanelListFiles(); }
 
@@ -84,11 +90,8 @@ int CQuillmarMouseDevice::ApplyProfile() {
   parameterState.red = info.Red;
   parameterState.green = info.Green;
   parameterState.blue = info.Blue;
-  if (info.SelectItem != before) {
-    ClearLedArrays();
-    lightEngine->work().barColumns[0] = 1;
-    lightEngine->RequestModeReset();
-  }
+  // The light pass owns the work arrays: it clears and seeds them itself.
+  if (info.SelectItem != before) lightEngine->RequestModeReset();
   // The engine takes its per-key records and effect list under its own locks.
   lightEngine->SetKeyEffects(profileData.GetLightList());
   profileData.LoadCustomLightList(profileData.GetCustomLightListPath());

@@ -61,6 +61,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   void SetLightInfo(LightInfo info) override;
   void SelectKey(int keyIndex) override;
   void StoreHardwareProfile(int profile, int value) override;
+  void OnMouseLightEvent() override;
   void SetLogoLedIndex(int index) override { logoLedIndex = index; }
 
   virtual void BuildPage();
