@@ -244,7 +244,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // missing keeps its content, except the macro names, which start empty.
   void LoadPanelListFiles();
   // Keyboard and mouse: reads the status block (unless closed, paused or out
-  // of the receiver's range) and sends its byte 4 to the main window.
+  // of the receiver's range), marks byte 3 with the receiver link, hands it
+  // to the battery strip and sends its byte 4 to the main window.
   void ReadStatusAndReport();
   // 1 only when the transport is open through the receiver and the link answers.
   int ReceiverLinkUp();

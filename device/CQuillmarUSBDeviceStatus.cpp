@@ -1,5 +1,6 @@
 #include <string>
 
+#include "controls/CMpDevicePowerUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
@@ -23,6 +24,8 @@ void CQuillmarUSBDevice::ReadStatusAndReport() {
                 ")");
     return;
   }
+  status[3] = commandTransport.linkMode.load() == 1 ? 1 : 0;
+  if (powerControl != nullptr) powerControl->UpdatePowerStatus(status, kStatusBytes);
   if (mainWindow != nullptr) ::SendMessage(mainWindow, kDeviceStatusMessage, status[4], 0);
 }
 

@@ -136,10 +136,12 @@ TEST_F(KeyboardPageTest, FailedReadsTouchNeitherStateNorProfile) {
       {"profile byte rejected", 0x05, 1, false},
       {"block rejected", 0x05, 2, false},
       {"transport closed", 0, 0, true},
+      {"device unplugged", 0, 0, false},
   };
   for (const Case& c : cases) {
     testsupport::TraceCapture trace;
     if (c.close) page->commandTransport.CloseInterfaces();
+    if (!c.close && c.command == 0) keyboard_->Unplug();
     if (c.command != 0) keyboard_->InjectFault({sim::SimFault::StatusFF, c.command, c.atReport});
     int profile = 7;
     EXPECT_EQ(page->ReadParameters(profile, 0), 0) << c.name;
@@ -151,6 +153,7 @@ TEST_F(KeyboardPageTest, FailedReadsTouchNeitherStateNorProfile) {
   }
 
   // A table read that fails keeps the maps of the last whole read.
+  keyboard_->Replug();
   Open(1);
   keyboard_->InjectFault({sim::SimFault::StatusFF, 0x1B, 1});
   keyboard_->ClearRequests();
@@ -406,6 +409,61 @@ TEST_F(KeyboardPageTest, ResyncClearsTheRequestOnceAndResetsMarks) {
   page->ResyncFromDevice();
   EXPECT_EQ(lastSyncRequest.load(), 0);
   EXPECT_EQ(MarksOf(*page, 3), (KeyMarks{1, 1, 0}));
+}
+
+TEST_F(KeyboardPageTest, StatusAndLinkChecks) {
+  EXPECT_EQ(page->CheckWirelessLink(), 0);  // closed
+  Open(1);
+  EXPECT_EQ(page->CheckWirelessLink(), 0);  // the cable
+  page->ReadDeviceStatus();
+  ASSERT_FALSE(keyboard_->Requests().empty());
+  const sim::SimRequest status = keyboard_->Requests().back();
+  EXPECT_EQ(status.command, 0x1A);
+  EXPECT_EQ(status.length, 6);
+  EXPECT_EQ(status.offset, 0);
+
+  Open(2);
+  EXPECT_EQ(page->CheckWirelessLink(), 1);
+  keyboard_->SetInRange(false);
+  EXPECT_EQ(page->CheckWirelessLink(), 0);
+  keyboard_->ClearRequests();
+  page->ReadDeviceStatus();  // the link query fails: no status read
+  EXPECT_EQ(Count(0x1A), 0u);
+}
+
+TEST_F(KeyboardPageTest, PanelListsKeepTheirContentWhenASourceIsUnusable) {
+  const std::string folder = "TQ580/keyboard/";
+  home_.WriteFile(folder + "macro.config",
+                  R"({"MacroInfo": [{"MacroName": "一"}, {"MacroName": "two"}]})");
+  home_.WriteFile(folder + "ovrin_light.config", R"({"LightInfo": [[{"LightName": "mine"}]]})");
+  page->LoadPanelLists();
+  EXPECT_EQ(page->MacroNames().size(), 2u);
+  EXPECT_EQ(page->MacroNames()[0].str(), "一");
+  ASSERT_EQ(page->CustomLightNames().size(), 1u);
+  EXPECT_EQ(page->ModeCodes().size(), 31u);
+
+  struct Case {
+    const char* name;
+    const char* macros;
+    const char* lights;
+    size_t macroCount;
+  } cases[] = {
+      {"wrong types", R"({"MacroInfo": 5})", R"({"LightInfo": {"0": []}})", 0},
+      {"not JSON", "{", "[", 0},
+  };
+  for (const Case& c : cases) {
+    home_.WriteFile(folder + "macro.config", c.macros);
+    home_.WriteFile(folder + "ovrin_light.config", c.lights);
+    page->LoadPanelLists();
+    EXPECT_EQ(page->MacroNames().size(), c.macroCount) << c.name;
+    EXPECT_EQ(page->CustomLightNames().size(), 1u) << c.name;  // kept
+    EXPECT_EQ(page->ModeCodes().size(), 31u) << c.name;
+  }
+  std::filesystem::remove(home_.path() / (folder + "macro.config"));
+  std::filesystem::remove(home_.path() / (folder + "ovrin_light.config"));
+  page->LoadPanelLists();
+  EXPECT_TRUE(page->MacroNames().empty());
+  EXPECT_EQ(page->CustomLightNames().size(), 1u);
 }
 
 TEST(KeyboardPageWithoutLayout, ColourOperationsStayInsideEmptyLists) {

@@ -33,6 +33,8 @@ class TestKeyboard : public CQuillmarKeyboardDevice {
   const KeyboardParameterState& State() const { return parameterState; }
   const std::vector<KeyListEntry>& KeyList() const { return keyList; }
   const std::vector<int>& ModeCodes() const { return modeCodeTable; }
+  const std::vector<DuiLib::CDuiString>& MacroNames() const { return macroNameList; }
+  const std::vector<DuiLib::CDuiString>& CustomLightNames() const { return customLightNameList; }
   LedFrame& Leds() { return ledColors; }
   LightThread& Thread() { return *lightThread; }
   CKeyboardProfiledata& Profile() { return profileData; }
