@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import light_reference_tables as T  # noqa: E402
+import light_reference_keyboard as K  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOLDEN_DIR = os.path.join(ROOT, "tests", "device", "light", "golden")
@@ -237,6 +238,32 @@ def pointer_step(d, mode):
         gen(d, mode)
 
 
+FOUR_COLOURS = [(0, 255, 180), (0, 255, 0), (255, 255, 255), (255, 0, 0)]
+
+
+def keyboard_shared(d, mode):
+    """The keyboard modes that play the generators every kind shares."""
+    bright = d.bright()
+    fwd = d.info["Fx"] != 0
+    if mode == 4:
+        d.phase = step_phase(fwd, 192, d.phase, 1)
+        colour, level = T.WHEEL[d.phase], bright
+    elif mode == 26:
+        d.phase = step_phase(fwd, 128, d.phase, 1)
+        if d.color_index >= 4:
+            d.color_index = 0
+        if d.phase == 0:
+            d.color_index = (d.color_index + 1) % 4
+        colour, level = FOUR_COLOURS[d.color_index], T.BREATH[d.phase] * bright >> 8
+    elif mode == 28:
+        colour, level = (0, 0, 0), 0
+    else:
+        return False
+    for k in range(d.count):
+        d.paint(k, colour, level)
+    return True
+
+
 def seeds_on_entering(kind, mode):
     return kind == "mouse" or mode in (6, 7)
 
@@ -259,26 +286,59 @@ def run_case(case, keep_frames=False):
     info = dict(case["info"])
     kind = case["kind"]
     d = Device(kind, case["leds"], info, case["seed"])
-    if kind != "keyboard":
-        d.seed_running_light()
     mode = info["SelectItem"]
+    kb = None
+    if kind == "keyboard":
+        kb = K.Keyboard(d, step_phase, decay, dict(case["audio"]))
+        kb.start(mode)
+    else:
+        d.seed_running_light()
     events = {}
     for ev in case.get("events", []):
         events.setdefault(ev["frame"], []).append(ev)
     hashes, checkpoints, frames = [], {}, []
     for f in range(case["frames"]):
         flashes = 0
+        restart = False
         for ev in events.get(f, []):
-            if ev["type"] == "mode":
-                if ev["mode"] != mode and seeds_on_entering(kind, ev["mode"]):
+            t = ev["type"]
+            if t == "mode":
+                if kind == "keyboard":
+                    kb.start(ev["mode"])
+                    restart = True
+                elif ev["mode"] != mode and seeds_on_entering(kind, ev["mode"]):
                     d.seed_running_light()
                 mode = ev["mode"]
                 d.info["SelectItem"] = mode
-            elif ev["type"] == "flash":
+            elif t == "flash":
                 flashes += 1
-        for _ in range(flashes):
-            mouse_flash(d, mode)
-        pointer_step(d, mode)
+            elif t == "apply":
+                restart = True
+            elif t == "audio":
+                kb.audio["AudioMode"] = ev["mode"]
+            elif t == "bands":
+                kb.set_music_bands(ev["values"])
+        queue = []
+        for ev in events.get(f, []):
+            if ev["type"] == "key":
+                queue.append((ev["key"], ev["event"], False))
+            elif ev["type"] == "music":
+                if kb.set_music_levels(ev["levels"], mode):
+                    queue.append((51, 1, True))
+        if kb is not None:
+            if restart:
+                kb.profile_applied(mode)
+            for key, event, ripple in queue:
+                if ripple:
+                    kb.ripple_at(key, event)
+                else:
+                    kb.key_event(mode, key, event)
+            if not keyboard_shared(d, mode):
+                kb.step(mode)
+        else:
+            for _ in range(flashes):
+                mouse_flash(d, mode)
+            pointer_step(d, mode)
         hashes.append("%08x" % frame_hash(d.frame))
         if f % CHECKPOINT_EVERY == CHECKPOINT_EVERY - 1 or f == case["frames"] - 1:
             checkpoints[str(f)] = [pack(led) for led in d.frame]
@@ -321,7 +381,80 @@ def pointer_cases():
     return cases
 
 
-SUITES = {"pointer_modes.json": pointer_cases}
+AUDIO = {"AudioMode": 0, "BkColorR": 0, "BkColorG": 20, "BkColorB": 60, "FgColorR": 250,
+         "FgColorG": 120, "FgColorB": 10, "SevenColorFlags": 0}
+DIRECTED = {1, 2, 3, 4, 12, 18, 21, 24, 26}
+KEY_SCRIPT = [(2, 0, 1), (5, 0, 2), (8, 51, 1), (9, 52, 1), (12, 51, 2), (30, 52, 2),
+              (40, 105, 1), (41, 118, 1), (44, 105, 2), (47, 118, 2), (60, 115, 1), (61, 115, 2),
+              (80, 200, 1), (81, 60, 3), (82, 125, 1), (90, 63, 1), (90, 42, 1), (96, 63, 2),
+              (99, 42, 2), (150, 71, 1), (151, 72, 1), (152, 73, 1), (170, 71, 2), (170, 72, 2),
+              (171, 73, 2)]
+
+
+def keyboard_case(name, mode, multi, fx, frames=400, events=(), audio=None, zz=0, light=4):
+    i = info(mode, multi, fx, light=light)
+    i["ZZCCLedMode"] = zz
+    return {"name": name, "kind": "keyboard", "leds": 170, "info": i,
+            "audio": dict(audio or AUDIO), "seed": 1000 + mode, "frames": frames,
+            "events": list(events)}
+
+
+def key_events():
+    return [{"frame": f, "type": "key", "key": k, "event": e} for f, k, e in KEY_SCRIPT]
+
+
+def keyboard_cases():
+    cases = []
+    modes = [m for m in range(1, 31) if m not in (19, 20, 23, 27, 29)]
+    for mode in modes:
+        combos = [(0, 1), (1, 1), (1, 0), (0, 0)] if mode in DIRECTED else [(0, 1), (1, 1)]
+        for multi, fx in combos:
+            events = key_events() if mode in (7, 8, 9, 25) else []
+            cases.append(keyboard_case("keyboard_mode%d_multi%d_dir%d" % (mode, multi, fx),
+                                       mode, multi, fx, events=events,
+                                       light=3 if multi else 4))
+    for zz in range(5):
+        cases.append(keyboard_case("keyboard_mode17_zzcc%d" % zz, 17, 0, 1, frames=4, zz=zz))
+    cases.append(keyboard_case("keyboard_mode30_host_colour", 30, 0, 1, frames=40, events=[
+        {"frame": 3, "type": "bands", "values": [255, 128, 7, 1, 2, 3]},
+        {"frame": 20, "type": "bands", "values": [300, -1]}]))
+    music = []
+    for f in range(0, 330):
+        if f < 40:
+            levels = [0] * 25
+        elif f < 80:
+            levels = [2000] * 25
+        elif f < 200:
+            levels = [((f - 80) * 37 + 160 * i) % 2600 for i in range(25)]
+        elif f < 240:
+            levels = [4000] * 25
+        elif f < 250:
+            levels = [2147483647] * 25
+        elif f < 260:
+            levels = [-500 + 100 * i for i in range(25)]
+        else:
+            continue
+        if f % 3 != 2:
+            music.append({"frame": f, "type": "music", "levels": levels})
+    for sub in range(8):
+        for seven in (0, 1):
+            for fx in (1, 0) if sub in (0, 1, 3, 5) else (1,):
+                audio = dict(AUDIO, AudioMode=sub, SevenColorFlags=seven)
+                cases.append(keyboard_case("keyboard_music%d_seven%d_dir%d" % (sub, seven, fx),
+                                           29, seven, fx, frames=360, events=music, audio=audio))
+    cases.append(keyboard_case("keyboard_mode_changes", 1, 1, 1, frames=420, events=key_events() + [
+        {"frame": 30, "type": "mode", "mode": 7}, {"frame": 100, "type": "mode", "mode": 25},
+        {"frame": 160, "type": "apply"}, {"frame": 180, "type": "mode", "mode": 24},
+        {"frame": 220, "type": "apply"}, {"frame": 260, "type": "mode", "mode": 22},
+        {"frame": 300, "type": "mode", "mode": 29}, {"frame": 305, "type": "audio", "mode": 2},
+        {"frame": 310, "type": "music", "levels": [2000] * 25},
+        {"frame": 311, "type": "music", "levels": [2000] * 25},
+        {"frame": 312, "type": "music", "levels": [2000] * 25},
+        {"frame": 340, "type": "mode", "mode": 13}, {"frame": 380, "type": "mode", "mode": 8}]))
+    return cases
+
+
+SUITES = {"pointer_modes.json": pointer_cases, "keyboard_modes.json": keyboard_cases}
 
 
 def build(suite):
@@ -329,6 +462,8 @@ def build(suite):
     for case in SUITES[suite]():
         hashes, checkpoints, _ = run_case(case)
         out.append(dict(case, hashes=hashes, checkpoints=checkpoints))
+        if not case.get("audio"):
+            out[-1].pop("audio", None)
     return json.dumps({"generator": "tools/gen_light_golden.py", "cases": out},
                       separators=(",", ":"), sort_keys=True) + "\n"
 

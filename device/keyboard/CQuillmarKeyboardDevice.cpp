@@ -31,7 +31,6 @@ constexpr uint8_t kEdgeWaveMode = 13;
 constexpr uint8_t kGridMode = 15;
 constexpr uint8_t kRippleMode = 16;
 constexpr uint8_t kSpiralMode = 22;
-constexpr uint8_t kPerKeyWorkMode = 24;
 
 }  // namespace
 
@@ -149,6 +148,30 @@ void CQuillmarKeyboardDevice::SetLightInfo(LightInfo info) {
 void CQuillmarKeyboardDevice::SetAudioLightInfo(AudioLightInfo info) {
   CQuillmarUSBDevice::SetAudioLightInfo(info);
   profileData.SetAudioLightInfo(info);
+  Engine().SetAudioLightInfo(info);
+}
+
+void CQuillmarKeyboardDevice::OnDeviceKeyEvent(int position, int action) {
+  if (action != kKeyPress && action != kKeyRelease) return;
+  // The first key whose device position is the reported one; the map's
+  // "none" never matches a report.
+  const size_t keys = std::min<size_t>(keyPositionMap.size(), kKeyCount);
+  for (size_t key = 0; key < keys; ++key) {
+    if (keyPositionMap[key] == position && HasPosition(keyPositionMap, key, KeysOnDevice())) {
+      Engine().QueueKeyEvent(static_cast<uint8_t>(key), static_cast<uint8_t>(action));
+      return;
+    }
+  }
+}
+
+void CQuillmarKeyboardDevice::SetMusicLevels(const int* levels, int count) {
+  if (levels == nullptr || count <= 0) return Engine().SetMusicLevels({});
+  Engine().SetMusicLevels(std::span<const int>(levels, static_cast<size_t>(count)));
+}
+
+void CQuillmarKeyboardDevice::SetMusicBands(const int* values, int count) {
+  if (values == nullptr || count <= 0) return Engine().SetMusicBands({});
+  Engine().SetMusicBands(std::span<const int>(values, static_cast<size_t>(count)));
 }
 
 AudioLightInfo CQuillmarKeyboardDevice::GetAudioLightInfo(int takeColourButton) {
@@ -195,6 +218,7 @@ int CQuillmarKeyboardDevice::ApplyProfile() {
   const LightInfo info = profileData.GetLightInfo();
   CQuillmarUSBDevice::SetLightInfo(info);
   audioLightInfo = profileData.GetAudioLightInfo();
+  Engine().SetAudioLightInfo(audioLightInfo);
 
   const uint8_t before = parameterState.mode;
   parameterState.mode = info.SelectItem;
@@ -210,7 +234,7 @@ int CQuillmarKeyboardDevice::ApplyProfile() {
   }
   // The engine takes its per-key records and effect list under its own locks.
   lightEngine->SetKeyEffects(profileData.GetLightList());
-  if (info.SelectItem == kPerKeyWorkMode) lightEngine->RequestModeReset();
+  Engine().RequestPhaseRestart();
   profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
   lightEngine->SetEffectList(profileData.GetCustomLightEffect());
   return 1;

@@ -63,6 +63,12 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   void SelectKey(int keyIndex) override;
   void SelectSecondLayerKey(int keyIndex) override;
   void StoreHardwareProfile(int profile, int value) override;
+  // UI thread (the notification reader hands reports over): a key press or
+  // release by device position, for the reactive modes.
+  void OnDeviceKeyEvent(int position, int action) override;
+  // UI thread: spectrum levels (count = ints available) and host colour.
+  void SetMusicLevels(const int* levels, int count) override;
+  void SetMusicBands(const int* values, int count) override;
 
   virtual void BuildPage();
 

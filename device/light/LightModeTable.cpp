@@ -1,6 +1,7 @@
 #include "device/light/LightModeTable.h"
 
 #include <array>
+#include <utility>
 
 #include "device/light/LightTables.h"
 
@@ -37,11 +38,22 @@ constexpr std::array<LightModeEntry, 9> kPadHeadsetModes = {{
 constexpr uint8_t kKeyboardLastMode = 30;
 constexpr uint8_t kKeyboardMusicMode = 29;
 
+// Keyboard modes that play a shared generator; every other mode 1..30 is one
+// of the keyboard's own (row = mode), 0 and 19 play the effect list.
+constexpr std::array<std::pair<uint8_t, LightModeEntry>, 5> kKeyboardSharedModes = {{
+    {4, {G::ColorWheel, 4}},
+    {23, {G::Blink, 23}},
+    {26, {G::BreathingFourColors, 5}},
+    {27, {G::BlinkFourColors, 23}},
+    {28, {G::AllOff, 28}},
+}};
+
 LightModeEntry KeyboardMode(uint8_t mode) {
   if (mode == 0 || mode == 19 || mode > kKeyboardLastMode) return {};
   if (mode == kKeyboardMusicMode) return {G::KeyboardMode, 0, 2, true};
-  if (mode == 26) return {G::KeyboardMode, 5};
-  if (mode == 27) return {G::KeyboardMode, 23};
+  for (const auto& [shared, entry] : kKeyboardSharedModes) {
+    if (shared == mode) return entry;
+  }
   return {G::KeyboardMode, mode};
 }
 

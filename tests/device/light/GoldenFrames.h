@@ -85,7 +85,9 @@ class Comparer {
         out << " LED " << i << " 0x" << std::hex << leds.Get(i) << " want 0x" << want << std::dec;
       }
     }
-    ledReport_ = "at checkpoint frame " + std::to_string(frame) + ":" + out.str();
+    const std::string differing = out.str();
+    ledReport_ = "at checkpoint frame " + std::to_string(frame) + ":" +
+                 (differing.empty() ? std::string(" no LED differs there") : differing);
   }
 
   bool Failed() const { return firstBad_ >= 0; }

@@ -86,8 +86,11 @@ TEST(LightModeTableTest, GeneratorsAndThresholdRows) {
       {LightKind::Keyboard, 19, 0, LightGenerator::EffectList, 0},
       {LightKind::Keyboard, 31, 0, LightGenerator::EffectList, 0},
       {LightKind::Keyboard, 2, 0, LightGenerator::KeyboardMode, 12},
-      {LightKind::Keyboard, 26, 0, LightGenerator::KeyboardMode, 8},
-      {LightKind::Keyboard, 27, 4, LightGenerator::KeyboardMode, 0},
+      {LightKind::Keyboard, 26, 0, LightGenerator::BreathingFourColors, 8},
+      {LightKind::Keyboard, 27, 4, LightGenerator::BlinkFourColors, 0},
+      {LightKind::Keyboard, 4, 0, LightGenerator::ColorWheel, 8},
+      {LightKind::Keyboard, 23, 1, LightGenerator::Blink, 5},
+      {LightKind::Keyboard, 28, 0, LightGenerator::AllOff, 8},
       {LightKind::Keyboard, 29, 4, LightGenerator::KeyboardMode, 2},
       {LightKind::Keyboard, 17, 4, LightGenerator::KeyboardMode, 3},
   };
