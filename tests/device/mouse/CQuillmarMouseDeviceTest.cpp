@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "device/tables/DeviceTypes.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "platform/message/MessageLoop.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/mouse/MousePageSupport.h"
 
@@ -69,6 +73,18 @@ Json::Value FixtureEntry() {
   system["WheelScorlllinse"] = 3;
   entry["ReportStages"]["StageActive"] = 3;
   return entry;
+}
+
+// Serves the UI thread until another thread brings something about. The
+// bound only keeps a broken build from hanging.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    platform::ProcessPendingMessages();
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -333,6 +349,26 @@ TEST_F(MousePageTest, KeyInfoRowSevenOnAnEmptyListAndLogoButtons) {
   ASSERT_NE(page->Logo(), nullptr);
   page->UpdateLogoToolTip();
   EXPECT_EQ(page->Logo()->GetToolTip().Left(5), DuiLib::CDuiString("Logo\n"));
+}
+
+TEST_F(MousePageTest, HardwareProfileNotificationRefreshesOnTheUiThread) {
+  Open(1);
+  WriteProfile(FixtureEntry());
+  page->LoadProfile();
+  page->refreshThreads.clear();
+  constexpr size_t kConsumerCollection = 2;
+  page->OpenNotificationInterface(mouse_->CablePaths().at(kConsumerCollection), DEVTYPE_MOUSE);
+  ASSERT_TRUE(PumpUntil([&] { return bus_.WaitingReaders() > 0; }));
+  mouse_->EmitNotification(0x1123);  // hardware profile 3, stage 2
+  ASSERT_TRUE(PumpUntil([&] { return !page->refreshThreads.empty(); }));
+  EXPECT_EQ(page->State().hardwareProfile, 3);
+  EXPECT_EQ(page->RawBlock()[MBP_ACTIVE_STAGE], 2);
+  for (std::thread::id thread : page->refreshThreads) {
+    EXPECT_EQ(thread, std::this_thread::get_id());
+  }
+  EXPECT_TRUE(Find<DuiLib::COptionUI>("polling_rate_option_3")->IsSelected());
+  page->StopNotificationReaders();
+  page->notifyTransport.CloseInterfaces();
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/RegisterControls.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceTypes.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/clock/FakeClock.h"
@@ -36,6 +38,12 @@ class TestMouse : public CQuillmarMouseDevice {
   DuiLib::CDeviceKeyButtonUI* Key(int i) { return keyButtons.at(static_cast<size_t>(i)); }
   const std::vector<DuiLib::CDeviceKeyButtonUI*>& LogoLeds() const { return logoLedButtons; }
   DuiLib::CDeviceKeyButtonUI* Logo() const { return logoControl; }
+
+  void RefreshPage() override {
+    refreshThreads.push_back(std::this_thread::get_id());
+    CQuillmarMouseDevice::RefreshPage();
+  }
+  std::vector<std::thread::id> refreshThreads;
 };
 
 class Callback : public DuiLib::IDialogBuilderCallback {
@@ -122,6 +130,7 @@ class MousePageTest : public ::testing::Test {
     setup.kindName = "mouse";
     setup.lightListIndex = 1;
     setup.lightConfigName = "ovrin_light";
+    setup.matchEntry.deviceType = DEVTYPE_MOUSE;
     page->SetUpPage(setup);
   }
   void TearDown() override {
