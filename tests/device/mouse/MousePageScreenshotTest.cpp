@@ -1,0 +1,158 @@
+// The mouse page as the program shows it, on Qt's offscreen platform: built
+// from the skin's layout with its composite panels, set up as the shell does,
+// connected to the mouse simulator through its receiver, a reassigned key
+// and the key being edited; saved as PNG for review.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <cstdlib>
+#include <string>
+
+#include "controls/RegisterControls.h"
+#include "device/RegisterDevicePages.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceTypes.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/COptionUI.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
+#include "platform/hid/SimulatedBus.h"
+#include "sim/SimDescriptors.h"
+#include "sim/SimMouse.h"
+#include "skin/SkinContract.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonFileHelper.h"
+#include "tests/device/light/LightThreadDriver.h"
+#include "tests/dui/SkinTestWindow.h"
+#include "tests/support/FakeClockScope.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The mouse page with its light thread in view, so the test can step it.
+class SteppedMouse : public CQuillmarMouseDevice {
+ public:
+  LightThread& Thread() { return *lightThread; }
+};
+
+// What the main window builds for a page: its composite panels from their
+// files, the profile selector by its class.
+class ShellCallback : public DuiLib::IDialogBuilderCallback {
+ public:
+  explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
+  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
+    const std::string name = tag;
+    if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
+    if (name == "QuillmarMouseDevice") return new SteppedMouse;
+    for (const skin::SkinComposite& composite : skin::kComposites) {
+      if (name != composite.tag) continue;
+      DuiLib::CDialogBuilder builder;
+      return builder.Create(DuiLib::CDuiString(composite.file), nullptr, this, &manager_);
+    }
+    return DuiLib::CreateCustomControl(tag);
+  }
+
+ private:
+  DuiLib::CPaintManagerUI& manager_;
+};
+
+std::string SourceFolder() {
+  const char* root = std::getenv("TQ580_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/";
+}
+
+TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
+  testsupport::FakeClockScope clock;
+  testsupport::TempFolder home;
+  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
+  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
+  for (const char* file : {"Simplified_Chinese.ttf", "NotoSansCJKtc-Regular.otf"}) {
+    QFontDatabase::addApplicationFont(fonts + "/" + file);
+  }
+  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
+  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
+  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
+  DuiLib::RegisterCustomControls();
+  RegisterDevicePages();
+
+  platform::hid::SimulatedBus bus;
+  platform::hid::HidBus* previousBus = platform::hid::SetCurrentHidBus(&bus);
+  sim::SimMouse mouse(
+      bus, {0x320F, 0x7074, 0x221D, 0x0100, 1, &sim::kVendorInterfaceDescriptor, false, "mouse"});
+  ASSERT_TRUE(mouse.Plug());
+  std::vector<uint8_t> block(71);
+  block[1] = 3;  // static
+  block[2] = 4;
+  block[6] = 0x00;
+  block[7] = 0x99;
+  block[8] = 0xFF;
+  block[12] = 3;  // active stage
+  mouse.SetParameterSlot(0, block);
+
+  {
+    DuiLib::CPaintManagerUI manager;
+    ShellCallback callback(manager);
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::mousedevice_xml::kFile),
+                                              nullptr, &callback, &manager);
+    ASSERT_NE(root, nullptr);
+    manager.AttachDialog(root);
+    auto* page = dynamic_cast<SteppedMouse*>(root);
+    ASSERT_NE(page, nullptr);
+
+    CQuillmarUSBDevice::PageSetup setup;
+    setup.pageXml = skin::mousedevice_xml::kFile;
+    setup.keyCount = 11;
+    setup.ledCount = 15;
+    setup.kindIndex = 0;
+    setup.hasPowerStatus = 1;
+    setup.kindName = "mouse";
+    setup.lightListIndex = 1;
+    setup.lightConfigName = "ovrin_light";
+    setup.matchEntry.deviceType = DEVTYPE_MOUSE;
+    page->SetUpPage(setup);
+
+    // Key 3 (forward) reassigned in the profile the selector chose.
+    auto* selector = dynamic_cast<CDeviceProfileUI*>(
+        manager.FindControl(skin::DeviceProfile_xml::DeviceProfileItem));
+    ASSERT_NE(selector, nullptr);
+    Json::Value document = JsonFileHelper::ReadJsonFile(page->GetDefaultProfilePath());
+    document["Device"][0]["KeyList"][3]["Assignment"] = 0x700001;
+    ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(
+                  document, page->GetUserDataFolder() + selector->GetSelectedProfileId() + ".Json"),
+              0);
+
+    CHidTransport& transport = page->commandTransport;
+    CHidTransport::Timeouts timeouts;
+    timeouts.endSessionPauseMs = 0;  // the pause would wait for the fake clock
+    transport.SetTimeouts(timeouts);
+    ASSERT_TRUE(transport.receiverInterface.OpenHidDevice(mouse.ReceiverPaths().at(3), true, true,
+                                                          true, false));
+    transport.SetLinkMode(2);
+    transport.SetOpen(1);
+    page->OnDeviceConnected();
+    page->SelectKey(1);          // right button, being edited
+    page->SelectFunctionTab(5);  // the DPI and report-rate page
+    lighttest::LightThreadDriver(page->Thread(), clock).Steps(4);
+    page->PushLightFrame();
+
+    // The template's stage 1 is 14 steps: 1600 DPI; the device's stage 3 is active.
+    EXPECT_EQ(dynamic_cast<DuiLib::CEditUI*>(manager.FindControl("DPI_edit_1"))->GetText(),
+              DuiLib::CDuiString("1600"));
+    EXPECT_TRUE(
+        dynamic_cast<DuiLib::COptionUI*>(manager.FindControl("DPI_select_check_3"))->IsSelected());
+
+    manager.SetClientSize({1000, 720});
+    manager.UpdateLayout();
+    const QImage image = duitest::SaveScreenshot(manager, "mouse_page_receiver");
+    ASSERT_FALSE(image.isNull());
+    page->Thread().StopLightThread();
+    transport.CloseInterfaces();
+  }
+  platform::hid::SetCurrentHidBus(previousBus);
+  unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
