@@ -239,10 +239,11 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   void StartReader(const NotifyLink& link);
   // On the UI thread: what a reader handed on.
   void HandleNotification(NotifyAction action, uint16_t code, uint32_t resyncDelayMs);
-  // Fills the panel lists from macro.config, default_light.json and
+  // Fills the panel lists from the macro list (macro.config, or the mouse
+  // pad's and headset's ovrin_macro.config), default_light.json and
   // ovrin_light.config at lightListIndex; a list whose source array is
   // missing keeps its content, except the macro names, which start empty.
-  void LoadPanelListFiles();
+  void LoadPanelListFiles(const char* macroFile = "macro.config");
   // Keyboard and mouse: reads the status block (unless closed, paused or out
   // of the receiver's range), marks byte 3 with the receiver link, hands it
   // to the battery strip and sends its byte 4 to the main window.

@@ -16,9 +16,9 @@ bool TakeList(const Json::Value& list, Take take) {
 
 }  // namespace
 
-void CQuillmarUSBDevice::LoadPanelListFiles() {
+void CQuillmarUSBDevice::LoadPanelListFiles(const char* macroFile) {
   const DuiLib::CDuiString folder = GetUserDataFolder();
-  const Json::Value macros = jsonFileAccess.ReadJsonFile(folder + "macro.config");
+  const Json::Value macros = jsonFileAccess.ReadJsonFile(folder + macroFile);
   macroNameList.clear();
   TakeList(JsonMember(macros, "MacroInfo"), [&](const Json::Value& item) {
     macroNameList.push_back(Utf8ToDuiString(JsonString(item, "MacroName")));

@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "device/CQuillmarUSBDevice.h"
+#include "device/headset/CQuillmarHS6533Device.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/mousepad/CQuillmarMousePadDevice.h"
 #include "dui/core/CControlFactory.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr Maker kDevicePages[] = {
     {"CQuillmarUSBDevice", Make<CQuillmarUSBDevice>},
     {"CQuillmarKeyboardDevice", Make<CQuillmarKeyboardDevice>},
     {"CQuillmarMouseDevice", Make<CQuillmarMouseDevice>},
+    {"CQuillmarMousePadDevice", Make<CQuillmarMousePadDevice>},
+    {"CQuillmarHS6533Device", Make<CQuillmarHS6533Device>},
 };
 
 }  // namespace

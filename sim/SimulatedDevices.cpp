@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "sim/SimDescriptors.h"
+#include "sim/SimHeadset.h"
 #include "sim/SimKeyDevice.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimMouse.h"
+#include "sim/SimLightingDevice.h"
 
 namespace sim {
 namespace {
@@ -54,12 +56,21 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
          0x0100, 1, vendor, dual.boot, dual.name, cable},
         &dual.keys);
   }
+  auto plug = [&](SimulatedKind kind, std::unique_ptr<SimDevice> device) {
+    if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
+    device->Plug();
+    devices_.emplace_back(std::vector<SimulatedKind>{kind}, std::move(device));
+  };
   if (Has(kinds, SimulatedKind::MousePad)) {
-    add({SimulatedKind::MousePad}, {0x320F, 0x1004, 0, 0x0100, 1, vendor, false, "mousepad"});
+    plug(SimulatedKind::MousePad,
+         std::make_unique<SimLightingDevice>(
+             bus_, SimDevice::Identity{0x320F, 0x1004, 0, 0x0100, 1, vendor, false, "mousepad"}));
   }
   if (Has(kinds, SimulatedKind::Headset)) {
-    add({SimulatedKind::Headset},
-        {0x0C76, 0x1630, 0, 0x0100, 3, &kHeadsetDescriptor, false, "headset"});
+    plug(SimulatedKind::Headset,
+         std::make_unique<SimHeadset>(bus_, SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3,
+                                                                &kHeadsetDescriptor, false,
+                                                                "headset"}));
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
 }

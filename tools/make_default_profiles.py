@@ -255,8 +255,18 @@ MOUSE_LIGHT_MODES = [
     for i, text in enumerate(MOUSE_LIGHT_MODE_TEXTS)]
 
 
+# The mouse pad's (list 2) and the headset's (list 3) nine modes: wave, colour
+# wheel, breathing, static, blink, custom effect, fade, running light, off,
+# named like the mouse's; the device codes are their mode numbers.
+PAD_HEADSET_LIGHT_MODE_TEXTS = [1, 4, 5, 6, 23, 0, 7, 3, 28]
+PAD_HEADSET_LIGHT_MODES = [
+    {"LightName": f"light_mode_{text}_text", "visible": True, "value": i}
+    for i, text in enumerate(PAD_HEADSET_LIGHT_MODE_TEXTS)]
+
+
 def default_light():
-    return {"DefaultLightName": [KEYBOARD_LIGHT_MODES, MOUSE_LIGHT_MODES]}
+    return {"DefaultLightName": [KEYBOARD_LIGHT_MODES, MOUSE_LIGHT_MODES, PAD_HEADSET_LIGHT_MODES,
+                                 PAD_HEADSET_LIGHT_MODES]}
 
 
 def main():

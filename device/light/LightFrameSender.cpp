@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "device/CHidTransport.h"
 #include "platform/clock/Clock.h"
@@ -14,7 +15,12 @@ constexpr uint32_t kStopBoundMs = 1000;
 
 }  // namespace
 
-LightFrameSender::LightFrameSender(CHidTransport& transport) : transport_(transport) {
+LightFrameSender::LightFrameSender(CHidTransport& transport)
+    : LightFrameSender([&transport](const uint8_t* bytes, uint32_t length) {
+        return transport.StreamLightFrame(bytes, length);
+      }) {}
+
+LightFrameSender::LightFrameSender(SendFrame send) : send_(std::move(send)) {
   thread_.Start("light frames", [this] { Run(thread_.StopEvent()); });
 }
 
@@ -47,12 +53,15 @@ void LightFrameSender::Run(platform::Event& stop) {
       std::memcpy(frame.data(), pending_.data(), length);
       hasPending_ = false;
     }
-    const int result = transport_.StreamLightFrame(frame.data(), static_cast<uint32_t>(length));
+    const int result = send_(frame.data(), static_cast<uint32_t>(length));
     if (result != 1) {
       failures_.fetch_add(1);
       retryAfterMs_.store(platform::CurrentClock().NowMs() + kRetryPauseMs);
-      DebugOutput("light frame not sent (" + std::to_string(result) + "), next try in 200 ms\n");
+      if (!failing_) {
+        DebugOutput("light frame not sent (" + std::to_string(result) + "), next try in 200 ms\n");
+      }
     }
+    failing_ = result != 1;
     attempts_.fetch_add(1);
   }
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/sync/Event.h"
@@ -13,13 +14,19 @@ class CHidTransport;
 
 // Streams live light frames on a writer thread of its own, so the UI thread
 // never waits for a device. Only the latest frame waits to be sent (a newer
-// one replaces it); after a failed send no frame is taken for a pause.
+// one replaces it); after a failed send no frame is taken for a pause. A run
+// of failures is traced once.
 class LightFrameSender {
  public:
+  // Sends one frame on the writer thread; 1 when it was written.
+  using SendFrame = std::function<int(const uint8_t* bytes, uint32_t length)>;
+
   static constexpr size_t kMaxFrame = 512;
   static constexpr uint32_t kRetryPauseMs = 200;
 
+  // Frames streamed with the transport's light-frame command.
   explicit LightFrameSender(CHidTransport& transport);
+  explicit LightFrameSender(SendFrame send);
   ~LightFrameSender();
   LightFrameSender(const LightFrameSender&) = delete;
   LightFrameSender& operator=(const LightFrameSender&) = delete;
@@ -35,7 +42,8 @@ class LightFrameSender {
  private:
   void Run(platform::Event& stop);
 
-  CHidTransport& transport_;
+  SendFrame send_;
+  bool failing_ = false;  // writer thread only
   std::mutex lock_;
   std::array<uint8_t, kMaxFrame> pending_{};
   size_t pendingLength_ = 0;

@@ -1,0 +1,83 @@
+#include "device/headset/CQuillmarHS6533Device.h"
+
+#include "device/ILightControl.h"
+#include "device/light/LightFramePush.h"
+#include "device/tables/DeviceTypes.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "skin/SkinContract.h"
+
+namespace {
+
+constexpr size_t kPropertyBufferSize = 1024;
+
+}  // namespace
+
+CQuillmarHS6533Device::CQuillmarHS6533Device()
+    : CQuillmarLightingDevice(DEVTYPE_HEADSET, LightKind::Headset, "headset"),
+      ledWriter_(std::make_unique<HeadsetLedWriter>(commandTransport.cableInterface)) {}
+
+CQuillmarHS6533Device::~CQuillmarHS6533Device() {
+  // Cooperative stops, each joined, while the hooks still exist.
+  lightThread->StopLightThread();
+  StopNotificationReaders();
+  ledWriter_.reset();
+}
+
+void* CQuillmarHS6533Device::GetInterface(const DuiLib::CDuiString& name) {
+  if (name == "QuillmarHS6533Device") return this;
+  return CQuillmarLightingDevice::GetInterface(name);
+}
+
+void CQuillmarHS6533Device::InitPage() {
+  if (GetManager() != nullptr) GetManager()->AddNotifier(this);
+  BuildPage();
+}
+
+void CQuillmarHS6533Device::BuildPage() {
+  if (!BuildLightingPage(skin::hs6533device_xml::hs6533_device_key_light)) return;
+  magicPanel = FindSubControl(skin::MagicControl_xml::MagicControlItem);
+  voicePanel = FindSubControl(skin::Voice6533Control_xml::Voice6533ControlItem);
+  for (auto& buffer : propertyBuffers) buffer.assign(kPropertyBufferSize, 0);
+}
+
+void CQuillmarHS6533Device::OnDeviceConnected() {
+  BeginConnection();
+  LoadProfile();
+  RefreshPage();
+  lightThread->StartLightThread();
+}
+
+std::vector<int> CQuillmarHS6533Device::TenGains(std::vector<int> gains) {
+  gains.resize(kBandCount, 0);
+  return gains;
+}
+
+int CQuillmarHS6533Device::LoadProfile() {
+  UpdateProfilePaths();
+  profileData.LoadEntry(profileData.GetUserProfilePath());
+  ApplyProfile();
+  const std::array<int, 8> stages = profileData.GetSystemSetStages();
+  systemSetStages = {stages[0], stages[1], stages[2], stages[3],
+                     stages[4], stages[5], stages[6], stages[7]};
+  eqGains = TenGains(systemSetStages.EqType == kCustomEqType
+                         ? profileData.GetCustomEqValues(systemSetStages.CustomEqSeletIndex)
+                         : profileData.GetEqPresetValues(systemSetStages.EqType));
+  customEqNames = profileData.GetCustomEqNames();
+  return 1;
+}
+
+void CQuillmarHS6533Device::RefreshPage() {
+  LoadPanelLists();
+  auto* panel =
+      lightPanel
+          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
+          : nullptr;
+  if (panel != nullptr) panel->SetLightInfo(GetLightInfo());
+}
+
+void CQuillmarHS6533Device::WriteHeadsetLeds() {
+  const int light = controlLight.load();
+  if (light == 0) return;
+  ::PushLightFrame(ledColors, lightButtons, light);
+  if (commandTransport.IsOpen()) ledWriter_->Offer(ledColors);
+}
