@@ -89,10 +89,12 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   virtual void ClearMissingMacroKeys() {}
   virtual void LoadDefaultProfile() {}
   virtual std::vector<int> GetMacroList() { return {}; }
-  virtual int WriteKeyTable() { return 0; }
+  virtual int WriteKeyTable(int /*page*/, std::vector<KeyListEntry> /*keys*/) { return 0; }
   virtual int WriteStoredKeyTable(int /*profileSlot*/) { return 0; }
   virtual int WriteStoredSecondKeyTable(int /*profileSlot*/) { return 0; }
-  virtual int WriteSecondKeyTable() { return 0; }
+  virtual int WriteSecondKeyTable(int /*page*/, std::vector<KeyListEntry> /*keys*/) {
+    return 0;
+  }
   virtual int WriteMacros(std::vector<int> /*macroIndexes*/) { return 0; }
   virtual int WriteParameters(int /*profileSlot*/, int /*currentProfile*/, int, int, int) {
     return 0;

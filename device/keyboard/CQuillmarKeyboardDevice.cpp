@@ -102,6 +102,7 @@ void CQuillmarKeyboardDevice::LoadPanelLists() { LoadPanelListFiles(); }
 
 void CQuillmarKeyboardDevice::RefreshPage() {
   LoadPanelLists();
+  ShowKeyAssignments();
   const LightInfo info = GetLightInfo();
   auto* panel =
       lightPanel

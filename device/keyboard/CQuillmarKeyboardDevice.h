@@ -70,6 +70,26 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   void SetMusicLevels(const int* levels, int count) override;
   void SetMusicBands(const int* values, int count) override;
 
+  // Keys and macros: the assignment list, its device table and the macros it uses.
+  void ClearMissingMacroKeys() override;
+  std::vector<int> GetMacroList() override;
+  int WriteKeyTable(int page, std::vector<KeyListEntry> keys) override;
+  int WriteStoredKeyTable(int page) override;
+  int WriteStoredSecondKeyTable(int page) override;
+  int WriteSecondKeyTable(int page, std::vector<KeyListEntry> keys) override;
+  int WriteMacros(std::vector<int> macroIndexes) override;
+  std::vector<KeyListEntry> GetKeyAssignments() const { return keyList; }
+  // Replaces the list; the profile entry takes the current halves (no file write).
+  void SetKeyAssignments(std::vector<KeyListEntry> keys);
+  // Replaces the selected key's entry; without a selected key in the list
+  // nothing changes (traced).
+  void SetSelectedKeyAssignment(KeyListEntry entry);
+  // Into the other profile entry the profile data has loaded.
+  void SetOtherProfileKeyAssignments(std::vector<KeyListEntry> keys);
+  // Every key's assignment text into its button's tooltip, then the repeat texts.
+  void ShowKeyAssignments();
+  void ShowKeyTooltip(int keyIndex, const DuiLib::CDuiString& text);
+
   virtual void BuildPage();
 
   // Custom light groups of mode 20.
@@ -121,6 +141,7 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   // The language text of a key through the page's hidden label.
   DuiLib::CDuiString LanguageText(const char* key);
   int KeysOnDevice() const { return deviceInfo[5]; }
+  KeyDeviceState KeyState();
   std::vector<CustomKeyColour> SnapshotColours() const;
   void StoreColours(const std::vector<CustomKeyColour>& colours);
   int CustomMode();

@@ -23,6 +23,9 @@ inline constexpr uint8_t GunKey = 0x72;
 inline constexpr uint8_t DeviceFunction = 0xA0;
 inline constexpr uint8_t CtrlShortcut = 0xB0;
 inline constexpr uint8_t MKey = 0xD0;
+
+// A key that plays a macro (once or repeated); its value is a macro index.
+inline constexpr bool IsMacro(uint8_t group) { return group == Macro || group == MacroRepeat; }
 }  // namespace KeyGroup
 
 // The kinds of function the key panel offers; also its function page index.

@@ -22,7 +22,7 @@ std::vector<int> NumberMacroKeys(std::vector<KeyListEntry>& keys, const KeyKindR
   for (size_t i = 0; i < end; ++i) {
     if (!HasPosition(positions, i, keyCount)) continue;
     KeyCodeEntry& current = keys[i].current;
-    if (current.group != KeyGroup::Macro && current.group != KeyGroup::MacroRepeat) continue;
+    if (!KeyGroup::IsMacro(current.group)) continue;
     if (current.value >= macroCount) {
       current = keys[i].defaults;
       continue;

@@ -130,6 +130,19 @@ UINT VirtualKey(int key) {
 // How long the pointer rests on a control before its tooltip shows.
 constexpr int kToolTipDelayMs = 600;
 
+// A control's tooltip: its language text, else the title and text the page
+// set (the title in bold above the text); empty when it has none.
+QString ToolTipOf(const CControlUI& control) {
+  if (!control.GetToolTip().IsEmpty()) {
+    // Tooltips name language texts; a text that is no id shows as written.
+    return ToQString(CResourceManager::GetInstance()->GetText(control.GetToolTip()));
+  }
+  const QString title = ToQString(control.GetUserToolTitle()).toHtmlEscaped();
+  const QString text = ToQString(control.GetUserToolText()).toHtmlEscaped();
+  if (title.isEmpty()) return text.isEmpty() ? QString() : "<p>" + text + "</p>";
+  return "<p><b>" + title + "</b><br>" + text + "</p>";
+}
+
 Qt::CursorShape CursorShape(int id) {
   switch (id) {
     case 32513:
@@ -639,7 +652,7 @@ void CQtWindowHost::UpdateToolTip(POINT pt) {
   if (control == m_tipControl) return;
   HideToolTip();
   m_tipControl = control;
-  if (control && !control->GetToolTip().IsEmpty()) m_tipTimer.start();
+  if (control && !ToolTipOf(*control).isEmpty()) m_tipTimer.start();
 }
 
 void CQtWindowHost::ShowToolTip() {
@@ -647,12 +660,12 @@ void CQtWindowHost::ShowToolTip() {
   if (!manager || !m_qwindow || InputBlocked()) return;
   // The control under the pointer now, so a control removed meanwhile is never read.
   CControlUI* control = manager->FindControl(m_tipPoint);
-  if (!control || control != m_tipControl || control->GetToolTip().IsEmpty()) return;
-  // Tooltips name language texts; a text that is no id shows as written.
-  const CDuiString text = CResourceManager::GetInstance()->GetText(control->GetToolTip());
+  if (!control || control != m_tipControl) return;
+  const QString text = ToolTipOf(*control);
+  if (text.isEmpty()) return;
   const double scale = Scale();
   const QPoint at(static_cast<int>(m_tipPoint.x * scale), static_cast<int>(m_tipPoint.y * scale));
-  QToolTip::showText(m_qwindow->mapToGlobal(at) + QPoint(12, 18), ToQString(text));
+  QToolTip::showText(m_qwindow->mapToGlobal(at) + QPoint(12, 18), text);
 }
 
 void CQtWindowHost::HideToolTip() {

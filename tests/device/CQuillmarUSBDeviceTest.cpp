@@ -44,10 +44,10 @@ TEST(DeviceBase, VirtualOperationsOfTheBaseAnswerNeutrally) {
       {"LoadProfile", [&] { return base.LoadProfile(); }, 0},
       {"ReservedQuery", [&] { return base.ReservedQuery(); }, 0},
       {"GetMacroList size", [&] { return static_cast<int>(base.GetMacroList().size()); }, 0},
-      {"WriteKeyTable", [&] { return base.WriteKeyTable(); }, 0},
+      {"WriteKeyTable", [&] { return base.WriteKeyTable(0, {}); }, 0},
       {"WriteStoredKeyTable", [&] { return base.WriteStoredKeyTable(0); }, 0},
       {"WriteStoredSecondKeyTable", [&] { return base.WriteStoredSecondKeyTable(0); }, 0},
-      {"WriteSecondKeyTable", [&] { return base.WriteSecondKeyTable(); }, 0},
+      {"WriteSecondKeyTable", [&] { return base.WriteSecondKeyTable(0, {}); }, 0},
       {"WriteMacros",
        [&] {
          return base.WriteMacros({0, 1, 2});
