@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,10 @@ class KeyedKeyboard {
     page_->ReadDeviceTables(0);
     page_->LoadProfile();
     std::vector<KeyListEntry> keys = page_->GetKeyAssignments();
+    if (keys.size() < kMacros) {
+      std::fprintf(stderr, "no keyboard template beside the program\n");
+      std::exit(1);
+    }
     for (int i = 0; i < kMacros; ++i) {
       keys[static_cast<size_t>(i)].current = {static_cast<uint16_t>(i), 0x70,
                                               static_cast<uint8_t>(i), 0};
