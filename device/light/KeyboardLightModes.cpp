@@ -23,12 +23,36 @@ void Paint(KeyboardEffect& e, uint8_t key, WheelColor color, uint8_t level) {
   PaintLed(e.frame, key, color, level);
 }
 
-// The key's own wheel colour with the multicolour flag, else the LightInfo colour.
+// What the per-key loops paint with, read once per frame.
+struct KeyPainter {
+  explicit KeyPainter(KeyboardEffect& e)
+      : frame(e.frame),
+        levels(e.work.ledLevels.data()),
+        indexes(e.work.ledColorIndex.data()),
+        bright(Bright(e)),
+        multi(Multi(e)),
+        own(Own(e)) {}
+
+  // The key's own wheel colour with the multicolour flag, else the LightInfo colour.
+  WheelColor Colour(uint8_t key) const { return multi ? ColorWheel[indexes[key]] : own; }
+  void Paint(uint8_t key, WheelColor color, uint8_t curve) const {
+    frame.Set(key, PackLedColor({color.red, color.green, color.blue, ScaleLevel(curve, bright)}));
+  }
+  // LED k = its colour at bright x work level.
+  void ByLevel(uint8_t key) const { Paint(key, Colour(key), levels[key]); }
+
+  LedFrame& frame;
+  uint8_t* levels;
+  uint8_t* indexes;
+  const uint8_t bright;
+  const bool multi;
+  const WheelColor own;
+};
+
 WheelColor KeyColour(const KeyboardEffect& e, uint8_t key) {
   return Multi(e) ? ColorWheel[e.work.ledColorIndex[key]] : Own(e);
 }
 
-// LED k = its colour at bright x work level.
 void PaintByLevel(KeyboardEffect& e, uint8_t key) {
   Paint(e, key, KeyColour(e, key), ScaleLevel(e.work.ledLevels[key], Bright(e)));
 }
@@ -38,9 +62,11 @@ void Decay(KeyboardEffect& e, uint8_t key, uint8_t variant) {
 }
 
 void DecayAndPaintLayoutKeys(KeyboardEffect& e) {
+  const KeyPainter paint(e);
+  const uint8_t* decay = DecayTableFor(e.mode).data();
   for (uint8_t key = 0; key < kLayoutKeys; ++key) {
-    Decay(e, key, e.mode);
-    PaintByLevel(e, key);
+    paint.levels[key] = decay[paint.levels[key]];
+    paint.ByLevel(key);
   }
 }
 
@@ -302,10 +328,18 @@ void OnKeyPressSpread(KeyboardEffect& e, uint8_t key, uint8_t event) {
   e.modes.keyPressed[key] = 0;
 }
 
-uint8_t CheckKeyInOrder(uint8_t key) {
-  if (key == kNoKey) return kNoKey;
-  return std::find(KeyOrder.begin(), KeyOrder.end(), key) != KeyOrder.end() ? key : kNoKey;
+namespace {
+
+constexpr std::array<bool, 256> BuildInKeyOrder() {
+  std::array<bool, 256> in{};
+  for (uint8_t key : KeyOrder) in[key] = key != kNoKey;
+  return in;
 }
+constexpr std::array<bool, 256> kInKeyOrder = BuildInKeyOrder();
+
+}  // namespace
+
+uint8_t CheckKeyInOrder(uint8_t key) { return kInKeyOrder[key] ? key : kNoKey; }
 
 // ---- generators ------------------------------------------------------------------------
 
@@ -481,15 +515,16 @@ void EffectCrossWave(KeyboardEffect& e) {
 }
 
 void EffectKeyBreath(KeyboardEffect& e) {
+  const KeyPainter paint(e);
   for (uint8_t key : KeyOrder) {
     if (!IsLayoutKey(key)) continue;
-    uint8_t& level = e.work.ledLevels[key];
+    uint8_t& level = paint.levels[key];
     level = static_cast<uint8_t>(level + 2);
     if (level >= 192) {
       level = 0;
-      e.work.ledColorIndex[key] = e.random.Below(192);
+      paint.indexes[key] = e.random.Below(192);
     }
-    Paint(e, key, KeyColour(e, key), ScaleLevel(FlareCurve[level], Bright(e)));
+    paint.Paint(key, paint.Colour(key), FlareCurve[level]);
   }
 }
 

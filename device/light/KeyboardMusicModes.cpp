@@ -202,17 +202,22 @@ void EffectMusicSpectrum3(KeyboardEffect& e) {
   const int64_t q = (sum / 25) * 20 / 600;
   e.work.effectPhase = StepPhase(Forward(e), 192, e.work.effectPhase, static_cast<uint8_t>(q));
   uint8_t c = e.work.effectPhase;
+  const uint8_t bright = Bright(e);
   for (size_t row = 0; row < DiagonalGrid.size(); ++row) {
     c = static_cast<uint8_t>((c + 9) % 192);
     for (uint8_t key : DiagonalGrid[row]) {
       if (!IsKey(CheckKeyInOrder(key))) continue;
+      // The light pass is the frame's only writer here: the LED keeps its
+      // colour by reading it back.
+      WheelColor colour = ColorWheel[c];
       if (static_cast<int64_t>(row) < 20 - q) {
         e.work.ledLevels[key] = 255;
-        e.frame.SetRgb(key, ColorWheel[c].red, ColorWheel[c].green, ColorWheel[c].blue);
       } else {
         Decay(e, key, 0);
+        const LedColor shown = e.frame.GetColor(key);
+        colour = {shown.red, shown.green, shown.blue};
       }
-      e.frame.SetLevel(key, ScaleLevel(e.work.ledLevels[key], Bright(e)));
+      PaintLed(e.frame, key, colour, ScaleLevel(e.work.ledLevels[key], bright));
     }
   }
 }
