@@ -504,7 +504,17 @@ void CMainWnd::CancelLinkQuery(CQuillmarUSBDevice* page) {
 }
 
 void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
-  const int w = static_cast<int>(position);
+  // Senders name the page's kind index, which is its position while every
+  // kind has its page; the item is looked up by kind so a kind without a page
+  // shifts nothing.
+  int w = -1;
+  const int count = DeviceOptionCount();
+  for (int i = 0; i < count && w < 0; ++i) {
+    CDeviceOptionUI* item = DeviceOptionAt(i);
+    if (item && item->GetDevice() &&
+        item->GetDevice()->GetKindIndex() == static_cast<int>(position))
+      w = i;
+  }
   if (state == 0) {
     HideDeviceOption(w);
     DebugOutput("2.4gcesvdfherhue 1");
@@ -525,7 +535,7 @@ int CMainWnd::AttachSecondaryInterface(int i, int type) {
   const DeviceMatchEntry key = KeyRow(*route, i);
   int opened = 0;
   for (CQuillmarUSBDevice* page : KindList(route->kind)) {
-    if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
+      if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
     CHidTransport& notify = page->notifyTransport;
     if (route->secondaryOnAll) {
       if (viaReceiver ? notify.linkMode.load() != 0 : notify.IsOpen()) continue;

@@ -44,15 +44,15 @@ TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
   EXPECT_TRUE(trace.Contains("软件标示 " + std::to_string(UWM_INSTANCE_ACTIVATE_MSG) + "，0d1d"));
 }
 
-TEST_F(MainWindowTest, DiscoveryStandInActivatesTheWindowOnce) {
+TEST_F(MainWindowTest, FirstDiscoveryPassActivatesTheWindowOnce) {
   Create();
-  Destroy();  // not the recording window: the program's own stand-in
+  Destroy();  // not the recording window: the program's own discovery thread
   clock.emplace();
   auto plain = std::make_unique<CMainWnd>();
   hwnd = plain->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572);
   ASSERT_NE(hwnd, nullptr);
   platform::ProcessPendingMessages();
-  // The stand-in posts from its thread; wait for the window to come up.
+  // The thread posts after its first pass; wait for the window to come up.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!plain->IsWindowVisible() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

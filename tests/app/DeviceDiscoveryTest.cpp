@@ -1,0 +1,289 @@
+// Device discovery and the device list with the real thread, transports,
+// keyboard pages and firmware simulators over the simulated bus, on an
+// offscreen main window with a fake clock.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/RegisterDevicePages.h"
+#include "device/DeviceOptionTimers.h"
+#include "device/tables/DeviceKindTable.h"
+#include "dui/layout/CTabLayoutUI.h"
+#include "panels/CDeviceOptionUI.h"
+#include "platform/hid/HidBus.h"
+#include "sim/SimDevice.h"
+#include "sim/SimulatedDevices.h"
+
+using namespace apptest;
+using namespace DuiLib;
+using sim::SimulatedKind;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// The program's window, its arrivals, losses and link messages recorded on
+// their way to its own handlers.
+class DiscoveryWnd : public CMainWnd {
+ public:
+  std::vector<std::string> events;
+  LRESULT OnDeviceArrived(WPARAM w, LPARAM l) override {
+    const LRESULT taken = CMainWnd::OnDeviceArrived(w, l);
+    events.push_back("arrived " + std::to_string(w) + (taken ? "" : " refused"));
+    return taken;
+  }
+  LRESULT OnDeviceRemoved(WPARAM w, LPARAM l) override {
+    events.push_back("removed " + std::to_string(w));
+    return CMainWnd::OnDeviceRemoved(w, l);
+  }
+  void OnLinkSwitched(WPARAM w, LPARAM l) override {
+    events.push_back("link " + std::to_string(w) + "," + std::to_string(l));
+    CMainWnd::OnLinkSwitched(w, l);
+  }
+  CQuillmarUSBDevice* Keyboard() {
+    return KindPages(DEVKIND_KEYBOARD).empty() ? nullptr : KindPages(DEVKIND_KEYBOARD)[0];
+  }
+  CDeviceOptionUI* KeyboardItem() {
+    for (int i = 0; i < DeviceOptionCount(); ++i)
+      if (DeviceOptionAt(i)->GetDevice() == Keyboard()) return DeviceOptionAt(i);
+    return nullptr;
+  }
+};
+
+class DeviceDiscoveryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramSkin();
+    RegisterDevicePages();
+    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
+    previousScreen_ = platform::SetScreenGeometrySource(
+        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
+    clock.emplace();
+  }
+
+  void TearDown() override {
+    Destroy();
+    devices.reset();
+    SetTrayIconFactory(previousTray_);
+    platform::SetScreenGeometrySource(previousScreen_);
+  }
+
+  void Start(const std::vector<SimulatedKind>& kinds) {
+    devices.reset();  // it puts the previous bus back
+    devices = std::make_unique<sim::SimulatedDevices>(kinds, "");
+    window = std::make_unique<DiscoveryWnd>();
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    ASSERT_NE(hwnd, nullptr);
+    platform::ProcessPendingMessages();  // "windowinit" starts the thread
+    // The session's closing pause would sleep on the UI thread, which here
+    // also steps the clock.
+    if (CQuillmarUSBDevice* page = window->Keyboard()) {
+      CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+      timeouts.endSessionPauseMs = 0;
+      page->commandTransport.SetTimeouts(timeouts);
+    }
+  }
+
+  void Destroy() {
+    if (!window) return;
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    platform::MessageLoop();
+  }
+
+  // Serves the window until `done` holds; false after a generous bound.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    platform::ProcessPendingMessages();
+    return true;
+  }
+  // Serves the window a little longer, for messages that should not come.
+  void Settle() {
+    for (int i = 0; i < 50; ++i) {
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool EventCount(size_t count) { return window->events.size() >= count; }
+  CControlUI* Find(const char* name) { return window->GetPaintManager().FindControl(name); }
+  int TabOf(const char* name) {
+    auto* tabs = dynamic_cast<CTabLayoutUI*>(Find(name));
+    return tabs ? tabs->GetCurSel() : -2;
+  }
+  sim::SimDevice& Keyboard() { return *devices->Find(SimulatedKind::Keyboard); }
+  platform::hid::SimulatedBus& Bus() { return devices->bus(); }
+
+  testsupport::TraceCapture trace;
+  std::optional<testsupport::FakeClockScope> clock;
+  std::unique_ptr<sim::SimulatedDevices> devices;
+  std::unique_ptr<DiscoveryWnd> window;
+  HWND hwnd = nullptr;
+
+ private:
+  FakeTrayState tray_;
+  TrayIconFactory previousTray_;
+  platform::ScreenGeometrySource previousScreen_;
+};
+
+TEST_F(DeviceDiscoveryTest, NoDeviceActivatesOnceAndShowsTheNoDeviceView) {
+  Start({});
+  ASSERT_TRUE(PumpUntil([&] { return trace.Count("软件标示 ") >= 1; }));
+  Settle();
+  EXPECT_EQ(trace.Count("软件标示 "), 1u);
+  EXPECT_TRUE(window->IsWindowVisible());
+  ASSERT_NE(Find("No_device_Link"), nullptr);
+  EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_EQ(TabOf("device_switch"), 0);
+  EXPECT_EQ(TabOf("device_power_switch"), 0);
+  EXPECT_EQ(window->GetSelectedDevice(), nullptr);
+  EXPECT_THAT(window->events, IsEmpty());
+}
+
+TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesInEntryOrder) {
+  Start({SimulatedKind::Keyboard});
+  // Consumer and command interfaces (entries 1 and 0) in the order listed;
+  // the boot interface matches no row.
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  Settle();
+  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+  CQuillmarUSBDevice* page = window->Keyboard();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_TRUE(page->notifyTransport.IsOpen());
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+  EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+  EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
+
+  window->events.clear();
+  Keyboard().Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  Settle();
+  EXPECT_THAT(window->events, ElementsAre("removed 0", "removed 1"));
+  EXPECT_FALSE(page->commandTransport.IsOpen());
+  EXPECT_FALSE(page->notifyTransport.IsOpen());
+  EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
+  EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_EQ(window->GetSelectedDevice(), nullptr);
+
+  window->events.clear();
+  Keyboard().Replug();
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+}
+
+// The cable pulled while the receiver stays moves the page to the receiver;
+// the cable back moves it to the cable and tells the window.
+TEST_F(DeviceDiscoveryTest, CableAndReceiverSwitchTheLink) {
+  Start({SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver});
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(4); }));
+  Settle();
+  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0", "arrived 3", "arrived 2"));
+  CQuillmarUSBDevice* page = window->Keyboard();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
+  EXPECT_EQ(page->commandTransport.GetChunkSize(), 56);
+
+  window->events.clear();
+  Bus().Unplug(Keyboard().cableInterfaceId());
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  Settle();
+  EXPECT_THAT(window->events, ElementsAre("removed 0", "removed 1"));
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
+  EXPECT_EQ(page->commandTransport.GetChunkSize(), 24);
+  EXPECT_TRUE(window->KeyboardItem()->IsOptionVisible());
+
+  window->events.clear();
+  Bus().Replug(Keyboard().cableInterfaceId());
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(3); }));
+  Settle();
+  EXPECT_THAT(window->events, ElementsAre("arrived 1", "link 1,1", "arrived 0"));
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
+  EXPECT_EQ(page->commandTransport.GetChunkSize(), 56);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+}
+
+// Wired: the connect timer connects at once, the preview runs every 10 ms,
+// and neither the status read nor the link watch is armed.
+TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
+  Start({SimulatedKind::Keyboard});
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  CDeviceOptionUI* item = window->KeyboardItem();
+  CPaintManagerUI& manager = window->GetPaintManager();
+  EXPECT_TRUE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
+  clock->Advance(500);
+  EXPECT_FALSE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
+  EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
+  EXPECT_FALSE(manager.HasTimer(item, TIMER_READ_STATUS));
+  EXPECT_FALSE(manager.HasTimer(item, TIMER_LINK_STATUS));
+  for (int i = 0; i < 5; ++i) {
+    clock->Advance(10);
+    EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
+  }
+  EXPECT_FALSE(trace.Contains("2.4gcesvdfherhue"));
+  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+}
+
+// Through the receiver with the keyboard switched off: the item stays
+// hidden, the connect timer asks again every 3000 ms without a message; once
+// on, one message with lParam 1 shows the item.
+TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
+  Start({SimulatedKind::KeyboardReceiver});
+  devices->Find(SimulatedKind::KeyboardReceiver)->SetInRange(false);
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  EXPECT_THAT(window->events, ElementsAre("arrived 3", "arrived 2"));
+  CDeviceOptionUI* item = window->KeyboardItem();
+  CPaintManagerUI& manager = window->GetPaintManager();
+  EXPECT_FALSE(item->IsOptionVisible());
+  window->events.clear();
+  clock->Advance(500);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
+    clock->Advance(3000);
+  }
+  EXPECT_THAT(window->events, IsEmpty());
+  EXPECT_FALSE(item->IsOptionVisible());
+
+  devices->Find(SimulatedKind::KeyboardReceiver)->SetInRange(true);
+  clock->Advance(3000);
+  EXPECT_THAT(window->events, ElementsAre("link 1,1"));
+  EXPECT_TRUE(item->IsOptionVisible());
+  EXPECT_EQ(window->GetSelectedDevice(), window->Keyboard());
+  EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
+  EXPECT_TRUE(manager.HasTimer(item, TIMER_LINK_STATUS));
+}
+
+// A bounded join with the thread waiting, and with its send in flight: the
+// window goes while the thread waits for it to take an arrival.
+TEST_F(DeviceDiscoveryTest, ShutDownJoinsTheThreadWaitingOrSending) {
+  Start({});
+  ASSERT_TRUE(PumpUntil([&] { return trace.Count("软件标示 ") >= 1; }));
+  Destroy();
+  EXPECT_TRUE(trace.Contains("抓取设备线程设定退出"));
+  EXPECT_FALSE(trace.Contains("超时"));
+
+  trace.Clear();
+  Start({SimulatedKind::Keyboard});
+  // No pumping: the thread's first arrival waits for the UI thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window->DeviceEntries()[0].connected.load() == 0 &&
+         window->DeviceEntries()[1].connected.load() == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Destroy();
+  EXPECT_TRUE(trace.Contains("抓取设备线程设定退出"));
+  EXPECT_FALSE(trace.Contains("超时"));
+}
+
+}  // namespace
