@@ -466,6 +466,21 @@ TEST_F(KeyboardPageTest, PanelListsKeepTheirContentWhenASourceIsUnusable) {
   EXPECT_EQ(page->CustomLightNames().size(), 1u);
 }
 
+TEST_F(KeyboardPageTest, DefaultProfileReplacesTheUsersAndRefreshesThePage) {
+  ReassignKey10(home_);
+  page->LoadProfile();
+  page->SetSystemStages(3u << 16, 2u << 16, 0);
+  page->SaveProfile();
+  page->LoadDefaultProfile();
+  EXPECT_TRUE(KeyCodeEntry::Equals(page->KeyList().at(10).current, page->KeyList()[10].defaults));
+  const Json::Value saved = SavedEntry();
+  EXPECT_EQ(JsonInt(saved["KeyList"][10], "Assignment"),
+            JsonInt(saved["KeyList"][10], "DefaultAssignment"));
+  EXPECT_EQ(JsonInt(saved["SystemStages"], "RepeatDelay"), 1);  // the template's
+  auto* delay = dynamic_cast<DuiLib::COptionUI*>(manager_.FindControl("repeat_delay_check_1"));
+  EXPECT_TRUE(delay->IsSelected());
+}
+
 TEST(KeyboardPageWithoutLayout, ColourOperationsStayInsideEmptyLists) {
   keyboardtest::TestKeyboard page;
   page.BuildPage();
