@@ -10,6 +10,7 @@
 #include "device/keyboard/KeyColourBuffer.h"
 #include "device/keyboard/KeyboardParameterBlock.h"
 #include "device/keyboard/KeyboardParameterState.h"
+#include "device/keys/KeyAssignmentText.h"
 #include "device/keys/KeyTransfers.h"
 #include "storage/CKeyboardProfiledata.h"
 
@@ -142,6 +143,8 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   DuiLib::CDuiString LanguageText(const char* key);
   int KeysOnDevice() const { return deviceInfo[5]; }
   KeyDeviceState KeyState();
+  // Language ids to texts through the page's hidden label.
+  ::LanguageText PageTexts();
   std::vector<CustomKeyColour> SnapshotColours() const;
   void StoreColours(const std::vector<CustomKeyColour>& colours);
   int CustomMode();

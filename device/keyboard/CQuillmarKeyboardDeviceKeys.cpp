@@ -11,6 +11,10 @@
 
 using DuiLib::CDuiString;
 
+::LanguageText CQuillmarKeyboardDevice::PageTexts() {
+  return [this](std::string_view id) { return LanguageText(std::string(id).c_str()); };
+}
+
 KeyDeviceState CQuillmarKeyboardDevice::KeyState() {
   return {KeyboardKeyRow, deviceInfo, GetUserDataFolder()};
 }
@@ -78,9 +82,7 @@ void CQuillmarKeyboardDevice::ClearMissingMacroKeys() {
 }
 
 void CQuillmarKeyboardDevice::ShowKeyAssignments() {
-  const ::LanguageText text = [this](std::string_view id) {
-    return LanguageText(std::string(id).c_str());
-  };
+  const ::LanguageText text = PageTexts();
   for (size_t i = 0; i < keyList.size(); ++i) {
     const std::optional<CDuiString> shown =
         KeyAssignmentText(keyList[i].current, KeyTextDevice::Keyboard, macroNameList, text);
@@ -95,8 +97,7 @@ void CQuillmarKeyboardDevice::ShowKeyTooltip(int keyIndex, const CDuiString& tex
   if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= keyButtons.size()) return;
   DuiLib::CDeviceKeyButtonUI* button = keyButtons[static_cast<size_t>(keyIndex)];
   if (button == nullptr) return;
-  const KeyTooltip tooltip = MakeKeyTooltip(
-      keyIndex, text, [this](std::string_view id) { return LanguageText(std::string(id).c_str()); });
+  const KeyTooltip tooltip = MakeKeyTooltip(keyIndex, text, PageTexts());
   button->SetUserToolTitle(tooltip.title);
   button->SetUserToolText(tooltip.text);
   button->SetSetImageHidden(tooltip.keySet);

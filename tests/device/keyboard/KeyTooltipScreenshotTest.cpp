@@ -26,14 +26,16 @@
 
 namespace {
 
-// Esc and F1-F5 as the page's first key buttons.
+// Esc and F1-F5 as the page's first key buttons, in a row.
 std::string Markup() {
   std::string markup =
       R"(<Window size="420,160"><QuillmarKeyboardDevice name="page" bkcolor="#FF1E2228">)"
-      R"(<SelectPanel name="keyboard_device_key_light" padding="20,20,20,20" childpadding="8">)";
+      R"(<SelectPanel name="keyboard_device_key_light">)";
   for (int i = 0; i < 6; ++i) {
+    const int left = 20 + 64 * i;
     markup += "<DeviceKeyButton name=\"key_" + std::to_string(i) + "\" userdata=\"light_" +
-              std::to_string(i) + "\" width=\"52\" height=\"52\" bkcolor=\"#FF3A4150\"/>";
+              std::to_string(i) + "\" float=\"true\" pos=\"" + std::to_string(left) + ",20," +
+              std::to_string(left + 52) + ",72\" bkcolor=\"#FF3A4150\"/>";
   }
   return markup +
          R"(</SelectPanel><Label name="text_test" visible="false" resourcetext="true"/>)"

@@ -10,31 +10,15 @@
 #include "dui/core/CResourceManager.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/keyboard/KeyboardPageSupport.h"
+#include "tests/device/keys/MacroFiles.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
 
 using DuiLib::CResourceManager;
 using keyboardtest::KeyboardPageTest;
-
-std::string MacroConfig(int macros) {
-  std::string text = R"({"MacroInfo": [)";
-  for (int i = 0; i < macros; ++i) {
-    if (i > 0) text += ",";
-    text += R"({"MacroName": "macro )" + std::to_string(i) + R"(", "Guid": "m)" +
-            std::to_string(i) + "\"}";
-  }
-  return text + "]}";
-}
-
-std::string MacFile(int events) {
-  std::string text = R"({"Events": [)";
-  for (int i = 0; i < events; ++i) {
-    if (i > 0) text += ",";
-    text += R"({"Action": "down", "Type": 1, "Button": 4, "Delay": "10"})";
-  }
-  return text + "]}";
-}
+using keystest::MacFile;
+using keystest::MacroConfig;
 
 class KeyboardKeysTest : public KeyboardPageTest {
  public:

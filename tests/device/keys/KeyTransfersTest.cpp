@@ -12,35 +12,17 @@
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyDevice.h"
+#include "tests/device/keys/MacroFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
 
+using keystest::MacFile;
+using keystest::MacroConfig;
 using platform::hid::SimulatedBus;
 using sim::SimFault;
 using sim::SimKeyDevice;
-
-// One stored action per event, delay i.
-std::string MacFile(int events, int firstDelay = 0) {
-  std::string text = R"({"Events": [)";
-  for (int i = 0; i < events; ++i) {
-    if (i > 0) text += ",";
-    text += R"({"Action": "down", "Type": 1, "Button": 4, "Delay": ")" +
-            std::to_string(firstDelay + i) + "\"}";
-  }
-  return text + "]}";
-}
-
-std::string MacroConfig(int macros) {
-  std::string text = R"({"MacroInfo": [)";
-  for (int i = 0; i < macros; ++i) {
-    if (i > 0) text += ",";
-    text += R"({"MacroName": "macro )" + std::to_string(i) + R"(", "Guid": "m)" +
-            std::to_string(i) + "\"}";
-  }
-  return text + "]}";
-}
 
 // A keyboard or mouse simulator with its receiver, a transport open on one of
 // them, and the state a device object keeps for its key transfers.
