@@ -71,41 +71,47 @@ TEST_F(SkinWindowTest, InvalidatingOneControlRepaintsOnlyItsRectangleOnce) {
 }
 
 TEST_F(SkinWindowTest, ModalLoopBlocksOtherWindowsServesSendsAndReturnsCloseValue) {
-  auto main = Open();
-  int clicks = 0;
-  duitest::NotifyRecorder recorder;
-  recorder.hook = [&](TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_CLICK) ++clicks;
-  };
-  main->GetPaintManager().AddNotifier(&recorder);
+  // A box without an owner blocks the main window too: an action cannot be
+  // entered twice while its confirmation waits.
+  for (const bool owned : {true, false}) {
+    SCOPED_TRACE(owned ? "owned box" : "box without owner");
+    auto main = Open();
+    int clicks = 0;
+    duitest::NotifyRecorder recorder;
+    recorder.hook = [&](TNotifyUI& msg) {
+      if (msg.sType == DUI_MSGTYPE_CLICK) ++clicks;
+    };
+    main->GetPaintManager().AddNotifier(&recorder);
 
-  SkinTestWindow box("qtwindow.xml");
-  std::atomic<LRESULT> workerGot{0};
-  std::thread worker;
-  box.onMessage = [&](UINT msg, WPARAM, LPARAM, BOOL& handled) -> LRESULT {
-    handled = msg == kWorkerAsk;
-    if (!handled) return 0;
-    box.Close(7);
-    return 42;
-  };
-  ASSERT_NE(box.Create(main->GetHWND(), "box"), nullptr);
-  int clicksDuringLoop = -1;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitForWindowExposed(box.Host()->GetQWindow());
-    // Through the window system, as a user's click: modality applies.
+    SkinTestWindow box("qtwindow.xml");
+    std::atomic<LRESULT> workerGot{0};
+    std::thread worker;
+    box.onMessage = [&](UINT msg, WPARAM, LPARAM, BOOL& handled) -> LRESULT {
+      handled = msg == kWorkerAsk;
+      if (!handled) return 0;
+      box.Close(7);
+      return 42;
+    };
+    ASSERT_NE(box.Create(owned ? main->GetHWND() : nullptr, "box"), nullptr);
+    int clicksDuringLoop = -1;
+    QTimer::singleShot(0, [&] {
+      (void)QTest::qWaitForWindowExposed(box.Host()->GetQWindow());
+      // Through the window system, as a user's click: modality applies.
+      QTest::mouseClick(main->Host()->GetQWindow(), Qt::LeftButton, {}, CentreOf(*main, "action"));
+      clicksDuringLoop = clicks;
+      const HWND hwnd = box.GetHWND();
+      worker =
+          std::thread([&workerGot, hwnd] { workerGot = ::SendMessage(hwnd, kWorkerAsk, 0, 0); });
+    });
+    EXPECT_EQ(box.ShowModal(), 7u);
+    worker.join();
+    EXPECT_EQ(workerGot.load(), 42);
+    EXPECT_EQ(clicksDuringLoop, 0);
+
     QTest::mouseClick(main->Host()->GetQWindow(), Qt::LeftButton, {}, CentreOf(*main, "action"));
-    clicksDuringLoop = clicks;
-    const HWND hwnd = box.GetHWND();
-    worker = std::thread([&workerGot, hwnd] { workerGot = ::SendMessage(hwnd, kWorkerAsk, 0, 0); });
-  });
-  EXPECT_EQ(box.ShowModal(), 7u);
-  worker.join();
-  EXPECT_EQ(workerGot.load(), 42);
-  EXPECT_EQ(clicksDuringLoop, 0);
-
-  QTest::mouseClick(main->Host()->GetQWindow(), Qt::LeftButton, {}, CentreOf(*main, "action"));
-  EXPECT_EQ(clicks, 1);  // usable again after the loop
-  main->GetPaintManager().RemoveNotifier(&recorder);
+    EXPECT_EQ(clicks, 1);  // usable again after the loop
+    main->GetPaintManager().RemoveNotifier(&recorder);
+  }
 }
 
 TEST_F(SkinWindowTest, ModalLoopEndsWithZeroWhenItsOwnerIsDestroyed) {
