@@ -153,7 +153,7 @@ void CQuillmarMouseDevice::ClearMissingMacroKeys() {
     }
   }
   if (changed) {
-    profileData.SetKeyList(keyList);
+    SetKeyAssignments(keyList);
     MarkChangedKeys();
   }
 }

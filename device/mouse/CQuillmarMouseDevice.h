@@ -53,6 +53,11 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   int WriteParameters(int profileSlot, int currentProfile, int constant, int screenWidth,
                       int screenHeight) override;
   void LoadPanelLists() override;
+  // Key table and macro image over the key-assignment transfers (page 0).
+  std::vector<int> GetMacroList() override;
+  int WriteKeyTable() override { return WriteStoredKeyTable(0); }
+  int WriteStoredKeyTable(int page) override;
+  int WriteMacros(std::vector<int> macroIndexes) override;
   void SelectFunctionTab(int functionId) override;
   void UpdateProfilePaths() override;
   DuiLib::CDuiString GetProfilePath() override;
@@ -65,6 +70,12 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   void SetLogoLedIndex(int index) override { logoLedIndex = index; }
 
   virtual void BuildPage();
+
+  std::vector<KeyListEntry> GetKeyAssignments() const { return keyList; }
+  // Replace the list (or the selected key's entry) and store it into the
+  // profile without a file write.
+  void SetKeyAssignments(std::vector<KeyListEntry> keys);
+  void SetSelectedKeyAssignment(KeyListEntry entry);
 
   void ReadDeviceTables(int ignored);
   // 1 when a block was taken; 0 (nothing touched) when none could be read.

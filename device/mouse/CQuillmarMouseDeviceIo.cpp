@@ -1,6 +1,7 @@
 #include <string>
 
 #include "device/keys/KeyKindRow.h"
+#include "device/keys/MacroWalk.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/mouse/MouseParameterCodec.h"
 #include "device/mouse/MouseTransfers.h"
@@ -80,4 +81,31 @@ void CQuillmarMouseDevice::SetDpiStages(std::vector<DpiStage> stages) {
 void CQuillmarMouseDevice::SetSystemStages(uint32_t word0, uint32_t word1, uint32_t word2) {
   systemStages = MouseSystemStages::FromWords({word0, word1, word2});
   profileData.SetSystemStages(word0, word1, word2);
+}
+
+std::vector<int> CQuillmarMouseDevice::GetMacroList() {
+  const Json::Value macros = jsonFileAccess.ReadJsonFile(GetUserDataFolder() + "macro.config");
+  return MacroListOf(keyList, MouseKeyRow, keyPositionMap, keyTableImage.keyCount,
+                     MacroCount(macros));
+}
+
+int CQuillmarMouseDevice::WriteStoredKeyTable(int page) {
+  const KeyDeviceState state{MouseKeyRow, deviceInfo, GetUserDataFolder()};
+  return TransferKeyTable(commandTransport, state, keyTableImage, keyPositionMap, page, keyList);
+}
+
+int CQuillmarMouseDevice::WriteMacros(std::vector<int> macroIndexes) {
+  const KeyDeviceState state{MouseKeyRow, deviceInfo, GetUserDataFolder()};
+  return TransferMacros(commandTransport, state, macroIndexes);
+}
+
+void CQuillmarMouseDevice::SetKeyAssignments(std::vector<KeyListEntry> keys) {
+  keyList = std::move(keys);
+  profileData.SetKeyList(keyList);
+}
+
+void CQuillmarMouseDevice::SetSelectedKeyAssignment(KeyListEntry entry) {
+  if (selectedKey < 0 || static_cast<size_t>(selectedKey) >= keyList.size()) return;
+  keyList[static_cast<size_t>(selectedKey)] = entry;
+  profileData.SetKeyList(keyList);
 }

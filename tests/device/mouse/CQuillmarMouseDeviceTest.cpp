@@ -351,6 +351,23 @@ TEST_F(MousePageTest, KeyInfoRowSevenOnAnEmptyListAndLogoButtons) {
   EXPECT_EQ(page->Logo()->GetToolTip().Left(5), DuiLib::CDuiString("Logo\n"));
 }
 
+TEST_F(MousePageTest, KeyTableGoesOutWithTheCurrentAssignments) {
+  Open(1);
+  page->ReadDeviceTables(0);
+  page->LoadProfile();
+  std::vector<KeyListEntry> keys = page->GetKeyAssignments();
+  ASSERT_EQ(keys.size(), 11u);
+  keys[3].current = keys[1].defaults;  // forward becomes a right click
+  page->SetKeyAssignments(keys);
+  EXPECT_EQ(page->WriteKeyTable(), 1);
+  const std::vector<uint8_t> table = mouse_->ActiveKeyTable();
+  const int position = page->PositionMap().at(3);
+  EXPECT_EQ(table.at(3 * position), 0x10);
+  EXPECT_EQ(table.at(3 * position + 1), 0x02);
+  EXPECT_TRUE(page->GetMacroList().empty());
+  EXPECT_FALSE(mouse_->InSession());
+}
+
 TEST_F(MousePageTest, HardwareProfileNotificationRefreshesOnTheUiThread) {
   Open(1);
   WriteProfile(FixtureEntry());
