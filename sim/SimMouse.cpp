@@ -62,6 +62,17 @@ SimDevice::Identity ThroughNarrowReceiver(SimDevice::Identity identity) {
 SimMouse::SimMouse(platform::hid::SimulatedBus& bus, Identity identity)
     : SimKeyDevice(bus, ThroughNarrowReceiver(std::move(identity)), Kind::Mouse) {
   SetInfo(Info{});
+  const uint8_t status[] = {kDefaultBattery, 0};  // battery %, not charging
+  SetStatusMemory(0, status);
+  // Factory lighting of hardware profile 0: mode 0 lit at full brightness,
+  // multicolour, device speed 2; stage 1 active.
+  MouseParameterBlock factory{};
+  factory[MBP_BRIGHTNESS] = 4;
+  factory[MBP_SPEED] = 2;
+  factory[MBP_MULTICOLOR] = 1;
+  factory[MBP_RED] = 255;
+  factory[MBP_ACTIVE_STAGE] = 1;
+  SetParameterSlot(0, factory);
 }
 
 void SimMouse::SetInfo(const Info& info) {

@@ -11,7 +11,8 @@ namespace sim {
 // which a test sets: sensor (bytes 9-10), DPI per slider step (11), highest
 // step (12-13), lowest DPI (14-15). Parameter memory holds the current
 // hardware profile at offset 0 and profile p's 71-byte block at p × 128.
-// Through its receiver a report carries at most 24 data bytes.
+// Through its receiver a report carries at most 24 data bytes. Its status
+// block reports a battery at 85 %.
 class SimMouse : public SimKeyDevice {
  public:
   static constexpr uint16_t kDefaultSensor = 0x3360;
@@ -19,6 +20,7 @@ class SimMouse : public SimKeyDevice {
   static constexpr uint16_t kDefaultHighestStep = 98;  // 10000 DPI
   static constexpr uint16_t kDefaultLowestDpi = 200;
   static constexpr int kStateProfiles = 4;  // blocks decoded in the state file
+  static constexpr uint8_t kDefaultBattery = 85;  // status byte 0, in percent
 
   SimMouse(platform::hid::SimulatedBus& bus, Identity identity);
 
