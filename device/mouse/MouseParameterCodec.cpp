@@ -48,8 +48,8 @@ MouseParameterBlock BuildMouseParameterBlock(const MouseParameterSource& source,
     Trace(std::to_string(source.stages.size()) + " DPI stages: the first 5 sent");
   }
   std::array<uint8_t, kMouseBlockStages * sizeof(DpiStage)> stageBytes{};
-  std::memcpy(stageBytes.data(), source.stages.data(),
-              std::min<size_t>(source.stages.size(), kMouseBlockStages) * sizeof(DpiStage));
+  const size_t stages = std::min<size_t>(source.stages.size(), kMouseBlockStages);
+  if (stages > 0) std::memcpy(stageBytes.data(), source.stages.data(), stages * sizeof(DpiStage));
   const MouseSystemStages system = MouseSystemStages::FromWords(source.systemStages);
   const CorrectInfoEntry* correction = SelectedCorrection(source.corrections);
   const LightInfo& light = source.light;
