@@ -123,6 +123,7 @@ void CQuillmarMouseDevice::LoadDefaultProfile() {
 
 void CQuillmarMouseDevice::RefreshPage() {
   LoadPanelLists();
+  ShowKeyAssignments();
   auto* panel =
       lightPanel
           ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
@@ -137,7 +138,6 @@ void CQuillmarMouseDevice::RefreshPage() {
     SetDpiStageColour(index, 0xFF000000u | stage.red << 16 | stage.green << 8 | stage.blue);
   }
   ShowPollingRate(systemStages.reportRate);
-  UpdateLogoToolTip();
 }
 
 void CQuillmarMouseDevice::ClearMissingMacroKeys() {
@@ -154,7 +154,7 @@ void CQuillmarMouseDevice::ClearMissingMacroKeys() {
   }
   if (changed) {
     SetKeyAssignments(keyList);
-    MarkChangedKeys();
+    ShowKeyAssignments();
   }
 }
 

@@ -55,7 +55,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   void LoadPanelLists() override;
   // Key table and macro image over the key-assignment transfers (page 0).
   std::vector<int> GetMacroList() override;
-  int WriteKeyTable() override { return WriteStoredKeyTable(0); }
+  int WriteKeyTable(int page, std::vector<KeyListEntry> keys) override;
   int WriteStoredKeyTable(int page) override;
   int WriteMacros(std::vector<int> macroIndexes) override;
   void SelectFunctionTab(int functionId) override;
@@ -112,6 +112,8 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   void ClearChangedKeyMarks();
   void ShowKeyInfoRow(int keyIndex, const DuiLib::CDuiString& text);
   void UpdateLogoToolTip();
+  // Every key's assignment text into its tooltip and key row, then the logo's.
+  void ShowKeyAssignments();
   bool IsKeyButtonVisible(DuiLib::CControlUI* button) const;
 
  protected:
@@ -155,8 +157,6 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   std::vector<DuiLib::CDeviceKeyButtonUI*> logoLedButtons;
   DuiLib::CDeviceKeyButtonUI* logoControl = nullptr;
   DuiLib::CControlUI* logoPanel = nullptr;
-  // The resolved button names shown in the key rows and tooltips.
-  std::array<DuiLib::CDuiString, kMouseKeys> keyInfoNames;
 
  private:
   bool zeroStepTraced_ = false;

@@ -89,10 +89,13 @@ std::vector<int> CQuillmarMouseDevice::GetMacroList() {
                      MacroCount(macros));
 }
 
-int CQuillmarMouseDevice::WriteStoredKeyTable(int page) {
+int CQuillmarMouseDevice::WriteKeyTable(int page, std::vector<KeyListEntry> keys) {
   const KeyDeviceState state{MouseKeyRow, deviceInfo, GetUserDataFolder()};
-  return TransferKeyTable(commandTransport, state, keyTableImage, keyPositionMap, page, keyList);
+  return TransferKeyTable(commandTransport, state, keyTableImage, keyPositionMap, page,
+                          std::move(keys));
 }
+
+int CQuillmarMouseDevice::WriteStoredKeyTable(int page) { return WriteKeyTable(page, keyList); }
 
 int CQuillmarMouseDevice::WriteMacros(std::vector<int> macroIndexes) {
   const KeyDeviceState state{MouseKeyRow, deviceInfo, GetUserDataFolder()};

@@ -7,6 +7,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/ILightControl.h"
 #include "device/keyboard/KeyButtonMarks.h"
+#include "device/keys/KeyAssignmentText.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/page/KeyButtonBinding.h"
 #include "dui/control/CEditUI.h"
@@ -392,20 +393,30 @@ void CQuillmarMouseDevice::ShowKeyInfoRow(int keyIndex, const CDuiString& text) 
   }
   CDeviceKeyButtonUI* button = keyButtons[static_cast<size_t>(keyIndex)];
   if (button == nullptr) return;
-  const CDuiString name = LanguageText(kButtonNames[keyIndex]);
-  keyInfoNames[static_cast<size_t>(keyIndex)] = name;
-  button->SetToolTip(name + "\n" + text);
+  button->SetUserToolTitle(LanguageText(kButtonNames[keyIndex]));
+  button->SetToolTip(text);
 
   auto* list = dynamic_cast<DuiLib::CListUI*>(FindSubControl(page::device_setkeyinfo_list));
   if (list == nullptr) return;
   while (list->GetCount() < keyIndex + 1) list->Add(NewKeyInfoRow());
-  DuiLib::IContainerUI* row = ContainerOf(list->GetItemAt(keyIndex));
-  if (row == nullptr || row->GetCount() < 2) return;
-  row->GetItemAt(0)->SetText(name);
-  row->GetItemAt(1)->SetText(text);
   CControlUI* rowControl = list->GetItemAt(keyIndex);
-  const bool shown = IsKeyButtonVisible(button);
-  rowControl->SetVisible(shown);
+  DuiLib::IContainerUI* row = ContainerOf(rowControl);
+  if (row == nullptr || row->GetCount() < 2) return;
+  row->GetItemAt(0)->SetText(button->GetUserToolTitle());
+  row->GetItemAt(1)->SetText(button->GetToolTip());
+  rowControl->SetVisible(IsKeyButtonVisible(button));
+}
+
+void CQuillmarMouseDevice::ShowKeyAssignments() {
+  const ::LanguageText text = [this](std::string_view id) {
+    return LanguageText(std::string(id).c_str());
+  };
+  for (size_t i = 0; i < keyList.size(); ++i) {
+    const std::optional<CDuiString> shown =
+        KeyAssignmentText(keyList[i].current, KeyTextDevice::Mouse, macroNameList, text);
+    if (shown) ShowKeyInfoRow(static_cast<int>(i), *shown);
+  }
+  UpdateLogoToolTip();
 }
 
 void CQuillmarMouseDevice::UpdateLogoToolTip() {
@@ -417,7 +428,8 @@ void CQuillmarMouseDevice::UpdateLogoToolTip() {
   } else if (mode - kMouseCustomModeStart < customLightNameList.size()) {
     text += customLightNameList[mode - kMouseCustomModeStart];
   }
-  logoControl->SetToolTip(CDuiString("Logo\n") + text);
+  logoControl->SetUserToolTitle("Logo");
+  logoControl->SetToolTip(text);
 }
 
 bool CQuillmarMouseDevice::IsKeyButtonVisible(CControlUI* button) const {

@@ -348,7 +348,13 @@ TEST_F(MousePageTest, KeyInfoRowSevenOnAnEmptyListAndLogoButtons) {
   EXPECT_EQ(page->LogoLeds().size(), 4u);
   ASSERT_NE(page->Logo(), nullptr);
   page->UpdateLogoToolTip();
-  EXPECT_EQ(page->Logo()->GetToolTip().Left(5), DuiLib::CDuiString("Logo\n"));
+  EXPECT_EQ(page->Logo()->GetUserToolTitle(), DuiLib::CDuiString("Logo"));
+
+  // A page refresh shows every key's assignment in its row.
+  page->LoadProfile();
+  page->RefreshPage();
+  ASSERT_EQ(list->GetCount(), 11);
+  EXPECT_FALSE(page->Key(0)->GetToolTip().IsEmpty());
 }
 
 TEST_F(MousePageTest, KeyTableGoesOutWithTheCurrentAssignments) {
@@ -359,7 +365,7 @@ TEST_F(MousePageTest, KeyTableGoesOutWithTheCurrentAssignments) {
   ASSERT_EQ(keys.size(), 11u);
   keys[3].current = keys[1].defaults;  // forward becomes a right click
   page->SetKeyAssignments(keys);
-  EXPECT_EQ(page->WriteKeyTable(), 1);
+  EXPECT_EQ(page->WriteStoredKeyTable(0), 1);
   const std::vector<uint8_t> table = mouse_->ActiveKeyTable();
   const int position = page->PositionMap().at(3);
   EXPECT_EQ(table.at(3 * position), 0x10);
