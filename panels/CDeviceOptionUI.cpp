@@ -244,13 +244,11 @@ void CDeviceOptionUI::OnTimer(UINT id) {
 }
 
 void CDeviceOptionUI::OnPreviewTimer() {
-  COptionUI* option = DeviceOption();
+  // The push hands the frame to the page's key buttons, and each button
+  // repaints itself only when its colour changed; invalidating the whole
+  // preview as well would repaint every key a hundred times a second.
   m_pDevice->PushLightFrame();
   m_pPreview = m_pDevice->GetSelectPanel();
-  if (m_pPreview != nullptr && option != nullptr && option->IsSelected() &&
-      m_pDevice->IsPointerOverWindow()) {
-    m_pPreview->Invalidate();
-  }
   // A closed transport ends the preview until the next connect.
   if (TransportOpen())
     Arm(TIMER_PUSH_LIGHT_FRAME, InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);

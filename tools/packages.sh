@@ -10,7 +10,7 @@ TQ580_BUILD_PACKAGES=(
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
-  dbus xvfb x11-utils xdotool
+  dbus xvfb x11-utils x11-apps xdotool
 )
 
 # Installs the packages of the given names that are missing. Needs root (or
