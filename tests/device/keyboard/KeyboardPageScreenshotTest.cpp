@@ -8,6 +8,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ class StandInLightPanel : public DuiLib::CHorizontalLayoutUI, public ILightContr
 class SteppedKeyboard : public CQuillmarKeyboardDevice {
  public:
   LightThread& Thread() { return *lightThread; }
+  LedFrame& Leds() { return ledColors; }
 };
 
 class ShellCallback : public DuiLib::IDialogBuilderCallback {
@@ -92,7 +94,14 @@ std::vector<uint8_t> RainbowPage() {
   return page;
 }
 
-TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
+// A scene on the connected keyboard page: the page, its manager, the
+// simulator and the clock.
+using Scene = std::function<void(SteppedKeyboard* page, DuiLib::CPaintManagerUI& manager,
+                                 sim::SimKeyboard& keyboard, testsupport::FakeClockScope& clock)>;
+
+// The page built from the skin's layout and connected to the keyboard
+// simulator, which starts in mode 20 with a rainbow in custom group 1.
+void WithConnectedPage(const Scene& scene) {
   testsupport::FakeClockScope clock;
   testsupport::TempFolder home;
   setenv("XDG_DATA_HOME", home.str().c_str(), 1);
@@ -157,6 +166,18 @@ TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
     transport.SetLinkMode(1);
     transport.SetOpen(1);
     page->OnDeviceConnected();
+    scene(page, manager, keyboard, clock);
+    transport.CloseInterfaces();
+  }
+  platform::hid::SetCurrentHidBus(previousBus);
+  unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+
+TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
+  WithConnectedPage([](SteppedKeyboard* page, DuiLib::CPaintManagerUI& manager,
+                       sim::SimKeyboard& keyboard, testsupport::FakeClockScope& clock) {
     page->SelectFunctionTab(1);
     LightInfo info = page->GetLightInfo();
     info.Red = 255;
@@ -192,10 +213,36 @@ TEST(KeyboardPageScreenshot, Mode20WithPaintedKeysAndBothMarks) {
     EXPECT_LT(mean("key_44").hsvSaturation(), 30);
     EXPECT_GT(mean("key_1").hsvSaturation(), 60);
     EXPECT_EQ(keyboard.ColourMemory(512 + 3 * 44, 3), (std::vector<uint8_t>{255, 255, 255}));
-    transport.CloseInterfaces();
-  }
-  platform::hid::SetCurrentHidBus(previousBus);
-  unsetenv("XDG_DATA_HOME");
+  });
 }
 
-}  // namespace
+// The diagonal wave (mode 18) as the page previews it: every key of the
+// diagonal layout lit in wheel colours, neighbouring diagonals apart.
+TEST(KeyboardPageScreenshot, Mode18DiagonalWave) {
+  WithConnectedPage([](SteppedKeyboard* page, DuiLib::CPaintManagerUI& manager, sim::SimKeyboard&,
+                       testsupport::FakeClockScope& clock) {
+    page->SelectFunctionTab(1);
+    LightInfo info = page->GetLightInfo();
+    info.SelectItem = 18;
+    info.Light = 4;
+    info.Speed = 4;
+    info.Fx = 1;
+    page->SetLightInfo(info);
+    page->ApplyProfile();
+    lighttest::LightThreadDriver(page->Thread(), clock).Steps(6);
+    page->PushLightFrame();
+
+    manager.SetClientSize({1000, 720});
+    manager.UpdateLayout();
+    const QImage image = duitest::SaveScreenshot(manager, "keyboard_page_mode18");
+    ASSERT_FALSE(image.isNull());
+    for (int key : {0, 51, 62, 101, 119}) {
+      const LedColor led = page->Leds().GetColor(static_cast<size_t>(key));
+      EXPECT_EQ(led.level, 255) << key;
+    }
+    // Keys on one diagonal share a colour; the next diagonal is 7 wheel steps on.
+    EXPECT_EQ(PackLedColor(page->Leds().GetColor(30)), PackLedColor(page->Leds().GetColor(50)));
+    EXPECT_NE(PackLedColor(page->Leds().GetColor(51)), PackLedColor(page->Leds().GetColor(50)));
+    EXPECT_EQ(page->Leds().GetColor(16).level, 0);  // no key of the diagonal layout
+  });
+}
