@@ -19,6 +19,7 @@ struct SimulatedBus::Interface {
   std::string deviceName;
   bool present = true;
   int failingWrites = 0;
+  bool refuseWriteOpens = false;
 };
 
 namespace {
@@ -246,6 +247,11 @@ void SimulatedBus::FailWrites(int interfaceId, int count) {
   if (Interface* entry = Find(interfaceId)) entry->failingWrites = count;
 }
 
+void SimulatedBus::RefuseWriteOpens(int interfaceId, bool refuse) {
+  std::lock_guard lock(mutex_);
+  if (Interface* entry = Find(interfaceId)) entry->refuseWriteOpens = refuse;
+}
+
 std::vector<std::string> SimulatedBus::PathsOf(int interfaceId) const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> paths;
@@ -295,7 +301,7 @@ bool SimulatedBus::IsPresent(std::string_view path) {
 }
 
 Result<std::unique_ptr<HidHandle>> SimulatedBus::Open(std::string_view path,
-                                                      const OpenOptions& /*options*/) {
+                                                      const OpenOptions& options) {
   InterfacePathParts parts;
   if (!SplitInterfacePath(path, parts)) return Fail("not a HID interface path");
   std::lock_guard lock(mutex_);
@@ -303,6 +309,7 @@ Result<std::unique_ptr<HidHandle>> SimulatedBus::Open(std::string_view path,
   if (entry == nullptr || !entry->present || entry->deviceName != parts.deviceName) {
     return Fail("not present", 19 /* ENODEV */);
   }
+  if (options.write && entry->refuseWriteOpens) return Fail("permission denied", 13 /* EACCES */);
   size_t count = entry->descriptor.collections.size();
   if (parts.collection >= count || (!parts.hasCollection && count > 1)) {
     return Fail("no such collection");

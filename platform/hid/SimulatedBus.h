@@ -61,6 +61,9 @@ class SimulatedBus final : public HidBus {
   void SendInputReport(int interfaceId, std::span<const uint8_t> report, uint64_t dueMs = 0);
   // The next `count` writes to the interface fail.
   void FailWrites(int interfaceId, int count);
+  // While set, opens for writing fail with EACCES, as on a node the user may
+  // only read; read-only opens still succeed.
+  void RefuseWriteOpens(int interfaceId, bool refuse);
   // Paths of the interface's collections, in descriptor order.
   std::vector<std::string> PathsOf(int interfaceId) const;
 

@@ -3,6 +3,7 @@
 // offscreen main window with a fake clock.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -72,9 +73,11 @@ class DeviceDiscoveryTest : public testing::Test {
     platform::SetScreenGeometrySource(previousScreen_);
   }
 
-  void Start(const std::vector<SimulatedKind>& kinds) {
+  void Start(const std::vector<SimulatedKind>& kinds,
+             const std::function<void()>& beforeWindow = {}) {
     devices.reset();  // it puts the previous bus back
     devices = std::make_unique<sim::SimulatedDevices>(kinds, "");
+    if (beforeWindow) beforeWindow();
     window = std::make_unique<DiscoveryWnd>();
     hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
     ASSERT_NE(hwnd, nullptr);
@@ -114,6 +117,17 @@ class DeviceDiscoveryTest : public testing::Test {
     }
   }
   bool EventCount(size_t count) { return window->events.size() >= count; }
+  bool Saw(const std::string& event) {
+    return std::find(window->events.begin(), window->events.end(), event) != window->events.end();
+  }
+  // Steps the clock 100 ms at a time, serving the window, until `done` holds.
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int step = 0; step < 400 && !done(); ++step) {
+      clock->Advance(100);
+      Settle();
+    }
+    return done();
+  }
   CControlUI* Find(const char* name) { return window->GetPaintManager().FindControl(name); }
   int TabOf(const char* name) {
     auto* tabs = dynamic_cast<CTabLayoutUI*>(Find(name));
@@ -262,6 +276,28 @@ TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
   EXPECT_EQ(window->GetSelectedDevice(), window->Keyboard());
   EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
   EXPECT_TRUE(manager.HasTimer(item, TIMER_LINK_STATUS));
+}
+
+// A command interface the user may not write to is not taken: no item shows,
+// the entry is freed and the open tried again on the retry period, and it is
+// taken once it opens.
+TEST_F(DeviceDiscoveryTest, RefusedOpenFreesTheClaimAndIsRetried) {
+  Start({SimulatedKind::Keyboard},
+        [&] { Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), true); });
+  ASSERT_TRUE(PumpUntil([&] { return Saw("arrived 0 refused"); }));
+  EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 0);
+  EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
+  EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_FALSE(window->Keyboard()->commandTransport.IsOpen());
+
+  window->events.clear();
+  ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0 refused"); }));
+  Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), false);
+  ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0"); }));
+  EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
+  EXPECT_TRUE(window->Keyboard()->commandTransport.IsOpen());
+  EXPECT_TRUE(window->KeyboardItem()->IsOptionVisible());
+  EXPECT_FALSE(Find("No_device_Link")->IsVisible());
 }
 
 // A bounded join with the thread waiting, and with its send in flight: the
