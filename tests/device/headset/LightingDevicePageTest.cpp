@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/RegisterControls.h"
+#include "device/ILightControl.h"
+#include "device/headset/CQuillmarHS6533Device.h"
+#include "device/mousepad/CQuillmarMousePadDevice.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "platform/clock/FakeClock.h"
+#include "platform/hid/SimulatedBus.h"
+#include "sim/SimDescriptors.h"
+#include "sim/SimHeadset.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+class TestPad : public CQuillmarMousePadDevice {
+ public:
+  LedFrame& Leds() { return ledColors; }
+  LightThread& Thread() { return *lightThread; }
+};
+
+class TestHeadset : public CQuillmarHS6533Device {
+ public:
+  LedFrame& Leds() { return ledColors; }
+  LightThread& Thread() { return *lightThread; }
+};
+
+class TestLightPanel : public DuiLib::CControlUI, public ILightControl {
+ public:
+  void* GetInterface(const DuiLib::CDuiString& name) override {
+    if (name == ILightControl::kInterfaceName) return static_cast<ILightControl*>(this);
+    return CControlUI::GetInterface(name);
+  }
+  void SetAudioLightInfo(const AudioLightInfo&) override {}
+  AudioLightInfo GetAudioLightInfo(int) override { return {}; }
+  void SetLightInfo(const LightInfo& info) override { shown = info; }
+  LightInfo shown{};
+};
+
+class Callback : public DuiLib::IDialogBuilderCallback {
+ public:
+  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
+    const std::string name = tag;
+    if (name == "TestPad") return new TestPad;
+    if (name == "TestHeadset") return new TestHeadset;
+    if (name == "TestLightPanel") return new TestLightPanel;
+    return DuiLib::CreateCustomControl(tag);
+  }
+};
+
+std::string Markup(const char* tag, const char* container, int leds) {
+  std::string markup = std::string("<Window><") + tag + " name=\"page\"><VerticalLayout><SelectPanel name=\"" +
+                       container + "\">";
+  for (int i = 0; i < leds; ++i) {
+    markup += "<DeviceKeyButton name=\"light_" + std::to_string(i) + "\"/>";
+  }
+  markup += "</SelectPanel><TestLightPanel name=\"LightControlItem\"/></VerticalLayout></";
+  return markup + tag + "></Window>";
+}
+
+// The mouse pad or the headset as a page on its simulator, set up as the
+// shell does, with a private data home and the fake clock.
+template <typename Page>
+class LightingPageTest : public ::testing::Test {
+ public:
+  static constexpr bool kHeadset = std::is_same_v<Page, TestHeadset>;
+
+  void SetUp() override {
+    previousBus_ = platform::hid::SetCurrentHidBus(&bus_);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) previousHome_ = old;
+    setenv("XDG_DATA_HOME", home_.str().c_str(), 1);
+    if constexpr (kHeadset) {
+      device_ = std::make_unique<sim::SimHeadset>(
+          bus_, sim::SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3, &sim::kHeadsetDescriptor,
+                                         false, "headset"});
+    } else {
+      device_ = std::make_unique<sim::SimLightingDevice>(
+          bus_, sim::SimDevice::Identity{0x320F, 0x1004, 0, 0x0100, 1,
+                                         &sim::kVendorInterfaceDescriptor, false, "mousepad"});
+    }
+    ASSERT_TRUE(device_->Plug());
+    DuiLib::RegisterCustomControls();
+    DuiLib::CDialogBuilder builder;
+    const std::string markup = kHeadset ? Markup("TestHeadset", "hs6533_device_key_light", 13)
+                                        : Markup("TestPad", "mousepad_device_key_light", 15);
+    root_ = builder.Create(DuiLib::CDuiString(markup), nullptr, &callback_, &manager_);
+    ASSERT_NE(root_, nullptr);
+    manager_.AttachDialog(root_);
+    page = dynamic_cast<Page*>(manager_.FindControl("page"));
+    panel = dynamic_cast<TestLightPanel*>(manager_.FindControl("LightControlItem"));
+    ASSERT_NE(page, nullptr);
+    CHidTransport::Timeouts timeouts;
+    timeouts.endSessionPauseMs = 0;
+    timeouts.cableMs = 50;
+    timeouts.quietCableMs = 50;
+    page->commandTransport.SetTimeouts(timeouts);
+    CQuillmarUSBDevice::PageSetup setup;
+    setup.pageXml = kHeadset ? "XML/DeviceXml/hs6533device.xml" : "XML/DeviceXml/mousepaddevice.xml";
+    setup.ledCount = kHeadset ? 13 : 15;
+    setup.kindIndex = kHeadset ? 3 : 2;
+    setup.profileName = "p1";
+    setup.kindName = kHeadset ? "HD" : "MousePad";
+    setup.lightConfigName = "ovrin_light";
+    setup.lightListIndex = kHeadset ? 3 : 2;
+    page->SetUpPage(setup);
+  }
+  void TearDown() override {
+    page->Thread().StopLightThread();
+    page->commandTransport.CloseInterfaces();
+    device_.reset();
+    platform::hid::SetCurrentHidBus(previousBus_);
+    if (previousHome_.empty()) {
+      unsetenv("XDG_DATA_HOME");
+    } else {
+      setenv("XDG_DATA_HOME", previousHome_.c_str(), 1);
+    }
+  }
+
+  void Open() {
+    CHidTransport& transport = page->commandTransport;
+    ASSERT_TRUE(transport.cableInterface.OpenHidDevice(device_->CablePaths().back(), true, true,
+                                                        true, false));
+    transport.SetOpen(1);
+  }
+  std::vector<uint8_t> Commands() const {
+    std::vector<uint8_t> commands;
+    for (const sim::SimRequest& r : device_->Requests()) commands.push_back(r.command);
+    return commands;
+  }
+  // (length, offset) of every parameter read.
+  std::vector<std::pair<int, int>> Reads() const {
+    std::vector<std::pair<int, int>> reads;
+    for (const sim::SimRequest& r : device_->Requests()) {
+      if (r.command == HID_CMD_READ_PARAMETER_BLOCK) reads.emplace_back(r.length, r.offset);
+    }
+    return reads;
+  }
+  void ChangeLighting() {
+    LightInfo info;
+    info.SelectItem = 2;
+    info.Light = 4;
+    info.Speed = 1;
+    info.Red = 255;
+    page->SetLightInfo(info);
+    page->SaveProfile();
+    page->ApplyProfile();
+  }
+
+  Page* page = nullptr;
+  TestLightPanel* panel = nullptr;
+
+ protected:
+  platform::FakeClock clock_;
+  platform::Clock* previousClock_ = platform::SetCurrentClock(&clock_);  // undone by ~FakeClock
+  testsupport::TempFolder home_;
+  std::string previousHome_;
+  platform::hid::SimulatedBus bus_;
+  platform::hid::HidBus* previousBus_ = nullptr;
+  std::unique_ptr<sim::SimLightingDevice> device_;
+  Callback callback_;
+  DuiLib::CPaintManagerUI manager_;
+  DuiLib::CControlUI* root_ = nullptr;
+};
+
+using PadPageTest = LightingPageTest<TestPad>;
+using HeadsetPageTest = LightingPageTest<TestHeadset>;
+
+TEST_F(PadPageTest, ConnectingSendsBeginInfoEndOnly) {
+  Open();
+  page->OnDeviceConnected();
+  // The 34-byte information goes in two 24-byte chunks; no parameter read.
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{HID_CMD_BEGIN_SESSION, HID_CMD_READ_DEVICE_INFO,
+                                              HID_CMD_READ_DEVICE_INFO, HID_CMD_END_SESSION}));
+  EXPECT_TRUE(page->Thread().IsRunning());
+  EXPECT_EQ(panel->shown.Light, page->GetLightInfo().Light);
+}
+
+TEST_F(PadPageTest, LightingChangeKeepsTheDevicesOwnBytes) {
+  Open();
+  page->OnDeviceConnected();
+  device_->ClearRequests();
+  ChangeLighting();
+  ASSERT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1);
+  // One read of the device's bytes before the first write, then the write.
+  EXPECT_EQ(Reads(), (std::vector<std::pair<int, int>>{{1, 0}, {24, 0}, {10, 24}}));
+  const auto& factory = sim::SimLightingDevice::kFactoryBlock;
+  std::vector<uint8_t> want(factory.begin(), factory.end());
+  want[1] = 2;  // the code of mode 2
+  want[2] = 4;
+  want[3] = 3;  // speed 1
+  want[5] = 0;
+  want[6] = 255;
+  want[7] = 0;
+  want[8] = 0;
+  EXPECT_EQ(device_->Memory(0, 21), want);
+
+  device_->ClearRequests();
+  ASSERT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(Reads().empty()) << "the device's bytes are read once per connection";
+}
+
+TEST_F(PadPageTest, ResyncReadsTheProfileBlockAndAFailedOneKeepsIt) {
+  Open();
+  page->OnDeviceConnected();
+  std::vector<uint8_t> block(34);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(0x60 + i);
+  block[1] = 6;  // mode code 6: mode index 6
+  block[3] = 3;  // device speed 3: speed 1
+  device_->SetMemory(33, block);
+  device_->SetMemory(0, std::vector<uint8_t>{1});
+  device_->ClearRequests();
+  page->ResyncFromDevice();
+  EXPECT_EQ(Reads(), (std::vector<std::pair<int, int>>{{1, 0}, {24, 33}, {10, 57}}));
+  const LightingParameterBlock taken = page->GetParameterBlock();
+  EXPECT_EQ(taken[LPB_PROFILE], 1);
+  EXPECT_EQ(taken[LPB_MODE], 6);
+  EXPECT_EQ(taken[LPB_SPEED], 1);
+  EXPECT_EQ(taken[LPB_DIRECTION], 0x64);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 0) << "the lighting record stays";
+
+  // A failed resync keeps the block; the next write gives the bytes back.
+  testsupport::TraceCapture trace;
+  device_->InjectFault({sim::SimFault::StatusFF, HID_CMD_READ_PARAMETER_BLOCK, 2});
+  page->ResyncFromDevice();
+  EXPECT_EQ(page->GetParameterBlock(), taken);
+  EXPECT_TRUE(trace.Contains("nothing taken"));
+  ChangeLighting();
+  ASSERT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1);
+  const std::vector<uint8_t> written = device_->Memory(0, 21);
+  EXPECT_EQ(written[LPB_DIRECTION], 0x64);
+  for (size_t i = LPB_DEVICE_TAIL; i < 21; ++i) EXPECT_EQ(written[i], 0x60 + i) << i;
+}
+
+TEST_F(PadPageTest, FailuresAreReturned) {
+  EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), HID_ERR_NOT_OPEN);
+  int profile = 0;
+  EXPECT_EQ(page->ReadParameters(profile, 0), 0);
+  Open();
+  device_->InjectFault({sim::SimFault::StatusFE, HID_CMD_WRITE_PARAMETER_BLOCK, 1});
+  EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), HID_ERR_STATUS_FE);
+}
+
+TEST_F(HeadsetPageTest, FramesReachTheLedRegistersInOrder) {
+  auto& headset = static_cast<sim::SimHeadset&>(*device_);
+  Open();
+  page->OnDeviceConnected();
+  page->Thread().StopLightThread();
+  // Red 2 × (10 + led) at level 128: channel values 10, 11, ..., 22.
+  for (int led = 0; led < 13; ++led) page->Leds().Set(led, 0x80000000u | (20u + 2u * led));
+  page->Leds().SetColor(0, {255, 0, 0, 255});
+  page->PushLightFrame();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (headset.LedReportCount() < 12 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto reports = headset.LedReports();
+  ASSERT_EQ(reports.size(), 12u);
+  EXPECT_EQ(reports[1], (std::vector<uint8_t>{0xFF, 0x22, 0xAD, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                              0x10, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(headset.LedRegister(0x44, 0xAA)[0], 247);
+  EXPECT_EQ(headset.LedRegister(0x22, 0xAA)[0], 247);
+  EXPECT_EQ(headset.LedRegister(0x22, 0xAB)[0], 0);
+}
+
+TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
+  auto& headset = static_cast<sim::SimHeadset&>(*device_);
+  Open();
+  page->OnDeviceConnected();
+  for (int frame = 0; frame < 50; ++frame) {
+    clock_.Advance(10);
+    page->PushLightFrame();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (page->ledWriter().sender().Attempts() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(headset.LedReportCount(), 0u);
+  EXPECT_EQ(headset.LedReportCount() % 12, 0u);
+
+  testsupport::TraceCapture trace;
+  device_->Unplug();
+  for (int frame = 0; frame < 5; ++frame) page->PushLightFrame();  // never waits
+  const uint64_t before = page->ledWriter().sender().Attempts();
+  while (page->ledWriter().sender().Failures() == 0 && std::chrono::steady_clock::now() < deadline) {
+    page->PushLightFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(page->ledWriter().sender().Attempts(), before);
+  EXPECT_EQ(trace.Count("light frame not sent"), 1u);
+}
+
+}  // namespace
