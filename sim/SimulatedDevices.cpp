@@ -71,12 +71,16 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
          std::make_unique<SimHeadset>(bus_, SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3,
                                                                 &kHeadsetDescriptor, false,
                                                                 "headset"}));
+    chip_ = std::make_unique<SimAudioChip>();
+    if (!stateFolder.empty()) chip_->SetStateFolder(stateFolder);
+    previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
 }
 
 SimulatedDevices::~SimulatedDevices() {
   platform::hid::SetCurrentHidBus(previous_);
+  if (chip_) platform::audiochip::SetAudioChipLibrary(previousChip_);
   devices_.clear();
 }
 

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audiochip/AudioChipLibrary.h"
 #include "platform/hid/SimulatedBus.h"
+#include "sim/SimAudioChip.h"
 #include "sim/SimDevice.h"
 #include "sim/SimulateSetting.h"
 
@@ -34,6 +36,9 @@ class SimulatedDevices {
  private:
   platform::hid::SimulatedBus bus_;
   platform::hid::HidBus* previous_ = nullptr;
+  // The headset's audio chip, installed as the program's while it lives.
+  std::unique_ptr<SimAudioChip> chip_;
+  platform::audiochip::AudioChipLibrary* previousChip_ = nullptr;
   std::vector<std::pair<std::vector<SimulatedKind>, std::unique_ptr<SimDevice>>> devices_;
 };
 

@@ -1,6 +1,7 @@
 #include "device/headset/CQuillmarHS6533Device.h"
 
 #include "device/ILightControl.h"
+#include "device/headset/IVoicePanel.h"
 #include "device/light/LightFramePush.h"
 #include "device/tables/DeviceTypes.h"
 #include "dui/core/CPaintManagerUI.h"
@@ -31,18 +32,23 @@ void* CQuillmarHS6533Device::GetInterface(const DuiLib::CDuiString& name) {
 void CQuillmarHS6533Device::InitPage() {
   if (GetManager() != nullptr) GetManager()->AddNotifier(this);
   BuildPage();
+  InitAudioChip();
 }
 
 void CQuillmarHS6533Device::BuildPage() {
   if (!BuildLightingPage(skin::hs6533device_xml::hs6533_device_key_light)) return;
   magicPanel = FindSubControl(skin::MagicControl_xml::MagicControlItem);
   voicePanel = FindSubControl(skin::Voice6533Control_xml::Voice6533ControlItem);
+  if (IMagicPanel* magic = Magic()) magic->SetDeviceType(deviceType);
+  if (IVoicePanel* voice = Voice()) voice->SetDeviceType(deviceType);
   for (auto& buffer : propertyBuffers) buffer.assign(kPropertyBufferSize, 0);
 }
 
 void CQuillmarHS6533Device::OnDeviceConnected() {
   BeginConnection();
   LoadProfile();
+  ChooseAudioDevices(false);  // endpoints exist only while the headset is plugged in
+  ReadChipSettings();
   RefreshPage();
   lightThread->StartLightThread();
 }
@@ -63,7 +69,19 @@ int CQuillmarHS6533Device::LoadProfile() {
                          ? profileData.GetCustomEqValues(systemSetStages.CustomEqSeletIndex)
                          : profileData.GetEqPresetValues(systemSetStages.EqType));
   customEqNames = profileData.GetCustomEqNames();
+  SyncChipWithProfile();
   return 1;
+}
+
+void CQuillmarHS6533Device::LoadDefaultProfile() {
+  CQuillmarLightingDevice::LoadDefaultProfile();
+  SyncChipWithProfile();
+  RefreshPage();
+}
+
+void CQuillmarHS6533Device::SyncChipWithProfile() {
+  if (systemSetStages.EqType >= 1 && systemSetStages.EqType <= kCustomEqType) WriteEqualiserBands();
+  ReadChipSettings();
 }
 
 void CQuillmarHS6533Device::RefreshPage() {
@@ -73,6 +91,23 @@ void CQuillmarHS6533Device::RefreshPage() {
           ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
           : nullptr;
   if (panel != nullptr) panel->SetLightInfo(GetLightInfo());
+  const SystemSetStages& s = systemSetStages;
+  if (IMagicPanel* magic = Magic()) {
+    magic->SetMagicEnable(s.MagicEnable != 0);
+    magic->SelectMagicOption(s.MagicType);
+  }
+  if (IVoicePanel* voice = Voice()) {
+    voice->SetMicInChecked(s.MicInSelect != 0);
+    voice->SetMicInLevel(s.MicInValue);
+    voice->SetMicMoniterChecked(s.MicMoniterSelect != 0);
+    voice->SetMicMoniterLevel(s.MicMoniterValue);
+    voice->SelectEqPreset(s.EqType);
+    voice->RemoveAllCustomEq();
+    for (const DuiLib::CDuiString& name : customEqNames) voice->AddCustomEq(name);
+    voice->SelectCustomEq(s.CustomEqSeletIndex);
+    voice->EnableCustomEq(s.EqType == kCustomEqType);
+    for (int band = 0; band < kBandCount; ++band) voice->SetEqBandValue(band, eqGains[band]);
+  }
 }
 
 void CQuillmarHS6533Device::WriteHeadsetLeds() {

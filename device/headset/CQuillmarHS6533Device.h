@@ -2,19 +2,27 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "device/headset/AudioDeviceRecords.h"
 #include "device/headset/CQuillmarLightingDevice.h"
 #include "device/headset/HeadsetLedWriter.h"
 #include "dui/CDuiString.h"
 #include "storage/CHs6533Profiledata.h"
+
+class IMagicPanel;
+class IVoicePanel;
 
 namespace DuiLib {
 class CControlUI;
 }
 
 // The USB headset and its page: 13 LEDs driven frame by frame with output
-// reports, the lighting block, and the sound settings kept per profile.
+// reports, the lighting block, and the sound settings kept per profile and
+// applied through the audio chip's library (when there is one: without it
+// they are kept, shown and saved, not heard).
 class CQuillmarHS6533Device : public CQuillmarLightingDevice {
  public:
   static constexpr int kBandCount = CHs6533Profiledata::kBandCount;
@@ -43,12 +51,32 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   void OnDeviceConnected() override;
   int LoadProfile() override;
   void RefreshPage() override;
+  void LoadDefaultProfile() override;
 
   virtual void BuildPage();
 
   // Shows the frame on the light buttons and hands its twelve LED reports to
   // the headset's writer thread; never waits for the headset.
   void WriteHeadsetLeds();
+
+  // Audio chip (UI thread): start-up, endpoints, defaults, reading.
+  void InitAudioChip();
+  void EnsureChipDefaults();
+  void ReadChipSettings();
+  // Sound setters of the page.
+  void ApplyEqPreset(int preset);
+  int SetEqBandGain(int band);  // the chip's result
+  void ApplyCustomEq();
+  void SetMicInVolume();
+  void SetMicInMute();
+  void SetMicMoniterVolume();
+  void SetMicMoniterMute();
+  void EnableMagicVoice();
+  void SelectMagicVoice(int voice);
+  // 1 saved, 0 the name is used (compared without case), -1 nothing to save
+  // or 20 custom equalisers already.
+  int SaveCustomEq();
+  void DeleteCustomEq();
 
   const SystemSetStages& GetSystemSetStages() const { return systemSetStages; }
   const std::vector<int>& GetEqGains() const { return eqGains; }
@@ -59,6 +87,29 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   CBasicProfiledata& Profile() override { return profileData; }
   // Ten gains, zeros for what `gains` lacks.
   static std::vector<int> TenGains(std::vector<int> gains);
+  IVoicePanel* Voice() const;
+  IMagicPanel* Magic() const;
+  // Endpoints chosen again (with defaults and a read) when `always` or when
+  // a record is unchosen or gone.
+  void ChooseAudioDevices(bool always);
+  // After a profile switch, reset or restore: the equaliser to the chip and
+  // the chip's six fields read back.
+  void SyncChipWithProfile();
+  void WriteEqualiserBands();
+  void StoreSystemSetStages();
+  void SetLevel(bool monitor);
+  void ToggleMute(bool monitor);
+  void ShowChipMessage(const char* text);
+  // A zeroed property buffer.
+  uint8_t* PropertyBuffer(int index);
+  std::optional<std::string> ReadChip(const AudioDeviceRecord& record, const char* name,
+                                      const int32_t* aux, int buffer);
+  int WriteChip(const AudioDeviceRecord& record, const char* name, const void* value32,
+                const int32_t* aux, int buffer);
+  int WriteChipInt(const AudioDeviceRecord& record, const char* name, int32_t value,
+                   const int32_t* aux, int buffer);
+  int WriteChipLevel(const AudioDeviceRecord& record, const char* name, float value,
+                     const int32_t* aux, int buffer);
 
   CHs6533Profiledata profileData;
   DuiLib::CControlUI* voicePanel = nullptr;

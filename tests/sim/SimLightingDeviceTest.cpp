@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <cstring>
 #include <vector>
 
 #include "device/CHidTransport.h"
 #include "device/headset/HeadsetLedReport.h"
+#include "platform/audiochip/AudioChipLibrary.h"
 #include "platform/clock/FakeClock.h"
 #include "sim/SimHeadset.h"
 #include "sim/SimulatedDevices.h"
@@ -64,6 +66,31 @@ TEST_F(SimLightingDeviceTest, HeadsetKeepsLedRegistersPerBank) {
   EXPECT_EQ(headset->MalformedLedReports(), 1u);
   ASSERT_EQ(headset->LedReports().size(), 3u);
   EXPECT_EQ(headset->LedReports()[0], std::vector<uint8_t>(first, first + 17));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimLightingDeviceTest, HeadsetModeInstallsTheAudioChipWithItsWriteLog) {
+  platform::audiochip::AudioChipLibrary* chip = platform::audiochip::LoadConfLib();
+  ASSERT_NE(chip, nullptr);
+  platform::audiochip::ConfLibDeviceInfo capture{};
+  ASSERT_EQ(chip->GetDeviceById(platform::audiochip::kCaptureList, 0, &capture), 0);
+  uint8_t value[platform::audiochip::kPropertyBufferSize] = {};
+  const float level = 0.25f;
+  std::memcpy(value, &level, sizeof level);
+  const int32_t aux = -1;
+  ASSERT_EQ(chip->PropertyControl(capture, "VolumeScalarControl", value, &aux,
+                                  platform::audiochip::kPropertyWrite),
+            0);
+  const Json::Value state = JsonFileHelper::ReadJsonFile(folder_.str() + "audiochip.json");
+  const Json::Value& write = JsonItem(JsonMember(state, "Writes"), 0);
+  EXPECT_EQ(JsonString(write, "Name"), "VolumeScalarControl");
+  EXPECT_EQ(JsonInt(write, "Aux"), -1);
+  EXPECT_EQ(JsonString(write, "Value"), "0.25");
+  EXPECT_EQ(JsonString(JsonMember(JsonMember(state, "Properties"), "Capture"), "VolumeScalarControl"),
+            "0.25");
 }
 
 }  // namespace
