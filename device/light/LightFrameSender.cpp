@@ -55,11 +55,11 @@ void LightFrameSender::Run(platform::Event& stop) {
     }
     const int result = send_(frame.data(), static_cast<uint32_t>(length));
     if (result != 1) {
-      failures_.fetch_add(1);
       retryAfterMs_.store(platform::CurrentClock().NowMs() + kRetryPauseMs);
       if (!failing_) {
         DebugOutput("light frame not sent (" + std::to_string(result) + "), next try in 200 ms\n");
       }
+      failures_.fetch_add(1);  // after the trace, so a caller seeing it sees the trace
     }
     failing_ = result != 1;
     attempts_.fetch_add(1);
