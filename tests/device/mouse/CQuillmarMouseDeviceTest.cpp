@@ -171,6 +171,33 @@ TEST_F(MousePageTest, ReceiverOutOfRangeSendsNothingButTheLinkQuery) {
   EXPECT_EQ(Commands().size(), 3u);
 }
 
+TEST_F(MousePageTest, FailedReadsLeaveLightingAndProfileFileAlone) {
+  WriteProfile(FixtureEntry());
+  page->LoadProfile();
+  const std::string before = FileBytes(ProfilePath());
+  struct Case {
+    const char* name;
+    sim::SimFault::Kind kind;
+    uint8_t command;
+    int atReport;
+    int link;
+  } cases[] = {
+      {"profile byte rejected", sim::SimFault::StatusFF, 0x05, 1, 1},
+      {"block chunk busy", sim::SimFault::StatusFE, 0x05, 3, 2},
+      {"wrong reply command", sim::SimFault::WrongEcho, 0x05, 2, 1},
+      {"receiver loses the mouse mid-block", sim::SimFault::OutOfRangeReply, 0x05, 3, 2},
+  };
+  for (const Case& c : cases) {
+    Open(c.link);
+    mouse_->InjectFault({c.kind, c.command, c.atReport});
+    int profile = 7;
+    EXPECT_EQ(page->ReadParameters(profile, 0), 0) << c.name;
+    EXPECT_EQ(profile, 7) << c.name;
+    EXPECT_EQ(page->GetLightInfo().SelectItem, 12) << c.name;
+    EXPECT_EQ(FileBytes(ProfilePath()), before) << c.name;
+  }
+}
+
 TEST_F(MousePageTest, ClosedTransportReadsNothingAndWriteSaysNotOpen) {
   WriteProfile(FixtureEntry());
   page->LoadProfile();
