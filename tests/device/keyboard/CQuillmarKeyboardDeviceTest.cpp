@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "device/notify/LastSyncRequest.h"
 #include "dui/control/CLabelUI.h"
 #include "dui/control/COptionUI.h"
+#include "device/tables/DeviceTypes.h"
+#include "platform/message/MessageLoop.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/keyboard/KeyboardPageSupport.h"
 #include "tests/device/light/LightThreadDriver.h"
@@ -494,3 +499,53 @@ TEST(KeyboardPageWithoutLayout, ColourOperationsStayInsideEmptyLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Serves the UI thread until `done` holds (bounded in real time).
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    platform::ProcessPendingMessages();
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+}  // namespace
+
+// A key report from the keyboard's consumer interface reaches the reactive
+// mode: the reported position's key flashes on the page.
+TEST_F(KeyboardPageTest, KeyReportFlashesItsKeyButtonInMode7) {
+  Open(1);
+  PutBlock(1, Block(6, 0));
+  page->SetDeviceType(DEVTYPE_KEYBOARD, 0);  // as the shell's arrival sets it
+  page->OnDeviceConnected();
+  page->SelectFunctionTab(1);
+  LightInfo info = page->GetLightInfo();
+  info.SelectItem = 7;
+  info.Light = 4;
+  info.MultiColor = 0;
+  info.Red = 250;
+  page->SetLightInfo(info);
+  page->ApplyProfile();
+  lighttest::LightThreadDriver driver(page->Thread(), clock_);
+  driver.Steps(3);
+
+  const int key = sim::SimKeyboard::KeyAtPosition(0x12);
+  ASSERT_GE(key, 0);
+  ASSERT_LT(key, 126);
+  EXPECT_EQ(page->Leds().GetColor(static_cast<size_t>(key)).level, 0);
+  page->OpenNotificationInterface(keyboard_->CablePaths().at(2), DEVTYPE_KEYBOARD);
+  ASSERT_TRUE(page->notifyTransport.IsOpen());
+  keyboard_->EmitNotification(0x0512);  // kept in the handle's input queue
+  ASSERT_TRUE(PumpUntil([&] {
+    driver.Step();
+    return page->Leds().GetColor(static_cast<size_t>(key)).level > 0;
+  }));
+  page->PushLightFrame();
+  EXPECT_EQ(page->Key(key)->GetLightColor() & 0xFF, 250u);  // red of the flash
+  EXPECT_EQ(page->Leds().GetColor(static_cast<size_t>(key == 0 ? 1 : 0)).level, 0);
+  page->Thread().StopLightThread();
+}
