@@ -284,8 +284,10 @@ TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
 TEST_F(DeviceDiscoveryTest, RefusedOpenFreesTheClaimAndIsRetried) {
   Start({SimulatedKind::Keyboard},
         [&] { Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), true); });
-  ASSERT_TRUE(PumpUntil([&] { return Saw("arrived 0 refused"); }));
-  EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 0);
+  // The thread frees the entry once the refusal has reached it.
+  ASSERT_TRUE(PumpUntil([&] {
+    return Saw("arrived 0 refused") && window->DeviceEntries()[0].connected.load() == 0;
+  }));
   EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
   EXPECT_TRUE(Find("No_device_Link")->IsVisible());
   EXPECT_FALSE(window->Keyboard()->commandTransport.IsOpen());
