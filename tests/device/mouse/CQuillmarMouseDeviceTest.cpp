@@ -401,6 +401,29 @@ TEST_F(MousePageTest, KeyTableGoesOutWithTheCurrentAssignments) {
   EXPECT_FALSE(mouse_->InSession());
 }
 
+TEST_F(MousePageTest, KeysOnMissingMacrosGoBackToTheirDefaults) {
+  page->LoadProfile();
+  Json::Value macros(Json::objectValue);
+  for (int i = 0; i < 5; ++i) {
+    Json::Value macro(Json::objectValue);
+    macro["MacroName"] = "m" + std::to_string(i);
+    macros["MacroInfo"].append(macro);
+  }
+  ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(macros, home_.str() + "TQ580/mouse/macro.config"),
+            0);
+  std::vector<KeyListEntry> keys = page->GetKeyAssignments();
+  keys[3].current.group = 0x70;  // macro 5 of five: gone
+  keys[3].current.value = 5;
+  keys[4].current.group = 0x71;  // macro 4: kept
+  keys[4].current.value = 4;
+  page->SetKeyAssignments(keys);
+  page->ClearMissingMacroKeys();
+  keys = page->GetKeyAssignments();
+  EXPECT_TRUE(KeyCodeEntry::Equals(keys[3].current, keys[3].defaults));
+  EXPECT_EQ(keys[4].current.group, 0x71);
+  EXPECT_EQ(keys[4].current.value, 4);
+}
+
 TEST_F(MousePageTest, HardwareProfileNotificationRefreshesOnTheUiThread) {
   Open(1);
   WriteProfile(FixtureEntry());
