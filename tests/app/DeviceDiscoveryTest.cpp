@@ -48,6 +48,14 @@ class DiscoveryWnd : public CMainWnd {
   CQuillmarUSBDevice* Keyboard() {
     return KindPages(DEVKIND_KEYBOARD).empty() ? nullptr : KindPages(DEVKIND_KEYBOARD)[0];
   }
+  CQuillmarUSBDevice* Mouse() {
+    return KindPages(DEVKIND_MOUSE).empty() ? nullptr : KindPages(DEVKIND_MOUSE)[0];
+  }
+  int PositionOf(CQuillmarUSBDevice* page) {
+    for (int i = 0; i < DeviceOptionCount(); ++i)
+      if (DeviceOptionAt(i)->GetDevice() == page) return i;
+    return -1;
+  }
   CDeviceOptionUI* KeyboardItem() {
     for (int i = 0; i < DeviceOptionCount(); ++i)
       if (DeviceOptionAt(i)->GetDevice() == Keyboard()) return DeviceOptionAt(i);
@@ -84,10 +92,12 @@ class DeviceDiscoveryTest : public testing::Test {
     platform::ProcessPendingMessages();  // "windowinit" starts the thread
     // The session's closing pause would sleep on the UI thread, which here
     // also steps the clock.
-    if (CQuillmarUSBDevice* page = window->Keyboard()) {
-      CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
-      timeouts.endSessionPauseMs = 0;
-      page->commandTransport.SetTimeouts(timeouts);
+    for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind) {
+      for (CQuillmarUSBDevice* page : window->KindPages(kind)) {
+        CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+        timeouts.endSessionPauseMs = 0;
+        page->commandTransport.SetTimeouts(timeouts);
+      }
     }
   }
 
@@ -276,6 +286,40 @@ TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
   EXPECT_EQ(window->GetSelectedDevice(), window->Keyboard());
   EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
   EXPECT_TRUE(manager.HasTimer(item, TIMER_LINK_STATUS));
+}
+
+// The first device to arrive is selected, a later one only shown; previous
+// and next stop at the ends; losing the selected device selects the first
+// other visible one, losing the last shows the no-device view.
+TEST_F(DeviceDiscoveryTest, SelectionFollowsArrivalsLossesAndTheArrows) {
+  Start({SimulatedKind::Keyboard, SimulatedKind::Mouse});
+  ASSERT_NE(window->Mouse(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Saw("arrived 0") && Saw("arrived 4"); }));
+  CQuillmarUSBDevice* keyboard = window->Keyboard();
+  CQuillmarUSBDevice* mouse = window->Mouse();
+  EXPECT_EQ(window->GetSelectedDevice(), keyboard);
+  EXPECT_LT(window->PositionOf(mouse), window->PositionOf(keyboard));
+  EXPECT_EQ(window->GetSelectedPosition(), window->PositionOf(keyboard));
+  EXPECT_EQ(window->GetSelectedDeviceType(), 1);
+
+  window->SelectNextDevice();  // the keyboard is last
+  EXPECT_EQ(window->GetSelectedDevice(), keyboard);
+  window->SelectPreviousDevice();
+  EXPECT_EQ(window->GetSelectedDevice(), mouse);
+  EXPECT_EQ(window->GetSelectedDeviceType(), 2);
+  window->SelectPreviousDevice();  // the mouse is first
+  EXPECT_EQ(window->GetSelectedDevice(), mouse);
+  window->SelectNextDevice();
+  EXPECT_EQ(window->GetSelectedDevice(), keyboard);
+
+  Keyboard().Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return Saw("removed 0"); }));
+  EXPECT_EQ(window->GetSelectedDevice(), mouse);
+  EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+  devices->Find(SimulatedKind::Mouse)->Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return Saw("removed 4"); }));
+  EXPECT_EQ(window->GetSelectedDevice(), nullptr);
+  EXPECT_TRUE(Find("No_device_Link")->IsVisible());
 }
 
 // A command interface the user may not write to is not taken: no item shows,
