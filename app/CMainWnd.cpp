@@ -1,8 +1,10 @@
 #include "app/CMainWnd.h"
 
 #include "app/AppMessages.h"
+#include "app/light_sync/LightSyncRunner.h"
 #include "controls/RegisterControls.h"
 #include "panels/CDeviceOptionUI.h"
+#include "device/CHidTransport.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
@@ -36,6 +38,10 @@ CMainPage::CMainPage() {
 }
 
 CMainWnd::CMainWnd() {
+  m_lightSync = std::make_unique<LightSyncRunner>(
+      LightSyncRunner::Lists{&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices,
+                             &m_HeadsetDevices, &m_pageListsLock},
+      CHidTransport::LightSyncRaised());
   AddVirtualWnd("mainpage", &m_mainPage);
   AddNotifyHandler(DUI_MSGTYPE_ITEMACTIVATE, [this](TNotifyUI& msg) { OnItemActivate(msg); });
   AddNotifyHandler(DUI_MSGTYPE_SETFOCUS, [this](TNotifyUI& msg) { OnEditSetFocus(msg); });
@@ -109,14 +115,11 @@ void CMainWnd::OnWindowInit() {
       m_stopEvents[kDiscoveryThreadSlot].get());
   m_threads[kLightSyncThreadSlot] = std::make_unique<platform::WorkerThread>();
   m_threads[kLightSyncThreadSlot]->Start(
-      "light-sync", [this, p = m_threadParams[kLightSyncThreadSlot].get()] { LightSyncThread(p); },
+      "light-sync", [this, p = m_threadParams[kLightSyncThreadSlot].get()] { LightSyncThreadProc(p); },
       m_stopEvents[kLightSyncThreadSlot].get());
   SetTimer(TIMER_SHOW_MAIN_WINDOW, 100);
   LoadAudioStyles();
 }
-
-// Stands in for light synchronisation until it lands: nothing to step.
-void CMainWnd::LightSyncThread(ThreadParam* param) { param->stopEvent->Wait(); }
 
 LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   if (m_tray) m_tray->DeleteTrayIcon();
@@ -163,7 +166,7 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       ApplySelectedProfile();
       break;
     case TIMER_GAME_EVENT_RESTORE:
-      RestoreGameLighting();
+      RestoreAfterGameEvent();
       break;
     default:
       break;

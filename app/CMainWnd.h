@@ -29,6 +29,7 @@ class CDeviceOptionUI;
 class CMpDevicePowerUI;
 }  // namespace DuiLib
 struct DeviceKindRoute;
+class LightSyncRunner;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
@@ -114,9 +115,21 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::function<bool(platform::SystemSettingsKind)> m_openSystemSettings =
       platform::OpenSystemSettings;
 
+  // ---- Light synchronisation: the thread of slot 8 steps one shared effect
+  // into every synchronised device's LEDs.
+  virtual void LightSyncThreadProc(ThreadParam* param);
+  void SyncStepBreathing();
+  void SyncStepStatic();
+  void SyncStepFlash();
+  void SyncStepColorCycle();
+  void SyncStepOff();
+  void PushSyncColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t brightness);
+  LightSyncRunner& LightSync() { return *m_lightSync; }
+  // Game events: the selected device shows the game's mode for five seconds.
+  void RestoreAfterGameEvent();
+
   // ---- Actions of the features built on this window. Each starts empty and
   // is filled by its feature; the dispatch above them is complete.
-  virtual void LightSyncThread(ThreadParam* param);
 
   // ---- Device discovery: its thread and the claim rules it applies.
   virtual void DeviceScanThreadProc(ThreadParam* param);
@@ -174,7 +187,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const;
   virtual bool IsDeviceSwitchingEnabled() { return true; }
   // Light synchronisation: whether two or more devices are shown.
-  virtual void SetSynchroModeOnAllDevices(bool) {}
+  virtual void SetSynchroModeOnAllDevices(bool show);
   // Languages: the stored choice (settings key "LANGUAGE", a Language_ID) as
   // an index of Language.config, and applying an index.
   int ReadLanguageIndex();
@@ -188,9 +201,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void LoadAudioStyles() {}
   virtual void StartMusicCapture() {}
   virtual void ApplySelectedProfile() {}
-  virtual void RestoreGameLighting() {}
   virtual void OnHookMessage(UINT, WPARAM, LPARAM) {}
-  virtual void OnGameEvent(UINT, WPARAM, LPARAM) {}
+  // wParam the kind (0 start: saves the current mode), lParam the mode.
+  virtual void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
   virtual void OnHookControl(WPARAM) {}
   // Child windows. Each opener refuses while its window is open.
   void OpenSettingsWindow(int centre);
@@ -299,6 +312,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::vector<CQuillmarUSBDevice*> m_MouseDevices;
   std::vector<CQuillmarUSBDevice*> m_MousePadDevices;
   std::vector<CQuillmarUSBDevice*> m_HeadsetDevices;
+  // Taken by changes of the four lists and by the light synchronisation's copies.
+  std::mutex m_pageListsLock;
+  std::unique_ptr<LightSyncRunner> m_lightSync;
   std::vector<DuiLib::CMpDevicePowerUI*> m_PowerStatusUIs;
   int m_nSelectedPosition = -1;
   int m_nSelectedKeyboard = -1;

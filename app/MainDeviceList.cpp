@@ -218,7 +218,10 @@ int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
   setup.lightConfigName = skinRow.lightConfigName;
   page->SetUpPage(setup);
   pages->Add(pageControl.release());
-  KindList(route.kind).push_back(page);
+  {
+    std::lock_guard lock(m_pageListsLock);
+    KindList(route.kind).push_back(page);
+  }
 
   bar->Add(itemControl.release());
   item->ShowSynchroOption(false);
@@ -261,6 +264,7 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
     item->SetDevice(nullptr);
     RemoveDeviceOption(item->GetPowerTabIndex(), item->GetBindTabIndex());
   }
+  std::lock_guard lock(m_pageListsLock);
   std::erase(list, page);
 }
 

@@ -301,6 +301,12 @@ void CHidTransport::SetOpen(int value) {
 void CHidTransport::SetLightSyncFlag(int value) {
   lightSyncFlag = value;
   lightWake.Set();
+  if (value != 0) LightSyncRaised().Set();
+}
+
+platform::Event& CHidTransport::LightSyncRaised() {
+  static platform::Event raised(false);
+  return raised;
 }
 
 void CHidTransport::CloseInterfaces() {

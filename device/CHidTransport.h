@@ -60,6 +60,9 @@ class CHidTransport {
   // Setters of the two flags the light thread idles on; each change wakes it.
   void SetOpen(int value);
   void SetLightSyncFlag(int value);
+  // Set whenever any transport's lightSyncFlag is raised: wakes the shell's
+  // light synchronisation, so a newly synchronised device starts at once.
+  static platform::Event& LightSyncRaised();
 
   // Clears `open`, ends transfers waiting on either interface, then closes
   // both under ioLock, so a close never waits out a reply time-out.

@@ -111,20 +111,19 @@ void CQuillmarUSBDevice::SetLightInfo(LightInfo info) {
   if (lightEngine) lightEngine->SetLightInfo(info);
 }
 
+ILightControl* CQuillmarUSBDevice::GetLightControl() const {
+  return lightPanel
+             ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
+             : nullptr;
+}
+
 void CQuillmarUSBDevice::SetAudioLightInfo(AudioLightInfo info) {
   audioLightInfo = info;
-  auto* panel =
-      lightPanel
-          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
-          : nullptr;
-  if (panel != nullptr) panel->SetAudioLightInfo(info);
+  if (ILightControl* panel = GetLightControl()) panel->SetAudioLightInfo(info);
 }
 
 AudioLightInfo CQuillmarUSBDevice::GetAudioLightInfo(int takeColourButton) {
-  auto* panel =
-      lightPanel
-          ? static_cast<ILightControl*>(lightPanel->GetInterface(ILightControl::kInterfaceName))
-          : nullptr;
+  ILightControl* panel = GetLightControl();
   if (panel != nullptr) audioLightInfo = panel->GetAudioLightInfo(takeColourButton);
   return audioLightInfo;
 }

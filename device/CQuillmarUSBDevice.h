@@ -27,6 +27,7 @@
 // The page's profile selector (a storage control); the device classes
 // configure it when they build their page.
 class CDeviceProfileUI;
+class ILightControl;
 
 namespace DuiLib {
 class CDeviceKeyButtonUI;
@@ -135,6 +136,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
 
   // The current lighting record; one body for every kind.
   LightInfo GetLightInfo() const;
+  // The page's lighting panel; null while the page has none.
+  ILightControl* GetLightControl() const;
 
   // Set-up, in the shell's order.
   void SetPageXml(const DuiLib::CDuiString& xml) { pageXml = xml; }

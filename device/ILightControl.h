@@ -21,4 +21,8 @@ class ILightControl {
   // none is chosen.
   virtual void SelectCustomMode(int /*group*/) {}
   virtual int GetCustomMode() { return -1; }
+  // Shows a lighting mode as chosen (game events).
+  virtual void SelectMode(int /*mode*/) {}
+  // Shows or hides the panel's light-synchronisation choice.
+  virtual void SetSynchroMode(bool /*show*/) {}
 };

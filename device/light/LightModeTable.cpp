@@ -74,6 +74,16 @@ LightModeEntry LookupLightMode(LightKind kind, uint8_t mode) {
   return {};
 }
 
+bool IsLightModeOf(LightKind kind, uint8_t mode) {
+  switch (kind) {
+    case LightKind::Keyboard: return mode <= kKeyboardLastMode;
+    case LightKind::Mouse: return mode < kMouseModes.size();
+    case LightKind::MousePad:
+    case LightKind::Headset: return mode < kPadHeadsetModes.size();
+  }
+  return false;
+}
+
 uint8_t LightModeThreshold(LightKind kind, const LightModeEntry& entry, uint8_t speed) {
   if (entry.hasFixedThreshold) return entry.fixedThreshold;
   if (speed > kMaxSpeed) speed = kMaxSpeed;

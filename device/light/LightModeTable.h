@@ -30,5 +30,8 @@ struct LightModeEntry {
 
 LightModeEntry LookupLightMode(LightKind kind, uint8_t mode);
 
+// Whether the kind has a lighting mode of this number.
+bool IsLightModeOf(LightKind kind, uint8_t mode);
+
 // Counted ticks after which the entry's generator runs again (speed 0..4).
 uint8_t LightModeThreshold(LightKind kind, const LightModeEntry& entry, uint8_t speed);
