@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/ChildWindowInterfaces.h"
@@ -327,6 +329,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
     int attempts = 0;
   };
   std::array<LinkQuery, 4> m_linkQueries{};
+  // Interfaces whose command open failed, traced once each.
+  std::set<std::string> m_tracedOpenFailures;
 
  private:
   std::vector<CQuillmarUSBDevice*>& KindList(int kind);

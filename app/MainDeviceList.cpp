@@ -364,11 +364,17 @@ int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
     }
   }
   if (!opened) {
-    // Not taken: discovery frees the entry and tries again; no dead item shows.
-    DebugOutput("device list: cannot open " + entry.devicePath + " for commands: " +
-                handle.GetLastError() + "\n");
+    // Not taken: discovery frees the entry and tries again; no dead item
+    // shows. Traced once per interface, not on every retry.
+    if (m_tracedOpenFailures.insert(entry.devicePath).second) {
+      DebugOutput("device list: cannot open " + entry.devicePath + " for commands: " +
+                  handle.GetLastError() +
+                  " (no write access? install packaging/70-tq580.rules and plug the device in "
+                  "again)\n");
+    }
     return 0;
   }
+  m_tracedOpenFailures.erase(entry.devicePath);
   int position = -1;
   if (CDeviceOptionUI* item = FindOptionOf(page, &position)) {
     if (!viaReceiver) ShowDeviceOption(position, true, NoOptionVisible());

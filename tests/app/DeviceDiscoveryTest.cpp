@@ -338,6 +338,7 @@ TEST_F(DeviceDiscoveryTest, RefusedOpenFreesTheClaimAndIsRetried) {
 
   window->events.clear();
   ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0 refused"); }));
+  EXPECT_EQ(trace.Count("device list: cannot open"), 1u) << "traced once, not per retry";
   Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), false);
   ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0"); }));
   EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
