@@ -10,6 +10,7 @@
 #include "platform/message/RegisteredMessages.h"
 #include "platform/message/Window.h"
 #include "platform/message/WindowMessages.h"
+#include "platform/trace/DebugOutput.h"
 
 namespace platform {
 namespace {
@@ -20,6 +21,7 @@ constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr char kNoWindow[] = "org.tq580.TQ580.Error.NoWindow";
 
 QDBusMessage Error(const QDBusMessage& call, const char* name, const std::string& text) {
+  DebugOutput("bus: refused " + call.member().toStdString() + ": " + text + "\n");
   return call.createErrorReply(QString::fromLatin1(name), QString::fromStdString(text));
 }
 

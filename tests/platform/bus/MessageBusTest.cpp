@@ -16,6 +16,7 @@
 #include "tests/platform/bus/BusTestSupport.h"
 #include "tests/platform/message/RecordingWindow.h"
 #include "tests/platform/support/ChildProcess.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ TEST_F(MessageBusTest, MethodCallsTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    testsupport::TraceCapture trace;
     QDBusMessage reply = client_.Call(c.method, c.args);
+    EXPECT_EQ(trace.Contains("bus: refused"), c.error != nullptr);
     if (c.error != nullptr) {
       ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
       EXPECT_EQ(reply.errorName().toStdString(), c.error);

@@ -1,0 +1,176 @@
+// Game events on an offscreen main window with a simulated keyboard: the
+// game's mode reaches the device and the profile, and five seconds after the
+// last event the mode saved by Game_Start comes back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "app/AppMessages.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/RegisterDevicePages.h"
+#include "device/keyboard/KeyboardParameterBlock.h"
+#include "device/tables/DeviceKindTable.h"
+#include "sim/SimDevice.h"
+#include "sim/SimulatedDevices.h"
+
+using namespace apptest;
+using sim::SimulatedKind;
+
+namespace {
+
+class GameEventTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramSkin();
+    RegisterDevicePages();
+    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
+    previousScreen_ = platform::SetScreenGeometrySource(
+        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
+    clock.emplace();
+    devices = std::make_unique<sim::SimulatedDevices>(std::vector{SimulatedKind::Keyboard}, "");
+    window = std::make_unique<CMainWnd>();
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    ASSERT_NE(hwnd, nullptr);
+    platform::ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] {
+      CQuillmarUSBDevice* selected = window->GetSelectedDevice();
+      return selected != nullptr && selected->commandTransport.IsOpen();
+    }));
+    page = window->GetSelectedDevice();
+    CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+    timeouts.endSessionPauseMs = 0;
+    page->commandTransport.SetTimeouts(timeouts);
+    // The connect timer loads the profile and reads the device first.
+    clock->Advance(2000);
+  }
+
+  void TearDown() override {
+    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    platform::MessageLoop();
+    devices.reset();
+    SetTrayIconFactory(previousTray_);
+    platform::SetScreenGeometrySource(previousScreen_);
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  // The lighting the device shows now, stored and sent as a page action would.
+  void ShowMode(uint8_t mode) {
+    LightInfo info = page->GetLightInfo();
+    info.SelectItem = mode;
+    page->SetLightInfo(info);
+    page->SaveProfile();
+    page->WriteParameters(0, 0, 1, 1920, 1080);
+  }
+  // The mode byte of profile 0's parameter block in the simulator.
+  uint8_t DeviceModeByte() {
+    return devices->Find(SimulatedKind::Keyboard)->Memory(KBP_MODE, 1).at(0);
+  }
+  // The mode byte the device holds for `mode`, as a page action sends it.
+  uint8_t DeviceByteOf(uint8_t mode) {
+    const LightInfo kept = page->GetLightInfo();
+    ShowMode(mode);
+    const uint8_t code = DeviceModeByte();
+    page->SetLightInfo(kept);
+    page->SaveProfile();
+    page->WriteParameters(0, 0, 1, 1920, 1080);
+    return code;
+  }
+  std::string ProfileText() {
+    std::ifstream in(page->GetProfilePath().str());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Game(UINT msg, WPARAM kind, LPARAM mode) { ::SendMessage(hwnd, msg, kind, mode); }
+
+  testsupport::TraceCapture trace;
+  std::optional<testsupport::FakeClockScope> clock;
+  std::unique_ptr<sim::SimulatedDevices> devices;
+  std::unique_ptr<CMainWnd> window;
+  HWND hwnd = nullptr;
+  CQuillmarUSBDevice* page = nullptr;
+
+ private:
+  FakeTrayState tray_;
+  TrayIconFactory previousTray_;
+  platform::ScreenGeometrySource previousScreen_;
+};
+
+TEST_F(GameEventTest, StartThenKillShowTheirModesAndFiveSecondsAfterTheLastTheSavedOneReturns) {
+  struct Case {
+    const char* name;
+    uint8_t before, restored;
+  } cases[] = {{"mode 3 comes back", 3, 3}, {"mode 0 comes back as 1", 0, 1}, {"mode 25 comes back as 1", 25, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t startByte = DeviceByteOf(7), killByte = DeviceByteOf(2);
+    const uint8_t restoredByte = DeviceByteOf(c.restored);
+    ShowMode(c.before);
+    page->commandTransport.SetLightSyncFlag(1);
+
+    Game(Game_Start, 0, 0x1207);  // only the low byte is the mode
+    EXPECT_EQ(page->GetLightInfo().SelectItem, 7);
+    EXPECT_EQ(page->GetLightInfo().OldLedmode, c.restored);
+    EXPECT_EQ(page->commandTransport.lightSyncFlag.load(), 0);
+    EXPECT_EQ(DeviceModeByte(), startByte);
+    clock->Advance(3000);
+    Game(Game_Kill, 1, 2);  // within five seconds: the timer starts again
+    EXPECT_EQ(page->GetLightInfo().SelectItem, 2);
+    EXPECT_EQ(page->GetLightInfo().OldLedmode, c.restored);  // kind 1 keeps the saved mode
+    EXPECT_EQ(DeviceModeByte(), killByte);
+    clock->Advance(4999);
+    EXPECT_EQ(page->GetLightInfo().SelectItem, 2);
+    clock->Advance(1);
+    EXPECT_EQ(page->GetLightInfo().SelectItem, c.restored);
+    EXPECT_EQ(DeviceModeByte(), restoredByte);
+    const std::string profile = ProfileText();
+    EXPECT_NE(profile.find("\"SelectItem\" : " + std::to_string(c.restored)), std::string::npos)
+        << profile;
+  }
+}
+
+TEST_F(GameEventTest, KindThreeAndUnknownModesChangeNothingButTheRestoreStillRuns) {
+  ShowMode(4);
+  const uint8_t fourByte = DeviceModeByte();
+  Game(Game_Start, 0, 99);  // no keyboard mode 99: only the saved mode is kept
+  EXPECT_TRUE(trace.Contains("is not a lighting mode"));
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 4);
+  EXPECT_EQ(page->GetLightInfo().OldLedmode, 4);
+  EXPECT_EQ(DeviceModeByte(), fourByte);
+
+  LightInfo info = page->GetLightInfo();
+  info.OldLedmode = 6;
+  page->SetLightInfo(info);
+  Game(Game_Death, 3, 9);  // kind 3: nothing but the timer
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 4);
+  clock->Advance(5000);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 6);  // the saved byte written back
+  EXPECT_NE(DeviceModeByte(), fourByte);
+}
+
+TEST_F(GameEventTest, WithoutASelectedDeviceOnlyTheTimerRuns) {
+  ShowMode(5);
+  devices->Find(SimulatedKind::Keyboard)->Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return window->GetSelectedDevice() == nullptr; }));
+  Game(Game_Start, 0, 7);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 5);
+  clock->Advance(5000);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 5);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""The built program on Xvfb with every simulated device and a private session bus:
+Game_Start and Game_Kill sent with dbus-send switch the selected device (the first to
+arrive) to their modes, in its parameter block and its profile, and five seconds after
+the last one the mode saved by Game_Start comes back.
+    game_e2e.py PROGRAM"""
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = sys.argv[1]
+# Trace line of an arrival -> the simulator's state file.
+ARRIVALS = {"添加一个键盘设备": "keyboard", "添加一个鼠标设备": "mouse"}
+
+
+def fail(why):
+    print("FAIL:", why)
+    sys.exit(1)
+
+
+def wait_for(what, check, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = check()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def game(name, kind, mode):
+    subprocess.run(["dbus-send", "--session", "--type=method_call", "--print-reply",
+                    "--dest=org.tq580.TQ580", "/org/tq580/TQ580",
+                    "org.tq580.TQ580.Messages.PostMessage", "string:" + name,
+                    "uint64:%d" % kind, "int64:%d" % mode], check=True, capture_output=True)
+
+
+def main():
+    home = tempfile.mkdtemp(prefix="tq580-game-e2e-")
+    state = home + "/sim/"
+    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
+               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+               XDG_RUNTIME_DIR=home)
+    os.chmod(home, 0o700)
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+
+    def first_arrival():
+        found = [(text.find(line), name) for line, name in ARRIVALS.items() if line in text]
+        return min(found)[1] if found else None
+
+    try:
+        text = ""
+        while True:
+            text = trace()
+            if first_arrival() or program.poll() is not None:
+                break
+            time.sleep(0.05)
+        name = wait_for("a keyboard or mouse to arrive", first_arrival)
+        print("first arrival:", name)
+
+        def mode_byte():
+            try:
+                with open(state + name + ".json", encoding="utf-8") as f:
+                    memory = json.load(f)["ParameterMemory"]
+            except (OSError, ValueError, KeyError):
+                return None
+            return int(memory[2:4], 16) if len(memory) >= 4 else 0
+
+        def profile_modes():
+            modes = set()
+            for path in glob.glob(home + "/data/**/*", recursive=True):
+                if not path.lower().endswith(".json") or not os.path.isfile(path):
+                    continue
+                text = open(path, encoding="utf-8", errors="replace").read()
+                modes.update(int(m) for m in re.findall(r'"SelectItem" : (\d+)', text))
+            return modes
+
+        # The connect timers load the profile and read the device first.
+        time.sleep(2.0)
+        before = mode_byte()
+        game("Game_Start", 0, 3)
+        started = wait_for("the device to take Game_Start's mode",
+                           lambda: (mode_byte() not in (None, before)) and mode_byte())
+        wait_for("mode 3 in the profile", lambda: 3 in profile_modes())
+        print("Game_Start(0, 3): mode byte", before, "->", started)
+        game("Game_Kill", 1, 5)
+        killed = wait_for("the device to take Game_Kill's mode",
+                          lambda: (mode_byte() not in (None, started)) and mode_byte())
+        wait_for("mode 5 in the profile", lambda: 5 in profile_modes())
+        print("Game_Kill(1, 5): mode byte", started, "->", killed)
+        sent = time.monotonic()
+        restored = wait_for("the restore five seconds later",
+                            lambda: (mode_byte() not in (None, killed)) and mode_byte(), 15.0)
+        waited = time.monotonic() - sent
+        if waited < 4.5:
+            fail("the restore came after %.1f s, not five" % waited)
+        print("restored after %.1f s: mode byte" % waited, restored)
+        # A call without its parameters is refused and changes nothing.
+        bad = subprocess.run(["dbus-send", "--session", "--type=method_call", "--print-reply",
+                              "--dest=org.tq580.TQ580", "/org/tq580/TQ580",
+                              "org.tq580.TQ580.Messages.PostMessage", "string:Game_Start"],
+                             capture_output=True, text=True)
+        if bad.returncode == 0 or "InvalidArgs" not in bad.stderr:
+            fail("a call without parameters was not refused: " + bad.stderr)
+        time.sleep(0.5)
+        if mode_byte() != restored:
+            fail("the refused call changed the device")
+    finally:
+        program.terminate()
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            fail("the program did not end on SIGTERM")
+    print("PASS")
+
+
+main()
