@@ -70,13 +70,9 @@ def light_info():
 
 
 def light_list(kind):
-    # The keyboard's keys carry no per-key effect of their own (null items),
-    # so every lighting mode shows on them.
-    if kind == "keyboard":
-        return [None] * LED_COUNT[kind]
-    return [{"LEDREGMode": 0, "LEDBrightness": 4, "LEDSpeed": 2, "LEDMultiColor": 1,
-             "LEDDirection": 0, "red": 255, "green": 255, "blue": 255}
-            for _ in range(LED_COUNT[kind])]
+    # LEDs carry no per-LED effect of their own (null items): a present per-LED
+    # record overrides the lighting mode, so every mode would look the same.
+    return [None] * LED_COUNT[kind]
 
 
 def key_list(triples):

@@ -36,7 +36,7 @@ struct TemplateCase {
 
 TEST(DefaultDataTemplatesTest, EveryTemplateLoadsWithItsEntryAndCounts) {
   const std::vector<TemplateCase> cases = {
-      {"keyboard", 170, 126, 0}, {"mouse", 15, 11, 1}, {"MousePad", 15, 0, 1}, {"HD", 13, 0, 1}};
+      {"keyboard", 170, 126, 0}, {"mouse", 15, 11, 0}, {"MousePad", 15, 0, 0}, {"HD", 13, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const Json::Value document = JsonFileHelper::ReadJsonFile(TemplatePath(c.kind));
