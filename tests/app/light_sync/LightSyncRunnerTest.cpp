@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/light_sync/LightSyncTables.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using lightsynctest::LedWrite;
+using lightsynctest::RecordingPage;
 using lightsynctest::SyncFixture;
 
 // The colour each step pushed, read from the first LED of one page.
@@ -145,6 +148,48 @@ TEST(LightSyncRunnerTest, StopEndsTheThreadWithItsTrace) {
   f.stop->Set();
   EXPECT_TRUE(f.thread.JoinFor(5000));
   EXPECT_TRUE(trace.Contains("同步灯光线程设定退出"));
+}
+
+}  // namespace
+
+namespace {
+
+// Pages join (a late build appends under the lock) and leave (flags and
+// connections drop), the same-effect action rewrites the state and a light
+// thread reads the LEDs, all while the synchronisation steps.
+TEST(LightSyncRunnerTest, StepsWhilePagesJoinAndLeaveAndTheStateChanges) {
+  SyncFixture f;
+  RecordingPage& first = f.Add(f.keyboards, "keyboard", 8).Join();
+  f.Start();
+  std::atomic<bool> done{false};
+  std::thread effects([&] {
+    for (uint8_t i = 0; !done; ++i)
+      SetLightSyncState({static_cast<uint8_t>(i % 6), static_cast<uint8_t>(i % 7),
+                         static_cast<uint8_t>(i % 17), static_cast<uint8_t>(i & 1), static_cast<uint8_t>(i & 2), i, i, i});
+  });
+  std::thread reader([&] {
+    uint32_t sum = 0;
+    while (!done)
+      for (int led = 0; led < 8; ++led) sum += first.GetLedColor(led);
+    EXPECT_GE(sum, 0u);
+  });
+  std::thread pages([&] {
+    LightSyncRunner::PageList* lists[] = {&f.mice, &f.pads, &f.headsets, &f.keyboards};
+    for (int i = 0; i < 12; ++i) {
+      RecordingPage& page = f.Add(*lists[i % 4], "late", 4);
+      page.Join(i % 3 != 0);
+      first.commandTransport.SetLightSyncFlag(i & 1);
+      first.commandTransport.SetOpen((i >> 1) & 1);
+      std::this_thread::yield();
+    }
+  });
+  pages.join();
+  f.Ticks(64);
+  done = true;
+  effects.join();
+  reader.join();
+  f.Stop();
+  EXPECT_GT(f.runner.WakeCount(), 0u);
 }
 
 }  // namespace
