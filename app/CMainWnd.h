@@ -294,7 +294,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // The device-bar items in position order.
   virtual std::vector<DeviceVersionSource> GetDeviceVersionSources();
   // The selected device when it is a mouse page; null otherwise.
-  virtual std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage() { return nullptr; }
+  virtual std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage();
   void HideToTray(bool pausePolling);
   void OpenSystemSettingsAsync(int n);
   void HandleCopyData(const COPYDATASTRUCT* data);

@@ -5,8 +5,10 @@
 #include "app/CAboutWnd.h"
 #include "app/CMainWnd.h"
 #include "app/CSkinFrame.h"
+#include "app/MouseDpiStagePage.h"
 #include "app/WorkToolReport.h"
 #include "device/CHidTransport.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceModelTable.h"
 #include "dui/core/CControlUI.h"
 #include "platform/bus/PeerWindow.h"
@@ -137,6 +139,12 @@ void CMainWnd::OpenAboutWindow() {
   OpenChild open(m_hAboutWnd, about.GetHWND());
   about.CenterWindow();
   about.ShowModal();
+}
+
+std::unique_ptr<IDpiStagePage> CMainWnd::GetSelectedDpiStagePage() {
+  auto* mouse = dynamic_cast<CQuillmarMouseDevice*>(GetSelectedDevice());
+  if (!mouse) return nullptr;
+  return std::make_unique<MouseDpiStagePage>(*mouse);
 }
 
 void CMainWnd::OpenDpiColorPicker(int n) {

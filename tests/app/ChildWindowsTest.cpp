@@ -4,13 +4,25 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "AppTestSupport.h"
 #include "ChildWindowStandIns.h"
 #include "app/WorkToolReport.h"
 #include "device/CHidTransport.h"
+#include "device/RegisterDevicePages.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/mouse/MouseParameterBlock.h"
+#include "device/tables/DeviceKindTable.h"
+#include "storage/JsonFileHelper.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimDevice.h"
+#include "sim/SimMouse.h"
+#include "sim/SimulatedDevices.h"
 
 using namespace apptest;
 using namespace DuiLib;
@@ -242,6 +254,119 @@ TEST_F(ChildWindowsTest, DpiStageColourRefusesOtherPagesAndStages) {
   EXPECT_EQ(stages.saves, 0);
   EXPECT_EQ(stages.stages.size(), 5u);
   EXPECT_TRUE(trace.Contains("no stage 5"));
+}
+
+// The program's window with the real discovery thread and mouse page over a
+// simulated cable mouse, and the stand-in colour picker.
+class MouseDpiColourTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramSkin();
+    RegisterDevicePages();
+    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
+    previousScreen_ = platform::SetScreenGeometrySource(
+        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
+    clock.emplace();
+    devices = std::make_unique<sim::SimulatedDevices>(
+        std::vector<sim::SimulatedKind>{sim::SimulatedKind::Mouse}, "");
+    simMouse = dynamic_cast<sim::SimMouse*>(devices->Find(sim::SimulatedKind::Mouse));
+    ASSERT_NE(simMouse, nullptr);
+    window = std::make_unique<CMainWnd>();
+    window->m_makeColorPickerWnd = [this] {
+      return std::make_unique<StandInColorPicker>(&picker, confirmColour, chosenColour);
+    };
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    ASSERT_NE(hwnd, nullptr);
+    platform::ProcessPendingMessages();  // "windowinit" starts the discovery thread
+    ASSERT_EQ(window->KindPages(DEVKIND_MOUSE).size(), 1u);
+    page = dynamic_cast<CQuillmarMouseDevice*>(window->KindPages(DEVKIND_MOUSE)[0]);
+    ASSERT_NE(page, nullptr);
+    // The session's closing pause would sleep on the UI thread.
+    CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+    timeouts.endSessionPauseMs = 0;
+    page->commandTransport.SetTimeouts(timeouts);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (window->GetSelectedDevice() != page || !page->commandTransport.IsOpen()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    platform::ProcessPendingMessages();
+  }
+
+  void TearDown() override {
+    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    platform::MessageLoop();
+    devices.reset();
+    SetTrayIconFactory(previousTray_);
+    platform::SetScreenGeometrySource(previousScreen_);
+  }
+
+  std::string ProfileText() const {
+    std::ifstream in(page->GetProfilePath().str());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  testsupport::TraceCapture trace;
+  std::optional<testsupport::FakeClockScope> clock;
+  std::unique_ptr<sim::SimulatedDevices> devices;
+  sim::SimMouse* simMouse = nullptr;
+  std::unique_ptr<CMainWnd> window;
+  HWND hwnd = nullptr;
+  CQuillmarMouseDevice* page = nullptr;
+  ColorPickerRecord picker;
+  bool confirmColour = false;
+  uint32_t chosenColour = 0;
+
+ private:
+  FakeTrayState tray_;
+  TrayIconFactory previousTray_;
+  platform::ScreenGeometrySource previousScreen_;
+};
+
+TEST_F(MouseDpiColourTest, CancelLeavesTheDeviceAndConfirmWritesTheStageColour) {
+  constexpr int kStage = 3;
+  constexpr size_t kColour = MBP_STAGES + kStage * sizeof(DpiStage) + offsetof(DpiStage, red);
+  const std::vector<uint8_t> before = simMouse->ParameterSlot(0);
+  ASSERT_EQ(before.size(), kMouseParameterBlockSize);
+  const std::string profileBefore = ProfileText();
+  const uint32_t swatch = page->GetDpiStageColour(kStage);
+
+  confirmColour = false;
+  window->OpenDpiColorPicker(kStage);
+  EXPECT_EQ(picker.opened, 1);
+  EXPECT_EQ(picker.shownColor, swatch);
+  EXPECT_EQ(simMouse->ParameterSlot(0), before);
+  EXPECT_EQ(ProfileText(), profileBefore);
+  EXPECT_EQ(page->GetDpiStageColour(kStage), swatch);
+
+  confirmColour = true;
+  chosenColour = 0x00A1B2C3;
+  window->OpenDpiColorPicker(kStage);
+  EXPECT_EQ(picker.opened, 2);
+  const std::vector<uint8_t> after = simMouse->ParameterSlot(0);
+  ASSERT_EQ(after.size(), kMouseParameterBlockSize);
+  EXPECT_EQ(after[kColour], 0xA1);
+  EXPECT_EQ(after[kColour + 1], 0xB2);
+  EXPECT_EQ(after[kColour + 2], 0xC3);
+  // The other stages' records stay as they were.
+  for (size_t i = MBP_STAGES; i < MBP_CONSTANT; ++i) {
+    if (i < kColour || i > kColour + 2) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+  }
+  EXPECT_EQ(page->GetDpiStageColour(kStage), 0x00A1B2C3u);
+  const Json::Value saved =
+      JsonFileHelper::ReadJsonFile(page->GetProfilePath())["Device"][0]["DPIStages"]
+                                                                   ["StageDPIs"][kStage];
+  EXPECT_EQ(saved["StageColorR"].asInt(), 0xA1);
+  EXPECT_EQ(saved["StageColorG"].asInt(), 0xB2);
+  EXPECT_EQ(saved["StageColorB"].asInt(), 0xC3);
+
+  // A stage the mouse does not hold opens nothing.
+  window->OpenDpiColorPicker(CQuillmarMouseDevice::kStages);
+  EXPECT_EQ(picker.opened, 2);
 }
 
 TEST(WorkToolReportTest, KindRowsAndZerosAfter) {
