@@ -292,6 +292,12 @@ class MouseDpiColourTest : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     platform::ProcessPendingMessages();
+    // The user's profile, started from the mouse's defaults.
+    page->SetProfileName("p1");
+    page->LoadDefaultProfile();
+    ASSERT_FALSE(ProfileText().empty());
+    // The device holds the profile's block to begin with.
+    ASSERT_EQ(page->WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight()), 1);
   }
 
   void TearDown() override {
@@ -354,7 +360,9 @@ TEST_F(MouseDpiColourTest, CancelLeavesTheDeviceAndConfirmWritesTheStageColour) 
   EXPECT_EQ(after[kColour + 2], 0xC3);
   // The other stages' records stay as they were.
   for (size_t i = MBP_STAGES; i < MBP_CONSTANT; ++i) {
-    if (i < kColour || i > kColour + 2) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    if (i < kColour || i > kColour + 2) {
+      EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
   }
   EXPECT_EQ(page->GetDpiStageColour(kStage), 0x00A1B2C3u);
   const Json::Value saved =
