@@ -1,0 +1,76 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/audiochip/AudioChipLibrary.h"
+
+struct pa_context;
+struct pa_operation;
+struct pa_threaded_mainloop;
+
+namespace platform::audiochip {
+
+// The headset's audio chip as far as Linux can apply it: its PulseAudio sink
+// (render, type 1) and source (capture, type 2), found by the ALSA card that
+// shares the headset's USB device, else by the USB ids in the device's
+// properties. The source's mute and volume are the microphone's; the chip's
+// other properties have no control here: read and write fail, traced once
+// per name. Pulse calls run on their own threaded loop; every wait is bounded.
+class PulseAudioChip : public AudioChipLibrary {
+ public:
+  PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot = "/sys");
+  ~PulseAudioChip() override;
+  PulseAudioChip(const PulseAudioChip&) = delete;
+  PulseAudioChip& operator=(const PulseAudioChip&) = delete;
+
+  // How long one Pulse request may take before it is given up.
+  static constexpr int kWaitMilliseconds = 2000;
+
+  int ConfLibInit() override;
+  int CreateDeviceList() override;
+  int GetDeviceCount(int listKind, uint32_t* count) override;
+  int GetDeviceById(int listKind, uint32_t index, ConfLibDeviceInfo* info) override;
+  int PropertyControl(ConfLibDeviceInfo info, const char* name, uint8_t* value,
+                      const int32_t* aux, int access) override;
+
+  // One Pulse request's answer; public for the callbacks only.
+  struct Request;
+  // The context's state changed (on the loop's thread).
+  void OnContextState(int state);
+
+ private:
+  // Connects to the sound server unless connected: false when it is not there.
+  bool Connect();
+  void Disconnect();
+  // Starts an operation under the loop's lock and waits for its answer, at
+  // most kWaitMilliseconds; an answer that is late is cancelled.
+  bool Run(Request& request, const std::function<pa_operation*(pa_context*)>& start);
+  int ReadSource(uint32_t index, const std::string& name, uint8_t* value);
+  int WriteSource(uint32_t index, const std::string& name, const uint8_t* value);
+  void TraceOnce(const std::string& text);
+
+  uint16_t vendorId_;
+  uint16_t productId_;
+  std::string sysfsRoot_;
+
+  std::mutex callMutex_;  // one caller at a time
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  std::optional<uint32_t> sink_;
+  std::optional<uint32_t> source_;
+
+  std::mutex stateMutex_;  // guards contextState_
+  std::condition_variable stateChanged_;
+  int contextState_ = 0;
+
+  std::mutex traceMutex_;
+  std::set<std::string> traced_;
+};
+
+}  // namespace platform::audiochip

@@ -1,0 +1,239 @@
+#include "platform/audiochip/PulseAudioChip.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/platform/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+using platform::audiochip::ConfLibDeviceInfo;
+using platform::audiochip::kCaptureList;
+using platform::audiochip::kPropertyBufferSize;
+using platform::audiochip::kPropertyRead;
+using platform::audiochip::kPropertyWrite;
+using platform::audiochip::kRenderList;
+using platform::audiochip::PulseAudioChip;
+
+constexpr uint16_t kVendor = 0x0C76;
+constexpr uint16_t kProduct = 0x1630;
+
+// A private sound server: the headset as a null sink and a source over its
+// monitor carrying the headset's USB ids, beside an unrelated sink.
+class PulseAudioChipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.WriteFile(
+        "server.pa",
+        "load-module module-native-protocol-unix auth-anonymous=1 socket=" + Socket() + "\n"
+        "load-module module-null-sink sink_name=speakers\n"
+        "load-module module-null-sink sink_name=headset "
+        "sink_properties=\"device.vendor.id=0x0c76 device.product.id=1630\"\n"
+        "load-module module-remap-source master=headset.monitor source_name=headsetmic "
+        "source_properties=\"device.vendor.id=0C76 device.product.id=0x1630\"\n");
+    const std::string home = folder_.path().string();
+    // As root the server refuses to run unless it is told where its state goes.
+    server_ = std::make_unique<testsupport::ChildProcess>(
+        std::vector<std::string>{"/usr/bin/pulseaudio", "-n", "--daemonize=no",
+                                 "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
+                                 "--log-level=error", "--log-target=file:" + home + "/log",
+                                 "-F", home + "/server.pa"},
+        std::vector<std::string>{"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
+                                 "XDG_CONFIG_HOME=" + home, "PULSE_RUNTIME_PATH=" + home,
+                                 "PULSE_STATE_PATH=" + home, "DBUS_SESSION_BUS_ADDRESS"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!Pactl("info")) {
+      if (!server_->started() || server_->Wait(0) ||
+          std::chrono::steady_clock::now() > deadline) {
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << folder_.ReadFile("log");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    setenv("PULSE_SERVER", ("unix:" + Socket()).c_str(), 1);
+  }
+
+  void TearDown() override { unsetenv("PULSE_SERVER"); }
+
+  std::string Socket() const { return folder_.path().string() + "/native"; }
+
+  // pactl's output against the private server; none when it fails.
+  std::optional<std::string> Pactl(const std::string& arguments) const {
+    const std::string command = "PULSE_SERVER=unix:" + Socket() + " timeout 10 pactl " +
+                                arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return std::nullopt;
+    std::string output;
+    std::array<char, 256> chunk;
+    while (size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), read);
+    if (pclose(pipe) != 0) return std::nullopt;
+    return output;
+  }
+
+  static ConfLibDeviceInfo Endpoint(PulseAudioChip& chip, int list) {
+    uint32_t count = 0;
+    EXPECT_EQ(chip.GetDeviceCount(list, &count), 0);
+    EXPECT_EQ(count, 1u);
+    ConfLibDeviceInfo info{};
+    EXPECT_EQ(chip.GetDeviceById(list, 0, &info), 0);
+    return info;
+  }
+
+  static std::optional<std::string> Read(PulseAudioChip& chip, ConfLibDeviceInfo info,
+                                         const char* name) {
+    std::array<uint8_t, kPropertyBufferSize> value{};
+    if (chip.PropertyControl(info, name, value.data(), nullptr, kPropertyRead) != 0) {
+      return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(value.data()));
+  }
+
+  template <typename T>
+  static int Write(PulseAudioChip& chip, ConfLibDeviceInfo info, const char* name, T number) {
+    std::array<uint8_t, kPropertyBufferSize> value{};
+    std::memcpy(value.data(), &number, sizeof number);
+    return chip.PropertyControl(info, name, value.data(), nullptr, kPropertyWrite);
+  }
+
+  testsupport::TempFolder folder_;
+  std::unique_ptr<testsupport::ChildProcess> server_;
+};
+
+TEST_F(PulseAudioChipTest, TheHeadsetsSinkAndSourceAreItsEndpoints) {
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.ConfLibInit(), 0);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  const ConfLibDeviceInfo render = Endpoint(chip, kRenderList);
+  const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
+  EXPECT_EQ(render.type, 1u);
+  EXPECT_EQ(render.state, 1u);
+  EXPECT_EQ(capture.type, 2u);
+  EXPECT_EQ(capture.state, 1u);
+  const std::string sinks = Pactl("list sinks short").value_or("");
+  EXPECT_NE(sinks.find(std::to_string(render.word0) + "\theadset\t"), std::string::npos) << sinks;
+  EXPECT_EQ(Read(chip, render, "GetSupportFeature"), "0,0,0,0,0,0,0");
+  EXPECT_EQ(Read(chip, capture, "GetSupportFeature"), "0,0,0,0,0,0,0");
+
+  // Other ids: nothing of the server is the headset.
+  PulseAudioChip other(kVendor, kProduct + 1, "/nonexistent");
+  ASSERT_EQ(other.CreateDeviceList(), 0);
+  uint32_t count = 9;
+  EXPECT_EQ(other.GetDeviceCount(kRenderList, &count), 0);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(other.GetDeviceCount(kCaptureList, &count), 0);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(PulseAudioChipTest, MicrophoneLevelsAndMuteActOnTheSource) {
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.ConfLibInit(), 0);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
+
+  struct Case {
+    float written;
+    const char* percent;
+    int readBack;  // the read text × 100, rounded
+  };
+  for (const Case& c : {Case{0.57f, "57%", 57}, Case{0.53f, "53%", 53}, Case{1.5f, "100%", 100},
+                        Case{-0.2f, "0%", 0}}) {
+    SCOPED_TRACE(c.written);
+    ASSERT_EQ(Write(chip, capture, "VolumeScalarControl", c.written), 0);
+    EXPECT_NE(Pactl("get-source-volume headsetmic").value_or("").find(c.percent),
+              std::string::npos);
+    const auto text = Read(chip, capture, "VolumeScalarControl");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::lround(std::stod(*text) * 100), c.readBack) << *text;
+  }
+  const float nan = std::nanf("");
+  EXPECT_NE(Write(chip, capture, "VolumeScalarControl", nan), 0);
+
+  ASSERT_EQ(Write(chip, capture, "VolumeControl", -6.0f), 0);
+  const auto decibels = Read(chip, capture, "VolumeControl");
+  ASSERT_TRUE(decibels);
+  EXPECT_NEAR(std::stod(*decibels), -6.0, 0.05);
+
+  ASSERT_EQ(Write(chip, capture, "MuteControl", int32_t{1}), 0);
+  EXPECT_NE(Pactl("get-source-mute headsetmic").value_or("").find("yes"), std::string::npos);
+  EXPECT_EQ(Read(chip, capture, "MuteControl"), "1");
+  ASSERT_EQ(Write(chip, capture, "MuteControl", int32_t{0}), 0);
+  EXPECT_NE(Pactl("get-source-mute headsetmic").value_or("").find("no"), std::string::npos);
+  EXPECT_EQ(Read(chip, capture, "MuteControl"), "0");
+}
+
+TEST_F(PulseAudioChipTest, PropertiesWithoutControlFailAndAreTracedOnce) {
+  testsupport::TraceCapture trace;
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  const ConfLibDeviceInfo render = Endpoint(chip, kRenderList);
+  const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(Read(chip, render, "Enable_EQ_GFX"));
+    EXPECT_NE(Write(chip, render, "Enable_EQ_GFX", int32_t{1}), 0);
+    EXPECT_FALSE(Read(chip, capture, "GetAAMaxVol"));
+    EXPECT_NE(Write(chip, capture, "AAVolumeScalarControl", 0.5f), 0);
+    // The microphone's controls belong to the source, not the sink.
+    EXPECT_FALSE(Read(chip, render, "MuteControl"));
+  }
+  EXPECT_EQ(trace.Count("\"Enable_EQ_GFX\""), 1u);
+  EXPECT_EQ(trace.Count("\"GetAAMaxVol\""), 1u);
+  EXPECT_EQ(trace.Count("\"AAVolumeScalarControl\""), 1u);
+  EXPECT_NE(Write(chip, render, "GetSupportFeature", int32_t{1}), 0);
+}
+
+TEST_F(PulseAudioChipTest, EndpointsGoWithTheSinkAndSource) {
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
+  const std::string modules = Pactl("list modules short").value_or("");
+  for (const char* module : {"module-remap-source", "module-null-sink\tsink_name=headset"}) {
+    const size_t at = modules.find(module);
+    ASSERT_NE(at, std::string::npos) << modules;
+    const size_t lineStart = modules.rfind('\n', at) + 1;
+    ASSERT_TRUE(Pactl("unload-module " + modules.substr(lineStart, modules.find('\t', lineStart) -
+                                                                        lineStart)));
+  }
+  // The stale endpoint fails, read and write alike, before and after the list is made anew.
+  EXPECT_FALSE(Read(chip, capture, "MuteControl"));
+  EXPECT_NE(Write(chip, capture, "MuteControl", int32_t{1}), 0);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  uint32_t count = 9;
+  EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
+  EXPECT_EQ(count, 0u);
+  EXPECT_FALSE(Read(chip, capture, "MuteControl"));
+}
+
+TEST(PulseAudioChipNoServerTest, NoServerMeansNoEndpointsWithoutFailingInit) {
+  testsupport::TempFolder folder;
+  setenv("PULSE_SERVER", ("unix:" + folder.str() + "absent").c_str(), 1);
+  testsupport::TraceCapture trace;
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  EXPECT_EQ(chip.ConfLibInit(), 0);
+  EXPECT_NE(chip.CreateDeviceList(), 0);
+  uint32_t count = 9;
+  EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
+  EXPECT_EQ(count, 0u);
+  ConfLibDeviceInfo info{};
+  EXPECT_NE(chip.GetDeviceById(kCaptureList, 0, &info), 0);
+  EXPECT_NE(chip.PropertyControl({0, 2, 0, 1}, "MuteControl", reinterpret_cast<uint8_t*>(&count),
+                                 nullptr, kPropertyRead),
+            0);
+  EXPECT_EQ(trace.Count("no PulseAudio server"), 1u);
+  unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
