@@ -10,6 +10,9 @@
 #include "dui/layout/CTabLayoutUI.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
+#include "storage/CBasicProfiledata.h"
+#include "storage/CDeviceProfileUI.h"
 
 using DuiLib::CControlUI;
 using DuiLib::CDuiString;
@@ -66,16 +69,48 @@ void* CQuillmarUSBDevice::GetInterface(const CDuiString& name) {
 
 void CQuillmarUSBDevice::InitPage() {
   if (pageXml.IsEmpty()) {
-    keyCount = 0;
-    ledCount = 0;
-    ledColors.Resize(0);
-    lightButtons.clear();
-    keyButtons.clear();
+    ClearPageButtons();
     if (lightEngine) lightEngine->SetKeyEffects({});
     return;
   }
   selectPanel = FindSelectPanel(this);
   BindKeyButtons(selectPanel, keyButtons, lightButtons);
+}
+
+void CQuillmarUSBDevice::ClearPageButtons() {
+  keyCount = 0;
+  ledCount = 0;
+  ledColors.Resize(0);
+  lightButtons.clear();
+  keyButtons.clear();
+}
+
+void CQuillmarUSBDevice::BindProfilePanel() {
+  auto* profiles =
+      dynamic_cast<CDeviceProfileUI*>(FindSubControl(skin::DeviceProfile_xml::DeviceProfileItem));
+  if (profiles == nullptr) return;
+  profilePanel = profiles;
+  profiles->SetDeviceKind(deviceType);
+  profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
+  profiles->InitProfiles();
+  profiles->SelectPageTab(1);
+  profileName = profiles->GetSelectedProfileId();
+}
+
+bool CQuillmarUSBDevice::BindLightPanel() {
+  CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem);
+  if (light == nullptr || light->GetInterface(ILightControl::kInterfaceName) == nullptr) {
+    return false;
+  }
+  lightPanel = light;
+  return true;
+}
+
+void CQuillmarUSBDevice::SetProfilePaths(CBasicProfiledata& profile) const {
+  const CDuiString folder = GetUserDataFolder();
+  profile.SetDefaultProfilePath(GetDefaultProfilePath());
+  profile.SetUserProfilePath(folder + profileName + ".Json");
+  profile.SetCustomLightListPath(folder + lightConfigName + ".config");
 }
 
 void CQuillmarUSBDevice::SetLedColor(int index, uint32_t color) {

@@ -27,6 +27,7 @@
 // The page's profile selector (a storage control); the device classes
 // configure it when they build their page.
 class CDeviceProfileUI;
+class CBasicProfiledata;
 class ILightControl;
 
 namespace DuiLib {
@@ -249,6 +250,15 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // ovrin_light.config at lightListIndex; a list whose source array is
   // missing keeps its content, except the macro names, which start empty.
   void LoadPanelListFiles(const char* macroFile = "macro.config");
+  // A page without a layout: no keys, LEDs or buttons.
+  void ClearPageButtons();
+  // Binds the page's profile selector, when it has one, to the kind's folders
+  // and takes the selected profile's name.
+  void BindProfilePanel();
+  // Binds the page's light control; false when the page has none.
+  bool BindLightPanel();
+  // The profile's default, user and custom light-list paths for profileName.
+  void SetProfilePaths(CBasicProfiledata& profile) const;
   // Keyboard and mouse: reads the status block (unless closed, paused or out
   // of the receiver's range), marks byte 3 with the receiver link, hands it
   // to the battery strip and sends its byte 4 to the main window.

@@ -45,32 +45,15 @@ void CQuillmarLightingDevice::SetParameterBlock(const LightingParameterBlock& bl
 
 bool CQuillmarLightingDevice::BuildLightingPage(const char* containerName) {
   if (pageXml.IsEmpty()) {
-    keyCount = 0;
-    ledCount = 0;
-    ledColors.Resize(0);
-    lightButtons.clear();
-    keyButtons.clear();
+    ClearPageButtons();
     return false;
   }
   CControlUI* container = FindSubControl(containerName);
   if (container == nullptr) return false;
   BindKeyButtons(container, keyButtons, lightButtons);
   if (selectPanel == nullptr) selectPanel = container;
-  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(
-          FindSubControl(skin::DeviceProfile_xml::DeviceProfileItem))) {
-    profilePanel = profiles;
-    profiles->SetDeviceKind(deviceType);
-    profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
-    profiles->InitProfiles();
-    profiles->SelectPageTab(1);
-    profileName = profiles->GetSelectedProfileId();
-  }
-  if (CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem)) {
-    if (light->GetInterface(ILightControl::kInterfaceName) != nullptr) {
-      lightPanel = light;
-      LoadPanelLists();
-    }
-  }
+  BindProfilePanel();
+  if (BindLightPanel()) LoadPanelLists();
   return true;
 }
 
@@ -143,13 +126,7 @@ void CQuillmarLightingDevice::ReadStatus() {
   if (mainWindow != nullptr) ::SendMessage(mainWindow, kDeviceStatusMessage, status[4], 0);
 }
 
-void CQuillmarLightingDevice::UpdateProfilePaths() {
-  const CDuiString folder = GetUserDataFolder();
-  CBasicProfiledata& profile = Profile();
-  profile.SetDefaultProfilePath(GetDefaultProfilePath());
-  profile.SetUserProfilePath(folder + profileName + ".Json");
-  profile.SetCustomLightListPath(folder + lightConfigName + ".config");
-}
+void CQuillmarLightingDevice::UpdateProfilePaths() { SetProfilePaths(Profile()); }
 
 CDuiString CQuillmarLightingDevice::GetProfilePath() { return Profile().GetUserProfilePath(); }
 

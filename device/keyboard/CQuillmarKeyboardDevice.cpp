@@ -65,11 +65,7 @@ void CQuillmarKeyboardDevice::InitPage() {
 
 void CQuillmarKeyboardDevice::BuildPage() {
   if (pageXml.IsEmpty()) {
-    keyCount = 0;
-    ledCount = 0;
-    ledColors.Resize(0);
-    lightButtons.clear();
-    keyButtons.clear();
+    ClearPageButtons();
     lightEngine->SetKeyEffects({});
     return;
   }
@@ -78,21 +74,8 @@ void CQuillmarKeyboardDevice::BuildPage() {
   BindKeyButtons(container, keyButtons, lightButtons);
   if (selectPanel == nullptr) selectPanel = container;
 
-  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(
-          FindSubControl(skin::DeviceProfile_xml::DeviceProfileItem))) {
-    profilePanel = profiles;
-    profiles->SetDeviceKind(deviceType);
-    profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
-    profiles->InitProfiles();
-    profiles->SelectPageTab(1);
-    profileName = profiles->GetSelectedProfileId();
-  }
-  if (CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem)) {
-    if (light->GetInterface(ILightControl::kInterfaceName) != nullptr) {
-      lightPanel = light;
-      LoadPanelLists();
-    }
-  }
+  BindProfilePanel();
+  if (BindLightPanel()) LoadPanelLists();
   // The macro and key-assignment panels bind here once their classes exist.
   macroPanel = nullptr;
   keySetPanel = nullptr;
@@ -183,12 +166,7 @@ void CQuillmarKeyboardDevice::StoreHardwareProfile(int profile, int) {
   parameterState.hardwareProfile = static_cast<uint8_t>(profile & 0x0F);
 }
 
-void CQuillmarKeyboardDevice::UpdateProfilePaths() {
-  const CDuiString folder = GetUserDataFolder();
-  profileData.SetDefaultProfilePath(GetDefaultProfilePath());
-  profileData.SetUserProfilePath(folder + profileName + ".Json");
-  profileData.SetCustomLightListPath(folder + lightConfigName + ".config");
-}
+void CQuillmarKeyboardDevice::UpdateProfilePaths() { SetProfilePaths(profileData); }
 
 CDuiString CQuillmarKeyboardDevice::GetProfilePath() { return profileData.GetUserProfilePath(); }
 

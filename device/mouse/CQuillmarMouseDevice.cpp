@@ -66,12 +66,7 @@ void CQuillmarMouseDevice::StoreHardwareProfile(int profile, int value) {
   if (value >= 0) rawBlock[MBP_ACTIVE_STAGE] = static_cast<uint8_t>(value);
 }
 
-void CQuillmarMouseDevice::UpdateProfilePaths() {
-  const CDuiString folder = GetUserDataFolder();
-  profileData.SetDefaultProfilePath(GetDefaultProfilePath());
-  profileData.SetUserProfilePath(folder + profileName + ".Json");
-  profileData.SetCustomLightListPath(folder + lightConfigName + ".config");
-}
+void CQuillmarMouseDevice::UpdateProfilePaths() { SetProfilePaths(profileData); }
 
 CDuiString CQuillmarMouseDevice::GetProfilePath() { return profileData.GetUserProfilePath(); }
 

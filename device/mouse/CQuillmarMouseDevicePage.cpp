@@ -121,11 +121,7 @@ CDuiString CQuillmarMouseDevice::LanguageText(const char* key) {
 
 void CQuillmarMouseDevice::BuildPage() {
   if (pageXml.IsEmpty()) {
-    keyCount = 0;
-    ledCount = 0;
-    ledColors.Resize(0);
-    lightButtons.clear();
-    keyButtons.clear();
+    ClearPageButtons();
     lightEngine->SetKeyEffects({});
     return;
   }
@@ -140,18 +136,8 @@ void CQuillmarMouseDevice::BuildPage() {
   }
   if (selectPanel == nullptr) return;
 
-  if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(
-          FindSubControl(skin::DeviceProfile_xml::DeviceProfileItem))) {
-    profilePanel = profiles;
-    profiles->SetDeviceKind(deviceType);
-    profiles->SetFolders(GetUserDataFolder(), GetDefaultProfilePath());
-    profiles->InitProfiles();
-    profiles->SelectPageTab(1);
-    profileName = profiles->GetSelectedProfileId();
-  }
-  if (CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem)) {
-    if (light->GetInterface(ILightControl::kInterfaceName) != nullptr) lightPanel = light;
-  }
+  BindProfilePanel();
+  BindLightPanel();
   // The mode codes are needed by the first parameter read, panel or not.
   LoadPanelLists();
   // The macro, key-assignment and recoil panels bind here once their classes exist.
