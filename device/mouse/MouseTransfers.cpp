@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/keys/KeyTableRead.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
@@ -22,41 +23,14 @@ bool Reachable(CHidTransport& transport, const char* what) {
   return true;
 }
 
-bool ReadAll(CHidTransport& transport, MouseDeviceTables& tables) {
-  int result = transport.ReadDeviceInfo(tables.deviceInfo.data());
-  if (result != HID_OK) {
-    Trace("device information read failed (" + std::to_string(result) + ")");
-    return false;
-  }
-  const int keys = tables.deviceInfo[5];
-  if (!transport.SetBlockSize(static_cast<uint16_t>(keys * 3))) {
-    Trace(std::to_string(keys) + " key positions do not fit a key table: tables not read");
-    return false;
-  }
-  result = transport.ReadKeyTable(tables.image.bytes.data());
-  if (result != HID_OK) {
-    Trace("key table read failed (" + std::to_string(result) + ")");
-    return false;
-  }
-  tables.image.keyCount = keys;
-  tables.image.valid = true;
-  return true;
-}
-
 }  // namespace
 
 std::optional<MouseDeviceTables> ReadMouseDeviceTables(CHidTransport& transport) {
   if (!Reachable(transport, "tables not read")) return std::nullopt;
-  int result = transport.BeginSession();
-  if (result != HID_OK) {
-    Trace("tables not read: session not begun (" + std::to_string(result) + ")");
+  MouseDeviceTables tables;
+  if (!ReadKeyTablesInSession(transport, "mouse", tables.deviceInfo, tables.image, nullptr)) {
     return std::nullopt;
   }
-  MouseDeviceTables tables;
-  const bool read = ReadAll(transport, tables);
-  result = transport.EndSession();
-  if (!read) return std::nullopt;
-  if (result != HID_OK) Trace("tables read; session end failed (" + std::to_string(result) + ")");
   return tables;
 }
 
