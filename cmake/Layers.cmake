@@ -41,3 +41,12 @@ function(tq580_add_test_suite name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
+
+# The kinds' mode lists and profile templates, copied beside a target's
+# executable, where the device pages read them.
+function(tq580_copy_default_data target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/DefaultData
+            $<TARGET_FILE_DIR:${target}>/DefaultData
+    VERBATIM)
+endfunction()
