@@ -18,6 +18,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyDevice.h"
 #include "tests/device/DevicePageSupport.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -445,31 +446,12 @@ TEST(DeviceFolders, DefaultProfileIsBesideTheExecutableKeepingTheKindsCase) {
   }
 }
 
-class ScopedDataHome {
- public:
-  explicit ScopedDataHome(const std::string& folder) {
-    if (const char* old = std::getenv("XDG_DATA_HOME")) previous_ = old, hadPrevious_ = true;
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  }
-  ~ScopedDataHome() {
-    if (hadPrevious_) {
-      setenv("XDG_DATA_HOME", previous_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-
- private:
-  std::string previous_;
-  bool hadPrevious_ = false;
-};
-
 TEST(DeviceFolders, UserDataFolderOfTheHeadsetIsCreatedLevelByLevel) {
   testsupport::TempFolder temp;
   // A data home deeper than the designed 260-character buffer held.
   const std::string level(100, 'd');
   const std::string home = temp.str() + level + "/" + level + "/" + level;
-  ScopedDataHome scope(home);
+  testsupport::DataHomeScope scope(home);
   TestDevice device;
   device.SetKindName("HD");
   const std::string folder = device.GetUserDataFolder().str();
@@ -481,7 +463,7 @@ TEST(DeviceFolders, AnUnwritableDataHomeStillGivesThePathAndTraces) {
   testsupport::TempFolder temp;
   const std::string blocker = temp.str() + "file";
   temp.WriteFile("file", "not a folder");
-  ScopedDataHome scope(blocker);
+  testsupport::DataHomeScope scope(blocker);
   testsupport::TraceCapture trace;
   TestDevice device;
   device.SetKindName("keyboard");

@@ -24,6 +24,7 @@
 #include "device/headset/AudioDeviceRecords.h"
 #include "sim/SimAudioChip.h"
 #include "sim/SimHeadset.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace lightingtest {
@@ -151,8 +152,6 @@ class LightingPageTest : public ::testing::Test {
     previousBus_ = platform::hid::SetCurrentHidBus(&bus_);
     ResetAudioDevices();
     previousChip_ = platform::audiochip::SetAudioChipLibrary(&chip);
-    if (const char* old = std::getenv("XDG_DATA_HOME")) previousHome_ = old;
-    setenv("XDG_DATA_HOME", home_.str().c_str(), 1);
     if constexpr (kHeadset) {
       device_ = std::make_unique<sim::SimHeadset>(
           bus_, sim::SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3, &sim::kHeadsetDescriptor,
@@ -197,11 +196,6 @@ class LightingPageTest : public ::testing::Test {
     platform::hid::SetCurrentHidBus(previousBus_);
     platform::audiochip::SetAudioChipLibrary(previousChip_);
     ResetAudioDevices();
-    if (previousHome_.empty()) {
-      unsetenv("XDG_DATA_HOME");
-    } else {
-      setenv("XDG_DATA_HOME", previousHome_.c_str(), 1);
-    }
   }
 
   void Open() {
@@ -244,7 +238,7 @@ class LightingPageTest : public ::testing::Test {
   platform::FakeClock clock_;
   platform::Clock* previousClock_ = platform::SetCurrentClock(&clock_);  // undone by ~FakeClock
   testsupport::TempFolder home_;
-  std::string previousHome_;
+  testsupport::DataHomeScope dataHome_{home_.str()};
   platform::hid::SimulatedBus bus_;
   platform::hid::HidBus* previousBus_ = nullptr;
   platform::audiochip::AudioChipLibrary* previousChip_ = nullptr;

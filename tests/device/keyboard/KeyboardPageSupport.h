@@ -19,6 +19,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyboard.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -101,8 +102,6 @@ class KeyboardPageTest : public ::testing::Test {
  public:
   void SetUp() override {
     previousBus_ = platform::hid::SetCurrentHidBus(&bus_);
-    if (const char* old = std::getenv("XDG_DATA_HOME")) previousHome_ = old;
-    setenv("XDG_DATA_HOME", home_.str().c_str(), 1);
     keyboard_ = std::make_unique<sim::SimKeyboard>(
         bus_, sim::SimDevice::Identity{0x320F, 0x505B, 0x50EC, 0x0100, 1,
                                        &sim::kVendorInterfaceDescriptor, false, "keyboard"});
@@ -133,11 +132,6 @@ class KeyboardPageTest : public ::testing::Test {
     page->commandTransport.CloseInterfaces();
     keyboard_.reset();
     platform::hid::SetCurrentHidBus(previousBus_);
-    if (previousHome_.empty()) {
-      unsetenv("XDG_DATA_HOME");
-    } else {
-      setenv("XDG_DATA_HOME", previousHome_.c_str(), 1);
-    }
   }
 
   void Open(int link) {
@@ -192,7 +186,7 @@ class KeyboardPageTest : public ::testing::Test {
  protected:
   testsupport::FakeClockScope clock_;
   testsupport::TempFolder home_;
-  std::string previousHome_;
+  testsupport::DataHomeScope dataHome_{home_.str()};
   platform::hid::SimulatedBus bus_;
   platform::hid::HidBus* previousBus_ = nullptr;
   std::unique_ptr<sim::SimKeyboard> keyboard_;

@@ -21,6 +21,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimMouse.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace mousetest {
@@ -103,8 +104,6 @@ class MousePageTest : public ::testing::Test {
  public:
   void SetUp() override {
     previousBus_ = platform::hid::SetCurrentHidBus(&bus_);
-    if (const char* old = std::getenv("XDG_DATA_HOME")) previousHome_ = old;
-    setenv("XDG_DATA_HOME", home_.str().c_str(), 1);
     mouse_ = std::make_unique<sim::SimMouse>(
         bus_, sim::SimDevice::Identity{0x320F, 0x7074, 0x221D, 0x0100, 1,
                                        &sim::kVendorInterfaceDescriptor, false, "mouse"});
@@ -138,11 +137,6 @@ class MousePageTest : public ::testing::Test {
     page->commandTransport.CloseInterfaces();
     mouse_.reset();
     platform::hid::SetCurrentHidBus(previousBus_);
-    if (previousHome_.empty()) {
-      unsetenv("XDG_DATA_HOME");
-    } else {
-      setenv("XDG_DATA_HOME", previousHome_.c_str(), 1);
-    }
   }
 
   void Open(int link) {
@@ -184,7 +178,7 @@ class MousePageTest : public ::testing::Test {
   platform::FakeClock clock_;
   platform::Clock* previousClock_ = platform::SetCurrentClock(&clock_);  // undone by ~FakeClock
   testsupport::TempFolder home_;
-  std::string previousHome_;
+  testsupport::DataHomeScope dataHome_{home_.str()};
   platform::hid::SimulatedBus bus_;
   platform::hid::HidBus* previousBus_ = nullptr;
   std::unique_ptr<sim::SimMouse> mouse_;
