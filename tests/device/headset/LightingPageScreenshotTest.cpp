@@ -5,28 +5,25 @@
 // breathing over the static colour); saved as PNG for review.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QImage>
 #include <cstdlib>
 #include <string>
 
-#include "controls/RegisterControls.h"
-#include "device/RegisterDevicePages.h"
 #include "device/headset/AudioDeviceRecords.h"
 #include "device/headset/CQuillmarHS6533Device.h"
 #include "device/mousepad/CQuillmarMousePadDevice.h"
 #include "device/tables/DeviceTypes.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
-#include "dui/core/CResourceManager.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimAudioChip.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimHeadset.h"
 #include "skin/SkinContract.h"
-#include "storage/CDeviceProfileUI.h"
+#include "tests/device/PageScreenshotSupport.h"
 #include "tests/device/light/LightThreadDriver.h"
 #include "tests/dui/SkinTestWindow.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,31 +39,11 @@ class SteppedHeadset : public CQuillmarHS6533Device {
   LightThread& Thread() { return *lightThread; }
 };
 
-// What the main window builds for a page: its composite panels from their
-// files, the profile selector by its class.
-class ShellCallback : public DuiLib::IDialogBuilderCallback {
- public:
-  explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
-  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
-    const std::string name = tag;
-    if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
-    if (name == "QuillmarMousePadDevice") return new SteppedPad;
-    if (name == "QuillmarHS6533Device") return new SteppedHeadset;
-    for (const skin::SkinComposite& composite : skin::kComposites) {
-      if (name != composite.tag) continue;
-      DuiLib::CDialogBuilder builder;
-      return builder.Create(DuiLib::CDuiString(composite.file), nullptr, this, &manager_);
-    }
-    return DuiLib::CreateCustomControl(tag);
-  }
-
- private:
-  DuiLib::CPaintManagerUI& manager_;
-};
-
-std::string SourceFolder() {
-  const char* root = std::getenv("TQ580_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/";
+// The test's own classes for the shell's page builder.
+DuiLib::CControlUI* CreateTestControl(const std::string& tag) {
+  if (tag == "QuillmarMousePadDevice") return new SteppedPad;
+  if (tag == "QuillmarHS6533Device") return new SteppedHeadset;
+  return nullptr;
 }
 
 struct PageCase {
@@ -86,16 +63,8 @@ TEST_P(LightingPageScreenshot, ConnectedWithAStaticColour) {
   const PageCase& c = GetParam();
   testsupport::FakeClockScope clock;
   testsupport::TempFolder home;
-  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
-  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
-  for (const char* file : {"Simplified_Chinese.ttf", "NotoSansCJKtc-Regular.otf"}) {
-    QFontDatabase::addApplicationFont(fonts + "/" + file);
-  }
-  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
-  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
-  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
-  DuiLib::RegisterCustomControls();
-  RegisterDevicePages();
+  testsupport::DataHomeScope dataHome(home.str());
+  devicetest::LoadSkinForScreenshots();
 
   platform::hid::SimulatedBus bus;
   platform::hid::HidBus* previousBus = platform::hid::SetCurrentHidBus(&bus);
@@ -115,7 +84,7 @@ TEST_P(LightingPageScreenshot, ConnectedWithAStaticColour) {
   ASSERT_TRUE(device->Plug());
   {
     DuiLib::CPaintManagerUI manager;
-    ShellCallback callback(manager);
+    devicetest::ShellCallback callback(manager, CreateTestControl);
     DuiLib::CDialogBuilder builder;
     DuiLib::CControlUI* root =
         builder.Create(DuiLib::CDuiString(c.file), nullptr, &callback, &manager);
@@ -166,7 +135,6 @@ TEST_P(LightingPageScreenshot, ConnectedWithAStaticColour) {
   platform::audiochip::SetAudioChipLibrary(previousChip);
   ResetAudioDevices();
   platform::hid::SetCurrentHidBus(previousBus);
-  unsetenv("XDG_DATA_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,6 @@
 // reassigned key and a selected key; saved as PNG for review.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "controls/RegisterControls.h"
 #include "device/ILightControl.h"
-#include "device/RegisterDevicePages.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
-#include "dui/core/CResourceManager.h"
 #include "dui/layout/CVerticalLayoutUI.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
@@ -26,8 +22,10 @@
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/device/PageScreenshotSupport.h"
 #include "tests/device/light/LightThreadDriver.h"
 #include "tests/dui/SkinTestWindow.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,8 +46,6 @@ class StandInLightPanel : public DuiLib::CHorizontalLayoutUI, public ILightContr
   int customMode = 1;
 };
 
-// What the main window builds for a page: its composite panels from their
-// files, the profile selector by its class.
 // The keyboard page with its light thread in view, so the test can step it.
 class SteppedKeyboard : public CQuillmarKeyboardDevice {
  public:
@@ -57,29 +53,11 @@ class SteppedKeyboard : public CQuillmarKeyboardDevice {
   LedFrame& Leds() { return ledColors; }
 };
 
-class ShellCallback : public DuiLib::IDialogBuilderCallback {
- public:
-  explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
-  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
-    const std::string name = tag;
-    if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
-    if (name == "LightControl") return new StandInLightPanel;
-    if (name == "QuillmarKeyboardDevice") return new SteppedKeyboard;
-    for (const skin::SkinComposite& composite : skin::kComposites) {
-      if (name != composite.tag) continue;
-      DuiLib::CDialogBuilder builder;
-      return builder.Create(DuiLib::CDuiString(composite.file), nullptr, this, &manager_);
-    }
-    return DuiLib::CreateCustomControl(tag);
-  }
-
- private:
-  DuiLib::CPaintManagerUI& manager_;
-};
-
-std::string SourceFolder() {
-  const char* root = std::getenv("TQ580_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/";
+// The test's own classes for the shell's page builder.
+DuiLib::CControlUI* CreateTestControl(const std::string& tag) {
+  if (tag == "LightControl") return new StandInLightPanel;
+  if (tag == "QuillmarKeyboardDevice") return new SteppedKeyboard;
+  return nullptr;
 }
 
 // Hue around the colour wheel by LED slot.
@@ -104,16 +82,8 @@ using Scene = std::function<void(SteppedKeyboard* page, DuiLib::CPaintManagerUI&
 void WithConnectedPage(const Scene& scene) {
   testsupport::FakeClockScope clock;
   testsupport::TempFolder home;
-  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
-  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
-  for (const char* file : {"Simplified_Chinese.ttf", "NotoSansCJKtc-Regular.otf"}) {
-    QFontDatabase::addApplicationFont(fonts + "/" + file);
-  }
-  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
-  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
-  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
-  DuiLib::RegisterCustomControls();
-  RegisterDevicePages();
+  testsupport::DataHomeScope dataHome(home.str());
+  devicetest::LoadSkinForScreenshots();
 
   platform::hid::SimulatedBus bus;
   platform::hid::HidBus* previousBus = platform::hid::SetCurrentHidBus(&bus);
@@ -129,7 +99,7 @@ void WithConnectedPage(const Scene& scene) {
 
   {
     DuiLib::CPaintManagerUI manager;
-    ShellCallback callback(manager);
+    devicetest::ShellCallback callback(manager, CreateTestControl);
     DuiLib::CDialogBuilder builder;
     DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::keyboarddevice_xml::kFile),
                                               nullptr, &callback, &manager);
@@ -170,7 +140,6 @@ void WithConnectedPage(const Scene& scene) {
     transport.CloseInterfaces();
   }
   platform::hid::SetCurrentHidBus(previousBus);
-  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

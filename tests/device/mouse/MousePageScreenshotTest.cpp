@@ -4,28 +4,26 @@
 // and the key being edited; saved as PNG for review.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QImage>
 #include <cstdlib>
 #include <string>
 
-#include "controls/RegisterControls.h"
-#include "device/RegisterDevicePages.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
-#include "dui/core/CResourceManager.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimMouse.h"
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/device/PageScreenshotSupport.h"
 #include "tests/device/light/LightThreadDriver.h"
 #include "tests/dui/SkinTestWindow.h"
+#include "tests/support/DataHomeScope.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,45 +35,17 @@ class SteppedMouse : public CQuillmarMouseDevice {
   LightThread& Thread() { return *lightThread; }
 };
 
-// What the main window builds for a page: its composite panels from their
-// files, the profile selector by its class.
-class ShellCallback : public DuiLib::IDialogBuilderCallback {
- public:
-  explicit ShellCallback(DuiLib::CPaintManagerUI& manager) : manager_(manager) {}
-  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
-    const std::string name = tag;
-    if (name == "DeviceProfile") return CDeviceProfileUI::CreateControl();
-    if (name == "QuillmarMouseDevice") return new SteppedMouse;
-    for (const skin::SkinComposite& composite : skin::kComposites) {
-      if (name != composite.tag) continue;
-      DuiLib::CDialogBuilder builder;
-      return builder.Create(DuiLib::CDuiString(composite.file), nullptr, this, &manager_);
-    }
-    return DuiLib::CreateCustomControl(tag);
-  }
-
- private:
-  DuiLib::CPaintManagerUI& manager_;
-};
-
-std::string SourceFolder() {
-  const char* root = std::getenv("TQ580_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/";
+// The test's own classes for the shell's page builder.
+DuiLib::CControlUI* CreateTestControl(const std::string& tag) {
+  if (tag == "QuillmarMouseDevice") return new SteppedMouse;
+  return nullptr;
 }
 
 TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
   testsupport::FakeClockScope clock;
   testsupport::TempFolder home;
-  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
-  const QString fonts = QString::fromLocal8Bit(qgetenv("TQ580_FONT_DIR"));
-  for (const char* file : {"Simplified_Chinese.ttf", "NotoSansCJKtc-Regular.otf"}) {
-    QFontDatabase::addApplicationFont(fonts + "/" + file);
-  }
-  DuiLib::CPaintManagerUI::SetResourcePath((SourceFolder() + "skin/").c_str());
-  DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
-  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
-  DuiLib::RegisterCustomControls();
-  RegisterDevicePages();
+  testsupport::DataHomeScope dataHome(home.str());
+  devicetest::LoadSkinForScreenshots();
 
   platform::hid::SimulatedBus bus;
   platform::hid::HidBus* previousBus = platform::hid::SetCurrentHidBus(&bus);
@@ -93,7 +63,7 @@ TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
 
   {
     DuiLib::CPaintManagerUI manager;
-    ShellCallback callback(manager);
+    devicetest::ShellCallback callback(manager, CreateTestControl);
     DuiLib::CDialogBuilder builder;
     DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::mousedevice_xml::kFile),
                                               nullptr, &callback, &manager);
@@ -152,7 +122,6 @@ TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
     transport.CloseInterfaces();
   }
   platform::hid::SetCurrentHidBus(previousBus);
-  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
