@@ -9,6 +9,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/trace/DebugOutput.h"
+#include "sim/HexText.h"
 #include "sim/SimDescriptors.h"
 #include "storage/JsonFileHelper.h"
 
@@ -26,16 +27,6 @@ uint16_t Checksum(const uint8_t* report) {
   uint32_t sum = 0;
   for (size_t i = 3; i < kReport; ++i) sum += report[i];
   return static_cast<uint16_t>(sum & 0xFFFF);
-}
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char digits[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += digits;
-  }
-  return text;
 }
 
 void Trace(const std::string& name, const char* what, uint8_t command) {

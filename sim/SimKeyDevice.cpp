@@ -1,26 +1,16 @@
 #include "sim/SimKeyDevice.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "device/keys/KeyKindRow.h"
 #include "platform/trace/DebugOutput.h"
+#include "sim/HexText.h"
 
 namespace sim {
 namespace {
 
 uint16_t Half(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char digits[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += digits;
-  }
-  return text;
-}
 
 // Checks an image whose total has arrived and decodes its records; an empty
 // text on success, else why it is refused.

@@ -1,11 +1,11 @@
 #include "sim/SimKeyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "device/keyboard/KeyboardParameterBlock.h"
 #include "device/keys/KeyboardKeyPositionTable.h"
+#include "sim/HexText.h"
 
 namespace sim {
 namespace {
@@ -13,16 +13,6 @@ namespace {
 // Position 0 is Escape; the other keys follow in a stride order, so no
 // position but the first equals its key index by accident of the layout.
 constexpr int kStride = 47;  // prime to 125
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char digits[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += digits;
-  }
-  return text;
-}
 
 Json::Value DecodedBlock(const uint8_t* block) {
   Json::Value row(Json::objectValue);

@@ -1,22 +1,12 @@
 #include "sim/SimMouse.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "device/mouse/MouseParameterBlock.h"
+#include "sim/HexText.h"
 
 namespace sim {
 namespace {
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char digits[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += digits;
-  }
-  return text;
-}
 
 uint16_t Half(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
