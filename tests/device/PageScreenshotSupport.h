@@ -1,17 +1,22 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <json/value.h>
+
 #include <QFontDatabase>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "controls/RegisterControls.h"
+#include "device/CQuillmarUSBDevice.h"
 #include "device/RegisterDevicePages.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
+#include "storage/JsonFileHelper.h"
 #include "tests/dui/SkinTestWindow.h"
 
 namespace devicetest {
@@ -54,5 +59,19 @@ class ShellCallback : public DuiLib::IDialogBuilderCallback {
   DuiLib::CPaintManagerUI& manager_;
   PageFactory pages_;
 };
+
+// Writes the kind's template as the profile the page's selector chose, with
+// one key's assignment replaced, for the page to load when it connects.
+inline void WriteSelectedProfileWithKey(DuiLib::CPaintManagerUI& manager, CQuillmarUSBDevice& page,
+                                        int key, int assignment) {
+  auto* selector = dynamic_cast<CDeviceProfileUI*>(
+      manager.FindControl(skin::DeviceProfile_xml::DeviceProfileItem));
+  ASSERT_NE(selector, nullptr);
+  Json::Value document = JsonFileHelper::ReadJsonFile(page.GetDefaultProfilePath());
+  document["Device"][0]["KeyList"][key]["Assignment"] = assignment;
+  ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(
+                document, page.GetUserDataFolder() + selector->GetSelectedProfileId() + ".Json"),
+            0);
+}
 
 }  // namespace devicetest

@@ -24,6 +24,7 @@
 #include "device/headset/AudioDeviceRecords.h"
 #include "sim/SimAudioChip.h"
 #include "sim/SimHeadset.h"
+#include "tests/device/TestLightPanel.h"
 #include "tests/support/DataHomeScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,17 +42,7 @@ class TestHeadset : public CQuillmarHS6533Device {
   LightThread& Thread() { return *lightThread; }
 };
 
-class TestLightPanel : public DuiLib::CControlUI, public ILightControl {
- public:
-  void* GetInterface(const DuiLib::CDuiString& name) override {
-    if (name == ILightControl::kInterfaceName) return static_cast<ILightControl*>(this);
-    return CControlUI::GetInterface(name);
-  }
-  void SetAudioLightInfo(const AudioLightInfo&) override {}
-  AudioLightInfo GetAudioLightInfo(int) override { return {}; }
-  void SetLightInfo(const LightInfo& info) override { shown = info; }
-  LightInfo shown{};
-};
+using devicetest::TestLightPanel;
 
 // The equaliser and microphone panel: sliders, options and the custom list.
 class TestVoicePanel : public DuiLib::CControlUI, public IVoicePanel {

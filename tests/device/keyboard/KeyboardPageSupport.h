@@ -19,6 +19,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimKeyboard.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/device/TestLightPanel.h"
 #include "tests/support/DataHomeScope.h"
 #include "tests/support/FakeClockScope.h"
 #include "tests/support/TempFolder.h"
@@ -48,21 +49,7 @@ class TestKeyboard : public CQuillmarKeyboardDevice {
   std::vector<uint8_t> setUps;  // modes whose start-up ran, in order
 };
 
-// The lighting panel's custom-group list: -1 until a group is chosen.
-class TestLightPanel : public DuiLib::CControlUI, public ILightControl {
- public:
-  void* GetInterface(const DuiLib::CDuiString& name) override {
-    if (name == ILightControl::kInterfaceName) return static_cast<ILightControl*>(this);
-    return CControlUI::GetInterface(name);
-  }
-  void SetAudioLightInfo(const AudioLightInfo&) override {}
-  AudioLightInfo GetAudioLightInfo(int) override { return {}; }
-  void SetLightInfo(const LightInfo& info) override { shown = info; }
-  void SelectCustomMode(int group) override { customMode = group; }
-  int GetCustomMode() override { return customMode; }
-  LightInfo shown{};
-  int customMode = -1;
-};
+using devicetest::TestLightPanel;
 
 class Callback : public DuiLib::IDialogBuilderCallback {
  public:

@@ -18,8 +18,6 @@
 #include "sim/SimDescriptors.h"
 #include "sim/SimMouse.h"
 #include "skin/SkinContract.h"
-#include "storage/CDeviceProfileUI.h"
-#include "storage/JsonFileHelper.h"
 #include "tests/device/PageScreenshotSupport.h"
 #include "tests/device/light/LightThreadDriver.h"
 #include "tests/dui/SkinTestWindow.h"
@@ -85,14 +83,7 @@ TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
     page->SetUpPage(setup);
 
     // Key 3 (forward) reassigned in the profile the selector chose.
-    auto* selector = dynamic_cast<CDeviceProfileUI*>(
-        manager.FindControl(skin::DeviceProfile_xml::DeviceProfileItem));
-    ASSERT_NE(selector, nullptr);
-    Json::Value document = JsonFileHelper::ReadJsonFile(page->GetDefaultProfilePath());
-    document["Device"][0]["KeyList"][3]["Assignment"] = 0x700001;
-    ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(
-                  document, page->GetUserDataFolder() + selector->GetSelectedProfileId() + ".Json"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(devicetest::WriteSelectedProfileWithKey(manager, *page, 3, 0x700001));
 
     CHidTransport& transport = page->commandTransport;
     CHidTransport::Timeouts timeouts;
