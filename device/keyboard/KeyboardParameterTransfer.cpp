@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "device/ParameterBlockTransfer.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
-
-constexpr uint32_t kParameterMemorySize = 65536;
 
 void Trace(const std::string& what) { DebugOutput("keyboard: " + what); }
 
@@ -18,12 +17,8 @@ std::optional<KeyboardBlockRead> ReadKeyboardParameterBlock(CHidTransport& trans
     return std::nullopt;
   }
   KeyboardBlockRead read;
-  int result = transport.ReadParameterBlock(&read.hardwareProfile, 1, 0);
-  if (result == HID_OK) {
-    result = transport.ReadParameterBlock(
-        read.block.data(), kKeyboardParameterBlockSize,
-        static_cast<uint32_t>(read.hardwareProfile) * kKeyboardParameterStride);
-  }
+  const int result = ReadCurrentProfileBlock(transport, read.hardwareProfile, read.block.data(),
+                                             kKeyboardParameterBlockSize, kKeyboardParameterStride);
   if (result != HID_OK) {
     Trace("parameter read failed (" + std::to_string(result) + "): nothing taken");
     return std::nullopt;
@@ -34,19 +29,12 @@ std::optional<KeyboardBlockRead> ReadKeyboardParameterBlock(CHidTransport& trans
 int WriteKeyboardParameterBlock(CHidTransport& transport, const KeyboardParameterBlock& block,
                                 int profileSlot) {
   if (!transport.IsOpen()) return 0;
-  const int64_t base = static_cast<int64_t>(profileSlot) * kKeyboardParameterStride;
-  if (profileSlot < 0 || base + kKeyboardParameterBlockSize > kParameterMemorySize) {
+  uint32_t offset = 0;
+  if (!ParameterSlotOffset(profileSlot, kKeyboardParameterBlockSize, kKeyboardParameterStride,
+                           offset)) {
     Trace("parameter slot " + std::to_string(profileSlot) + " refused");
     return 0;
   }
-  int result = transport.BeginSession();
-  if (result != HID_OK) {
-    Trace("parameter write: session not begun (" + std::to_string(result) + ")");
-    return result;
-  }
-  result = transport.WriteParameterBlock(block.data(), kKeyboardParameterBlockSize,
-                                         static_cast<uint32_t>(base));
-  if (result != HID_OK) Trace("parameter write failed (" + std::to_string(result) + ")");
-  const int ended = transport.EndSession();
-  return result != HID_OK ? result : ended;
+  return WriteBlockInSession(transport, block.data(), kKeyboardParameterBlockSize, offset,
+                             "keyboard: parameter");
 }

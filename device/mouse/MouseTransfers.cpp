@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "device/ParameterBlockTransfer.h"
 #include "device/keys/KeyTableRead.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
-
-constexpr uint32_t kParameterMemorySize = 65536;
 
 void Trace(const std::string& what) { DebugOutput("mouse: " + what); }
 
@@ -37,11 +36,8 @@ std::optional<MouseDeviceTables> ReadMouseDeviceTables(CHidTransport& transport)
 std::optional<MouseBlockRead> ReadMouseParameterBlock(CHidTransport& transport) {
   if (!Reachable(transport, "parameters not read")) return std::nullopt;
   MouseBlockRead read;
-  int result = transport.ReadParameterBlock(&read.hardwareProfile, 1, 0);
-  if (result == HID_OK) {
-    result = transport.ReadParameterBlock(read.block.data(), kMouseParameterBlockSize,
-                                          read.hardwareProfile * kMouseParameterStride);
-  }
+  const int result = ReadCurrentProfileBlock(transport, read.hardwareProfile, read.block.data(),
+                                             kMouseParameterBlockSize, kMouseParameterStride);
   if (result != HID_OK) {
     Trace("parameter read failed (" + std::to_string(result) + "): nothing taken");
     return std::nullopt;
@@ -51,8 +47,8 @@ std::optional<MouseBlockRead> ReadMouseParameterBlock(CHidTransport& transport) 
 
 int WriteMouseParameterBlock(CHidTransport& transport, const MouseParameterBlock& block,
                              int profileSlot) {
-  const int64_t base = static_cast<int64_t>(profileSlot) * kMouseParameterStride;
-  if (profileSlot < 0 || base + kMouseParameterBlockSize > kParameterMemorySize) {
+  uint32_t base = 0;
+  if (!ParameterSlotOffset(profileSlot, kMouseParameterBlockSize, kMouseParameterStride, base)) {
     Trace("parameter slot " + std::to_string(profileSlot) + " refused");
     return HID_ERR_NOT_OPEN;
   }
@@ -63,8 +59,7 @@ int WriteMouseParameterBlock(CHidTransport& transport, const MouseParameterBlock
     return result;
   }
   if (!Reachable(transport, "parameters not written")) return HID_ERR_NOT_OPEN;
-  result = transport.WriteParameterBlock(block.data(), kMouseParameterBlockSize,
-                                         static_cast<uint32_t>(base));
+  result = transport.WriteParameterBlock(block.data(), kMouseParameterBlockSize, base);
   if (result != HID_OK) Trace("parameter write failed (" + std::to_string(result) + ")");
   if (!Reachable(transport, "parameter session not ended")) return HID_ERR_NOT_OPEN;
   const int ended = transport.EndSession();
