@@ -13,24 +13,11 @@ import sys
 import tempfile
 import time
 
+from e2e_support import fail, wait_for
+
 PROGRAM = sys.argv[1]
 # Trace line of an arrival -> the simulator's state file.
 ARRIVALS = {"添加一个键盘设备": "keyboard", "添加一个鼠标设备": "mouse"}
-
-
-def fail(why):
-    print("FAIL:", why)
-    sys.exit(1)
-
-
-def wait_for(what, check, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
 
 
 def game(name, kind, mode):
