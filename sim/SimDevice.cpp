@@ -148,6 +148,14 @@ std::vector<SimRequest> SimDevice::Requests() const {
   return requests_;
 }
 
+std::vector<uint8_t> SimDevice::Commands() const {
+  std::lock_guard lock(mutex_);
+  std::vector<uint8_t> commands;
+  commands.reserve(requests_.size());
+  for (const SimRequest& r : requests_) commands.push_back(r.command);
+  return commands;
+}
+
 void SimDevice::ClearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();

@@ -88,6 +88,8 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   void InjectFault(const SimFault& fault);
   void FailWrites(int count);
   std::vector<SimRequest> Requests() const;
+  // The requests' command codes, in order.
+  std::vector<uint8_t> Commands() const;
   void ClearRequests();
 
   // A consumer-control input report with one usage code, on the cable or the

@@ -195,11 +195,7 @@ class LightingPageTest : public ::testing::Test {
                                                         true, false));
     transport.SetOpen(1);
   }
-  std::vector<uint8_t> Commands() const {
-    std::vector<uint8_t> commands;
-    for (const sim::SimRequest& r : device_->Requests()) commands.push_back(r.command);
-    return commands;
-  }
+  std::vector<uint8_t> Commands() const { return device_->Commands(); }
   // (length, offset) of every parameter read.
   std::vector<std::pair<int, int>> Reads() const {
     std::vector<std::pair<int, int>> reads;

@@ -43,11 +43,7 @@ class SimKeyboardFixture : public ::testing::Test {
   }
 
   // The command codes the device saw, in order.
-  std::vector<uint8_t> Commands() const {
-    std::vector<uint8_t> commands;
-    for (const sim::SimRequest& r : keyboard_->Requests()) commands.push_back(r.command);
-    return commands;
-  }
+  std::vector<uint8_t> Commands() const { return keyboard_->Commands(); }
 
  protected:
   platform::FakeClock clock_;

@@ -162,11 +162,7 @@ class MousePageTest : public ::testing::Test {
     document["Device"].append(entry);
     ASSERT_EQ(JsonFileHelper::WriteStyledJsonFile(document, ProfilePath()), 0);
   }
-  std::vector<uint8_t> Commands() const {
-    std::vector<uint8_t> commands;
-    for (const sim::SimRequest& r : mouse_->Requests()) commands.push_back(r.command);
-    return commands;
-  }
+  std::vector<uint8_t> Commands() const { return mouse_->Commands(); }
   template <typename T = DuiLib::CControlUI>
   T* Find(const std::string& name) {
     return dynamic_cast<T*>(manager_.FindControl(name.c_str()));
