@@ -85,10 +85,10 @@ class HidrawHandle final : public HidHandle {
   HidrawHandle(int fd, const HidAttributes& attributes, const TopLevelCollection& collection,
                bool usesReportIds, std::function<void()> onGone = {})
       : fd_(fd),
+        onGone_(std::move(onGone)),
         attributes_(attributes),
         collection_(collection),
-        usesReportIds_(usesReportIds),
-        onGone_(std::move(onGone)) {
+        usesReportIds_(usesReportIds) {
     // Reads wait in poll; the node itself must never block a read or a discard.
     int flags = fcntl(fd_, F_GETFL);
     if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
