@@ -22,7 +22,7 @@ std::map<HWND, CWindowWnd*>& LiveWindows() {
   return windows;
 }
 
-// Owned windows go before their owner, as on the designed platform: a modal
+// Owned windows go before their owner, as owned windows do on desktops: a modal
 // loop of an owned window then ends with 0 and nothing returns into the owner.
 void DestroyOwnedWindows(HWND owner) {
   std::vector<HWND> owned;
