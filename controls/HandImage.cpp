@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/CRenderEngine.h"
@@ -125,11 +127,27 @@ TDrawInfo ToDrawInfo(const HandImageText& text) {
   return info;
 }
 
+// Pictures are painted every frame: a skin file found once is not looked for
+// again (a missing one is, it may come), and an image text is parsed once.
+constexpr size_t kPaintCacheMaxEntries = 256;
+
 bool IsSkinFile(const CDuiString& name) {
+  thread_local std::unordered_set<std::string> found;
   std::string path = CPaintManagerUI::GetResourcePath().str() + name.str();
   std::replace(path.begin(), path.end(), '\\', '/');
+  if (found.count(path)) return true;
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (found.size() >= kPaintCacheMaxEntries) found.clear();
+  found.insert(std::move(path));
+  return true;
+}
+
+const TDrawInfo& ParsedHandImage(const CDuiString& image) {
+  thread_local std::unordered_map<std::string, TDrawInfo> parsed;
+  if (const auto it = parsed.find(image.str()); it != parsed.end()) return it->second;
+  if (parsed.size() >= kPaintCacheMaxEntries) parsed.clear();
+  return parsed.emplace(image.str(), ToDrawInfo(ParseHandImageText(image))).first->second;
 }
 
 }  // namespace
@@ -154,13 +172,9 @@ bool DrawHandImage(HDC hDC, CControlUI* control, const CDuiString& image,
   const RECT& rc = control->GetPos();
   if (IsRelativeImageName(info->sImageName) && IsSkinFile(info->sImageName))
     return CRenderEngine::DrawImage(hDC, rc, hDC->rcPaint, *info);
-  TDrawInfo own;
-  if (pathOverride) {
-    own = *info;
-    own.sImageName = *pathOverride;
-  } else {
-    own = ToDrawInfo(ParseHandImageText(image));
-  }
+  if (!pathOverride) return CRenderEngine::DrawImage(hDC, rc, hDC->rcPaint, ParsedHandImage(image));
+  TDrawInfo own = *info;
+  own.sImageName = *pathOverride;
   return CRenderEngine::DrawImage(hDC, rc, hDC->rcPaint, own);
 }
 
