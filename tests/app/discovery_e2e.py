@@ -4,7 +4,6 @@ no-device view without devices. Each window is saved as PNG (xwd, converted here
 into the screenshot folder for review.
     discovery_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import os
-import re
 import struct
 import subprocess
 import sys
@@ -12,31 +11,9 @@ import tempfile
 import time
 import zlib
 
+from e2e_support import fail, shown, wait_for
+
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-
-
-def fail(why):
-    print("FAIL:", why)
-    sys.exit(1)
-
-
-def wait_for(what, check, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def shown_window(name):
-    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
-    match = re.search(r"(0x[0-9a-f]+) \"%s\":" % re.escape(name), tree)
-    if not match:
-        return None
-    info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
-    return match.group(1) if "IsViewable" in info else None
 
 
 def png(width, height, rows):
@@ -85,7 +62,7 @@ def run(simulate, shot, expect, refuse):
         program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
     trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
     try:
-        window_id = wait_for("the main window to show", lambda: shown_window("MainWnd"))
+        window_id = wait_for("the main window to show", lambda: shown("MainWnd"))[0]
         for line in expect:
             wait_for("the trace line " + line, lambda: line in trace())
         # Placed for the monitor, connected and painted.
@@ -93,7 +70,7 @@ def run(simulate, shot, expect, refuse):
         for line in refuse:
             if line in trace():
                 fail("unexpected trace line " + line)
-        save_window(shown_window("MainWnd") or window_id, shot)
+        save_window((shown("MainWnd") or (window_id,))[0], shot)
     finally:
         program.terminate()
         try:

@@ -1,4 +1,6 @@
 """Helpers shared by the end-to-end scripts."""
+import re
+import subprocess
 import sys
 import time
 
@@ -17,3 +19,26 @@ def wait_for(what, check, seconds=20.0):
             return value
         time.sleep(0.05)
     fail("timed out waiting for " + what)
+
+
+def window(name):
+    """(id, mapped, x, y, width, height) of the first top-level window with that title."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    match = re.search(r"(0x[0-9a-f]+) \"%s\":" % re.escape(name), tree)
+    if not match:
+        return None
+    info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
+    number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+    mapped = "IsViewable" in info
+    return (match.group(1), mapped, number("Absolute upper-left X"), number("Absolute upper-left Y"),
+            number("Width"), number("Height"))
+
+
+def shown(name):
+    w = window(name)
+    return w if w and w[1] else None
+
+
+def hidden(name):
+    w = window(name)
+    return w if w and not w[1] else None

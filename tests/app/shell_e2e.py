@@ -7,52 +7,14 @@ menu's exit.
 Usage (under xvfb-run and dbus-run-session): shell_e2e.py TQ580 TRAY_WATCHER"""
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
+
+from e2e_support import fail, hidden, shown, wait_for
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
 SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
-
-
-def fail(why):
-    print("FAIL:", why)
-    sys.exit(1)
-
-
-def wait_for(what, check, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def window(name):
-    """(id, mapped, x, y, width, height) of the first top-level window with that title."""
-    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
-    match = re.search(r"(0x[0-9a-f]+) \"%s\":" % re.escape(name), tree)
-    if not match:
-        return None
-    info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
-    number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
-    mapped = "IsViewable" in info
-    return (match.group(1), mapped, number("Absolute upper-left X"), number("Absolute upper-left Y"),
-            number("Width"), number("Height"))
-
-
-def shown(name):
-    w = window(name)
-    return w if w and w[1] else None
-
-
-def hidden(name):
-    w = window(name)
-    return w if w and not w[1] else None
 
 
 def dbus_call(destination, path, method, *args):
