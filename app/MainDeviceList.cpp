@@ -31,6 +31,22 @@ constexpr const char kStripXml[] = "XML\\CustomControlXML\\MpDevicePower.xml";
 
 const DeviceKindRoute& RouteOf(int kind) { return kDeviceKindRoutes[static_cast<size_t>(kind)]; }
 
+// The battery strip tabs an item names, if it names any.
+CTabLayoutUI* FindPowerStrips(CPaintManagerUI& pm, const CDeviceOptionUI& item) {
+  const CDuiString name = item.GetPowerTabLayoutName();
+  return name.IsEmpty() ? nullptr : dynamic_cast<CTabLayoutUI*>(pm.FindControl(name));
+}
+
+// Shows the item's battery strip, or hides the strips when it has none.
+void ShowPowerStrip(CTabLayoutUI& strips, const CDeviceOptionUI& item) {
+  if (item.GetPowerTabIndex() < 0) {
+    strips.SetVisible(false);
+  } else {
+    strips.SetVisible(true);
+    strips.SelectItem(item.GetPowerTabIndex());
+  }
+}
+
 // The owner test of a notification interface: the same product and type.
 bool OwnsInterface(const DeviceMatchEntry& pageEntry, const DeviceMatchEntry& key) {
   return pageEntry.vendorId == key.vendorId && pageEntry.productId == key.productId &&
@@ -613,17 +629,10 @@ void CMainWnd::ShowDeviceOption(int position, bool visible, bool select) {
     item->SetVisible(visible);
     if (select) {
       auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(item->GetBindTabLayoutName()));
-      const CDuiString powerName = item->GetPowerTabLayoutName();
-      auto* strips = powerName.IsEmpty() ? nullptr
-                                         : dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(powerName));
+      CTabLayoutUI* strips = FindPowerStrips(m_pm, *item);
       if (!pages || item->GetBindTabIndex() < 0 || !strips) return;
       pages->SelectItem(item->GetBindTabIndex());
-      if (item->GetPowerTabIndex() < 0) {
-        strips->SetVisible(false);
-      } else {
-        strips->SetVisible(true);
-        strips->SelectItem(item->GetPowerTabIndex());
-      }
+      ShowPowerStrip(*strips, *item);
     }
     item->SetDeviceSelected(select);
   }
@@ -707,16 +716,7 @@ void CMainWnd::OnDeviceOptionSelected() {
     m_nSelectedMouse = i - static_cast<int>(m_KeyboardDevices.size());
     m_nSelectedType = item->GetDeviceType();
     m_nSelectedSubType = item->GetDeviceSubType();
-    const CDuiString powerName = item->GetPowerTabLayoutName();
-    if (auto* strips = powerName.IsEmpty() ? nullptr
-                                           : dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(powerName))) {
-      if (item->GetPowerTabIndex() < 0) {
-        strips->SetVisible(false);
-      } else {
-        strips->SetVisible(true);
-        strips->SelectItem(item->GetPowerTabIndex());
-      }
-    }
+    if (CTabLayoutUI* strips = FindPowerStrips(m_pm, *item)) ShowPowerStrip(*strips, *item);
     return;
   }
 }
