@@ -2,7 +2,6 @@
 // and English profile names, at 96 and 144 DPI, saved as PNG for review.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <fstream>
 #include <string>
 #include <QFontDatabase>
@@ -10,6 +9,7 @@
 #include <QPainter>
 
 #include "AppTestSupport.h"
+#include "ScreenshotFolder.h"
 #include "dui/control/CComboUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/render/WindowRender.h"
@@ -111,10 +111,8 @@ TEST_P(ProfileBarScreenshotTest, ComboOpenWithNamesInThreeScripts) {
     painter.drawImage(QPoint(at.left - origin.left, at.top - origin.top),
                       DuiLib::RenderWindowImage(*popup));
   }
-  const QByteArray dir = qgetenv("TQ580_SCREENSHOT_DIR");
-  const QString path = dir.isEmpty() ? QDir::tempPath() + "/tq580-screenshots" : QString(dir);
-  QDir().mkpath(path);
-  EXPECT_TRUE(image.save(path + "/profile_bar_combo_" + QString::number(dpi) + ".png"));
+  EXPECT_TRUE(
+      image.save(ScreenshotFolder() + "/profile_bar_combo_" + QString::number(dpi) + ".png"));
   EXPECT_EQ(image.width(), 900 * dpi / 96);
   combo->CloseDropDown();
   ::DestroyWindow(window.GetHWND());

@@ -3,7 +3,6 @@
 // About window, a two-button message box and the skin picker.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QFile>
 #include <QImage>
@@ -14,6 +13,7 @@
 #include <set>
 
 #include "AppTestSupport.h"
+#include "ScreenshotFolder.h"
 #include "app/CAboutWnd.h"
 #include "app/CMsgWnd.h"
 #include "app/CSkinFrame.h"
@@ -26,13 +26,6 @@
 using namespace apptest;
 
 namespace {
-
-QString ScreenshotFolder() {
-  const QByteArray folder = qgetenv("TQ580_SCREENSHOT_DIR");
-  const QString path = folder.isEmpty() ? QDir::tempPath() + "/tq580-screenshots" : QString(folder);
-  QDir().mkpath(path);
-  return path;
-}
 
 // A drawn window differs from a blank one in many pixels.
 bool Drew(const QImage& image) {
