@@ -69,7 +69,7 @@ bool GuidLeavesFolder(const std::string& guid) {
 
 }  // namespace
 
-bool MacroEventFromJson(Json::Value action, uint8_t* destination) {
+bool MacroEventFromJson(const Json::Value& action, uint8_t* destination) {
   const uint16_t delay = DelayOf(JsonMember(action, "Delay"));
   uint8_t type = JsonByte(action, "Type");
   if (JsonString(action, "Action") == "down") type |= 0x80;

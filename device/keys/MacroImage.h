@@ -20,7 +20,7 @@ static_assert(sizeof(MacroEvent) == 4);
 // The device form of one stored action {"Action", "Type", "Button", "Delay"}.
 // "Delay" is read as decimal text (a number as its text); a delay below 0 or
 // above 65535 is sent as 65535, as the macro editor shows it. Always true.
-bool MacroEventFromJson(Json::Value action, uint8_t* destination);
+bool MacroEventFromJson(const Json::Value& action, uint8_t* destination);
 
 // The events of one macro or recoil pattern, in file order.
 using MacroRecord = std::vector<MacroEvent>;
