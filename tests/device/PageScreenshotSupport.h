@@ -60,6 +60,16 @@ class ShellCallback : public DuiLib::IDialogBuilderCallback {
   PageFactory pages_;
 };
 
+// Builds a page file with the shell's callback and attaches it to the
+// manager; null when the file gives no control.
+inline DuiLib::CControlUI* BuildShellPage(DuiLib::CPaintManagerUI& manager, ShellCallback& callback,
+                                          const char* file) {
+  DuiLib::CDialogBuilder builder;
+  DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(file), nullptr, &callback, &manager);
+  if (root != nullptr) manager.AttachDialog(root);
+  return root;
+}
+
 // Writes the kind's template as the profile the page's selector chose, with
 // one key's assignment replaced, for the page to load when it connects.
 inline void WriteSelectedProfileWithKey(DuiLib::CPaintManagerUI& manager, CQuillmarUSBDevice& page,

@@ -13,7 +13,6 @@
 #include "device/headset/CQuillmarHS6533Device.h"
 #include "device/mousepad/CQuillmarMousePadDevice.h"
 #include "device/tables/DeviceTypes.h"
-#include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimAudioChip.h"
@@ -85,11 +84,8 @@ TEST_P(LightingPageScreenshot, ConnectedWithAStaticColour) {
   {
     DuiLib::CPaintManagerUI manager;
     devicetest::ShellCallback callback(manager, CreateTestControl);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root =
-        builder.Create(DuiLib::CDuiString(c.file), nullptr, &callback, &manager);
+    DuiLib::CControlUI* root = devicetest::BuildShellPage(manager, callback, c.file);
     ASSERT_NE(root, nullptr);
-    manager.AttachDialog(root);
     auto* page = dynamic_cast<CQuillmarUSBDevice*>(root);
     ASSERT_NE(page, nullptr);
     CQuillmarUSBDevice::PageSetup setup;

@@ -13,7 +13,6 @@
 
 #include "device/ILightControl.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
-#include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/layout/CVerticalLayoutUI.h"
 #include "platform/hid/SimulatedBus.h"
@@ -98,11 +97,9 @@ void WithConnectedPage(const Scene& scene) {
   {
     DuiLib::CPaintManagerUI manager;
     devicetest::ShellCallback callback(manager, CreateTestControl);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::keyboarddevice_xml::kFile),
-                                              nullptr, &callback, &manager);
+    DuiLib::CControlUI* root =
+        devicetest::BuildShellPage(manager, callback, skin::keyboarddevice_xml::kFile);
     ASSERT_NE(root, nullptr);
-    manager.AttachDialog(root);
     auto* page = dynamic_cast<SteppedKeyboard*>(root);
     ASSERT_NE(page, nullptr);
 

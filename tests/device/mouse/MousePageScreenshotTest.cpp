@@ -12,7 +12,6 @@
 #include "device/tables/DeviceTypes.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/COptionUI.h"
-#include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/SimDescriptors.h"
@@ -62,11 +61,9 @@ TEST(MousePageScreenshot, ReceiverMouseWithItsDpiStages) {
   {
     DuiLib::CPaintManagerUI manager;
     devicetest::ShellCallback callback(manager, CreateTestControl);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = builder.Create(DuiLib::CDuiString(skin::mousedevice_xml::kFile),
-                                              nullptr, &callback, &manager);
+    DuiLib::CControlUI* root =
+        devicetest::BuildShellPage(manager, callback, skin::mousedevice_xml::kFile);
     ASSERT_NE(root, nullptr);
-    manager.AttachDialog(root);
     auto* page = dynamic_cast<SteppedMouse*>(root);
     ASSERT_NE(page, nullptr);
 
