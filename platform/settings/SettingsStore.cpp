@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -155,47 +156,11 @@ std::string Serialise(const Json::Value& document) {
   return out;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  size_t size = text.size();
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Whole-file write: a temporary file in the same folder, flushed, then renamed
-// over the old file, so a crash leaves either the old or the new content.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
+// The settings folder may not exist yet on first use.
+bool WriteSettingsFile(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  std::string temp = file.string() + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    DebugOutput("settings: cannot create a temporary file for " + file.string() + ": " +
-                std::strerror(errno) + "\n");
-    return false;
-  }
-  ::fchmod(fd, 0600);
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int saved_errno = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-    saved_errno = errno;
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    DebugOutput("settings: cannot write " + file.string() + ": " + std::strerror(saved_errno) +
-                "\n");
-  }
-  return ok;
+  return platform::WriteFileAtomically(file.string(), text) == 0;
 }
 
 // 0 or the errno of the failure.
@@ -282,7 +247,7 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
   if (error == ENOENT) {
     // First use: the file starts with the program key.
     state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
-    WriteFileAtomically(file_, Serialise(state.document));
+    WriteSettingsFile(file_, Serialise(state.document));
     return state;
   }
   if (error != 0) {
@@ -378,7 +343,7 @@ bool SettingsStore::SetValue(std::string_view key, std::string_view name,
     DebugOutput("settings: kept the unreadable file as " + bad.string() + "\n");
     state.keep_bad_file = false;
   }
-  if (!WriteFileAtomically(file_, Serialise(next))) return false;
+  if (!WriteSettingsFile(file_, Serialise(next))) return false;
   state.document = std::move(next);
   return true;
 }
