@@ -34,22 +34,6 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-// $HOME when absolute, else the password database; empty when neither knows.
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return WithoutTrailingSlashes(home);
-  }
-  std::vector<char> buffer(16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return WithoutTrailingSlashes(found->pw_dir);
-  }
-  return {};
-}
-
 // Empty when no home folder can be found.
 std::string DataHome() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -87,6 +71,21 @@ void MakeFolders(const std::string& path) {
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return WithoutTrailingSlashes(home);
+  }
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return WithoutTrailingSlashes(found->pw_dir);
+  }
+  return {};
+}
 
 std::string GetUserDataFolder() {
   const std::string dataHome = DataHome();

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The user's home folder: $HOME when absolute, else the password database.
+// No trailing '/'. Empty when neither knows.
+std::string HomeFolder();
+
 // The user's data folder, ${XDG_DATA_HOME:-~/.local/share}/TQ580/, created
 // with its parents when missing (a relative XDG_DATA_HOME is ignored, as the
 // base directory rules say; without HOME the password database names the

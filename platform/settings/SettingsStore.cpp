@@ -4,7 +4,6 @@
 #include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -183,18 +183,6 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& content) {
   return error;
 }
 
-std::filesystem::path HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr)
-    return found->pw_dir;
-  return "/";
-}
-
 }  // namespace
 
 // ---- SettingsKey
@@ -225,10 +213,13 @@ std::filesystem::path SettingsStore::DefaultFile() {
   std::filesystem::path config;
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   // A relative XDG_CONFIG_HOME is invalid and ignored.
-  if (xdg != nullptr && xdg[0] == '/')
+  if (xdg != nullptr && xdg[0] == '/') {
     config = xdg;
-  else
-    config = HomeFolder() / ".config";
+  } else {
+    // Without any home folder the settings go under the root.
+    const std::string home = HomeFolder();
+    config = std::filesystem::path(home.empty() ? "/" : home) / ".config";
+  }
   return config / "TQ580" / "settings.json";
 }
 
