@@ -57,9 +57,11 @@ class DeadlineWaker final : public ClockObserver {
 
 int WaitOnDescriptors(const int* fds, size_t count, uint32_t timeoutMs,
                       const std::function<int()>& ready) {
-  const int index = ready();
-  if (index >= 0) return index;
-  if (timeoutMs == 0) return kWaitTimeout;
+  if (timeoutMs == 0) {
+    const int index = ready();
+    return index >= 0 ? index : kWaitTimeout;
+  }
+  // The deadline wait looks at `ready` first itself.
   const uint64_t deadline =
       timeoutMs == kInfinite ? kNeverMs : CurrentClock().NowMs() + timeoutMs;
   return WaitOnDescriptorsUntil(fds, count, deadline, ready);
