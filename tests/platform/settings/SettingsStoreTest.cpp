@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -156,19 +157,15 @@ TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
 }
 
 TEST(SettingsStoreTest, DefaultFileFollowsXdgConfigHome) {
-  const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = saved_xdg != nullptr ? saved_xdg : "";
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
 
-  ::setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+  testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", "/x/conf");
   EXPECT_EQ(SettingsStore::DefaultFile(), fs::path("/x/conf/TQ580/settings.json"));
   ::setenv("XDG_CONFIG_HOME", "relative/conf", 1);  // not absolute: ignored
   EXPECT_EQ(SettingsStore::DefaultFile(), fs::path(home) / ".config/TQ580/settings.json");
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(SettingsStore::DefaultFile(), fs::path(home) / ".config/TQ580/settings.json");
-
-  if (saved_xdg != nullptr) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
 }  // namespace
