@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/trace/DebugOutput.h"
+#include "sim/StateFolder.h"
 #include "storage/JsonFileHelper.h"
 
 namespace sim {
@@ -100,10 +100,7 @@ void SimAudioChip::ClearWrites() {
 
 void SimAudioChip::SetStateFolder(std::string folder) {
   std::lock_guard lock(mutex_);
-  stateFolder_ = std::move(folder);
-  if (!stateFolder_.empty() && stateFolder_.back() != '/') stateFolder_ += '/';
-  std::error_code error;
-  if (!stateFolder_.empty()) std::filesystem::create_directories(stateFolder_, error);
+  stateFolder_ = PrepareStateFolder(std::move(folder));
 }
 
 void SimAudioChip::SaveStateLocked() const {

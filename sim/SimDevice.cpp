@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/clock/Clock.h"
 #include "platform/trace/DebugOutput.h"
 #include "sim/HexText.h"
 #include "sim/SimDescriptors.h"
+#include "sim/StateFolder.h"
 #include "storage/JsonFileHelper.h"
 
 namespace sim {
@@ -169,11 +169,7 @@ void SimDevice::EmitNotification(uint16_t code, bool viaReceiver) {
 
 void SimDevice::SetStateFolder(const std::string& folder) {
   std::lock_guard lock(mutex_);
-  stateFolder_ = folder;
-  if (stateFolder_.empty()) return;
-  if (stateFolder_.back() != '/') stateFolder_ += '/';
-  std::error_code error;
-  std::filesystem::create_directories(stateFolder_, error);
+  stateFolder_ = PrepareStateFolder(folder);
 }
 
 bool SimDevice::TakeFault(uint8_t command, SimFault& taken) {
