@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <string_view>
 
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CControlUI.h"
@@ -230,6 +231,9 @@ void CPaintManagerUI::Paint(UIPaintContext* context, const RECT& rcPaint) {
 
 const TDrawInfo* CPaintManagerUI::GetDrawInfo(LPCTSTR image, LPCTSTR modify) {
   if (!image) return nullptr;
+  if (!modify || !*modify)
+    if (const auto it = m_drawInfos.find(std::string_view(image)); it != m_drawInfos.end())
+      return it->second.get();
   std::string key = image;
   if (modify && *modify) key += std::string("\x01") + modify;
   auto& slot = m_drawInfos[key];

@@ -249,7 +249,8 @@ class CPaintManagerUI {
   CDPI m_dpi;
   std::function<void(const RECT&)> m_invalidateSink;
   std::function<void()> m_dpiChangedSink;
-  std::map<std::string, std::unique_ptr<TDrawInfo>> m_drawInfos;
+  // Looked up by the image text as it is (no key built): images draw every frame.
+  std::map<std::string, std::unique_ptr<TDrawInfo>, std::less<>> m_drawInfos;
   std::shared_ptr<char> m_lifetime;
 };
 
