@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kLinkQueryAttempts = 26;
 constexpr UINT kLinkQueryRetryMs = 50;
-constexpr int kFirstLinkCheckMs = 2000;
 constexpr const char kStripXml[] = "XML\\CustomControlXML\\MpDevicePower.xml";
 
 const DeviceKindRoute& RouteOf(int kind) { return kDeviceKindRoutes[static_cast<size_t>(kind)]; }
@@ -516,7 +515,7 @@ void CMainWnd::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
   CDeviceOptionUI* item = FindOptionOf(page);
   if (!item) return;
   page->commandTransport.BeginSession();
-  item->StartLinkCheckTimer(kFirstLinkCheckMs);
+  item->StartLinkCheckTimer(CDeviceOptionUI::kFirstLinkCheckMs);
   page->OnDeviceConnected();
   if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
 }

@@ -46,7 +46,6 @@ constexpr UINT kCablePreviewMs = 10;
 constexpr UINT kReceiverPreviewMs = 50;
 constexpr UINT kFirstStatusMs = 50;
 constexpr UINT kStatusMs = 5000;
-constexpr int kFirstLinkCheckMs = 2000;
 constexpr int kLinkCheckMs = 3000;
 
 }  // namespace

@@ -49,6 +49,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   bool IsOptionVisible() const { return m_bVisible; }
   void StartPolling();
   void StartLinkCheckTimer(int ms);
+  // Delay of the first link check after a connect or a switch to the receiver.
+  static constexpr int kFirstLinkCheckMs = 2000;
 
   // The four images of "device_select" (normal, selected, synchro normal,
   // synchro selected) as last chosen by SetDeviceType.
