@@ -97,12 +97,15 @@ void CQuillmarUSBDevice::BindProfilePanel() {
   profileName = profiles->GetSelectedProfileId();
 }
 
-bool CQuillmarUSBDevice::BindLightPanel() {
+bool CQuillmarUSBDevice::SetUpLightPanel() {
   CControlUI* light = FindSubControl(skin::LightControl_xml::LightControlItem);
-  if (light == nullptr || light->GetInterface(ILightControl::kInterfaceName) == nullptr) {
-    return false;
-  }
+  auto* panel = light ? static_cast<ILightControl*>(light->GetInterface(ILightControl::kInterfaceName))
+                      : nullptr;
+  if (panel == nullptr) return false;
   lightPanel = light;
+  panel->SetDeviceType(deviceType);
+  LoadPanelLists();
+  panel->InitModeList({modeNameList, modeVisibleList, 4, 4});
   return true;
 }
 

@@ -255,8 +255,11 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Binds the page's profile selector, when it has one, to the kind's folders
   // and takes the selected profile's name.
   void BindProfilePanel();
-  // Binds the page's light control; false when the page has none.
-  bool BindLightPanel();
+  // Binds the page's light control and sets it up for this kind: its device
+  // type, the page's lists (LoadPanelLists), then the mode list with the
+  // brightness and speed maxima 4. False, and no lists loaded, when the page
+  // has no light control.
+  bool SetUpLightPanel();
   // The profile's default, user and custom light-list paths for profileName.
   void SetProfilePaths(CBasicProfiledata& profile) const;
   // Keyboard and mouse: reads the status block (unless closed, paused or out

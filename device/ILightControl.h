@@ -1,7 +1,18 @@
 #pragma once
 
+#include <vector>
+
 #include "dui/CDuiString.h"
 #include "storage/ProfileRecords.h"
+
+// The lighting modes a page offers: names (language text ids), a visibility
+// flag per name (0 hides the mode) and the brightness and speed maxima.
+struct LightModeConfig {
+  std::vector<DuiLib::CDuiString> names;
+  std::vector<int> visible;
+  int maxBrightness = 4;
+  int maxSpeed = 4;
+};
 
 // What a device asks of its page's lighting panel. The panel lives above the
 // device layer; it answers GetInterface(kInterfaceName) with this interface.
@@ -10,6 +21,10 @@ class ILightControl {
   static constexpr const char* kInterfaceName = "ILightControl";
 
   virtual ~ILightControl() = default;
+  // The kind of device the panel serves (1 keyboard, 2 mouse, 3 mouse pad, 7 headset).
+  virtual void SetDeviceType(int /*type*/) {}
+  // Refills the mode list and sets the brightness and speed maxima.
+  virtual void InitModeList(const LightModeConfig& /*config*/) {}
   // Shows a music-lighting record in the panel's controls.
   virtual void SetAudioLightInfo(const AudioLightInfo& info) = 0;
   // The record the panel's controls show; takeColourButton 1 also takes the

@@ -53,7 +53,7 @@ bool CQuillmarLightingDevice::BuildLightingPage(const char* containerName) {
   BindKeyButtons(container, keyButtons, lightButtons);
   if (selectPanel == nullptr) selectPanel = container;
   BindProfilePanel();
-  if (BindLightPanel()) LoadPanelLists();
+  SetUpLightPanel();
   return true;
 }
 

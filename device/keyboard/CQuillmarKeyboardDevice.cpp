@@ -75,7 +75,7 @@ void CQuillmarKeyboardDevice::BuildPage() {
   if (selectPanel == nullptr) selectPanel = container;
 
   BindProfilePanel();
-  if (BindLightPanel()) LoadPanelLists();
+  SetUpLightPanel();
   // The macro and key-assignment panels bind here once their classes exist.
   macroPanel = nullptr;
   keySetPanel = nullptr;

@@ -137,9 +137,8 @@ void CQuillmarMouseDevice::BuildPage() {
   if (selectPanel == nullptr) return;
 
   BindProfilePanel();
-  BindLightPanel();
   // The mode codes are needed by the first parameter read, panel or not.
-  LoadPanelLists();
+  if (!SetUpLightPanel()) LoadPanelLists();
   // The macro, key-assignment and recoil panels bind here once their classes exist.
   BuildOptionPage(0);
 }

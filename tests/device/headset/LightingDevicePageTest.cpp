@@ -26,6 +26,21 @@ namespace {
 using lightingtest::HeadsetPageTest;
 using lightingtest::PadPageTest;
 
+// The light panel learns the page's kind, then its modes from the lists.
+template <typename Fixture>
+void ExpectLightPanelSetUp(const Fixture& test, int type) {
+  EXPECT_EQ(test.panel->deviceType, type);
+  const LightModeConfig& modes = test.panel->modes;
+  ASSERT_EQ(modes.names.size(), 9u);
+  EXPECT_EQ(modes.visible.size(), 9u);
+  EXPECT_EQ(modes.names[1], DuiLib::CDuiString("light_mode_4_text"));
+  EXPECT_EQ(modes.maxBrightness, 4);
+  EXPECT_EQ(modes.maxSpeed, 4);
+}
+
+TEST_F(PadPageTest, LightPanelIsSetUpForThePad) { ExpectLightPanelSetUp(*this, 3); }
+TEST_F(HeadsetPageTest, LightPanelIsSetUpForTheHeadset) { ExpectLightPanelSetUp(*this, 7); }
+
 TEST_F(PadPageTest, ConnectingSendsBeginInfoEndOnly) {
   Open();
   page->OnDeviceConnected();

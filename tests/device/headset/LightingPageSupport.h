@@ -178,6 +178,7 @@ class LightingPageTest : public ::testing::Test {
     setup.kindName = kHeadset ? "HD" : "MousePad";
     setup.lightConfigName = "ovrin_light";
     setup.lightListIndex = kHeadset ? 3 : 2;
+    setup.matchEntry.deviceType = kHeadset ? DEVTYPE_HEADSET : DEVTYPE_MOUSEPAD;
     page->SetUpPage(setup);
   }
   void TearDown() override {

@@ -236,6 +236,13 @@ TEST_F(KeyboardPageTest, KeyMarksFollowSelectionEditAndDownload) {
   EXPECT_TRUE(page->Key(110)->IsEnabled());
 }
 
+TEST_F(KeyboardPageTest, LightPanelIsSetUpForTheKeyboard) {
+  EXPECT_EQ(panel->deviceType, DEVTYPE_KEYBOARD);
+  EXPECT_EQ(panel->modes.names.size(), 31u);
+  EXPECT_EQ(panel->modes.visible.size(), 31u);
+  EXPECT_EQ(panel->modes.maxSpeed, 4);
+}
+
 TEST_F(KeyboardPageTest, SystemPageControls) {
   auto option = [&](const std::string& name) {
     return dynamic_cast<DuiLib::COptionUI*>(manager_.FindControl(DuiLib::CDuiString(name)));

@@ -112,6 +112,7 @@ class KeyboardPageTest : public ::testing::Test {
     setup.profileName = "p1";
     setup.kindName = "keyboard";
     setup.lightConfigName = "ovrin_light";
+    setup.matchEntry.deviceType = DEVTYPE_KEYBOARD;
     page->SetUpPage(setup);
   }
   void TearDown() override {
