@@ -4,16 +4,12 @@
 #include <stdlib.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
-#include "tests/platform/support/ChildProcess.h"
+#include "tests/platform/support/PrivatePulseServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -35,51 +31,11 @@ constexpr uint16_t kProduct = 0x1630;
 class PulseAudioChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.WriteFile(
-        "server.pa",
-        "load-module module-native-protocol-unix auth-anonymous=1 socket=" + Socket() + "\n"
-        "load-module module-null-sink sink_name=speakers\n"
-        "load-module module-null-sink sink_name=headset "
-        "sink_properties=\"device.vendor.id=0x0c76 device.product.id=1630\"\n"
-        "load-module module-remap-source master=headset.monitor source_name=headsetmic "
-        "source_properties=\"device.vendor.id=0C76 device.product.id=0x1630\"\n");
-    const std::string home = folder_.path().string();
-    // As root the server refuses to run unless it is told where its state goes.
-    server_ = std::make_unique<testsupport::ChildProcess>(
-        std::vector<std::string>{"/usr/bin/pulseaudio", "-n", "--daemonize=no",
-                                 "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
-                                 "--log-level=error", "--log-target=file:" + home + "/log",
-                                 "-F", home + "/server.pa"},
-        std::vector<std::string>{"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
-                                 "XDG_CONFIG_HOME=" + home, "PULSE_RUNTIME_PATH=" + home,
-                                 "PULSE_STATE_PATH=" + home, "DBUS_SESSION_BUS_ADDRESS"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!Pactl("info")) {
-      if (!server_->started() || server_->Wait(0) ||
-          std::chrono::steady_clock::now() > deadline) {
-        GTEST_SKIP() << "no private PulseAudio server could start: "
-                     << folder_.ReadFile("log");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    setenv("PULSE_SERVER", ("unix:" + Socket()).c_str(), 1);
+    if (!server_.started()) GTEST_SKIP() << "no private PulseAudio server could start: " << server_.Log();
   }
 
-  void TearDown() override { unsetenv("PULSE_SERVER"); }
-
-  std::string Socket() const { return folder_.path().string() + "/native"; }
-
-  // pactl's output against the private server; none when it fails.
   std::optional<std::string> Pactl(const std::string& arguments) const {
-    const std::string command = "PULSE_SERVER=unix:" + Socket() + " timeout 10 pactl " +
-                                arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return std::nullopt;
-    std::string output;
-    std::array<char, 256> chunk;
-    while (size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), read);
-    if (pclose(pipe) != 0) return std::nullopt;
-    return output;
+    return server_.Pactl(arguments);
   }
 
   static ConfLibDeviceInfo Endpoint(PulseAudioChip& chip, int list) {
@@ -107,8 +63,7 @@ class PulseAudioChipTest : public ::testing::Test {
     return chip.PropertyControl(info, name, value.data(), nullptr, kPropertyWrite);
   }
 
-  testsupport::TempFolder folder_;
-  std::unique_ptr<testsupport::ChildProcess> server_;
+  testsupport::PrivatePulseServer server_{testsupport::PrivatePulseServer::HeadsetScript("0C76", "1630")};
 };
 
 TEST_F(PulseAudioChipTest, TheHeadsetsSinkAndSourceAreItsEndpoints) {
