@@ -5,13 +5,13 @@ TQ580_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libtinyxml2-dev
   fonts-noto-core fonts-noto-cjk
-  libjsoncpp-dev xdg-utils libudev-dev libpulse-dev
+  libjsoncpp-dev xdg-utils libudev-dev libpulse-dev libasound2-dev
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   dbus xvfb x11-utils x11-apps xdotool
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libasound2-plugins
 )
 
 # Installs the packages of the given names that are missing. Needs root (or

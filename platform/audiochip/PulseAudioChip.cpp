@@ -6,10 +6,12 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/audiochip/AlsaSidetoneMixer.h"
+#include "platform/audiochip/PropertyText.h"
+#include "platform/audiochip/SidetoneProperties.h"
 #include "platform/audiochip/UsbSoundCards.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -20,6 +22,9 @@ namespace {
 constexpr const char* kFeatureText = "0,0,0,0,0,0,0";
 constexpr uint32_t kRenderType = 1;
 constexpr uint32_t kCaptureType = 2;
+// The index of an endpoint that the headset's sound card gives while the sound
+// server has no sink or source of it: only its sidetone can be controlled.
+constexpr uint32_t kCardOnly = PA_INVALID_INDEX;
 
 // A sink or source and what identifies its hardware.
 struct PulseDevice {
@@ -62,19 +67,6 @@ PulseDevice DeviceOf(uint32_t index, bool monitor, const pa_proplist* properties
 
 bool IsSourceControl(std::string_view name) {
   return name == "MuteControl" || name == "VolumeScalarControl" || name == "VolumeControl";
-}
-
-// Decimal text into the property buffer, NUL-terminated.
-void PutText(uint8_t* value, const char* text, size_t length) {
-  length = std::min(length, kPropertyBufferSize - 1);
-  std::memcpy(value, text, length);
-  value[length] = 0;
-}
-
-void PutNumber(uint8_t* value, float number) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, number);
-  PutText(value, text, static_cast<size_t>(result.ptr - text));
 }
 
 }  // namespace
@@ -143,8 +135,14 @@ void OnStateChange(pa_context* context, void* data) {
 
 }  // namespace
 
-PulseAudioChip::PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot)
-    : vendorId_(vendorId), productId_(productId), sysfsRoot_(std::move(sysfsRoot)) {}
+PulseAudioChip::PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot,
+                               std::unique_ptr<SidetoneMixer> sidetone)
+    : vendorId_(vendorId),
+      productId_(productId),
+      sysfsRoot_(std::move(sysfsRoot)),
+      sidetone_(sidetone ? std::move(sidetone)
+                         : std::make_unique<AlsaSidetoneMixer>(
+                               HeadsetCardMixers(vendorId, productId, sysfsRoot_))) {}
 
 PulseAudioChip::~PulseAudioChip() {
   std::lock_guard call(callMutex_);
@@ -204,7 +202,7 @@ bool PulseAudioChip::Connect() {
     state = contextState_;
   }
   if (state == PA_CONTEXT_READY) return true;
-  TraceOnce("audio chip: no PulseAudio server; the headset has no sound endpoints");
+  TraceOnce("audio chip: no PulseAudio server; the headset's sink and source are not there");
   Disconnect();
   return false;
 }
@@ -251,9 +249,17 @@ void PulseAudioChip::TraceOnce(const std::string& text) {
   DebugOutput(text);
 }
 
+void PulseAudioChip::TraceProperty(const std::string& name, const std::string& reason) {
+  {
+    std::lock_guard lock(traceMutex_);
+    if (!tracedProperties_.insert(name).second) return;
+  }
+  DebugOutput("audio chip: \"" + name + "\" " + reason);
+}
+
 int PulseAudioChip::ConfLibInit() {
   std::lock_guard call(callMutex_);
-  // No server is no failure of the library: the headset then has no endpoints.
+  // No server is no failure of the library: the headset then has no sink or source.
   Connect();
   return 0;
 }
@@ -262,8 +268,17 @@ int PulseAudioChip::CreateDeviceList() {
   std::lock_guard call(callMutex_);
   sink_.reset();
   source_.reset();
-  if (!Connect()) return -1;
   const std::set<int> cards = UsbSoundCards(vendorId_, productId_, sysfsRoot_);
+  const bool listed = Connect() && ListPulseDevices(cards);
+  // The card alone still carries the sidetone, with or without a sound server.
+  if (!cards.empty()) {
+    if (!sink_) sink_ = kCardOnly;
+    if (!source_) source_ = kCardOnly;
+  }
+  return listed || !cards.empty() ? 0 : -1;
+}
+
+bool PulseAudioChip::ListPulseDevices(const std::set<int>& cards) {
   auto isHeadset = [&](const PulseDevice& device) {
     if (device.alsaCard && cards.count(*device.alsaCard) != 0) return true;
     return device.vendorId == vendorId_ && device.productId == productId_;
@@ -272,13 +287,13 @@ int PulseAudioChip::CreateDeviceList() {
   if (!Run(sinks, [&](pa_context* context) {
         return pa_context_get_sink_info_list(context, OnSinkList, &sinks);
       })) {
-    return -1;
+    return false;
   }
   Request sources;
   if (!Run(sources, [&](pa_context* context) {
         return pa_context_get_source_info_list(context, OnSourceList, &sources);
       })) {
-    return -1;
+    return false;
   }
   for (const PulseDevice& device : sinks.devices) {
     if (isHeadset(device)) {
@@ -292,7 +307,7 @@ int PulseAudioChip::CreateDeviceList() {
       break;
     }
   }
-  return 0;
+  return true;
 }
 
 int PulseAudioChip::GetDeviceCount(int listKind, uint32_t* count) {
@@ -329,14 +344,28 @@ int PulseAudioChip::PropertyControl(ConfLibDeviceInfo info, const char* name, ui
   const std::string property = name;
   if (property == "GetSupportFeature") {
     if (access != kPropertyRead) return -1;
-    PutText(value, kFeatureText, std::strlen(kFeatureText));
+    PutText(value, kFeatureText);
     return 0;
   }
+  if (IsSidetoneProperty(property)) {
+    if (!capture) {
+      TraceProperty(property, "belongs to the capture endpoint");
+      return -1;
+    }
+    const Result<void> done = SidetonePropertyControl(*sidetone_, property, value, access);
+    if (done) return 0;
+    TraceProperty(property, "failed: " + done.error().message);
+    return -1;
+  }
   if (capture && IsSourceControl(property)) {
+    if (info.word0 == kCardOnly) {
+      TraceProperty(property, "failed: the sound server has no source of the headset");
+      return -1;
+    }
     return access == kPropertyWrite ? WriteSource(info.word0, property, value)
                                     : ReadSource(info.word0, property, value);
   }
-  TraceOnce("audio chip: \"" + property + "\" has no control on Linux; kept, not applied");
+  TraceProperty(property, "has no control on Linux; kept, not applied");
   return -1;
 }
 
@@ -348,7 +377,7 @@ int PulseAudioChip::ReadSource(uint32_t index, const std::string& name, uint8_t*
     return -1;
   }
   if (name == "MuteControl") {
-    PutText(value, request.muted ? "1" : "0", 1);
+    PutText(value, request.muted ? "1" : "0");
     return 0;
   }
   const pa_volume_t volume = pa_cvolume_avg(&request.volume);
@@ -364,8 +393,7 @@ int PulseAudioChip::ReadSource(uint32_t index, const std::string& name, uint8_t*
 
 int PulseAudioChip::WriteSource(uint32_t index, const std::string& name, const uint8_t* value) {
   if (name == "MuteControl") {
-    int32_t muted = 0;
-    std::memcpy(&muted, value, sizeof muted);
+    const int32_t muted = TakeInteger(value);
     Request request;
     return Run(request,
                [&](pa_context* context) {
@@ -375,8 +403,7 @@ int PulseAudioChip::WriteSource(uint32_t index, const std::string& name, const u
                ? 0
                : -1;
   }
-  float level = 0;
-  std::memcpy(&level, value, sizeof level);
+  const float level = TakeFloat(value);
   if (!std::isfinite(level)) return -1;
   pa_volume_t volume = 0;
   if (name == "VolumeScalarControl") {

@@ -3,12 +3,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/audiochip/AudioChipLibrary.h"
+#include "platform/audiochip/SidetoneMixer.h"
 
 struct pa_context;
 struct pa_operation;
@@ -19,12 +21,17 @@ namespace platform::audiochip {
 // The headset's audio chip as far as Linux can apply it: its PulseAudio sink
 // (render, type 1) and source (capture, type 2), found by the ALSA card that
 // shares the headset's USB device, else by the USB ids in the device's
-// properties. The source's mute and volume are the microphone's; the chip's
-// other properties have no control here: read and write fail, traced once
-// per name. Pulse calls run on their own threaded loop; every wait is bounded.
+// properties. The source's mute and volume are the microphone's; monitoring
+// acts on the sidetone element of the headset's sound card, which works with
+// or without a sound server (the card alone gives both endpoints). The chip's
+// other properties have no control here: read and write fail. Every failing
+// property is traced once per name. Pulse calls run on their own threaded
+// loop; every wait is bounded.
 class PulseAudioChip : public AudioChipLibrary {
  public:
-  PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot = "/sys");
+  // Without a sidetone mixer: the one on the headset's ALSA cards.
+  PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot = "/sys",
+                 std::unique_ptr<SidetoneMixer> sidetone = nullptr);
   ~PulseAudioChip() override;
   PulseAudioChip(const PulseAudioChip&) = delete;
   PulseAudioChip& operator=(const PulseAudioChip&) = delete;
@@ -48,16 +55,22 @@ class PulseAudioChip : public AudioChipLibrary {
   // Connects to the sound server unless connected: false when it is not there.
   bool Connect();
   void Disconnect();
+  // Takes the headset's sink and source from the server's lists: false when
+  // they could not be listed.
+  bool ListPulseDevices(const std::set<int>& cards);
   // Starts an operation under the loop's lock and waits for its answer, at
   // most kWaitMilliseconds; an answer that is late is cancelled.
   bool Run(Request& request, const std::function<pa_operation*(pa_context*)>& start);
   int ReadSource(uint32_t index, const std::string& name, uint8_t* value);
   int WriteSource(uint32_t index, const std::string& name, const uint8_t* value);
   void TraceOnce(const std::string& text);
+  // Traces a property's failure, once per property name whatever the reason.
+  void TraceProperty(const std::string& name, const std::string& reason);
 
   uint16_t vendorId_;
   uint16_t productId_;
   std::string sysfsRoot_;
+  std::unique_ptr<SidetoneMixer> sidetone_;
 
   std::mutex callMutex_;  // one caller at a time
   pa_threaded_mainloop* loop_ = nullptr;
@@ -71,6 +84,7 @@ class PulseAudioChip : public AudioChipLibrary {
 
   std::mutex traceMutex_;
   std::set<std::string> traced_;
+  std::set<std::string> tracedProperties_;
 };
 
 }  // namespace platform::audiochip

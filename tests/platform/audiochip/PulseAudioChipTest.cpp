@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
+#include "tests/platform/audiochip/PropertyCalls.h"
 #include "tests/platform/support/PrivatePulseServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
@@ -17,9 +16,7 @@ namespace {
 
 using platform::audiochip::ConfLibDeviceInfo;
 using platform::audiochip::kCaptureList;
-using platform::audiochip::kPropertyBufferSize;
 using platform::audiochip::kPropertyRead;
-using platform::audiochip::kPropertyWrite;
 using platform::audiochip::kRenderList;
 using platform::audiochip::PulseAudioChip;
 
@@ -49,18 +46,12 @@ class PulseAudioChipTest : public ::testing::Test {
 
   static std::optional<std::string> Read(PulseAudioChip& chip, ConfLibDeviceInfo info,
                                          const char* name) {
-    std::array<uint8_t, kPropertyBufferSize> value{};
-    if (chip.PropertyControl(info, name, value.data(), nullptr, kPropertyRead) != 0) {
-      return std::nullopt;
-    }
-    return std::string(reinterpret_cast<const char*>(value.data()));
+    return testsupport::ReadProperty(chip, info, name);
   }
 
   template <typename T>
   static int Write(PulseAudioChip& chip, ConfLibDeviceInfo info, const char* name, T number) {
-    std::array<uint8_t, kPropertyBufferSize> value{};
-    std::memcpy(value.data(), &number, sizeof number);
-    return chip.PropertyControl(info, name, value.data(), nullptr, kPropertyWrite);
+    return testsupport::WriteProperty(chip, info, name, number);
   }
 
   testsupport::PrivatePulseServer server_{testsupport::PrivatePulseServer::HeadsetScript("0C76", "1630")};
@@ -144,6 +135,8 @@ TEST_F(PulseAudioChipTest, PropertiesWithoutControlFailAndAreTracedOnce) {
   }
   EXPECT_EQ(trace.Count("\"Enable_EQ_GFX\""), 1u);
   EXPECT_EQ(trace.Count("\"GetAAMaxVol\""), 1u);
+  // Monitoring needs the headset's sound card, which this machine lacks.
+  EXPECT_TRUE(trace.Contains("\"GetAAMaxVol\" failed: the headset has no sound card"));
   EXPECT_EQ(trace.Count("\"AAVolumeScalarControl\""), 1u);
   EXPECT_NE(Write(chip, render, "GetSupportFeature", int32_t{1}), 0);
 }
