@@ -7,6 +7,7 @@
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
+#include "app/HeadsetSoundChip.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
 #include "dui/core/CControlFactory.h"
@@ -14,7 +15,6 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/render/FontResource.h"
 #include "dui/window/CQtWindowHost.h"
-#include "platform/audiochip/PulseAudioChip.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/desktop/Application.h"
 #include "platform/instance/SingleInstance.h"
@@ -109,27 +109,20 @@ int RunProgram(int argc, char** argv) {
 
   // TQ580_SIMULATE: firmware simulators on a simulated bus stand in for hidraw.
   std::unique_ptr<sim::SimulatedDevices> simulated = sim::SimulatedDevices::FromEnvironment();
-  // Without the simulated chip, the headset's (USB 0C76:1630) sound settings go
-  // to its PulseAudio sink and source.
-  platform::audiochip::PulseAudioChip pulseChip(0x0C76, 0x1630);
-  const bool pulseInstalled = platform::audiochip::LoadConfLib() == nullptr;
-  if (pulseInstalled) platform::audiochip::SetAudioChipLibrary(&pulseChip);
-  auto uninstallPulse = [&] {
-    if (pulseInstalled) platform::audiochip::SetAudioChipLibrary(nullptr);
-  };
+  // The headset (USB 0C76:1630) sound settings go to its sound server's sink
+  // and source, or to the simulated chip.
+  HeadsetSoundChip soundChip(0x0C76, 0x1630);
   auto window = std::make_unique<CMainWnd>();
   // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU |
   // WS_MINIMIZEBOX
   if (!window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572)) {
     Fail("cannot create the main window from the skin's layout XML_MAIN");
     window.reset();
-    uninstallPulse();
     return 3;
   }
   window->CenterWindow();
   RunMainLoop(*window);
   window.reset();
-  uninstallPulse();
   CResourceManager::GetInstance()->Release();
   return 0;
 }
