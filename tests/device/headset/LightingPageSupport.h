@@ -142,7 +142,7 @@ class LightingPageTest : public ::testing::Test {
   void SetUp() override {
     previousBus_ = platform::hid::SetCurrentHidBus(&bus_);
     ResetAudioDevices();
-    previousChip_ = platform::audiochip::SetAudioChipLibrary(&chip);
+    previousChip_ = platform::audiochip::SetAudioChipLibrary(&Chip());
     if constexpr (kHeadset) {
       device_ = std::make_unique<sim::SimHeadset>(
           bus_, sim::SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3, &sim::kHeadsetDescriptor,
@@ -223,6 +223,9 @@ class LightingPageTest : public ::testing::Test {
   sim::SimAudioChip chip;
 
  protected:
+  // The library the headset's sound settings go to: the simulated chip.
+  virtual platform::audiochip::AudioChipLibrary& Chip() { return chip; }
+
   platform::FakeClock clock_;
   platform::Clock* previousClock_ = platform::SetCurrentClock(&clock_);  // undone by ~FakeClock
   testsupport::TempFolder home_;

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/audiochip/PulseAudioChip.h"
+#include "storage/JsonAccess.h"
+#include "tests/device/headset/LightingPageSupport.h"
+#include "tests/platform/support/PrivatePulseServer.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+// The headset page with its sound settings going to a private sound server
+// whose null sink and source carry the headset's USB ids.
+class HeadsetSoundServerTest : public lightingtest::HeadsetPageTest {
+ protected:
+  void SetUp() override {
+    if (!server_.started()) GTEST_SKIP() << "no private PulseAudio server: " << server_.Log();
+    lightingtest::HeadsetPageTest::SetUp();
+  }
+  void TearDown() override {
+    if (page != nullptr) lightingtest::HeadsetPageTest::TearDown();
+  }
+  platform::audiochip::AudioChipLibrary& Chip() override { return pulse_; }
+
+  std::string Pactl(const std::string& arguments) const {
+    return server_.Pactl(arguments).value_or("(pactl failed)");
+  }
+
+  testsupport::TraceCapture trace_;
+  testsupport::PrivatePulseServer server_{
+      testsupport::PrivatePulseServer::HeadsetScript("0c76", "1630")};
+  platform::audiochip::PulseAudioChip pulse_{0x0C76, 0x1630, "/nonexistent"};
+};
+
+TEST_F(HeadsetSoundServerTest, PanelSettersReachTheHeadsetsSource) {
+  // Arrival takes the microphone's state from the server.
+  ASSERT_NE(Pactl("set-source-volume headsetmic 40%"), "(pactl failed)");
+  Open();
+  page->OnDeviceConnected();
+  EXPECT_EQ(page->GetSystemSetStages().MicInValue, 40);
+  EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 1);
+
+  voice->micLevel = 57;
+  page->SetMicInVolume();
+  EXPECT_NE(Pactl("get-source-volume headsetmic").find(" 57% "), std::string::npos)
+      << Pactl("get-source-volume headsetmic");
+  EXPECT_EQ(page->GetSystemSetStages().MicInValue, 57);
+
+  page->SetMicInMute();
+  EXPECT_NE(Pactl("get-source-mute headsetmic").find("yes"), std::string::npos);
+  EXPECT_FALSE(voice->micChecked);
+  EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 0);
+
+  // The equaliser has no control here: kept and saved, not applied, traced
+  // once (the defaults at set-up tried it first).
+  page->ApplyEqPreset(3);
+  page->ApplyEqPreset(4);
+  EXPECT_EQ(trace_.Count("\"Enable_EQ_GFX\" has no control on Linux"), 1u);
+  const Json::Value saved =
+      JsonFileHelper::ReadJsonFile(home_.str() + "TQ580/HD/p1.Json")["Device"][0];
+  EXPECT_EQ(JsonInt(JsonMember(saved, "SystemSetStages"), "EqType"), 4);
+  EXPECT_EQ(JsonInt(JsonMember(saved, "SystemSetStages"), "MicInValue"), 57);
+}
+
+}  // namespace
