@@ -51,9 +51,9 @@ Result<void> DecibelLevel(SidetoneMixer& mixer, uint8_t* value, int access) {
   }
   const float level = TakeFloat(value);
   if (std::isnan(level)) return Fail("is not a number");
-  const double hundredths = std::clamp(static_cast<double>(level) * 100.0,
-                                       static_cast<double>(decibels->min),
-                                       static_cast<double>(decibels->max));
+  const double hundredths =
+      std::clamp(static_cast<double>(level) * 100.0, static_cast<double>(decibels->min),
+                 static_cast<double>(decibels->max));
   return mixer.SetDecibels(std::lround(hundredths));
 }
 

@@ -57,9 +57,8 @@ TEST_F(AlsaSidetoneMixerTest, ActsOnTheElementThroughLibasound) {
   std::array<uint8_t, platform::audiochip::kPropertyBufferSize> value{};
   const float level = 0.57f;
   std::memcpy(value.data(), &level, sizeof level);
-  ASSERT_TRUE(platform::audiochip::SidetonePropertyControl(mixer, "AAVolumeScalarControl",
-                                                           value.data(),
-                                                           platform::audiochip::kPropertyWrite));
+  ASSERT_TRUE(platform::audiochip::SidetonePropertyControl(
+      mixer, "AAVolumeScalarControl", value.data(), platform::audiochip::kPropertyWrite));
   const std::string volumes = Pactl("get-sink-volume headset");
   EXPECT_NE(volumes.find("front-left: 37356 /  57%"), std::string::npos) << volumes;
   EXPECT_NE(volumes.find("front-right: 37356 /  57%"), std::string::npos) << volumes;
@@ -89,8 +88,7 @@ TEST_F(AlsaSidetoneMixerTest, FailsWithoutCardOrElement) {
     AlsaSidetoneMixer mixer = Mixer(c.devices, c.elements);
     const auto volume = mixer.Volume();
     ASSERT_FALSE(volume);
-    EXPECT_NE(volume.error().message.find(c.reason), std::string::npos)
-        << volume.error().message;
+    EXPECT_NE(volume.error().message.find(c.reason), std::string::npos) << volume.error().message;
     EXPECT_FALSE(mixer.SetVolume(1));
     EXPECT_FALSE(mixer.SwitchOn());
     EXPECT_FALSE(mixer.SetSwitch(true));

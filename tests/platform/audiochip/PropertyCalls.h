@@ -14,8 +14,8 @@ inline std::optional<std::string> ReadProperty(platform::audiochip::AudioChipLib
                                                platform::audiochip::ConfLibDeviceInfo info,
                                                const char* name) {
   std::array<uint8_t, platform::audiochip::kPropertyBufferSize> value{};
-  if (chip.PropertyControl(info, name, value.data(), nullptr,
-                           platform::audiochip::kPropertyRead) != 0) {
+  if (chip.PropertyControl(info, name, value.data(), nullptr, platform::audiochip::kPropertyRead) !=
+      0) {
     return std::nullopt;
   }
   return std::string(reinterpret_cast<const char*>(value.data()));

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/audiochip/AlsaSidetoneMixer.h"
 #include "platform/audiochip/PulseAudioChip.h"
 #include "tests/platform/audiochip/PropertyCalls.h"
 #include "tests/support/ScopedEnv.h"
@@ -99,9 +101,7 @@ class SidetonePropertiesTest : public ::testing::Test {
     ASSERT_EQ(chip_->GetDeviceById(kCaptureList, 0, &capture_), 0);
   }
 
-  std::optional<std::string> Read(const char* name) {
-    return ReadProperty(*chip_, capture_, name);
-  }
+  std::optional<std::string> Read(const char* name) { return ReadProperty(*chip_, capture_, name); }
   template <typename T>
   int Write(const char* name, T number) {
     return WriteProperty(*chip_, capture_, name, number);
@@ -140,9 +140,9 @@ TEST_F(SidetonePropertiesTest, WritesGoToTheElementRoundedAndClamped) {
     long raw;
   };
   // 3 + fraction × 31, to the nearest step.
-  for (const Case& c : {Case{"0.57", 0.57f, 21}, Case{"half", 0.5f, 19}, Case{"one", 1.0f, 34},
-                        Case{"above one", 1.5f, 34}, Case{"negative", -0.2f, 3},
-                        Case{"infinite", INFINITY, 34}}) {
+  for (const Case& c :
+       {Case{"0.57", 0.57f, 21}, Case{"half", 0.5f, 19}, Case{"one", 1.0f, 34},
+        Case{"above one", 1.5f, 34}, Case{"negative", -0.2f, 3}, Case{"infinite", INFINITY, 34}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Write("AAVolumeScalarControl", c.level), 0);
     EXPECT_EQ(element_.volume.value, c.raw);
@@ -184,14 +184,24 @@ TEST_F(SidetonePropertiesTest, WhatTheElementLacksFailsBothWaysTracedOnce) {
     std::vector<const char*> working;
   };
   const Case cases[] = {
-      {"no dB scale", [](ElementState& e) { e.hasDecibels = false; }, {"AAVolumeControl"},
+      {"no dB scale",
+       [](ElementState& e) { e.hasDecibels = false; },
+       {"AAVolumeControl"},
        {"GetAAMaxVol", "AAVolumeScalarControl", "AAMuteControl"}},
-      {"no range", [](ElementState& e) { e.volume = {0, 0, 0}; }, {"AAVolumeScalarControl"},
+      {"no range",
+       [](ElementState& e) {
+         e.volume = {0, 0, 0};
+       },
+       {"AAVolumeScalarControl"},
        {"GetAAMaxVol", "AAMuteControl"}},
-      {"no switch", [](ElementState& e) { e.hasSwitch = false; }, {"AAMuteControl"},
+      {"no switch",
+       [](ElementState& e) { e.hasSwitch = false; },
+       {"AAMuteControl"},
        {"GetAAMaxVol", "AAVolumeScalarControl", "AAVolumeControl"}},
-      {"no volume", [](ElementState& e) { e.hasVolume = false; },
-       {"GetAAMaxVol", "AAVolumeScalarControl", "AAVolumeControl"}, {"AAMuteControl"}},
+      {"no volume",
+       [](ElementState& e) { e.hasVolume = false; },
+       {"GetAAMaxVol", "AAVolumeScalarControl", "AAVolumeControl"},
+       {"AAMuteControl"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,8 +211,8 @@ TEST_F(SidetonePropertiesTest, WhatTheElementLacksFailsBothWaysTracedOnce) {
       SCOPED_TRACE(name);
       EXPECT_FALSE(Read(name));
       if (std::string(name) != "GetAAMaxVol") {
-        EXPECT_NE(std::string(name) == "AAMuteControl" ? Write(name, int32_t{0}) : Write(name, 0.0f),
-                  0);
+        EXPECT_NE(
+            std::string(name) == "AAMuteControl" ? Write(name, int32_t{0}) : Write(name, 0.0f), 0);
       }
     }
     for (const char* name : c.working) {
@@ -217,8 +227,8 @@ TEST_F(SidetonePropertiesTest, WhatTheElementLacksFailsBothWaysTracedOnce) {
 }
 
 TEST_F(SidetonePropertiesTest, OnlyTheCaptureEndpointHasMonitoring) {
-  for (const char* name : {"GetAAMaxVol", "AAMuteControl", "AAVolumeScalarControl",
-                           "AAVolumeControl"}) {
+  for (const char* name :
+       {"GetAAMaxVol", "AAMuteControl", "AAVolumeScalarControl", "AAVolumeControl"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(ReadProperty(*chip_, render_, name));
     EXPECT_NE(WriteProperty(*chip_, render_, name, int32_t{0}), 0);
@@ -234,6 +244,10 @@ TEST_F(SidetonePropertiesTest, TheCardWithoutServerKeepsOnlyMonitoring) {
   EXPECT_NE(Write("VolumeScalarControl", 0.5f), 0);
   EXPECT_EQ(ReadProperty(*chip_, capture_, "GetSupportFeature"), "0,0,0,0,0,0,0");
   EXPECT_TRUE(Read("GetAAMaxVol"));
+
+  // Outside tests the element is looked for on the card's own mixer.
+  EXPECT_EQ(platform::audiochip::HeadsetCardMixers(kVendor, kProduct, sys_.path().string())(),
+            std::vector<std::string>{"hw:2"});
 
   fs::remove(sys_ / "class/sound/card2/device");
   EXPECT_NE(chip_->CreateDeviceList(), 0);
