@@ -169,6 +169,8 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       RestoreAfterGameEvent();
       break;
     default:
+      if (id >= TIMER_LINK_QUERY_FIRST && id - TIMER_LINK_QUERY_FIRST < m_linkQueries.size())
+        OnLinkQueryTimer(static_cast<int>(id - TIMER_LINK_QUERY_FIRST));
       break;
   }
   return 0;

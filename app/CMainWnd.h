@@ -138,6 +138,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   bool AreAllEntriesConnected() const;
   bool IsWantedInterface(const DeviceMatchEntry& probe) const;
   bool ClaimDeviceEntry(DeviceMatchEntry& probe, int& index);
+  // A claim the UI thread cannot use and cannot refuse by answering its
+  // entry's arrival (a link switch that cannot open the other link): the
+  // discovery thread frees it at the end of its pass and offers it again.
+  void GiveBackDeviceEntry(int index);
 
   // ---- The device list: pages, device-bar items and battery strips.
   // The arrival and loss handlers answer 1 when handled; 0 makes discovery
@@ -310,6 +314,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // Filled before the threads start; later changes take the lock.
   std::vector<DeviceMatchEntry> m_DeviceEntries;
   std::mutex m_entriesLock;
+  std::vector<int> m_givenBackEntries;  // under m_entriesLock
   std::vector<CQuillmarUSBDevice*> m_KeyboardDevices;
   std::vector<CQuillmarUSBDevice*> m_MouseDevices;
   std::vector<CQuillmarUSBDevice*> m_MousePadDevices;

@@ -52,6 +52,12 @@ bool CMainWnd::ClaimDeviceEntry(DeviceMatchEntry& probe, int& index) {
   return true;
 }
 
+void CMainWnd::GiveBackDeviceEntry(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return;
+  std::lock_guard lock(m_entriesLock);
+  m_givenBackEntries.push_back(index);
+}
+
 void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
   platform::Event& stop = *param->stopEvent;
   const HWND window = param->owner->GetHWND();
@@ -64,6 +70,11 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
   // listening): sent again before anything else.
   std::vector<int> pendingLosses;
 
+  auto freeClaim = [&](size_t index) {
+    DeviceMatchEntry& entry = m_DeviceEntries[index];
+    entry.connected = 0;
+    entry.devicePath.clear();
+  };
   auto sendLoss = [&](int index) {
     if (::SendMessageW(window, UWM_DEVICE_REMOVED_MSG, static_cast<WPARAM>(index), 0) == 0)
       pendingLosses.push_back(index);
@@ -108,9 +119,7 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
             tracedOpenFailures.erase(candidate.devicePath);
             // 0: the window did not take the device; the entry is free again.
             if (::SendMessageW(window, UWM_DEVICE_ARRIVED_MSG, static_cast<WPARAM>(index), 0) == 0) {
-              DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
-              entry.connected = 0;
-              entry.devicePath.clear();
+              freeClaim(static_cast<size_t>(index));
               outcome.retryOpen = true;
             }
           }
@@ -128,9 +137,21 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
       DeviceMatchEntry& entry = m_DeviceEntries[i];
       if (entry.connected.load() == 0) continue;
       if (CHidDevice::IsDevicePresent(entry.devicePath)) continue;
-      entry.connected = 0;
-      entry.devicePath.clear();
+      freeClaim(i);
       sendLoss(static_cast<int>(i));
+    }
+
+    // Claims the window gave back while it handled this pass's messages; an
+    // entry lost or refused meanwhile is already free.
+    std::vector<int> givenBack;
+    {
+      std::lock_guard lock(m_entriesLock);
+      givenBack.swap(m_givenBackEntries);
+    }
+    for (int index : givenBack) {
+      if (m_DeviceEntries[static_cast<size_t>(index)].connected.load() == 0) continue;
+      freeClaim(static_cast<size_t>(index));
+      outcome.retryOpen = true;
     }
 
     const uint64_t now = platform::CurrentClock().NowMs();

@@ -465,11 +465,18 @@ int CMainWnd::SwitchLinkMode(int i) {
     opened = handle.OpenHidDevice(path, true, true, true, false);
   }
   if (!opened) {
-    DebugOutput("device list: cannot open " + path + " for the link switch: " +
-                handle.GetLastError() + "\n");
+    // The claim goes back to discovery, which offers the interface again on
+    // its retry period; kept, it would hold until a replug. Traced once per
+    // interface, as a refused connect is.
+    if (m_tracedOpenFailures.insert(path).second) {
+      DebugOutput("device list: cannot open " + path + " for the link switch: " +
+                  handle.GetLastError() + "\n");
+    }
+    GiveBackDeviceEntry(toCable ? i : static_cast<int>(entry.pairIndex));
     HideDeviceOption(position);
     return 0;
   }
+  m_tracedOpenFailures.erase(path);
   transport.SetOpen(1);
   if (!toCable) {
     transport.SetLinkMode(2);

@@ -56,11 +56,11 @@ class DiscoveryWnd : public CMainWnd {
       if (DeviceOptionAt(i)->GetDevice() == page) return i;
     return -1;
   }
-  CDeviceOptionUI* KeyboardItem() {
-    for (int i = 0; i < DeviceOptionCount(); ++i)
-      if (DeviceOptionAt(i)->GetDevice() == Keyboard()) return DeviceOptionAt(i);
-    return nullptr;
+  CDeviceOptionUI* ItemOf(CQuillmarUSBDevice* page) {
+    const int position = PositionOf(page);
+    return position < 0 ? nullptr : DeviceOptionAt(position);
   }
+  CDeviceOptionUI* KeyboardItem() { return ItemOf(Keyboard()); }
 };
 
 class DeviceDiscoveryTest : public testing::Test {
@@ -236,6 +236,67 @@ TEST_F(DeviceDiscoveryTest, CableAndReceiverSwitchTheLink) {
   EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
   EXPECT_EQ(page->commandTransport.GetChunkSize(), 56);
   EXPECT_TRUE(page->commandTransport.IsOpen());
+}
+
+// The cable pulled while the switch to the receiver cannot finish: a receiver
+// that refuses to open gives its claim back and is offered again on the retry
+// period (traced once); one that does not reach its mouse yet keeps its claim,
+// runs out its link queries on their timer and leaves the link watch to find
+// the mouse. Either way the mouse comes back through the receiver without a
+// replug.
+TEST_F(DeviceDiscoveryTest, FailedSwitchToTheReceiverRecoversWithoutAReplug) {
+  constexpr size_t kReceiverEntry = 6;
+  struct Case {
+    const char* name;
+    bool refuseOpen;
+  };
+  for (const Case& row : {Case{"receiver refuses to open", true},
+                          Case{"mouse out of the receiver's range", false}}) {
+    SCOPED_TRACE(row.name);
+    Destroy();
+    Start({SimulatedKind::Mouse, SimulatedKind::MouseReceiver});
+    ASSERT_TRUE(PumpUntil([&] { return EventCount(4); }));
+    clock->Advance(500);  // the cable's connect timer has run
+    Settle();
+    sim::SimDevice& mouse = *devices->Find(SimulatedKind::Mouse);
+    CQuillmarUSBDevice* page = window->Mouse();
+    CDeviceOptionUI* item = window->ItemOf(page);
+    ASSERT_TRUE(item->IsOptionVisible());
+    if (row.refuseOpen)
+      Bus().RefuseWriteOpens(mouse.receiverInterfaceId(), true);
+    else
+      mouse.SetInRange(false);
+    window->events.clear();
+    trace.Clear();
+    Bus().Unplug(mouse.cableInterfaceId());
+    ASSERT_TRUE(PumpUntil([&] { return Saw("removed 5"); }));
+
+    if (row.refuseOpen) {
+      EXPECT_FALSE(page->commandTransport.IsOpen());
+      EXPECT_FALSE(item->IsOptionVisible());
+      ASSERT_TRUE(StepUntil([&] {
+        return std::count(window->events.begin(), window->events.end(),
+                          "arrived 6 refused") >= 2;
+      }));
+      EXPECT_EQ(trace.Count("cannot open"), 1u) << "traced once, not per retry";
+      EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+      Bus().RefuseWriteOpens(mouse.receiverInterfaceId(), false);
+      ASSERT_TRUE(StepUntil([&] { return Saw("arrived 6"); }));
+    } else {
+      ASSERT_TRUE(StepUntil([&] { return Saw("link 0,0"); }));
+      EXPECT_EQ(trace.Count("获取2.4G模式失败"), 25u);
+      EXPECT_EQ(trace.Count("获取2") - trace.Count("获取2.4G模式失败"), 1u);
+      EXPECT_FALSE(item->IsOptionVisible());
+      EXPECT_EQ(window->DeviceEntries()[kReceiverEntry].connected.load(), 1);
+      mouse.SetInRange(true);
+    }
+    ASSERT_TRUE(StepUntil([&] { return item->IsOptionVisible(); }));
+    EXPECT_EQ(window->DeviceEntries()[kReceiverEntry].connected.load(), 1);
+    EXPECT_TRUE(page->commandTransport.IsOpen());
+    EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
+    EXPECT_EQ(window->GetSelectedDevice(), page);
+    EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+  }
 }
 
 // Wired: the connect timer connects at once, the preview runs every 10 ms,
