@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "device/keyboard/KeyboardParameterBlock.h"
 #include "device/keys/KeyboardKeyPositionTable.h"
@@ -68,6 +69,15 @@ SimKeyboard::SimKeyboard(platform::hid::SimulatedBus& bus, Identity identity)
     leds_[p] = static_cast<uint8_t>(key >= 0 ? LedOfKey(key) : 0xFF);
   }
   SetFactoryKeyTable(table);
+  // Factory lighting of hardware profile 0: the wave (mode code 1) at full
+  // brightness, multicolour, device speed 2.
+  uint8_t lighting[KBP_RED + 1] = {};
+  lighting[KBP_MODE] = 1;
+  lighting[KBP_BRIGHTNESS] = 4;
+  lighting[KBP_SPEED] = 2;
+  lighting[KBP_COLOURFUL] = 1;
+  lighting[KBP_RED] = 255;
+  SetMemory(KBP_MODE, std::span<const uint8_t>(lighting).subspan(KBP_MODE));
 }
 
 void SimKeyboard::SetKeyCount(int count) {
