@@ -46,9 +46,11 @@ void CQuillmarHS6533Device::BuildPage() {
 
 void CQuillmarHS6533Device::OnDeviceConnected() {
   BeginConnection();
+  // Endpoints exist only while the headset is plugged in. They are chosen
+  // (and defaulted) first, so the profile's equaliser that LoadProfile sends,
+  // and the chip's values it reads back, reach the chip found now.
+  ChooseAudioDevices(false);
   LoadProfile();
-  ChooseAudioDevices(false);  // endpoints exist only while the headset is plugged in
-  ReadChipSettings();
   RefreshPage();
   lightThread->StartLightThread();
 }

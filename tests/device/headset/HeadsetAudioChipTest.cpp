@@ -173,6 +173,8 @@ TEST_F(HeadsetPageTest, AHeadsetPluggedAfterStartUpGetsItsEndpoints) {
   ResetAudioDevices();
   page->InitPage();
   EXPECT_FALSE(RenderAudioDevice().chosen());
+  page->LoadProfile();
+  page->ApplyEqPreset(6);  // kept in the profile; no chip hears it yet
 
   chip.SetEndpoints(kRenderList, {{0x100, 1, 0, 1}});
   chip.SetEndpoints(kCaptureList, {{0x200, 2, 0, 1}});
@@ -186,6 +188,7 @@ TEST_F(HeadsetPageTest, AHeadsetPluggedAfterStartUpGetsItsEndpoints) {
   bool defaulted = false;
   for (const Write& w : chip.Writes()) defaulted |= w.name == "Enable_RFX_GFX" && w.value == "0";
   EXPECT_TRUE(defaulted) << "defaults go to a chip found late";
+  EXPECT_EQ(chip.Property(kRenderList, "EQ_Slider3"), "-13") << "and then the profile's equaliser";
   voice->micLevel = 61;
   page->SetMicInVolume();
   EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.61");
