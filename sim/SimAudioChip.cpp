@@ -44,8 +44,13 @@ bool SimAudioChip::IsLevel(const std::string& name) {
 }
 
 void SimAudioChip::SetEndpoints(int listKind, std::vector<Info> endpoints) {
-  std::lock_guard lock(mutex_);
-  endpoints_[listKind & 1] = std::move(endpoints);
+  const bool added = !endpoints.empty();
+  {
+    std::lock_guard lock(mutex_);
+    endpoints_[listKind & 1] = std::move(endpoints);
+  }
+  // As a sound server announces a sink or source it adds.
+  if (added) platform::audiochip::NoteEndpointsAdded();
 }
 
 void SimAudioChip::SetFeatureText(int listKind, std::string text) {

@@ -32,6 +32,7 @@ class SimAudioChip : public platform::audiochip::AudioChipLibrary {
   // levels at "0.5" and every switch at "0".
   SimAudioChip();
 
+  // Endpoints of one list; a list that is not empty is announced as added.
   void SetEndpoints(int listKind, std::vector<Info> endpoints);
   void SetFeatureText(int listKind, std::string text);
   void SetProperty(int listKind, const std::string& name, std::string text);

@@ -4,6 +4,7 @@
 #include "device/headset/IVoicePanel.h"
 #include "device/light/LightFramePush.h"
 #include "device/tables/DeviceTypes.h"
+#include "platform/audiochip/AudioChipLibrary.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "skin/SkinContract.h"
 
@@ -110,6 +111,14 @@ void CQuillmarHS6533Device::RefreshPage() {
     voice->EnableCustomEq(s.EqType == kCustomEqType);
     for (int band = 0; band < kBandCount; ++band) voice->SetEqBandValue(band, eqGains[band]);
   }
+}
+
+void CQuillmarHS6533Device::PushLightFrame() {
+  if (platform::audiochip::TakeEndpointsAdded() && ChooseAudioDevices(false)) {
+    SyncChipWithProfile();
+    RefreshPage();
+  }
+  WriteHeadsetLeds();
 }
 
 void CQuillmarHS6533Device::WriteHeadsetLeds() {

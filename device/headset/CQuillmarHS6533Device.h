@@ -47,7 +47,9 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   void* GetInterface(const DuiLib::CDuiString& name) override;
 
   void InitPage() override;
-  void PushLightFrame() override { WriteHeadsetLeds(); }
+  // The frame's LED reports; first, endpoints the sound server added since
+  // arrival are taken (the connected headset is served here every frame).
+  void PushLightFrame() override;
   void OnDeviceConnected() override;
   int LoadProfile() override;
   void RefreshPage() override;
@@ -90,8 +92,8 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   IVoicePanel* Voice() const;
   IMagicPanel* Magic() const;
   // Endpoints chosen again (with defaults and a read) when `always` or when
-  // a record is unchosen or gone.
-  void ChooseAudioDevices(bool always);
+  // a record is unchosen or gone; true when they were.
+  bool ChooseAudioDevices(bool always);
   // After a profile switch, reset or restore: the equaliser to the chip and
   // the chip's six fields read back.
   void SyncChipWithProfile();

@@ -133,20 +133,21 @@ void CQuillmarHS6533Device::InitAudioChip() {
   ChooseAudioDevices(true);
 }
 
-void CQuillmarHS6533Device::ChooseAudioDevices(bool always) {
+bool CQuillmarHS6533Device::ChooseAudioDevices(bool always) {
   AudioChipLibrary* library = platform::audiochip::LoadConfLib();
-  if (library == nullptr) return;
+  if (library == nullptr) return false;
   library->CreateDeviceList();
   if (!always && AudioDevicePresent(*library, kRenderList, RenderAudioDevice()) &&
       AudioDevicePresent(*library, kCaptureList, CaptureAudioDevice())) {
-    return;
+    return false;
   }
   uint32_t count = 0;
   library->GetDeviceCount(kRenderList, &count);
-  if (count == 0) return;
+  if (count == 0) return false;
   PickAudioDevices(*library, [this](const char* text) { ShowChipMessage(text); });
   EnsureChipDefaults();
   ReadChipSettings();
+  return true;
 }
 
 void CQuillmarHS6533Device::EnsureChipDefaults() {

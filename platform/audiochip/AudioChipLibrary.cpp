@@ -6,6 +6,7 @@ namespace platform::audiochip {
 namespace {
 
 std::atomic<AudioChipLibrary*> installed{nullptr};
+std::atomic<bool> endpointsAdded{false};
 
 }  // namespace
 
@@ -13,6 +14,13 @@ AudioChipLibrary* LoadConfLib() { return installed.load(); }
 
 AudioChipLibrary* SetAudioChipLibrary(AudioChipLibrary* library) {
   return installed.exchange(library);
+}
+
+void NoteEndpointsAdded() { endpointsAdded.store(true); }
+
+bool TakeEndpointsAdded() {
+  // A plain load first: the caller asks once per light frame.
+  return endpointsAdded.load(std::memory_order_relaxed) && endpointsAdded.exchange(false);
 }
 
 }  // namespace platform::audiochip

@@ -43,4 +43,11 @@ AudioChipLibrary* LoadConfLib();
 // Installs a library (null: none); returns the one installed before.
 AudioChipLibrary* SetAudioChipLibrary(AudioChipLibrary* library);
 
+// Raised from any thread when the library learns of new endpoints (a sound
+// server adding the headset's sink or source after the headset arrived);
+// taken, and so lowered, on the UI thread, which then chooses its endpoints
+// again.
+void NoteEndpointsAdded();
+bool TakeEndpointsAdded();
+
 }  // namespace platform::audiochip

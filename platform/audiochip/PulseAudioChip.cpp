@@ -133,6 +133,12 @@ void OnStateChange(pa_context* context, void* data) {
   static_cast<PulseAudioChip*>(data)->OnContextState(pa_context_get_state(context));
 }
 
+// The server may add the headset's sink and source a while after the headset
+// arrived: any new one makes the UI thread look for its endpoints again.
+void OnSubscription(pa_context*, pa_subscription_event_type_t type, uint32_t, void*) {
+  if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_NEW) NoteEndpointsAdded();
+}
+
 }  // namespace
 
 PulseAudioChip::PulseAudioChip(uint16_t vendorId, uint16_t productId, std::string sysfsRoot,
@@ -201,7 +207,18 @@ bool PulseAudioChip::Connect() {
     });
     state = contextState_;
   }
-  if (state == PA_CONTEXT_READY) return true;
+  if (state == PA_CONTEXT_READY) {
+    pa_threaded_mainloop_lock(loop_);
+    pa_context_set_subscribe_callback(context_, OnSubscription, nullptr);
+    if (pa_operation* subscribe = pa_context_subscribe(
+            context_,
+            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
+            nullptr, nullptr)) {
+      pa_operation_unref(subscribe);
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    return true;
+  }
   TraceOnce("audio chip: no PulseAudio server; the headset's sink and source are not there");
   Disconnect();
   return false;
@@ -211,6 +228,7 @@ void PulseAudioChip::Disconnect() {
   if (loop_ == nullptr || context_ == nullptr) return;
   pa_threaded_mainloop_lock(loop_);
   pa_context_set_state_callback(context_, nullptr, nullptr);
+  pa_context_set_subscribe_callback(context_, nullptr, nullptr);
   pa_context_disconnect(context_);
   pa_context_unref(context_);
   context_ = nullptr;

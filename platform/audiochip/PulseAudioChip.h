@@ -26,7 +26,8 @@ namespace platform::audiochip {
 // or without a sound server (the card alone gives both endpoints). The chip's
 // other properties have no control here: read and write fail. Every failing
 // property is traced once per name. Pulse calls run on their own threaded
-// loop; every wait is bounded.
+// loop; every wait is bounded. A sink or source the server adds later is
+// announced with NoteEndpointsAdded.
 class PulseAudioChip : public AudioChipLibrary {
  public:
   // Without a sidetone mixer: the one on the headset's ALSA cards.

@@ -194,4 +194,26 @@ TEST_F(HeadsetPageTest, AHeadsetPluggedAfterStartUpGetsItsEndpoints) {
   EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.61");
 }
 
+// The sound server adds the headset's sink and source a moment after the
+// headset arrived: the next frame takes them, and every setter works.
+TEST_F(HeadsetPageTest, EndpointsAddedAfterArrivalAreTakenOnTheNextFrame) {
+  chip.SetEndpoints(kRenderList, {});
+  chip.SetEndpoints(kCaptureList, {});
+  ResetAudioDevices();
+  page->InitPage();
+  Open();
+  page->OnDeviceConnected();
+  ASSERT_FALSE(CaptureAudioDevice().chosen());
+
+  chip.SetEndpoints(kRenderList, {{0x100, 1, 0, 1}});
+  chip.SetEndpoints(kCaptureList, {{0x200, 2, 0, 1}});
+  chip.SetProperty(kCaptureList, "VolumeScalarControl", "0.42");
+  page->PushLightFrame();
+  EXPECT_TRUE(CaptureAudioDevice().chosen());
+  EXPECT_EQ(voice->micLevel, 42) << "the page shows the chip's level";
+  voice->micLevel = 61;
+  page->SetMicInVolume();
+  EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.61");
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/platform/audiochip/PropertyCalls.h"
 #include "tests/platform/support/PrivatePulseServer.h"
@@ -163,6 +165,33 @@ TEST_F(PulseAudioChipTest, EndpointsGoWithTheSinkAndSource) {
   EXPECT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
   EXPECT_EQ(count, 0u);
   EXPECT_FALSE(Read(chip, capture, "MuteControl"));
+}
+
+// The server adds the headset's sink after the list was made (it often comes
+// a moment after the headset's HID interface): the addition is announced.
+TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
+  testsupport::PrivatePulseServer server("load-module module-null-sink sink_name=speakers\n");
+  if (!server.started()) GTEST_SKIP() << "no private PulseAudio server could start: " << server.Log();
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.ConfLibInit(), 0);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  uint32_t count = 9;
+  EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
+  EXPECT_EQ(count, 0u);
+  platform::audiochip::TakeEndpointsAdded();
+  ASSERT_TRUE(server.Pactl("load-module module-null-sink sink_name=headset "
+                           "'sink_properties=\"device.vendor.id=0c76 device.product.id=1630\"'"));
+  // The server's event comes on the chip's own loop; the bound is generous.
+  bool added = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(added = platform::audiochip::TakeEndpointsAdded()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(added);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
+  EXPECT_EQ(count, 1u);
 }
 
 TEST(PulseAudioChipNoServerTest, NoServerMeansNoEndpointsWithoutFailingInit) {
