@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/audiochip/PulseAudioChip.h"
 #include "storage/JsonAccess.h"
@@ -14,6 +16,11 @@ namespace {
 // whose null sink and source carry the headset's USB ids.
 class HeadsetSoundServerTest : public lightingtest::HeadsetPageTest {
  protected:
+  // The server starts with the headset's sink and source, or without them.
+  explicit HeadsetSoundServerTest(bool headsetOnServer = true)
+      : server_(headsetOnServer ? Server::HeadsetScript("0c76", "1630") : Server::SpeakersScript()) {}
+  using Server = testsupport::PrivatePulseServer;
+
   void SetUp() override {
     if (!server_.started()) GTEST_SKIP() << "no private PulseAudio server: " << server_.Log();
     lightingtest::HeadsetPageTest::SetUp();
@@ -28,8 +35,7 @@ class HeadsetSoundServerTest : public lightingtest::HeadsetPageTest {
   }
 
   testsupport::TraceCapture trace_;
-  testsupport::PrivatePulseServer server_{
-      testsupport::PrivatePulseServer::HeadsetScript("0c76", "1630")};
+  testsupport::PrivatePulseServer server_;
   platform::audiochip::PulseAudioChip pulse_{0x0C76, 0x1630, "/nonexistent"};
 };
 
@@ -61,6 +67,34 @@ TEST_F(HeadsetSoundServerTest, PanelSettersReachTheHeadsetsSource) {
       JsonFileHelper::ReadJsonFile(home_.str() + "TQ580/HD/p1.Json")["Device"][0];
   EXPECT_EQ(JsonInt(JsonMember(saved, "SystemSetStages"), "EqType"), 4);
   EXPECT_EQ(JsonInt(JsonMember(saved, "SystemSetStages"), "MicInValue"), 57);
+}
+
+// The sound server loads the headset's card after its HID interface arrived.
+class HeadsetLateSoundTest : public HeadsetSoundServerTest {
+ protected:
+  HeadsetLateSoundTest() : HeadsetSoundServerTest(false) {}
+};
+
+TEST_F(HeadsetLateSoundTest, ASinkAndSourceAddedAfterArrivalAreTaken) {
+  Open();
+  page->OnDeviceConnected();
+  voice->micLevel = 30;
+  page->SetMicInVolume();
+  EXPECT_NE(page->GetSystemSetStages().MicInValue, 30) << "no endpoint yet: nothing stored";
+
+  ASSERT_TRUE(server_.Load(Server::HeadsetModules("0c76", "1630")));
+  ASSERT_NE(Pactl("set-source-volume headsetmic 44%"), "(pactl failed)");
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // The device bar's preview timer pushes a frame every 10 ms.
+  while (page->GetSystemSetStages().MicInValue != 44 && std::chrono::steady_clock::now() < giveUp) {
+    page->PushLightFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(page->GetSystemSetStages().MicInValue, 44) << "the late source was read";
+  EXPECT_EQ(voice->micLevel, 44) << "and shown";
+  voice->micLevel = 61;
+  page->SetMicInVolume();
+  EXPECT_NE(Pactl("get-source-volume headsetmic").find(" 61% "), std::string::npos);
 }
 
 }  // namespace

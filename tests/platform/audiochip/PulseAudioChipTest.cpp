@@ -147,13 +147,8 @@ TEST_F(PulseAudioChipTest, EndpointsGoWithTheSinkAndSource) {
   PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
   ASSERT_EQ(chip.CreateDeviceList(), 0);
   const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
-  const std::string modules = Pactl("list modules short").value_or("");
   for (const char* module : {"module-remap-source", "module-null-sink\tsink_name=headset"}) {
-    const size_t at = modules.find(module);
-    ASSERT_NE(at, std::string::npos) << modules;
-    const size_t lineStart = modules.rfind('\n', at) + 1;
-    ASSERT_TRUE(Pactl("unload-module " + modules.substr(lineStart, modules.find('\t', lineStart) -
-                                                                        lineStart)));
+    ASSERT_TRUE(server_.Unload(module)) << module;
   }
   // The stale endpoint fails, read and write alike, before and after the list is made anew.
   EXPECT_FALSE(Read(chip, capture, "MuteControl"));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -52,15 +53,48 @@ std::optional<std::string> PrivatePulseServer::Pactl(const std::string& argument
   return output;
 }
 
-std::string PrivatePulseServer::HeadsetScript(const std::string& vendorId,
-                                              const std::string& productId) {
-  return "load-module module-null-sink sink_name=speakers\n"
-         "load-module module-null-sink sink_name=headset "
+bool PrivatePulseServer::Load(const std::string& script) const {
+  std::istringstream lines(script);
+  std::string line;
+  const std::string command = "load-module ";
+  while (std::getline(lines, line)) {
+    if (line.rfind(command, 0) != 0) continue;
+    // pactl joins its words into the module's arguments: one quoted word keeps
+    // the inner double quotes.
+    const size_t nameEnd = line.find(' ', command.size());
+    std::string arguments = nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1);
+    if (!Pactl(line.substr(0, nameEnd) + " '" + arguments + "'")) return false;
+  }
+  return true;
+}
+
+bool PrivatePulseServer::Unload(const std::string& text) const {
+  const std::string modules = Pactl("list modules short").value_or("");
+  const size_t at = modules.find(text);
+  if (at == std::string::npos) return false;
+  const size_t newline = modules.rfind('\n', at);
+  const size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+  return Pactl("unload-module " + modules.substr(lineStart, modules.find('\t', lineStart) - lineStart))
+      .has_value();
+}
+
+std::string PrivatePulseServer::SpeakersScript() {
+  return "load-module module-null-sink sink_name=speakers\n";
+}
+
+std::string PrivatePulseServer::HeadsetModules(const std::string& vendorId,
+                                               const std::string& productId) {
+  return "load-module module-null-sink sink_name=headset "
          "sink_properties=\"device.vendor.id=0x" + vendorId + " device.product.id=" + productId +
          "\"\n"
          "load-module module-remap-source master=headset.monitor source_name=headsetmic "
          "source_properties=\"device.vendor.id=" + vendorId + " device.product.id=0x" +
          productId + "\"\n";
+}
+
+std::string PrivatePulseServer::HeadsetScript(const std::string& vendorId,
+                                              const std::string& productId) {
+  return SpeakersScript() + HeadsetModules(vendorId, productId);
 }
 
 }  // namespace testsupport

@@ -26,8 +26,18 @@ class PrivatePulseServer {
   // pactl's output against this server; none when it fails.
   std::optional<std::string> Pactl(const std::string& arguments) const;
 
+  // Loads a script's modules into the running server; false when one fails.
+  bool Load(const std::string& script) const;
+  // Unloads the first module whose line in "pactl list modules short"
+  // contains the text; false when none does or the unload fails.
+  bool Unload(const std::string& text) const;
+
+  // An unrelated sink.
+  static std::string SpeakersScript();
   // The headset as a null sink with a source over its monitor, both carrying
-  // its USB ids in the two spellings a server may use, beside an unrelated sink.
+  // its USB ids in the two spellings a server may use.
+  static std::string HeadsetModules(const std::string& vendorId, const std::string& productId);
+  // The headset's modules beside the unrelated sink.
   static std::string HeadsetScript(const std::string& vendorId, const std::string& productId);
 
  private:
