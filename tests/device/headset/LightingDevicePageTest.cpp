@@ -107,6 +107,26 @@ TEST_F(PadPageTest, ResyncReadsTheProfileBlockAndAFailedOneKeepsIt) {
   for (size_t i = LPB_DEVICE_TAIL; i < 21; ++i) EXPECT_EQ(written[i], 0x60 + i) << i;
 }
 
+TEST_F(PadPageTest, AFailedReadBeforeTheFirstWriteIsTriedOncePerConnection) {
+  using ReadList = std::vector<std::pair<int, int>>;
+  Open();
+  page->OnDeviceConnected();
+  device_->InjectFault({sim::SimFault::StatusFF, HID_CMD_READ_PARAMETER_BLOCK, 2});
+  device_->ClearRequests();
+  ChangeLighting();
+  EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1) << "the write goes on";
+  EXPECT_EQ(Reads(), (ReadList{{1, 0}, {24, 0}}));
+  EXPECT_EQ(device_->Memory(0, 21)[LPB_RED], 255);
+  device_->ClearRequests();
+  EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(Reads().empty()) << "no retry on the same connection";
+
+  page->OnDeviceConnected();
+  device_->ClearRequests();
+  EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(Reads(), (ReadList{{1, 0}, {24, 0}, {10, 24}})) << "a new connection reads again";
+}
+
 TEST_F(PadPageTest, FailuresAreReturned) {
   EXPECT_EQ(page->WriteParameters(0, 0, 0, 0, 0), HID_ERR_NOT_OPEN);
   int profile = 0;
