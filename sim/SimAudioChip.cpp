@@ -2,10 +2,9 @@
 
 #include <json/value.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <array>
 
+#include "platform/audiochip/PropertyText.h"
 #include "platform/trace/DebugOutput.h"
 #include "sim/StateFolder.h"
 #include "storage/JsonFileHelper.h"
@@ -17,6 +16,11 @@ using platform::audiochip::kCaptureList;
 using platform::audiochip::kPropertyBufferSize;
 using platform::audiochip::kPropertyWrite;
 using platform::audiochip::kRenderList;
+using platform::audiochip::PutInteger;
+using platform::audiochip::PutNumber;
+using platform::audiochip::PutText;
+using platform::audiochip::TakeFloat;
+using platform::audiochip::TakeInteger;
 
 constexpr const char* kLevels[] = {"VolumeControl", "VolumeScalarControl", "AAVolumeControl",
                                    "AAVolumeScalarControl"};
@@ -171,16 +175,14 @@ int SimAudioChip::PropertyControl(Info info, const char* name, uint8_t* value, c
   const std::string property = name;
   if (access == kPropertyWrite) {
     if (failWrites_.count(property) != 0) return -1;
-    char text[32];
+    // Kept as the text a read gives back, never in the C locale's spelling.
+    std::array<uint8_t, kPropertyBufferSize> buffer{};
     if (IsLevel(property)) {
-      float level = 0;
-      std::memcpy(&level, value, sizeof level);
-      std::snprintf(text, sizeof text, "%g", static_cast<double>(level));
+      PutNumber(buffer.data(), TakeFloat(value));
     } else {
-      int32_t number = 0;
-      std::memcpy(&number, value, sizeof number);
-      std::snprintf(text, sizeof text, "%d", number);
+      PutInteger(buffer.data(), TakeInteger(value));
     }
+    const std::string text(reinterpret_cast<const char*>(buffer.data()));
     writes_.push_back({list, property, aux ? std::optional<int32_t>(*aux) : std::nullopt, text});
     properties_[{list, property}] = text;
     SaveStateLocked();
@@ -195,9 +197,7 @@ int SimAudioChip::PropertyControl(Info info, const char* name, uint8_t* value, c
     if (found == properties_.end()) return -1;
     text = found->second;
   }
-  const size_t length = std::min(text.size(), kPropertyBufferSize - 1);
-  std::memcpy(value, text.data(), length);
-  value[length] = 0;
+  PutText(value, text);
   return 0;
 }
 

@@ -23,7 +23,7 @@ class SimAudioChip : public platform::audiochip::AudioChipLibrary {
     int listKind = 0;  // the endpoint's list: 0 render, 1 capture
     std::string name;
     std::optional<int32_t> aux;  // the first auxiliary word
-    std::string value;           // as text: "%g" for floats, else the integer
+    std::string value;           // as a read gives it back: shortest decimal text
     friend bool operator==(const Write&, const Write&) = default;
   };
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "device/headset/BuiltinEqPresets.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/headset/LightingPageSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -14,6 +18,28 @@ using platform::audiochip::kCaptureList;
 using platform::audiochip::kRenderList;
 using Write = sim::SimAudioChip::Write;
 using Info = platform::audiochip::ConfLibDeviceInfo;
+
+// A German number locale (decimal comma) built into a private folder, since
+// the machine may have only the C locale; inactive when it cannot be built.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + folder_.str() + "de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    setenv("LOCPATH", folder_.str().c_str(), 1);
+    active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+  }
+  bool active() const { return active_; }
+
+ private:
+  testsupport::TempFolder folder_;
+  bool active_ = false;
+};
 
 Json::Value Saved(const std::string& home) {
   return JsonFileHelper::ReadJsonFile(home + "TQ580/HD/p1.Json")["Device"][0];
@@ -131,6 +157,20 @@ TEST_F(HeadsetPageTest, ChipTextThatIsNoLevelIsNotTaken) {
     page->ReadChipSettings();
     EXPECT_EQ(page->GetSystemSetStages().MicInValue, before) << text;
   }
+}
+
+// Qt sets the C locale from the user's: chip text must not follow it.
+TEST_F(HeadsetPageTest, LevelTextKeepsItsPointUnderACommaLocale) {
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no comma locale could be built";
+  char probe[8];
+  std::snprintf(probe, sizeof probe, "%g", 0.5);
+  ASSERT_STREQ(probe, "0,5");
+  page->LoadProfile();
+  voice->micLevel = 57;
+  page->SetMicInVolume();
+  EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.57");
+  EXPECT_EQ(chip.Writes().back().value, "0.57");
 }
 
 TEST(AudioDevicePickTest, EndpointTableAndFeatureFields) {
