@@ -63,9 +63,28 @@ void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
 
 void CDeviceKeyButtonUI::SetLightColor(uint32_t color, uint8_t brightness, bool lit) {
   assert(!m_pManager || CurrentUIScheduler().IsUIThread());
+  if (color == m_lightColor && brightness == m_lightBrightness && lit == m_lightOn) return;
   m_lightColor = color;
   m_lightBrightness = brightness;
   m_lightOn = lit;
+  m_lightChanged = true;
+}
+
+void CDeviceKeyButtonUI::RepaintLightIfChanged() {
+  if (!m_lightChanged) return;
+  m_lightChanged = false;
+  Invalidate();
+}
+
+void CDeviceKeyButtonUI::RepaintChangedLights(CControlUI* root) {
+  if (root == nullptr) return;
+  root->FindControl(
+      [](CControlUI* control, void*) -> CControlUI* {
+        if (auto* key = static_cast<CDeviceKeyButtonUI*>(control->GetInterface("DeviceKeyButton")))
+          key->RepaintLightIfChanged();
+        return nullptr;  // visit every control
+      },
+      nullptr, UIFIND_VISIBLE);
 }
 
 void CDeviceKeyButtonUI::SetSetImageHidden(int hidden) {

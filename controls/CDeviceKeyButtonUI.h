@@ -19,9 +19,14 @@ class CDeviceKeyButtonUI : public CButtonUI {
   // colour and brightness, only while lit), then the unset and set marks.
   void PaintStatusImage(HDC hDC) override;
 
-  // colour 0x00BBGGRR, brightness 0..255, lit flag. No repaint: the light
-  // engine repaints the whole picture after each frame. UI thread only.
+  // colour 0x00BBGGRR, brightness 0..255, lit flag. No repaint: the
+  // preview's frame clock repaints the keys whose light changed
+  // (RepaintChangedLights). UI thread only.
   void SetLightColor(uint32_t color, uint8_t brightness, bool lit);
+  // Repaints the button when its light changed since the last call.
+  void RepaintLightIfChanged();
+  // The same for every key button below `root` (the root included).
+  static void RepaintChangedLights(CControlUI* root);
   uint32_t GetLightColor() const { return m_lightColor; }
   uint8_t GetLightBrightness() const { return m_lightBrightness; }
   bool IsLightOn() const { return m_lightOn; }
@@ -44,6 +49,7 @@ class CDeviceKeyButtonUI : public CButtonUI {
   CDuiString m_keySetImage;
   CDuiString m_keyUnsetImage;
   bool m_lightOn = false;
+  bool m_lightChanged = false;
   uint32_t m_lightColor = 255;
   uint8_t m_lightBrightness = 200;
   int m_setImageHidden = 1;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/AppMessages.h"
+#include "controls/CDeviceKeyButtonUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/DeviceOptionTimers.h"
 #include "dui/control/COptionUI.h"
@@ -243,11 +244,13 @@ void CDeviceOptionUI::OnTimer(UINT id) {
 }
 
 void CDeviceOptionUI::OnPreviewTimer() {
-  // The push hands the frame to the page's key buttons, and each button
-  // repaints itself only when its colour changed; invalidating the whole
-  // preview as well would repaint every key a hundred times a second.
+  // The push hands the frame to the page's key buttons without repainting;
+  // the shown page then repaints only the keys whose light changed, not the
+  // whole picture a hundred times a second.
   m_pDevice->PushLightFrame();
   m_pPreview = m_pDevice->GetSelectPanel();
+  if (m_pPreview != nullptr && IsDeviceSelected() && m_pDevice->IsPointerOverWindow())
+    CDeviceKeyButtonUI::RepaintChangedLights(m_pPreview);
   // A closed transport ends the preview until the next connect.
   if (TransportOpen())
     Arm(TIMER_PUSH_LIGHT_FRAME, InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);

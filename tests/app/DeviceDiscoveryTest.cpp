@@ -3,17 +3,22 @@
 // offscreen main window with a fake clock.
 #include <gmock/gmock.h>
 
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "controls/CDeviceKeyButtonUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/RegisterDevicePages.h"
 #include "device/DeviceOptionTimers.h"
 #include "device/tables/DeviceKindTable.h"
 #include "dui/layout/CTabLayoutUI.h"
+#include "dui/window/CQtWindowHost.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimDevice.h"
@@ -318,6 +323,57 @@ TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
   }
   EXPECT_FALSE(trace.Contains("2.4gcesvdfherhue"));
   EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+}
+
+// The selected keyboard's key picture shows its light on screen: the preview
+// timer repaints the keys whose light changed, and only while the pointer is
+// over the window. The simulated keyboard leaves the factory in the wave,
+// multicolour, so a lit key is far from the grey of an unlit one.
+TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
+  Start({SimulatedKind::Keyboard});
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  CQuillmarUSBDevice* page = window->Keyboard();
+  auto* key = dynamic_cast<CDeviceKeyButtonUI*>(page->FindSubControl("key_30"));
+  ASSERT_NE(key, nullptr);
+  CQtWindowHost* host = CQtWindowHost::FromHWND(hwnd);
+  ASSERT_NE(host, nullptr);
+  // The key as the window last painted it, not as a fresh paint would draw it.
+  const auto onScreen = [&] {
+    QWindow* qwindow = host->GetQWindow();
+    const QImage shot = qwindow->screen()->grabWindow(qwindow->winId()).toImage();
+    const RECT r = key->GetPos();
+    const double scale = host->Scale() * shot.devicePixelRatio();
+    long red = 0, green = 0, blue = 0, count = 0;
+    for (int y = int(r.top * scale); y < int(r.bottom * scale); ++y) {
+      for (int x = int(r.left * scale); x < int(r.right * scale); ++x) {
+        const QRgb pixel = shot.pixel(x, y);
+        red += qRed(pixel), green += qGreen(pixel), blue += qBlue(pixel), ++count;
+      }
+    }
+    return count == 0 ? QColor() : QColor(int(red / count), int(green / count), int(blue / count));
+  };
+  const auto step = [&] {
+    clock->Advance(10);
+    Settle();
+  };
+
+  clock->Advance(500);  // connects and starts the light thread
+  ASSERT_TRUE(page->commandTransport.IsOpen());
+  for (int frame = 0; frame < 60 && onScreen().hsvSaturation() < 60; ++frame) step();
+  EXPECT_GE(onScreen().hsvSaturation(), 60) << "the key keeps its unlit look";
+
+  // Pointer away: the frames go on, the screen keeps its last picture.
+  page->SetPointerOverWindow(0);
+  step();
+  const QColor held = onScreen();
+  const uint32_t light = key->GetLightColor();
+  for (int frame = 0; frame < 60 && key->GetLightColor() == light; ++frame) step();
+  ASSERT_NE(key->GetLightColor(), light);
+  EXPECT_EQ(onScreen(), held);
+
+  page->SetPointerOverWindow(1);
+  step();
+  EXPECT_NE(onScreen(), held);
 }
 
 // Through the receiver with the keyboard switched off: the item stays

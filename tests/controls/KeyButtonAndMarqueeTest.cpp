@@ -84,6 +84,34 @@ TEST(KeyButton, LightColourIsStoredAsGiven) {
   EXPECT_TRUE(key.IsLightOn());
 }
 
+// Only keys whose light changed since the last repaint are repainted, nested
+// ones included; an unchanged colour or a hidden key asks for nothing.
+TEST(KeyButton, RepaintChangedLightsRepaintsOnlyTheKeysThatChanged) {
+  Page page(kPicture);
+  std::vector<std::string> repainted;
+  page.manager.SetInvalidateSink([&](const DuiLib::RECT& rc) {
+    for (const char* name : {"k1", "k2", "k3", "nested"}) {
+      const DuiLib::RECT key = page.Find(name)->GetPos();
+      if (rc.left == key.left && rc.top == key.top && rc.right == key.right &&
+          rc.bottom == key.bottom)
+        repainted.push_back(name);
+    }
+  });
+  auto* k2 = page.Find<CDeviceKeyButtonUI>("k2");
+  page.Find<CDeviceKeyButtonUI>("k1")->SetLightColor(0x0000FF00, 255, true);
+  k2->SetLightColor(k2->GetLightColor(), k2->GetLightBrightness(), k2->IsLightOn());
+  page.Find<CDeviceKeyButtonUI>("k3")->SetVisible(false);
+  page.Find<CDeviceKeyButtonUI>("k3")->SetLightColor(0x000000FF, 255, true);
+  page.Find<CDeviceKeyButtonUI>("nested")->SetLightColor(0x000000FF, 80, true);
+  repainted.clear();
+
+  CDeviceKeyButtonUI::RepaintChangedLights(page.Find("panel"));
+  EXPECT_EQ(repainted, (std::vector<std::string>{"k1", "nested"}));
+  repainted.clear();
+  CDeviceKeyButtonUI::RepaintChangedLights(page.Find("panel"));
+  EXPECT_TRUE(repainted.empty()) << "repainted once per change";
+}
+
 struct MarqueeCase {
   const char* name;
   POINT from;
