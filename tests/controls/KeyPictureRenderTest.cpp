@@ -1,0 +1,96 @@
+// A keyboard picture drawn with the skin's key images and labels: what the
+// light preview repaints many times a second must look the same however warm
+// the image and text caches are.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "controls/CDeviceKeyButtonUI.h"
+#include "dui/render/CRenderEngine.h"
+#include "dui/render/WindowRender.h"
+#include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/RenderSupport.h"
+
+namespace {
+
+using DuiLib::CDeviceKeyButtonUI;
+using DuiLib::RECT;
+using controlstest::Page;
+
+constexpr const char* kKeyImages =
+    "normalimage=\"file='Control/key_normal.svg' corner='6,6,6,6'\" "
+    "hotimage=\"file='Control/key_hot.svg' corner='6,6,6,6'\" "
+    "pushedimage=\"file='Control/key_pushed.svg' corner='6,6,6,6'\" "
+    "lightimage=\"file='Control/key_light.svg' corner='8,8,8,8'\" "
+    "keysetimage=\"file='Control/key_set_mark.svg' corner='8,8,8,8'\" "
+    "keyunsetimage=\"file='Control/key_edit_mark.svg' corner='8,8,8,8'\"";
+
+// Odd positions put the keys on half pixels at DPI 144; the wide key and its
+// long label take the nine-patch and text paths the small keys do not.
+std::string KeyPicture() {
+  const struct {
+    const char* pos;
+    const char* text;
+  } keys[] = {{"13,11,45,43", "Esc"},   {"57,11,89,43", "F1"},  {"101,11,133,43", "Q"},
+              {"145,11,177,43", "W"},   {"189,11,221,43", "E"}, {"233,11,265,43", "R"},
+              {"13,55,97,87", "Backspace Long"}, {"109,55,141,87", ""}};
+  std::string markup =
+      "<Window><VerticalLayout><SelectPanel name=\"panel\" width=\"300\" height=\"100\" "
+      "bkcolor=\"#FF1B1D23\" bordercolor=\"#FF2A2E36\" bordersize=\"1\" borderround=\"10,10\">";
+  for (size_t i = 0; i < std::size(keys); ++i)
+    markup += "<DeviceKeyButton name=\"key_" + std::to_string(i) + "\" float=\"true\" pos=\"" +
+              keys[i].pos + "\" text=\"" + keys[i].text + "\" textcolor=\"#FFD0D4DC\" " +
+              kKeyImages + "/>";
+  return markup + "</SelectPanel><Control/></VerticalLayout></Window>";
+}
+
+CDeviceKeyButtonUI* Key(Page& page, int i) {
+  return page.Find<CDeviceKeyButtonUI>(("key_" + std::to_string(i)).c_str());
+}
+
+// Lit, unlit, marked (selected and unset), pressed, at brightness 0 and at odd colours.
+void SetShownState(Page& page) {
+  const struct {
+    uint32_t color;
+    uint8_t brightness;
+    bool lit;
+  } lights[] = {{0x0000FF, 200, true}, {0x00FF00, 255, false}, {0xFF8000, 255, true},
+                {0x123456, 77, true},  {0x00FFFF, 128, true},  {0x0000FF, 0, true},
+                {0xABCDEF, 201, true}, {0x010203, 255, true}};
+  for (int i = 0; i < static_cast<int>(std::size(lights)); ++i)
+    Key(page, i)->SetLightColor(lights[i].color, lights[i].brightness, lights[i].lit);
+  Key(page, 2)->SetSetImageHidden(0);
+  Key(page, 3)->SetUnsetImageHidden(0);
+  Key(page, 3)->SetSetImageHidden(1);
+}
+
+TEST(KeyPictureRender, WarmCachesDrawWhatAColdStartDraws) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    Page page(KeyPicture());
+    page.manager.SetDPI(dpi);
+    page.manager.UpdateLayout();
+    SetShownState(page);
+    const RECT pressed = Key(page, 4)->GetPos();
+    page.manager.InjectButtonDown({(pressed.left + pressed.right) / 2, pressed.top + 4});
+
+    DuiLib::CRenderEngine::ResetImageCache();
+    const QImage cold =
+        controlstest::RenderToPng(page.manager, "key_picture_" + std::to_string(dpi));
+
+    // Frames of other colours and marks, then the first state again.
+    for (uint32_t frame = 1; frame <= 40; ++frame) {
+      for (int i = 0; i < 8; ++i)
+        Key(page, i)->SetLightColor((frame * 0x050301u + i * 0x0D0B07u) & 0xFFFFFF,
+                                    static_cast<uint8_t>(frame * 6 + i), frame % 5 != 0);
+      Key(page, 2)->SetSetImageHidden(static_cast<int>(frame % 2));
+      DuiLib::RenderWindowImage(page.manager);
+    }
+    SetShownState(page);
+    const QImage warm = DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(warm == cold);
+  }
+}
+
+}  // namespace
