@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace {
 
 void* g_instance = nullptr;
 CDuiString g_resourcePath;
+std::atomic<uint64_t> g_resourcePathSerial{1};
 int g_resourceType = UILIB_FILE;
 std::vector<CPaintManagerUI*> g_managers;  // UI thread only
 std::map<int, TFontInfo> g_sharedFonts;
@@ -127,7 +129,13 @@ void CPaintManagerUI::SetResourcePath(const CDuiString& path) {
   std::string p = path.str();
   std::replace(p.begin(), p.end(), '\\', '/');
   if (!p.empty() && p.back() != '/') p += '/';
+  if (g_resourcePath == p) return;
   g_resourcePath = CDuiString(p);
+  g_resourcePathSerial.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t CPaintManagerUI::GetResourcePathSerial() {
+  return g_resourcePathSerial.load(std::memory_order_relaxed);
 }
 
 void CPaintManagerUI::SetResourceType(int type) { g_resourceType = type; }

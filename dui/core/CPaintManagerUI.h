@@ -54,6 +54,8 @@ class CPaintManagerUI {
   static CDuiString GetInstancePath();
   static CDuiString GetResourcePath();
   static void SetResourcePath(const CDuiString& path);  // a "/" is appended when missing
+  // Changes whenever the resource path does, so caches of found files can tell.
+  static uint64_t GetResourcePathSerial();
   static void SetResourceType(int type);
   static int GetResourceType();
   static const std::vector<CPaintManagerUI*>& GetPaintManagers();

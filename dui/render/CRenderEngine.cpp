@@ -8,11 +8,14 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -27,6 +30,15 @@ CDuiString FromQString(const QString& text) { return CDuiString(text.toUtf8().to
 QRectF ToQRect(const RECT& rc) {
   return QRectF(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
+
+// An image drawn at one size: its slices laid out once in device pixels, the
+// alpha values it holds, and a scratch for its tinted copy (the light of a
+// key is tinted every frame).
+struct ComposedImage {
+  QImage image;
+  std::vector<uint8_t> alphas;
+  QImage tinted;
+};
 
 namespace {
 
@@ -95,13 +107,6 @@ void ApplyPairs(TDrawInfo& info, std::string_view text) {
   }
 }
 
-// An image drawn at one size: its slices laid out once in device pixels, and
-// a scratch for its tinted copy (the light of a key is tinted every frame).
-struct ComposedImage {
-  QImage image;
-  QImage tinted;
-};
-
 struct ImageCache {
   std::mutex mutex;
   std::map<std::tuple<std::string, DWORD, int>, std::unique_ptr<TImageInfo>> images;
@@ -125,6 +130,9 @@ ImageCache& Cache() {
   static ImageCache cache;
   return cache;
 }
+
+// Moves on whenever pictures or layouts are dropped, ending every draw memo.
+std::atomic<uint64_t> g_cacheGeneration{1};
 
 bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
 
@@ -173,19 +181,40 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
   return info;
 }
 
+// The alpha values a picture holds, each once: a tint computes only those.
+std::vector<uint8_t> AlphasIn(const QImage& image) {
+  bool seen[256] = {};
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) seen[line[x] >> 24] = true;
+  }
+  std::vector<uint8_t> alphas;
+  for (int alpha = 0; alpha < 256; ++alpha)
+    if (seen[alpha]) alphas.push_back(static_cast<uint8_t>(alpha));
+  return alphas;
+}
+
 // The picture's alpha as a mask filled with the colour (0x00BBGGRR) at
 // brightness / 255, written into target (same size): one pass, no painter.
-void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
+// alphas, when given, lists every alpha value the picture holds.
+void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness,
+                const std::vector<uint8_t>* alphas = nullptr) {
   if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
     target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
   // Every source alpha maps to one premultiplied pixel: a table, then one
-  // lookup per pixel.
+  // lookup per pixel. A small picture holds a few dozen alpha values, and
+  // filling the table costs more than the lookups.
   const uint32_t r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
   QRgb table[256];
-  for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+  const auto fill = [&](uint32_t alpha) {
     const uint32_t a = (alpha * brightness + 127) / 255;
     table[alpha] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
                    ((b * a + 127) / 255);
+  };
+  if (alphas) {
+    for (const uint8_t alpha : *alphas) fill(alpha);
+  } else {
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) fill(alpha);
   }
   const int width = source.width();
   const int height = source.height();
@@ -259,7 +288,10 @@ ComposedImage* Composed(const TImageInfo& image, const QRectF& from, const TDraw
                       std::array<long, 5>{c.left, c.top, c.right, c.bottom,
                                           info.bHole | (info.bTiledX << 1) | (info.bTiledY << 2)});
   if (const auto it = cache.composed.find(key); it != cache.composed.end()) return &it->second;
-  if (cache.composed.size() >= kComposedMaxEntries) cache.composed.clear();
+  if (cache.composed.size() >= kComposedMaxEntries) {
+    cache.composed.clear();
+    g_cacheGeneration.fetch_add(1, std::memory_order_relaxed);
+  }
   ComposedImage& entry = cache.composed[key];
   entry.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   entry.image.fill(Qt::transparent);
@@ -269,6 +301,7 @@ ComposedImage* Composed(const TImageInfo& image, const QRectF& from, const TDraw
   painter.scale(pixels.width() / units.width(), pixels.height() / units.height());
   PaintSlices(painter, image.image, image.pixelScale, QRectF(QPointF(0, 0), units), from, info);
   painter.end();
+  entry.alphas = AlphasIn(entry.image);
   return &entry;
 }
 
@@ -342,6 +375,7 @@ void CRenderEngine::ResetImageCache() {
   cache.composed.clear();
   cache.images.clear();
   cache.resolved.clear();
+  g_cacheGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 QColor CRenderEngine::FromBgr(DWORD bgr, int alpha) {
@@ -352,12 +386,54 @@ QColor CRenderEngine::FromArgb(DWORD argb) {
   return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
 }
 
+namespace {
+
+int MemoFlags(const TDrawInfo& info) {
+  return info.bHole | (info.bTiledX << 1) | (info.bTiledY << 2);
+}
+
+// The memo's picture when it was found for this draw info, scale and caches.
+bool MemoHolds(const TDrawInfo& info, double pixelScale) {
+  const TDrawMemo& memo = info.memo;
+  return memo.generation == g_cacheGeneration.load(std::memory_order_relaxed) &&
+         memo.resourcePath == CPaintManagerUI::GetResourcePathSerial() &&
+         memo.pixelScale == pixelScale && memo.mask == info.dwMask &&
+         memo.source == info.rcSource && memo.corner == info.rcCorner &&
+         memo.flags == MemoFlags(info) && memo.imageName == info.sImageName;
+}
+
+void Remember(const TDrawInfo& info, double pixelScale, const TImageInfo* image,
+              uint64_t generation) {
+  TDrawMemo& memo = info.memo;
+  memo.generation = generation;
+  memo.resourcePath = CPaintManagerUI::GetResourcePathSerial();
+  memo.imageName = info.sImageName;
+  memo.mask = info.dwMask;
+  memo.source = info.rcSource;
+  memo.corner = info.rcCorner;
+  memo.flags = MemoFlags(info);
+  memo.pixelScale = pixelScale;
+  memo.image = image;
+  memo.width = memo.height = -1;
+  memo.composed = nullptr;
+}
+
+}  // namespace
+
 bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
                               const TDrawInfo& info, DWORD color, BYTE brightness, bool flag) {
   if (!hDC || !hDC->painter || info.sImageName.IsEmpty()) return false;
-  const TImageInfo* image =
-      GetImageEx(info.sImageName.GetData(), info.sResType.GetData(), info.dwMask, hDC->pixelScale);
-  if (!image) return false;
+  // A key picture draws the same few images a hundred times a frame: the
+  // picture and its layout found by the last draw are kept in the draw info.
+  const bool remembered = MemoHolds(info, hDC->pixelScale);
+  const TImageInfo* image = info.memo.image;
+  if (!remembered) {
+    const uint64_t generation = g_cacheGeneration.load(std::memory_order_relaxed);
+    image = GetImageEx(info.sImageName.GetData(), info.sResType.GetData(), info.dwMask,
+                       hDC->pixelScale);
+    if (!image) return false;
+    Remember(info, hDC->pixelScale, image, generation);
+  }
 
   RECT dest = rcItem;
   if (info.rcDest.left || info.rcDest.top || info.rcDest.right || info.rcDest.bottom) {
@@ -384,9 +460,18 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
   const QRectF to = ToQRect(dest);
   const QRectF from = ToQRect(source);
   const double s = hDC->pixelScale > 0 ? hDC->pixelScale : 1.0;
-  if (ComposedImage* composed = Composed(*image, from, info, to.size(), s)) {
+  TDrawMemo& memo = info.memo;
+  if (memo.width != to.width() || memo.height != to.height()) {
+    memo.composed = Composed(*image, from, info, to.size(), s);
+    // Making room may have emptied the layout cache (ending other memos); the
+    // picture and this layout stay valid.
+    memo.generation = g_cacheGeneration.load(std::memory_order_relaxed);
+    memo.width = to.width();
+    memo.height = to.height();
+  }
+  if (ComposedImage* composed = memo.composed) {
     if (flag) {
-      FillTinted(composed->image, composed->tinted, color, brightness);
+      FillTinted(composed->image, composed->tinted, color, brightness, &composed->alphas);
       p.drawImage(to, composed->tinted);
     } else {
       p.drawImage(to, composed->image);
@@ -550,6 +635,40 @@ struct StaticLine {
   TFontInfo fontInfo;  // what the font was made from; a changed table rebuilds it
   QFont font;
   QStaticText text;
+  QPen pen;  // the last colour drawn, kept so a draw allocates no pen
+};
+
+// A line is found by its font entry, elide width (1/16 units) and text; the
+// lookup takes a view, so finding a line copies nothing.
+struct LineKeyView {
+  const TFontInfo* font;
+  long width;
+  std::string_view text;
+};
+
+struct LineKey {
+  const TFontInfo* font;
+  long width;
+  std::string text;
+  operator LineKeyView() const { return {font, width, text}; }
+};
+
+struct LineKeyHash {
+  using is_transparent = void;
+  size_t operator()(const LineKeyView& key) const {
+    size_t hash = std::hash<std::string_view>()(key.text);
+    hash ^= std::hash<const void*>()(key.font) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    hash ^= std::hash<long>()(key.width) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
+  }
+  size_t operator()(const LineKey& key) const { return (*this)(LineKeyView(key)); }
+};
+
+struct LineKeyEqual {
+  using is_transparent = void;
+  bool operator()(const LineKeyView& a, const LineKeyView& b) const {
+    return a.font == b.font && a.width == b.width && a.text == b.text;
+  }
 };
 
 bool SameFont(const TFontInfo& a, const TFontInfo& b) {
@@ -557,22 +676,19 @@ bool SameFont(const TFontInfo& a, const TFontInfo& b) {
          a.bItalic == b.bItalic && a.sFontName == b.sFontName;
 }
 
-const StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font,
+StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font,
                              const CDuiString& text, double elideWidth) {
-  thread_local std::unordered_map<std::string, StaticLine> lines;
+  thread_local std::unordered_map<LineKey, StaticLine, LineKeyHash, LineKeyEqual> lines;
   const TFontInfo* info = manager ? manager->GetFontInfo(font) : nullptr;
   if (!info && manager) info = &manager->GetDefaultFontInfo();
   const TFontInfo fallback;
   const TFontInfo& current = info ? *info : fallback;
   const long width = elideWidth < 0 ? -1 : std::lround(elideWidth * 16);
-  std::string key(reinterpret_cast<const char*>(&info), sizeof info);
-  key.append(reinterpret_cast<const char*>(&width), sizeof width);
-  key += text.str();
-  auto it = lines.find(key);
+  auto it = lines.find(LineKeyView{info, width, text.view()});
   if (it != lines.end() && SameFont(it->second.fontInfo, current)) return it->second;
   if (it == lines.end()) {
     if (lines.size() >= 4096) lines.clear();
-    it = lines.emplace(std::move(key), StaticLine()).first;
+    it = lines.emplace(LineKey{info, width, text.str()}, StaticLine()).first;
   }
   StaticLine& line = it->second;
   line.fontInfo = current;
@@ -597,7 +713,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
   const QColor pen = FromArgb(color | ((color >> 24) ? 0 : 0xFF000000));
   const bool singleLine = (style & DT_SINGLELINE) || !(style & DT_WORDBREAK);
   if (singleLine) {
-    const StaticLine& line =
+    StaticLine& line =
         CachedLine(p, manager, font, text, (style & DT_END_ELLIPSIS) ? r.width() : -1.0);
     const QSizeF size = line.text.size();
     double x = r.left();
@@ -620,7 +736,8 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
     // inside a saved painter state.
     if (p.font() != line.font) p.setFont(line.font);
     const QPen oldPen = p.pen();
-    p.setPen(pen);
+    if (line.pen.color() != pen) line.pen = QPen(pen);
+    p.setPen(line.pen);
     p.drawStaticText(QPointF(x, y), line.text);
     p.setPen(oldPen);
     if (!fits) p.restore();

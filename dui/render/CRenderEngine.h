@@ -13,6 +13,30 @@ namespace DuiLib {
 class CPaintManagerUI;
 using BYTE = unsigned char;
 
+struct TImageInfo;
+struct ComposedImage;
+
+// What the last draw of an image attribute found: its picture and, for a
+// small picture, its layout at the destination's size. Each field it was
+// found for is kept, so a draw info changed or copied and changed never
+// reuses a stale one; the render engine's generation ends it when the caches
+// are emptied.
+struct TDrawMemo {
+  uint64_t generation = 0;  // 0: nothing found yet
+  uint64_t resourcePath = 0;  // CPaintManagerUI::GetResourcePathSerial
+  CDuiString imageName;
+  DWORD mask = 0;
+  RECT source;
+  RECT corner;
+  int flags = 0;
+  double pixelScale = 0;
+  const TImageInfo* image = nullptr;
+  // The layout at one destination size (units), or null when too large.
+  double width = -1;
+  double height = -1;
+  ComposedImage* composed = nullptr;
+};
+
 // An image attribute parsed: "file='a.svg' source='0,0,10,10' corner='2,2,2,2'"
 // or a bare file name.
 struct TDrawInfo {
@@ -28,6 +52,8 @@ struct TDrawInfo {
   bool bTiledX = false;
   bool bTiledY = false;
   bool bHSL = false;
+  // Filled and read by CRenderEngine::DrawImage on the painting thread.
+  mutable TDrawMemo memo;
 
   void Parse(const CDuiString& image, const CDuiString& modify = CDuiString());
 };
