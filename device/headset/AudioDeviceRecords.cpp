@@ -1,13 +1,13 @@
 #include "device/headset/AudioDeviceRecords.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audiochip/PropertyText.h"
 #include "platform/trace/DebugOutput.h"
 
 using platform::audiochip::AudioChipLibrary;
@@ -16,6 +16,7 @@ using platform::audiochip::kCaptureList;
 using platform::audiochip::kPropertyBufferSize;
 using platform::audiochip::kPropertyRead;
 using platform::audiochip::kRenderList;
+using platform::audiochip::ParsePropertyInteger;
 
 namespace {
 
@@ -32,13 +33,6 @@ std::optional<ConfLibDeviceInfo> FirstOfType(AudioChipLibrary& library, int list
     if (info.type == type && (!needActive || info.state == 1)) return info;
   }
   return std::nullopt;
-}
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -91,9 +85,9 @@ void ReadAudioDeviceFeatures(AudioChipLibrary& library, AudioDeviceRecord& recor
     if (message) message("UpdateAPOAvailable failed!");
     return;
   }
-  const auto flags = ParseInt(fields[0]);
-  const auto field4 = ParseInt(fields[4]);
-  const auto field6 = ParseInt(fields[6]);
+  const auto flags = ParsePropertyInteger(fields[0]);
+  const auto field4 = ParsePropertyInteger(fields[4]);
+  const auto field6 = ParsePropertyInteger(fields[6]);
   if (!flags || !field4 || !field6) {
     DebugOutput("headset: chip feature text is no list of numbers");
     return;

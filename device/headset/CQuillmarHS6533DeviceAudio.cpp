@@ -9,6 +9,7 @@
 #include "device/headset/BuiltinEqPresets.h"
 #include "device/headset/CQuillmarHS6533Device.h"
 #include "device/headset/IVoicePanel.h"
+#include "platform/audiochip/PropertyText.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/ShellServices.h"
 
@@ -18,6 +19,7 @@ using platform::audiochip::kPropertyBufferSize;
 using platform::audiochip::kPropertyRead;
 using platform::audiochip::kPropertyWrite;
 using platform::audiochip::kRenderList;
+using platform::audiochip::ParsePropertyInteger;
 
 namespace {
 
@@ -38,13 +40,6 @@ std::optional<int> LevelPercent(const std::string& text) {
     return std::nullopt;
   }
   return static_cast<int>(std::lround(level * 100.0f));
-}
-
-std::optional<int> Integer(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -207,7 +202,7 @@ void CQuillmarHS6533Device::ReadChipSettings() {
   static const int32_t monitor[1] = {kMonitorAux};
   auto readInt = [&](const char* name) -> std::optional<int> {
     auto text = ReadChip(capture, name, nullptr, kReadValue);
-    return text ? Integer(*text) : std::nullopt;
+    return text ? ParsePropertyInteger(*text) : std::nullopt;
   };
   auto readLevel = [&](const char* name, const int32_t* aux) -> std::optional<int> {
     auto text = ReadChip(capture, name, aux, kReadValue);

@@ -26,6 +26,13 @@ void PutInteger(uint8_t* value, long number) {
   PutText(value, std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
+std::optional<int32_t> ParsePropertyInteger(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 float TakeFloat(const uint8_t* value) {
   float number = 0;
   std::memcpy(&number, value, sizeof number);
