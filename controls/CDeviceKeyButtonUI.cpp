@@ -51,6 +51,20 @@ void CDeviceKeyButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   }
 }
 
+bool CDeviceKeyButtonUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
+  const bool inside = rcPaint.left <= m_rcItem.left && rcPaint.top <= m_rcItem.top &&
+                      rcPaint.right >= m_rcItem.right && rcPaint.bottom >= m_rcItem.bottom;
+  if (!hDC || !hDC->painter || !inside) return CButtonUI::DoPaint(hDC, rcPaint, pStopControl);
+  PaintBkColor(hDC);
+  PaintBkImage(hDC);
+  PaintStatusImage(hDC);
+  PaintForeColor(hDC);
+  PaintForeImage(hDC);
+  PaintText(hDC);
+  PaintBorder(hDC);
+  return true;
+}
+
 void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
   CButtonUI::PaintStatusImage(hDC);
   if (!hDC) return;

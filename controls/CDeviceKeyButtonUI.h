@@ -15,6 +15,9 @@ class CDeviceKeyButtonUI : public CButtonUI {
   void DoInit() override {}
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  // A key wholly inside the repainted area paints without a clip and a saved
+  // painter state of its own: everything it draws stays inside it.
+  bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
   // Over the button's own state image: the light (tinted with the LED's
   // colour and brightness, only while lit), then the unset and set marks.
   void PaintStatusImage(HDC hDC) override;

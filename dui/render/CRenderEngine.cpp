@@ -31,12 +31,13 @@ QRectF ToQRect(const RECT& rc) {
   return QRectF(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
-// An image drawn at one size: its slices laid out once in device pixels, the
-// alpha values it holds, and a scratch for its tinted copy (the light of a
-// key is tinted every frame).
+// An image drawn at one size: its slices laid out once in device pixels, its
+// alpha values (each once, and pixel by pixel) and a scratch for its tinted
+// copy (the light of a key is tinted every frame).
 struct ComposedImage {
   QImage image;
   std::vector<uint8_t> alphas;
+  std::vector<uint8_t> alphaPlane;  // row by row, width bytes a row
   QImage tinted;
 };
 
@@ -181,31 +182,29 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
   return info;
 }
 
-// The alpha values a picture holds, each once: a tint computes only those.
-std::vector<uint8_t> AlphasIn(const QImage& image) {
+// The composed picture's alpha values, each once and pixel by pixel.
+void ListAlphas(ComposedImage& composed) {
+  const QImage& image = composed.image;
   bool seen[256] = {};
+  composed.alphaPlane.resize(static_cast<size_t>(image.width()) * image.height());
+  uint8_t* plane = composed.alphaPlane.data();
   for (int y = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) seen[line[x] >> 24] = true;
+    for (int x = 0; x < image.width(); ++x) {
+      *plane = static_cast<uint8_t>(line[x] >> 24);
+      seen[*plane++] = true;
+    }
   }
-  std::vector<uint8_t> alphas;
+  composed.alphas.clear();
   for (int alpha = 0; alpha < 256; ++alpha)
-    if (seen[alpha]) alphas.push_back(static_cast<uint8_t>(alpha));
-  return alphas;
+    if (seen[alpha]) composed.alphas.push_back(static_cast<uint8_t>(alpha));
 }
 
-// The picture's alpha as a mask filled with the colour (0x00BBGGRR) at
-// brightness / 255, written into target (same size): one pass, no painter.
-// alphas, when given, lists every alpha value the picture holds.
-void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness,
-                const std::vector<uint8_t>* alphas = nullptr) {
-  if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
-    target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-  // Every source alpha maps to one premultiplied pixel: a table, then one
-  // lookup per pixel. A small picture holds a few dozen alpha values, and
-  // filling the table costs more than the lookups.
+// Every alpha value (or those listed) as the premultiplied pixel of the colour
+// (0x00BBGGRR) at brightness / 255 under that alpha.
+void FillTintTable(QRgb (&table)[256], DWORD bgr, BYTE brightness,
+                   const std::vector<uint8_t>* alphas) {
   const uint32_t r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
-  QRgb table[256];
   const auto fill = [&](uint32_t alpha) {
     const uint32_t a = (alpha * brightness + 127) / 255;
     table[alpha] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
@@ -216,6 +215,21 @@ void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness
   } else {
     for (uint32_t alpha = 0; alpha < 256; ++alpha) fill(alpha);
   }
+}
+
+void UseTintTarget(const QImage& source, QImage& target) {
+  if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
+    target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// The picture's alpha as a mask filled with the colour (0x00BBGGRR) at
+// brightness / 255, written into target (same size): one pass, no painter.
+void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness) {
+  UseTintTarget(source, target);
+  // Every source alpha maps to one premultiplied pixel: a table, then one
+  // lookup per pixel.
+  QRgb table[256];
+  FillTintTable(table, bgr, brightness, nullptr);
   const int width = source.width();
   const int height = source.height();
   const qsizetype inStride = source.bytesPerLine();
@@ -226,6 +240,25 @@ void FillTinted(const QImage& source, QImage& target, DWORD bgr, BYTE brightness
     const QRgb* __restrict in = reinterpret_cast<const QRgb*>(inBits + y * inStride);
     QRgb* __restrict out = reinterpret_cast<QRgb*>(outBits + y * outStride);
     for (int x = 0; x < width; ++x) out[x] = table[in[x] >> 24];
+  }
+}
+
+// The same for a composed picture into its scratch. The table holds only the
+// picture's alpha values (filling all 256 costs more than the lookups), and
+// they are read from the byte plane: reading the pixels themselves, as far
+// apart as the scratch's, made loads wait on unrelated stores.
+void FillTinted(ComposedImage& composed, DWORD bgr, BYTE brightness) {
+  UseTintTarget(composed.image, composed.tinted);
+  QRgb table[256];
+  FillTintTable(table, bgr, brightness, &composed.alphas);
+  const int width = composed.tinted.width();
+  const int height = composed.tinted.height();
+  const qsizetype stride = composed.tinted.bytesPerLine();
+  const uint8_t* __restrict in = composed.alphaPlane.data();
+  uchar* row = composed.tinted.bits();
+  for (int y = 0; y < height; ++y, row += stride, in += width) {
+    QRgb* __restrict out = reinterpret_cast<QRgb*>(row);
+    for (int x = 0; x < width; ++x) out[x] = table[in[x]];
   }
 }
 
@@ -301,7 +334,7 @@ ComposedImage* Composed(const TImageInfo& image, const QRectF& from, const TDraw
   painter.scale(pixels.width() / units.width(), pixels.height() / units.height());
   PaintSlices(painter, image.image, image.pixelScale, QRectF(QPointF(0, 0), units), from, info);
   painter.end();
-  entry.alphas = AlphasIn(entry.image);
+  ListAlphas(entry);
   return &entry;
 }
 
@@ -471,7 +504,7 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
   }
   if (ComposedImage* composed = memo.composed) {
     if (flag) {
-      FillTinted(composed->image, composed->tinted, color, brightness, &composed->alphas);
+      FillTinted(*composed, color, brightness);
       p.drawImage(to, composed->tinted);
     } else {
       p.drawImage(to, composed->image);
@@ -732,14 +765,13 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
       p.save();
       p.setClipRect(r, Qt::IntersectClip);
     }
-    // The font stays set: every text draw sets its own, and controls paint
-    // inside a saved painter state.
+    // Font and pen stay set: every text and stroke draw sets its own, so the
+    // labels of a key picture set them once (putting the pen back made the
+    // next image draw update the paint engine's pen for nothing).
     if (p.font() != line.font) p.setFont(line.font);
-    const QPen oldPen = p.pen();
     if (line.pen.color() != pen) line.pen = QPen(pen);
     p.setPen(line.pen);
     p.drawStaticText(QPointF(x, y), line.text);
-    p.setPen(oldPen);
     if (!fits) p.restore();
     return;
   }
