@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/files/DirectoryListing.h"
+
 namespace platform::audiochip {
 namespace {
 
@@ -37,8 +39,8 @@ std::optional<fs::path> UsbDeviceOf(const fs::path& device) {
 std::set<int> UsbSoundCards(uint16_t vendorId, uint16_t productId, const std::string& sysfsRoot) {
   std::set<fs::path> usbDevices;
   std::error_code error;
-  for (const auto& node : fs::directory_iterator(fs::path(sysfsRoot) / "class/hidraw", error)) {
-    auto usb = UsbDeviceOf(node.path() / "device");
+  for (const fs::path& node : ListDirectory(fs::path(sysfsRoot) / "class/hidraw", error)) {
+    auto usb = UsbDeviceOf(node / "device");
     if (!usb || ReadHexId(*usb / "idVendor") != vendorId ||
         ReadHexId(*usb / "idProduct") != productId) {
       continue;
@@ -47,14 +49,14 @@ std::set<int> UsbSoundCards(uint16_t vendorId, uint16_t productId, const std::st
   }
   std::set<int> cards;
   if (usbDevices.empty()) return cards;
-  for (const auto& entry : fs::directory_iterator(fs::path(sysfsRoot) / "class/sound", error)) {
-    const std::string name = entry.path().filename().string();
+  for (const fs::path& entry : ListDirectory(fs::path(sysfsRoot) / "class/sound", error)) {
+    const std::string name = entry.filename().string();
     if (name.rfind("card", 0) != 0) continue;
     int number = 0;
     const auto [end, parseError] =
         std::from_chars(name.data() + 4, name.data() + name.size(), number);
     if (parseError != std::errc() || end != name.data() + name.size()) continue;
-    auto usb = UsbDeviceOf(entry.path() / "device");
+    auto usb = UsbDeviceOf(entry / "device");
     if (usb && usbDevices.count(*usb) != 0) cards.insert(number);
   }
   return cards;

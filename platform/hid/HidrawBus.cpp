@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/files/DirectoryListing.h"
 #include "platform/sync/Event.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -258,14 +259,14 @@ std::shared_ptr<HidrawBus::DeviceRecord> HidrawBus::Load(const std::string& node
 
 Result<std::vector<std::string>> HidrawBus::Enumerate() {
   std::error_code error;
-  fs::directory_iterator listing(fs::path(sysfsRoot_) / "class/hidraw", error);
+  const std::vector<fs::path> listing = ListDirectory(fs::path(sysfsRoot_) / "class/hidraw", error);
   if (error) {
     // No hidraw class at all (module not loaded): nothing is present.
     if (error == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
     return Fail("hidraw: cannot list nodes: " + error.message(), error.value());
   }
   std::vector<std::string> nodes;
-  for (const fs::directory_entry& entry : listing) nodes.push_back(entry.path().filename());
+  for (const fs::path& entry : listing) nodes.push_back(entry.filename());
   std::sort(nodes.begin(), nodes.end(), NodeOrder);
 
   std::vector<std::string> paths;
