@@ -55,13 +55,7 @@ bool CDeviceKeyButtonUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStop
   const bool inside = rcPaint.left <= m_rcItem.left && rcPaint.top <= m_rcItem.top &&
                       rcPaint.right >= m_rcItem.right && rcPaint.bottom >= m_rcItem.bottom;
   if (!hDC || !hDC->painter || !inside) return CButtonUI::DoPaint(hDC, rcPaint, pStopControl);
-  PaintBkColor(hDC);
-  PaintBkImage(hDC);
-  PaintStatusImage(hDC);
-  PaintForeColor(hDC);
-  PaintForeImage(hDC);
-  PaintText(hDC);
-  PaintBorder(hDC);
+  PaintLayers(hDC);
   return true;
 }
 

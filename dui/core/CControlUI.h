@@ -163,6 +163,8 @@ class CControlUI {
   virtual void PaintForeImage(HDC hDC);
   virtual void PaintText(HDC) {}
   virtual void PaintBorder(HDC hDC);
+  // The hooks above in painting order (background to border), unclipped.
+  void PaintLayers(HDC hDC);
   // Draws an image attribute in the control's rectangle; false when nothing was drawn.
   bool DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify = nullptr);
   // The cursor shape id of the "cursor" attribute (0: the arrow).

@@ -709,8 +709,8 @@ bool SameFont(const TFontInfo& a, const TFontInfo& b) {
          a.bItalic == b.bItalic && a.sFontName == b.sFontName;
 }
 
-StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font,
-                             const CDuiString& text, double elideWidth) {
+StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font, const CDuiString& text,
+                       double elideWidth) {
   thread_local std::unordered_map<LineKey, StaticLine, LineKeyHash, LineKeyEqual> lines;
   const TFontInfo* info = manager ? manager->GetFontInfo(font) : nullptr;
   if (!info && manager) info = &manager->GetDefaultFontInfo();

@@ -22,7 +22,7 @@ struct ComposedImage;
 // reuses a stale one; the render engine's generation ends it when the caches
 // are emptied.
 struct TDrawMemo {
-  uint64_t generation = 0;  // 0: nothing found yet
+  uint64_t generation = 0;    // 0: nothing found yet
   uint64_t resourcePath = 0;  // CPaintManagerUI::GetResourcePathSerial
   CDuiString imageName;
   DWORD mask = 0;

@@ -46,6 +46,12 @@ bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI*) {
   QPainter& p = *hDC->painter;
   p.save();
   p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  PaintLayers(hDC);
+  p.restore();
+  return true;
+}
+
+void CControlUI::PaintLayers(HDC hDC) {
   PaintBkColor(hDC);
   PaintBkImage(hDC);
   PaintStatusImage(hDC);
@@ -53,8 +59,6 @@ bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI*) {
   PaintForeImage(hDC);
   PaintText(hDC);
   PaintBorder(hDC);
-  p.restore();
-  return true;
 }
 
 bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {

@@ -14,9 +14,9 @@
 
 namespace {
 
+using controlstest::Page;
 using DuiLib::CDeviceKeyButtonUI;
 using DuiLib::RECT;
-using controlstest::Page;
 
 constexpr const char* kKeyImages =
     "normalimage=\"file='Control/key_normal.svg' corner='6,6,6,6'\" "
@@ -32,9 +32,14 @@ std::string KeyPicture() {
   const struct {
     const char* pos;
     const char* text;
-  } keys[] = {{"13,11,45,43", "Esc"},   {"57,11,89,43", "F1"},  {"101,11,133,43", "Q"},
-              {"145,11,177,43", "W"},   {"189,11,221,43", "E"}, {"233,11,265,43", "R"},
-              {"13,55,97,87", "Backspace Long"}, {"109,55,141,87", ""}};
+  } keys[] = {{"13,11,45,43", "Esc"},
+              {"57,11,89,43", "F1"},
+              {"101,11,133,43", "Q"},
+              {"145,11,177,43", "W"},
+              {"189,11,221,43", "E"},
+              {"233,11,265,43", "R"},
+              {"13,55,97,87", "Backspace Long"},
+              {"109,55,141,87", ""}};
   std::string markup =
       "<Window><VerticalLayout><SelectPanel name=\"panel\" width=\"300\" height=\"100\" "
       "bkcolor=\"#FF1B1D23\" bordercolor=\"#FF2A2E36\" bordersize=\"1\" borderround=\"10,10\">";
@@ -88,7 +93,8 @@ TEST(KeyPictureRender, WarmCachesDrawWhatAColdStartDraws) {
       DuiLib::RenderWindowImage(page.manager);
     }
     SetShownState(page);
-    const QImage warm = DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
+    const QImage warm =
+        DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(warm == cold);
   }
 }
