@@ -143,10 +143,9 @@ int CDeviceProfileUI::RenameSelectedProfile(const CDuiString& name) {
   if (!entry.isObject()) file.RepairEntry(entry);
   entry["profilename"] = WideToUtf8(name);
   if (file.Write(*list) != 0) return -1;
+  const std::optional<std::string> id = ProfileListFile::SafeId(entry);  // before the list moves
   m_ProfileList = std::move(*list);
-  if (const std::optional<std::string> id = ProfileListFile::SafeId(entry)) {
-    file.SetProfileName(*id, name);
-  }
+  if (id) file.SetProfileName(*id, name);
   combo->GetItemAt(selected)->SetText(name);
   SetNameEditText(name);
   combo->NeedUpdate();
