@@ -16,6 +16,7 @@
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/core/UIDefs.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "platform/trace/DebugOutput.h"
@@ -114,7 +115,8 @@ T* CQuillmarMouseDevice::StageControl(std::array<T*, kStages>& cache, const char
 
 CDuiString CQuillmarMouseDevice::LanguageText(const char* key) {
   if (textLabel == nullptr) textLabel = FindSubControl(skin::KeySetControl_xml::text_test);
-  if (textLabel == nullptr) return key;
+  // Without the key panel's text label, the language texts themselves.
+  if (textLabel == nullptr) return DuiLib::CResourceManager::GetInstance()->GetText(key);
   textLabel->SetText(key);
   return textLabel->GetText();
 }

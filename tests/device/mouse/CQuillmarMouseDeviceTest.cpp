@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
 #include "platform/message/MessageLoop.h"
 #include "storage/JsonAccess.h"
 #include "tests/device/mouse/MousePageSupport.h"
@@ -354,6 +357,22 @@ TEST_F(MousePageTest, KeyMarksFollowSelection) {
   page->ClearChangedKeyMarks();
   EXPECT_EQ(page->Key(3)->GetSetImageHidden(), 1);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(page->Key(i)->GetUnsetImageHidden(), 1) << i;
+}
+
+// Until the key panel (which carries the page's text label) is on the page,
+// key names still come in the user's language, not as text ids.
+TEST_F(MousePageTest, KeyNamesAreLanguageTextsWithoutTheKeyPanel) {
+  const std::string skin = std::string(std::getenv("TQ580_SOURCE_DIR")) + "/skin/";
+  DuiLib::CPaintManagerUI::SetResourcePath(skin.c_str());
+  ASSERT_TRUE(DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_en.xml"));
+  DuiLib::CControlUI* label = Find<DuiLib::CControlUI>("text_test");
+  ASSERT_NE(label, nullptr);
+  static_cast<DuiLib::IContainerUI*>(label->GetParent()->GetInterface("IContainer"))->Remove(label);
+  page->ShowKeyInfoRow(0, "Macro 1");
+  auto* row = static_cast<DuiLib::IContainerUI*>(
+      Find<DuiLib::CListUI>("device_setkeyinfo_list")->GetItemAt(0)->GetInterface("IContainer"));
+  EXPECT_EQ(row->GetItemAt(0)->GetText(), DuiLib::CDuiString("Left button"));
+  DuiLib::CResourceManager::GetInstance()->ResetTextMap();
 }
 
 TEST_F(MousePageTest, KeyInfoRowSevenOnAnEmptyListAndLogoButtons) {
