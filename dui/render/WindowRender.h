@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+#include <vector>
 
 namespace DuiLib {
 
@@ -11,5 +15,11 @@ class CPaintManagerUI;
 QImage RenderWindowImage(CPaintManagerUI& manager);
 // Repaints one rectangle (layout units) into an image of the whole window.
 void RenderWindowRect(CPaintManagerUI& manager, QImage& image, const struct UIRect& rc);
+// Repaints rectangles of the window (device pixels) with a painter on its
+// pixels: each is cleared and painted on its own, clipped to it. Images are
+// rasterised at `pixelScale` device pixels per layout unit. Returns what was
+// painted, in layout units.
+QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
+                         const std::vector<QRect>& rects);
 
 }  // namespace DuiLib

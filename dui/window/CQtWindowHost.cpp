@@ -20,7 +20,9 @@
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/render/CRenderEngine.h"
+#include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
+#include "dui/window/PaintBands.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
@@ -203,13 +205,16 @@ void SkinQWindow::Render(QRegion region) {
   m_dirty -= region;
   if (!m_host || region.isEmpty() || size().isEmpty()) return;
   if (m_store.size() != size()) m_store.resize(size());
-  m_store.beginPaint(region);
+  const std::vector<QRect> bands = PaintBands(region);
+  QRegion painted;
+  for (const QRect& band : bands) painted += band;
+  m_store.beginPaint(painted);
   {
     QPainter painter(m_store.paintDevice());
-    m_host->Paint(painter, region);
+    m_host->Paint(painter, bands);
   }
   m_store.endPaint();
-  m_store.flush(region);
+  m_store.flush(painted);
 }
 bool SkinQWindow::RouteGrabbedEvent(QMouseEvent* event) {
   // Only a popup holding the pointer sees events outside itself.
@@ -551,24 +556,11 @@ void CQtWindowHost::ScreenChanged() {
                 reinterpret_cast<LPARAM>(&suggested));
 }
 
-void CQtWindowHost::Paint(QPainter& painter, const QRegion& region) {
+void CQtWindowHost::Paint(QPainter& painter, const std::vector<QRect>& bands) {
   CPaintManagerUI* manager = GetManager();
   if (!manager || !m_qwindow) return;
-  const double scale = Scale();
-  const QRect bounds = region.boundingRect();
-  const RECT rcPaint{static_cast<long>(std::floor(bounds.left() / scale)),
-                     static_cast<long>(std::floor(bounds.top() / scale)),
-                     static_cast<long>(std::ceil((bounds.right() + 1) / scale)),
-                     static_cast<long>(std::ceil((bounds.bottom() + 1) / scale))};
-  painter.setClipRegion(region);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(bounds, Qt::transparent);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.scale(scale, scale);
-  UIPaintContext context{&painter, manager, scale * m_qwindow->devicePixelRatio(), rcPaint};
-  manager->Paint(&context, rcPaint);
-  m_lastPainted = QRegion(
-      QRect(QPoint(rcPaint.left, rcPaint.top), QPoint(rcPaint.right - 1, rcPaint.bottom - 1)));
+  m_lastPainted =
+      PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(), bands);
   ++m_paintCount;
 }
 

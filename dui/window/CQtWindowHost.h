@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "dui/window/IWindowHost.h"
 
@@ -80,9 +81,9 @@ class CQtWindowHost : public IWindowHost {
   HWND GetHWND() const { return m_hwnd; }
   // Logical pixels per layout unit: the window's DPI / 96.
   double Scale() const;
-  // The region repainted by the last paint, in layout units (for tests).
+  // The region repainted by the last frame, in layout units (for tests).
   const QRegion& LastPaintedRegion() const { return m_lastPainted; }
-  int PaintCount() const { return m_paintCount; }
+  int PaintCount() const { return m_paintCount; }  // frames painted
 
   // The host of a handle, or null.
   static CQtWindowHost* FromHWND(HWND hwnd);
@@ -91,7 +92,8 @@ class CQtWindowHost : public IWindowHost {
 
  private:
   friend class SkinQWindow;
-  void Paint(QPainter& painter, const QRegion& region);
+  // One frame: each band (device pixels) cleared and painted by the engine.
+  void Paint(QPainter& painter, const std::vector<QRect>& bands);
   void Resized();
   void MousePress(QMouseEvent* event, bool doubleClick);
   void MouseRelease(QMouseEvent* event);
