@@ -148,6 +148,7 @@ class CListContainerElementUI : public CListItemBase<CHorizontalLayoutUI> {
   void* GetInterface(const CDuiString& name) override;
   void DoEvent(TEventUI& event) override;
   void PaintBkColor(HDC hDC) override;
+  bool CoversOpaquely(const RECT&) const override { return false; }
 };
 
 }  // namespace DuiLib

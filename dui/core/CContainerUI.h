@@ -78,6 +78,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags) override;
   bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+  bool CoversOpaquely(const RECT& rc) const override;
 
  protected:
   // Places a floating child relative to this container's rectangle.

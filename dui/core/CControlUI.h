@@ -165,6 +165,9 @@ class CControlUI {
   virtual void PaintBorder(HDC hDC);
   // The hooks above in painting order (background to border), unclipped.
   void PaintLayers(HDC hDC);
+  // True when the background this control paints covers rc (layout units)
+  // with opaque pixels; a class painting its background otherwise says false.
+  virtual bool CoversOpaquely(const RECT&) const { return false; }
   // Draws an image attribute in the control's rectangle; false when nothing was drawn.
   bool DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify = nullptr);
   // The cursor shape id of the "cursor" attribute (0: the arrow).

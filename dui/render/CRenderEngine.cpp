@@ -543,28 +543,27 @@ QPainterPath RoundedPath(const QRectF& rc, SIZE round) {
   return path;
 }
 
-// True when everything the painter may still change lies at least `margin`
-// layout units inside `rc`. A large rounded shape (a window's or a panel's
-// background and border) is then either all inside the clip or all outside
-// it, and drawing it as a path would rasterise its whole outline for nothing.
-bool ClipInside(const QPainter& p, const RECT& rc, double margin) {
-  if (!p.hasClipping()) return false;
-  const QRectF inner = ToQRect(rc).adjusted(margin, margin, -margin, -margin);
-  return !inner.isEmpty() && inner.contains(p.clipBoundingRect());
-}
-
-// Units from a rounded rectangle's edges within which its corners and an
-// antialiased outline of `size` may draw.
-double EdgeBand(SIZE round, int size) {
-  return size + std::max(round.cx, round.cy) / 2.0 + 1;
+// True when everything the painter may still change lies inside rc clear of
+// its corners and outline. A large rounded shape (a window's or a panel's
+// background and border) then needs no path: drawing one would rasterise its
+// whole outline for nothing.
+bool ClipInsideEdges(const QPainter& p, const RECT& rc, SIZE round, int size) {
+  return p.hasClipping() && CRenderEngine::InsideEdges(rc, round, size, p.clipBoundingRect());
 }
 
 }  // namespace
 
+bool CRenderEngine::InsideEdges(const RECT& rc, SIZE round, int size, const QRectF& area) {
+  // Corners and an antialiased outline draw only this near the edges.
+  const double margin = size + std::max(round.cx, round.cy) / 2.0 + 1;
+  const QRectF inner = ToQRect(rc).adjusted(margin, margin, -margin, -margin);
+  return !inner.isEmpty() && inner.contains(area);
+}
+
 void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color, SIZE round) {
   if (!hDC || !hDC->painter || rc.IsEmpty() || (color >> 24) == 0) return;
   QPainter& p = *hDC->painter;
-  if (round.cx > 0 && round.cy > 0 && !ClipInside(p, rc, EdgeBand(round, 0))) {
+  if (round.cx > 0 && round.cy > 0 && !ClipInsideEdges(p, rc, round, 0)) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(RoundedPath(ToQRect(rc), round), FromArgb(color));
@@ -591,7 +590,7 @@ void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD sec
 void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int size, DWORD color, SIZE round) {
   if (!hDC || !hDC->painter || size <= 0 || rc.IsEmpty() || (color >> 24) == 0) return;
   QPainter& p = *hDC->painter;
-  if (ClipInside(p, rc, EdgeBand(round.cx > 0 && round.cy > 0 ? round : SIZE{}, size))) return;
+  if (ClipInsideEdges(p, rc, round.cx > 0 && round.cy > 0 ? round : SIZE{}, size)) return;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   QPen pen(FromArgb(color), size);

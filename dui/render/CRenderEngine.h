@@ -96,6 +96,10 @@ class CRenderEngine {
   static void DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical,
                            SIZE round = {});
   static void DrawRect(HDC hDC, const RECT& rc, int size, DWORD color, SIZE round = {});
+  // True when `area` lies inside rc clear of its rounded corners and of an
+  // outline `size` units wide: a fill of the rounded rectangle covers it whole
+  // and the outline misses it.
+  static bool InsideEdges(const RECT& rc, SIZE round, int size, const QRectF& area);
   static void DrawLine(HDC hDC, const RECT& rc, int size, DWORD color);
   // A filled ellipse inside rc.
   static void DrawEllipse(HDC hDC, const RECT& rc, DWORD color);

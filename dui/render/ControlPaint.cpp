@@ -40,7 +40,7 @@ DWORD OwnerColor(CControlUI* owner, LPCTSTR name) {
 
 // Controls paint clipped to their rectangle (rounded when they have round corners).
 bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI*) {
-  if (!hDC || !hDC->painter) return true;
+  if (!hDC || !hDC->painter || hDC->coveredUntil) return true;
   const RECT clip = Intersect(rcPaint, m_rcItem);
   if (clip.IsEmpty()) return true;
   QPainter& p = *hDC->painter;
@@ -76,6 +76,7 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
       break;
     }
     if (!item->IsVisible() || !item->GetPos().Intersects(clip)) continue;
+    if (hDC && hDC->coveredUntil == item) hDC->coveredUntil = nullptr;
     if (!item->DoPaint(hDC, clip, pStopControl)) {
       go = false;
       break;
@@ -83,6 +84,12 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
   }
   if (hDC && hDC->painter) hDC->painter->restore();
   return go;
+}
+
+bool CContainerUI::CoversOpaquely(const RECT& rc) const {
+  const SIZE round = m_cxyBorderRound.cx > 0 && m_cxyBorderRound.cy > 0 ? m_cxyBorderRound : SIZE{};
+  return (m_dwBackColor >> 24) == 0xFF && m_dwBackColor2 == 0 &&
+         CRenderEngine::InsideEdges(m_rcItem, round, 0, ToQRect(rc));
 }
 
 bool CControlUI::DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify) {

@@ -6,6 +6,7 @@
 
 namespace DuiLib {
 
+class CControlUI;
 class CPaintManagerUI;
 
 // What controls paint into: a painter whose coordinates are layout units (96
@@ -17,6 +18,9 @@ struct UIPaintContext {
   double pixelScale = 1.0;
   // The region being repainted, in layout units.
   RECT rcPaint;
+  // While set, everything painted lies under this control's opaque
+  // background: controls painted before it skip their own layers.
+  const CControlUI* coveredUntil = nullptr;
 };
 
 }  // namespace DuiLib

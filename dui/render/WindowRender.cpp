@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dui/core/CContainerUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/UIPaintContext.h"
 
@@ -28,6 +29,39 @@ void RenderWindowRect(CPaintManagerUI& manager, QImage& image, const RECT& rc) {
   manager.Paint(&context, rc);
 }
 
+namespace {
+
+void Clear(QPainter& painter, const QRect& rect) {
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect, Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The last control painted whose opaque background covers rc: the topmost
+// visible control holding rc at each depth, deepest such first. Whatever is
+// painted before it is hidden; null when nothing covers rc.
+const CControlUI* CoverOf(CPaintManagerUI& manager, const RECT& rc) {
+  const CControlUI* cover = nullptr;
+  CControlUI* at = manager.GetRoot();
+  while (at && at->IsVisible()) {
+    if (at->CoversOpaquely(rc)) cover = at;
+    auto* container = static_cast<CContainerUI*>(at->GetInterface("Container"));
+    if (!container) break;
+    CControlUI* holder = nullptr;
+    for (int i = container->GetCount() - 1; i >= 0 && !holder; --i) {
+      CControlUI* item = container->GetItemAt(i);
+      const RECT& pos = item->GetPos();
+      if (item->IsVisible() && pos.left <= rc.left && pos.top <= rc.top &&
+          pos.right >= rc.right && pos.bottom >= rc.bottom)
+        holder = item;
+    }
+    at = holder;
+  }
+  return cover;
+}
+
+}  // namespace
+
 QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
                          const std::vector<QRect>& rects) {
   const double scale = manager.GetDPIObj()->GetDPI() / 96.0;
@@ -41,12 +75,20 @@ QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pix
                        static_cast<long>(std::ceil((rect.bottom() + 1) / scale))};
     painter.save();
     painter.setClipRect(rect);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const CControlUI* cover = CoverOf(manager, rcPaint);
+    if (!cover) Clear(painter, rect);
     painter.scale(scale, scale);
     UIPaintContext context{&painter, &manager, pixelScale, rcPaint};
+    if (cover != manager.GetRoot()) context.coveredUntil = cover;
     manager.Paint(&context, rcPaint);
+    if (context.coveredUntil) {  // the cover was not painted after all: paint everything
+      context.coveredUntil = nullptr;
+      painter.save();
+      painter.resetTransform();
+      Clear(painter, rect);
+      painter.restore();
+      manager.Paint(&context, rcPaint);
+    }
     painter.restore();
     painted += QRect(QPoint(rcPaint.left, rcPaint.top), QPoint(rcPaint.right - 1, rcPaint.bottom - 1));
   }
