@@ -29,7 +29,7 @@ TEST(HeadsetSoundChipTest, SimulatedChipGivesWayOnlyToARealHeadsetSource) {
   for (const Case& c : cases) {
     testsupport::PrivatePulseServer server(
         c.headsetOnServer ? testsupport::PrivatePulseServer::HeadsetScript("0c76", "1630")
-                          : std::string("load-module module-null-sink sink_name=speakers\n"));
+                          : testsupport::PrivatePulseServer::SpeakersScript());
     if (!server.started()) GTEST_SKIP() << "no private PulseAudio server: " << server.Log();
     sim::SimAudioChip simulatedChip;
     if (c.simulated) SetAudioChipLibrary(&simulatedChip);

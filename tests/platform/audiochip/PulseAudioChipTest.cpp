@@ -165,7 +165,8 @@ TEST_F(PulseAudioChipTest, EndpointsGoWithTheSinkAndSource) {
 // The server adds the headset's sink after the list was made (it often comes
 // a moment after the headset's HID interface): the addition is announced.
 TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
-  testsupport::PrivatePulseServer server("load-module module-null-sink sink_name=speakers\n");
+  using Server = testsupport::PrivatePulseServer;
+  Server server(Server::SpeakersScript());
   if (!server.started()) GTEST_SKIP() << "no private PulseAudio server could start: " << server.Log();
   PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
   ASSERT_EQ(chip.ConfLibInit(), 0);
@@ -174,8 +175,7 @@ TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
   EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
   EXPECT_EQ(count, 0u);
   platform::audiochip::TakeEndpointsAdded();
-  ASSERT_TRUE(server.Pactl("load-module module-null-sink sink_name=headset "
-                           "'sink_properties=\"device.vendor.id=0c76 device.product.id=1630\"'"));
+  ASSERT_TRUE(server.Load(Server::HeadsetModules("0c76", "1630")));
   // The server's event comes on the chip's own loop; the bound is generous.
   bool added = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
