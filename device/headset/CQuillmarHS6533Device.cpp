@@ -53,6 +53,7 @@ void CQuillmarHS6533Device::OnDeviceConnected() {
   ChooseAudioDevices(false);
   LoadProfile();
   RefreshPage();
+  ledWriter_->SendNextFrame();
   lightThread->StartLightThread();
 }
 

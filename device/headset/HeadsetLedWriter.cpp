@@ -2,6 +2,7 @@
 
 #include "device/CHidDevice.h"
 #include "device/HidCommandPacket.h"
+#include "platform/clock/Clock.h"
 
 HeadsetLedWriter::HeadsetLedWriter(CHidDevice& device)
     : sender_([&device](const uint8_t* bytes, uint32_t length) {
@@ -15,5 +16,18 @@ HeadsetLedWriter::HeadsetLedWriter(CHidDevice& device)
 
 bool HeadsetLedWriter::Offer(const LedFrame& frame) {
   BuildHeadsetLedReports(frame, reports_);
-  return sender_.Offer(reports_.data(), reports_.size());
+  const uint64_t now = platform::CurrentClock().NowMs();
+  // A failure counted since the last hand-over may have been that frame's.
+  const uint64_t failures = sender_.Failures();
+  if (haveLast_ && reports_ == last_ && failures == failuresAtLast_ &&
+      now - lastAtMs_ < kRefreshMs) {
+    return true;
+  }
+  if (!sender_.Offer(reports_.data(), reports_.size())) return false;
+  last_ = reports_;
+  haveLast_ = true;
+  lastAtMs_ = now;
+  failuresAtLast_ = failures;
+  ++handedOver_;
+  return true;
 }

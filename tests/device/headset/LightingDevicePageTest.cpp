@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -158,6 +159,67 @@ TEST_F(HeadsetPageTest, FramesReachTheLedRegistersInOrder) {
   EXPECT_EQ(headset.LedRegister(0x22, 0xAB)[0], 0);
 }
 
+TEST_F(HeadsetPageTest, ARepeatedFrameGoesOutOnlyWhenDueAfterAFailureOrAConnection) {
+  auto& headset = static_cast<sim::SimHeadset&>(*device_);
+  Open();
+  page->OnDeviceConnected();
+  page->Thread().StopLightThread();
+  const HeadsetLedWriter& writer = page->ledWriter();
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  LedColor blue3 = {0, 0, 0, 255};
+  const auto paint = [&] {  // the same frame each time, whatever the light thread left
+    for (int led = 0; led < 13; ++led) page->Leds().SetColor(led, {0, 0, 0, 255});
+    page->Leds().SetColor(0, {255, 0, 0, 255});
+    page->Leds().SetColor(3, blue3);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    uint64_t handedOver;
+  };
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, 1},
+      {"the same frame", [] {}, 1},
+      {"the same 999 ms later", [&] { clock_.Advance(999); }, 1},
+      {"the same a second later", [&] { clock_.Advance(1); }, 2},
+      {"a changed LED", [&] { blue3 = {0, 0, 255, 255}; }, 3},
+      {"the same after a new connection",
+       [&] {
+         page->OnDeviceConnected();
+         page->Thread().StopLightThread();
+       },
+       4},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    paint();
+    page->PushLightFrame();
+    EXPECT_EQ(writer.FramesHandedOver(), step.handedOver) << step.what;
+  }
+  ASSERT_TRUE(waitFor([&] {  // the last frame whole on the headset
+    return headset.LedRegister(0x22, 0xAC)[3] == 247 && headset.LedReportCount() % 12 == 0;
+  }));
+
+  // A frame whose send failed goes out again after the pause, unchanged.
+  device_->FailWrites(1);
+  page->Leds().SetColor(5, {0, 255, 0, 255});
+  page->PushLightFrame();
+  ASSERT_TRUE(waitFor([&] { return writer.sender().Failures() == 1; }));
+  const uint64_t before = writer.FramesHandedOver();
+  page->PushLightFrame();
+  EXPECT_EQ(writer.FramesHandedOver(), before) << "nothing is taken during the pause";
+  clock_.Advance(LightFrameSender::kRetryPauseMs);
+  page->PushLightFrame();
+  EXPECT_EQ(writer.FramesHandedOver(), before + 1);
+  EXPECT_TRUE(waitFor([&] { return headset.LedRegister(0x22, 0xAB)[5] == 247; }));
+}
+
 TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
   auto& headset = static_cast<sim::SimHeadset&>(*device_);
   Open();
@@ -177,6 +239,7 @@ TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
   for (int frame = 0; frame < 5; ++frame) page->PushLightFrame();  // never waits
   const uint64_t before = page->ledWriter().sender().Attempts();
   while (page->ledWriter().sender().Failures() == 0 && std::chrono::steady_clock::now() < deadline) {
+    clock_.Advance(10);  // a repeated frame is not sent again
     page->PushLightFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
