@@ -187,8 +187,14 @@ SkinQWindow::SkinQWindow(CQtWindowHost* host) : m_host(host), m_store(this) {
 }
 
 void SkinQWindow::Invalidate(const QRect& rect) {
+  // A window that is not on screen keeps no dirty region: its next expose
+  // paints it whole.
+  if (!isExposed()) {
+    m_dirty = QRegion();
+    return;
+  }
   m_dirty += rect.intersected(QRect(QPoint(0, 0), size()));
-  if (!m_dirty.isEmpty() && isExposed()) requestUpdate();  // Qt asks once per frame
+  if (!m_dirty.isEmpty()) requestUpdate();  // Qt asks once per frame
 }
 
 void SkinQWindow::exposeEvent(QExposeEvent*) {
