@@ -42,7 +42,7 @@ TEST(LanguageIndexTest, StoreValueLooksUpTheLanguageList) {
   testsupport::TempFolder folder;
   EXPECT_EQ(LanguageIndexFromSettings(nullptr, list), 0) << "no store";
   platform::SettingsStore store(folder / "settings.json");
-  EXPECT_EQ(LanguageIndexFromSettings(&store, list), 3) << "no value: 520 is looked up";
+  EXPECT_EQ(LanguageIndexFromSettings(&store, list, "C.UTF-8"), 3) << "no value: 520 is looked up";
   struct Case {
     uint32_t id;
     int index;
@@ -52,6 +52,26 @@ TEST(LanguageIndexTest, StoreValueLooksUpTheLanguageList) {
     EXPECT_EQ(LanguageIndexFromSettings(&store, list), c.index) << c.id;
   }
   EXPECT_EQ(LanguageIndexFromSettings(&store, CDuiString((folder / "none").string())), 0);
+}
+
+// A first start, with no stored language, takes the user's locale.
+TEST(LanguageIndexTest, WithoutAStoredValueTheLocaleChooses) {
+  const CDuiString list(std::string(TQ580_DEFAULT_DATA) + "/Language.config");
+  testsupport::TempFolder folder;
+  platform::SettingsStore store(folder / "settings.json");
+  struct Case {
+    const char* locale;
+    int index;  // uk, en, th, zh_CN in the shipped list
+  } cases[] = {
+      {"en_US.UTF-8", 1}, {"en_GB", 1},          {"th_TH.UTF-8", 2}, {"zh_CN.UTF-8", 3},
+      {"zh_TW.UTF-8", 3}, {"uk_UA.UTF-8@euro", 0}, {"de_DE.UTF-8", 0}, {"C.UTF-8", 0},
+      {"POSIX", 0},       {"", 0},               {"_US", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LanguageIndexFromSettings(&store, list, c.locale), c.index) << c.locale;
+  }
+  ASSERT_TRUE(store.OpenKey(platform::kProgramSettingsKey)->SetDword("LANGUAGE", 1054));
+  EXPECT_EQ(LanguageIndexFromSettings(&store, list, "en_US.UTF-8"), 2) << "a stored choice wins";
 }
 
 }  // namespace
