@@ -130,7 +130,11 @@ void OnSuccess(pa_context*, int success, void* data) {
 }
 
 void OnStateChange(pa_context* context, void* data) {
-  static_cast<PulseAudioChip*>(data)->OnContextState(pa_context_get_state(context));
+  static_cast<PulseAudioChip*>(data)->OnContextState(context, pa_context_get_state(context));
+}
+
+void OnReconnectDue(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
+  static_cast<PulseAudioChip*>(data)->OnReconnectTimer();
 }
 
 // The server may add the headset's sink and source a while after the headset
@@ -159,12 +163,70 @@ PulseAudioChip::~PulseAudioChip() {
   }
 }
 
-void PulseAudioChip::OnContextState(int state) {
+void PulseAudioChip::OnContextState(pa_context* context, int state) {
+  if (context == context_) {
+    if (state == PA_CONTEXT_READY) {
+      everReady_ = contextReady_ = true;
+      reconnectDelayMs_ = kFirstReconnectMs;
+      if (reconnecting_) {
+        // The UI thread's Connect subscribes to its own context.
+        reconnecting_ = false;
+        Subscribe();
+        DebugOutput("audio chip: connected to the sound server again\n");
+        NoteEndpointsAdded();
+      }
+    } else if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+      // A server that was there went away, or a retry failed: try again later.
+      if (contextReady_ || reconnecting_) {
+        if (contextReady_) DebugOutput("audio chip: the sound server went away; reconnecting\n");
+        contextReady_ = false;
+        ScheduleReconnect();
+      }
+    }
+  }
   {
     std::lock_guard lock(stateMutex_);
     contextState_ = state;
   }
   stateChanged_.notify_all();
+}
+
+void PulseAudioChip::ScheduleReconnect() {
+  if (reconnectTimer_ != nullptr) return;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  timeval due{};
+  pa_gettimeofday(&due);
+  pa_timeval_add(&due, static_cast<pa_usec_t>(reconnectDelayMs_) * PA_USEC_PER_MSEC);
+  reconnectTimer_ = api->time_new(api, &due, OnReconnectDue, this);
+  reconnectDelayMs_ = std::min(reconnectDelayMs_ * 2, kLongestReconnectMs);
+}
+
+void PulseAudioChip::OnReconnectTimer() {
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  api->time_free(reconnectTimer_);
+  reconnectTimer_ = nullptr;
+  DropContext();
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "TQ580");
+  if (context_ == nullptr) {
+    ScheduleReconnect();
+    return;
+  }
+  reconnecting_ = true;
+  pa_context_set_state_callback(context_, OnStateChange, this);
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    DropContext();
+    ScheduleReconnect();
+  }
+}
+
+void PulseAudioChip::Subscribe() {
+  pa_context_set_subscribe_callback(context_, OnSubscription, nullptr);
+  if (pa_operation* subscribe = pa_context_subscribe(
+          context_,
+          static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
+          nullptr, nullptr)) {
+    pa_operation_unref(subscribe);
+  }
 }
 
 bool PulseAudioChip::Connect() {
@@ -178,13 +240,11 @@ bool PulseAudioChip::Connect() {
     }
   }
   pa_threaded_mainloop_lock(loop_);
-  const bool ready =
-      context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
-  pa_threaded_mainloop_unlock(loop_);
-  if (ready) return true;
-  Disconnect();
-
-  pa_threaded_mainloop_lock(loop_);
+  if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY) {
+    pa_threaded_mainloop_unlock(loop_);
+    return true;
+  }
+  DropContext();
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "TQ580");
   if (context_ == nullptr) {
     pa_threaded_mainloop_unlock(loop_);
@@ -207,40 +267,51 @@ bool PulseAudioChip::Connect() {
     });
     state = contextState_;
   }
-  if (state == PA_CONTEXT_READY) {
-    pa_threaded_mainloop_lock(loop_);
-    pa_context_set_subscribe_callback(context_, OnSubscription, nullptr);
-    if (pa_operation* subscribe = pa_context_subscribe(
-            context_,
-            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
-            nullptr, nullptr)) {
-      pa_operation_unref(subscribe);
-    }
+  pa_threaded_mainloop_lock(loop_);
+  if (state == PA_CONTEXT_READY && context_ != nullptr &&
+      pa_context_get_state(context_) == PA_CONTEXT_READY) {
+    Subscribe();
     pa_threaded_mainloop_unlock(loop_);
     return true;
   }
+  DropContext();
+  // A server that was there once may be restarting: the loop keeps trying.
+  if (everReady_) ScheduleReconnect();
+  pa_threaded_mainloop_unlock(loop_);
   TraceOnce("audio chip: no PulseAudio server; the headset's sink and source are not there");
-  Disconnect();
   return false;
 }
 
-void PulseAudioChip::Disconnect() {
-  if (loop_ == nullptr || context_ == nullptr) return;
-  pa_threaded_mainloop_lock(loop_);
+void PulseAudioChip::DropContext() {
+  if (reconnectTimer_ != nullptr) {
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    api->time_free(reconnectTimer_);
+    reconnectTimer_ = nullptr;
+  }
+  reconnecting_ = false;
+  contextReady_ = false;
+  if (context_ == nullptr) return;
   pa_context_set_state_callback(context_, nullptr, nullptr);
   pa_context_set_subscribe_callback(context_, nullptr, nullptr);
   pa_context_disconnect(context_);
   pa_context_unref(context_);
   context_ = nullptr;
+}
+
+void PulseAudioChip::Disconnect() {
+  if (loop_ == nullptr) return;
+  pa_threaded_mainloop_lock(loop_);
+  DropContext();
   pa_threaded_mainloop_unlock(loop_);
 }
 
 bool PulseAudioChip::Run(Request& request,
                          const std::function<pa_operation*(pa_context*)>& start) {
-  if (loop_ == nullptr || context_ == nullptr) return false;
+  if (loop_ == nullptr) return false;
   pa_threaded_mainloop_lock(loop_);
-  pa_operation* operation =
-      pa_context_get_state(context_) == PA_CONTEXT_READY ? start(context_) : nullptr;
+  pa_operation* operation = context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY
+                                ? start(context_)
+                                : nullptr;
   pa_threaded_mainloop_unlock(loop_);
   if (operation == nullptr) return false;
   {

@@ -15,6 +15,7 @@
 struct pa_context;
 struct pa_operation;
 struct pa_threaded_mainloop;
+struct pa_time_event;
 
 namespace platform::audiochip {
 
@@ -27,7 +28,8 @@ namespace platform::audiochip {
 // other properties have no control here: read and write fail. Every failing
 // property is traced once per name. Pulse calls run on their own threaded
 // loop; every wait is bounded. A sink or source the server adds later is
-// announced with NoteEndpointsAdded.
+// announced with NoteEndpointsAdded, and so is a server that comes back
+// after it went away (restarted): the loop reconnects on its own.
 class PulseAudioChip : public AudioChipLibrary {
  public:
   // Without a sidetone mixer: the one on the headset's ALSA cards.
@@ -49,13 +51,26 @@ class PulseAudioChip : public AudioChipLibrary {
 
   // One Pulse request's answer; public for the callbacks only.
   struct Request;
-  // The context's state changed (on the loop's thread).
-  void OnContextState(int state);
+  // The context's state changed (on the loop's thread, its lock held).
+  void OnContextState(pa_context* context, int state);
+  // The wait before the next reconnection is over (on the loop's thread).
+  void OnReconnectTimer();
+
+  // The first wait before reconnecting to a server that went away, doubled
+  // after each failed try up to the longest.
+  static constexpr int kFirstReconnectMs = 1000;
+  static constexpr int kLongestReconnectMs = 8000;
 
  private:
   // Connects to the sound server unless connected: false when it is not there.
   bool Connect();
+  // Drops the context and any reconnection; the loop's lock held.
+  void DropContext();
   void Disconnect();
+  // Tries to connect again after the current wait; the loop's lock held.
+  void ScheduleReconnect();
+  // Asks for the sink and source events; the loop's lock held.
+  void Subscribe();
   // Takes the headset's sink and source from the server's lists: false when
   // they could not be listed.
   bool ListPulseDevices(const std::set<int>& cards);
@@ -75,7 +90,13 @@ class PulseAudioChip : public AudioChipLibrary {
 
   std::mutex callMutex_;  // one caller at a time
   pa_threaded_mainloop* loop_ = nullptr;
+  // Under the loop's lock:
   pa_context* context_ = nullptr;
+  bool everReady_ = false;     // a server was there once
+  bool contextReady_ = false;  // the current context reached READY
+  bool reconnecting_ = false;  // the current context is the loop's own retry
+  pa_time_event* reconnectTimer_ = nullptr;
+  int reconnectDelayMs_ = kFirstReconnectMs;
   std::optional<uint32_t> sink_;
   std::optional<uint32_t> source_;
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -187,6 +188,47 @@ TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
   ASSERT_EQ(chip.CreateDeviceList(), 0);
   EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
   EXPECT_EQ(count, 1u);
+}
+
+// The sound server restarts (a new server, here on another socket) while the
+// chip runs: the chip reconnects on its own and announces the endpoints.
+TEST(PulseAudioChipLateTest, AServerThatComesBackIsConnectedAgain) {
+  using Server = testsupport::PrivatePulseServer;
+  auto first = std::make_unique<Server>(Server::HeadsetScript("0C76", "1630"));
+  if (!first->started()) GTEST_SKIP() << "no private PulseAudio server could start: " << first->Log();
+  testsupport::TraceCapture trace;
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.ConfLibInit(), 0);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  platform::audiochip::TakeEndpointsAdded();
+
+  first.reset();  // killed
+  const auto waitForAnnouncement = [] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!platform::audiochip::TakeEndpointsAdded()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  };
+  // Tries fail while no server is there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(PulseAudioChip::kFirstReconnectMs + 500));
+  EXPECT_FALSE(platform::audiochip::TakeEndpointsAdded());
+
+  Server second(Server::HeadsetScript("0C76", "1630"));
+  ASSERT_TRUE(second.started()) << second.Log();
+  ASSERT_TRUE(waitForAnnouncement());
+  EXPECT_EQ(trace.Count("the sound server went away"), 1u);
+  EXPECT_EQ(trace.Count("connected to the sound server again"), 1u);
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  uint32_t count = 0;
+  ASSERT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
+  ASSERT_EQ(count, 1u);
+  ConfLibDeviceInfo capture{};
+  ASSERT_EQ(chip.GetDeviceById(kCaptureList, 0, &capture), 0);
+  ASSERT_EQ(testsupport::WriteProperty(chip, capture, "VolumeScalarControl", 0.57f), 0);
+  EXPECT_NE(second.Pactl("get-source-volume headsetmic").value_or("").find("57%"),
+            std::string::npos);
 }
 
 TEST(PulseAudioChipNoServerTest, NoServerMeansNoEndpointsWithoutFailingInit) {
