@@ -22,17 +22,19 @@ class TickThreadDriver {
   TickThreadDriver(Thread& thread, FakeClockScope& clock)
       : thread_(thread), clock_(clock) {}
 
-  // Waits (real time, bounded) until the thread sleeps past the current time.
-  bool Settle() {
+  // Waits (real time, bounded) until the thread sleeps past the current time;
+  // the deadline it sleeps until, 0 when it did not settle.
+  uint64_t SettledUntil() {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < giveUp) {
       const uint64_t until = thread_.WaitingUntil();
-      if (until != 0 && until > clock_.NowMs()) return true;
+      if (until != 0 && until > clock_.NowMs()) return until;
       std::this_thread::yield();
     }
     ADD_FAILURE() << "thread did not settle";
-    return false;
+    return 0;
   }
+  bool Settle() { return SettledUntil() != 0; }
 
   bool Idle() { return Settle() && thread_.WaitingUntil() == platform::kNeverMs; }
 
@@ -55,9 +57,11 @@ class TickThreadDriver {
   }
 
   // One deadline of the thread; an idle thread sees only the time pass.
+  // The deadline is the one seen settled: read again, it may be 0 while a
+  // wake that runs no pass (a pending wake event) passes through.
   void Step(uint64_t idleStepMs = 16) {
-    if (!Settle()) return;
-    const uint64_t until = thread_.WaitingUntil();
+    const uint64_t until = SettledUntil();
+    if (until == 0) return;
     const uint64_t now = clock_.NowMs();
     clock_.AdvanceWithoutDispatch(until == platform::kNeverMs ? idleStepMs : until - now);
     Settle();
