@@ -166,13 +166,13 @@ PulseAudioChip::~PulseAudioChip() {
 void PulseAudioChip::OnContextState(pa_context* context, int state) {
   if (context == context_) {
     if (state == PA_CONTEXT_READY) {
-      everReady_ = contextReady_ = true;
+      contextReady_ = true;
       reconnectDelayMs_ = kFirstReconnectMs;
       if (reconnecting_) {
         // The UI thread's Connect subscribes to its own context.
         reconnecting_ = false;
         Subscribe();
-        DebugOutput("audio chip: connected to the sound server again\n");
+        DebugOutput("audio chip: connected to the sound server\n");
         NoteEndpointsAdded();
       }
     } else if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
@@ -275,8 +275,9 @@ bool PulseAudioChip::Connect() {
     return true;
   }
   DropContext();
-  // A server that was there once may be restarting: the loop keeps trying.
-  if (everReady_) ScheduleReconnect();
+  // The server may start later (a session that starts the program first) or
+  // be restarting: the loop keeps trying.
+  ScheduleReconnect();
   pa_threaded_mainloop_unlock(loop_);
   TraceOnce("audio chip: no PulseAudio server; the headset's sink and source are not there");
   return false;

@@ -28,8 +28,9 @@ namespace platform::audiochip {
 // other properties have no control here: read and write fail. Every failing
 // property is traced once per name. Pulse calls run on their own threaded
 // loop; every wait is bounded. A sink or source the server adds later is
-// announced with NoteEndpointsAdded, and so is a server that comes back
-// after it went away (restarted): the loop reconnects on its own.
+// announced with NoteEndpointsAdded, and so is a server that starts after
+// the chip looked for it or comes back after it went away (restarted): the
+// loop keeps reconnecting on its own.
 class PulseAudioChip : public AudioChipLibrary {
  public:
   // Without a sidetone mixer: the one on the headset's ALSA cards.
@@ -56,8 +57,8 @@ class PulseAudioChip : public AudioChipLibrary {
   // The wait before the next reconnection is over (on the loop's thread).
   void OnReconnectTimer();
 
-  // The first wait before reconnecting to a server that went away, doubled
-  // after each failed try up to the longest.
+  // The first wait before connecting again to a server that is not there,
+  // doubled after each failed try up to the longest.
   static constexpr int kFirstReconnectMs = 1000;
   static constexpr int kLongestReconnectMs = 8000;
 
@@ -92,7 +93,6 @@ class PulseAudioChip : public AudioChipLibrary {
   pa_threaded_mainloop* loop_ = nullptr;
   // Under the loop's lock:
   pa_context* context_ = nullptr;
-  bool everReady_ = false;     // a server was there once
   bool contextReady_ = false;  // the current context reached READY
   bool reconnecting_ = false;  // the current context is the loop's own retry
   pa_time_event* reconnectTimer_ = nullptr;

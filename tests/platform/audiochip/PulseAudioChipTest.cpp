@@ -190,6 +190,29 @@ TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
   EXPECT_EQ(count, 1u);
 }
 
+// Waits for the chip's loop to announce endpoints; false after 30 s.
+bool WaitForAnnouncement() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!platform::audiochip::TakeEndpointsAdded()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The headset's source is found on the server that is there now, and takes a level.
+void ExpectTheHeadsetOn(PulseAudioChip& chip, const testsupport::PrivatePulseServer& server) {
+  ASSERT_EQ(chip.CreateDeviceList(), 0);
+  uint32_t count = 0;
+  ASSERT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
+  ASSERT_EQ(count, 1u);
+  ConfLibDeviceInfo capture{};
+  ASSERT_EQ(chip.GetDeviceById(kCaptureList, 0, &capture), 0);
+  ASSERT_EQ(testsupport::WriteProperty(chip, capture, "VolumeScalarControl", 0.57f), 0);
+  EXPECT_NE(server.Pactl("get-source-volume headsetmic").value_or("").find("57%"),
+            std::string::npos);
+}
+
 // The sound server restarts (a new server, here on another socket) while the
 // chip runs: the chip reconnects on its own and announces the endpoints.
 TEST(PulseAudioChipLateTest, AServerThatComesBackIsConnectedAgain) {
@@ -203,32 +226,31 @@ TEST(PulseAudioChipLateTest, AServerThatComesBackIsConnectedAgain) {
   platform::audiochip::TakeEndpointsAdded();
 
   first.reset();  // killed
-  const auto waitForAnnouncement = [] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!platform::audiochip::TakeEndpointsAdded()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  };
   // Tries fail while no server is there.
   std::this_thread::sleep_for(std::chrono::milliseconds(PulseAudioChip::kFirstReconnectMs + 500));
   EXPECT_FALSE(platform::audiochip::TakeEndpointsAdded());
 
   Server second(Server::HeadsetScript("0C76", "1630"));
   ASSERT_TRUE(second.started()) << second.Log();
-  ASSERT_TRUE(waitForAnnouncement());
+  ASSERT_TRUE(WaitForAnnouncement());
   EXPECT_EQ(trace.Count("the sound server went away"), 1u);
-  EXPECT_EQ(trace.Count("connected to the sound server again"), 1u);
-  ASSERT_EQ(chip.CreateDeviceList(), 0);
-  uint32_t count = 0;
-  ASSERT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
-  ASSERT_EQ(count, 1u);
-  ConfLibDeviceInfo capture{};
-  ASSERT_EQ(chip.GetDeviceById(kCaptureList, 0, &capture), 0);
-  ASSERT_EQ(testsupport::WriteProperty(chip, capture, "VolumeScalarControl", 0.57f), 0);
-  EXPECT_NE(second.Pactl("get-source-volume headsetmic").value_or("").find("57%"),
-            std::string::npos);
+  EXPECT_EQ(trace.Count("connected to the sound server"), 1u);
+  ExpectTheHeadsetOn(chip, second);
+}
+
+// The program started before the session's sound server.
+TEST(PulseAudioChipLateTest, AServerStartedLaterIsConnected) {
+  testsupport::TempFolder folder;
+  setenv("PULSE_SERVER", ("unix:" + folder.str() + "absent").c_str(), 1);
+  PulseAudioChip chip(kVendor, kProduct, "/nonexistent");
+  ASSERT_EQ(chip.ConfLibInit(), 0);
+  EXPECT_NE(chip.CreateDeviceList(), 0);
+  platform::audiochip::TakeEndpointsAdded();
+  testsupport::PrivatePulseServer server(
+      testsupport::PrivatePulseServer::HeadsetScript("0C76", "1630"));
+  if (!server.started()) GTEST_SKIP() << "no private PulseAudio server could start: " << server.Log();
+  ASSERT_TRUE(WaitForAnnouncement());
+  ExpectTheHeadsetOn(chip, server);
 }
 
 TEST(PulseAudioChipNoServerTest, NoServerMeansNoEndpointsWithoutFailingInit) {
