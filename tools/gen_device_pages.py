@@ -9,6 +9,7 @@ Run it from anywhere; it rewrites the files in place.
 """
 
 import math
+import unicodedata
 import os
 import re
 
@@ -96,6 +97,11 @@ KEY_GAP = 4
 KEYBOARD_ORIGIN = (8 + 1.25 * KEY_UNIT, 8)
 
 
+def label_width(text):
+    """Columns the label takes: East Asian wide characters count two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
 def keyboard_buttons():
     lines = []
     for index in range(KEYBOARD_KEYS):
@@ -110,7 +116,7 @@ def keyboard_buttons():
         y = round(KEYBOARD_ORIGIN[1] + row * KEY_UNIT)
         x2 = round(x + w * KEY_UNIT - KEY_GAP)
         y2 = round(y + h * KEY_UNIT - KEY_GAP)
-        font = "10" if len(text) > 3 else "8"
+        font = "10" if len(text) > 3 or label_width(text) > 5 else "8"
         hidden = ' visible="false"' if index in KEYBOARD_HIDDEN else ""
         lines.append(
             f'<DeviceKeyButton name="key_{index}" userdata="light_{index}" float="true" '
