@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb of its own. The server picks a free display
 # number itself (-displayfd), so runs started side by side never race for one
-# (xvfb-run -a does). Only local clients reach it: no TCP, no other host.
+# (xvfb-run -a does), and it never resets (an X server resets when its last
+# client leaves, refusing a client that connects meanwhile: a program started
+# right after a short-lived xwininfo). Only local clients reach it: no TCP.
 #   tools/xvfb_run.sh [-s "SERVER ARGUMENTS"] COMMAND [ARGUMENTS...]
 set -euo pipefail
 server_args="-screen 0 1920x1080x24"
@@ -24,7 +26,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # shellcheck disable=SC2086  # the server arguments are words
-Xvfb -displayfd 3 -nolisten tcp -ac $server_args 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -ac $server_args 3>"$folder/display" 2>"$folder/log" &
 xvfb=$!
 for _ in $(seq 1 200); do  # up to 20 s
   if grep -q . "$folder/display" 2>/dev/null; then break; fi

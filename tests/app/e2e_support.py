@@ -28,10 +28,12 @@ def window(name):
     if not match:
         return None
     info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
-    number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+    fields = [re.search(label + r":\s+(-?\d+)", info)
+              for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+    if not all(fields):
+        return None  # the window went away between the two calls
     mapped = "IsViewable" in info
-    return (match.group(1), mapped, number("Absolute upper-left X"), number("Absolute upper-left Y"),
-            number("Width"), number("Height"))
+    return (match.group(1), mapped) + tuple(int(field.group(1)) for field in fields)
 
 
 def shown(name):

@@ -70,26 +70,40 @@ def main():
                 modes.update(int(m) for m in re.findall(r'"SelectItem" : (\d+)', text))
             return modes
 
-        # The connect timers load the profile and read the device first.
+        def settled_change(what, previous, seconds=20.0):
+            """The mode byte once it differs from previous and then holds for half a
+            second: a change may take more than one write on a loaded machine."""
+            value = wait_for(what, lambda: (mode_byte() not in (None, previous)) and mode_byte(),
+                             seconds)
+            held_since = time.monotonic()
+            while time.monotonic() - held_since < 0.5:
+                time.sleep(0.05)
+                now = mode_byte()
+                if now is not None and now != value:
+                    value, held_since = now, time.monotonic()
+            return value
+
+        # The connect timers load the profile and read the device first (the
+        # simulator writes its state once the program has talked to it).
+        wait_for("the device's state", lambda: mode_byte() is not None, 30.0)
         time.sleep(2.0)
         before = mode_byte()
         game("Game_Start", 0, 3)
-        started = wait_for("the device to take Game_Start's mode",
-                           lambda: (mode_byte() not in (None, before)) and mode_byte())
+        started = settled_change("the device to take Game_Start's mode", before)
         wait_for("mode 3 in the profile", lambda: 3 in profile_modes())
         print("Game_Start(0, 3): mode byte", before, "->", started)
+        sent = time.monotonic()
         game("Game_Kill", 1, 5)
-        killed = wait_for("the device to take Game_Kill's mode",
-                          lambda: (mode_byte() not in (None, started)) and mode_byte())
+        killed = settled_change("the device to take Game_Kill's mode", started)
         wait_for("mode 5 in the profile", lambda: 5 in profile_modes())
         print("Game_Kill(1, 5): mode byte", started, "->", killed)
-        sent = time.monotonic()
+        # Five seconds after the last game message, counted from its sending.
         restored = wait_for("the restore five seconds later",
-                            lambda: (mode_byte() not in (None, killed)) and mode_byte(), 15.0)
+                            lambda: (mode_byte() not in (None, killed)) and mode_byte(), 20.0)
         waited = time.monotonic() - sent
         if waited < 4.5:
-            fail("the restore came after %.1f s, not five" % waited)
-        print("restored after %.1f s: mode byte" % waited, restored)
+            fail("the restore came %.1f s after Game_Kill, not five" % waited)
+        print("restored %.1f s after Game_Kill: mode byte" % waited, restored)
         # A call without its parameters is refused and changes nothing.
         bad = subprocess.run(["dbus-send", "--session", "--type=method_call", "--print-reply",
                               "--dest=org.tq580.TQ580", "/org/tq580/TQ580",
