@@ -11,9 +11,10 @@
 namespace platform {
 namespace {
 
-constexpr const char* kNoDisplay =
-    "tq580: no display to show windows on: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or "
-    "run it without a desktop as: xvfb-run -a tq580";
+constexpr const char* kNoDisplay = "tq580: no display to show windows on";
+constexpr const char* kWhatToDo =
+    ": set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or run it without a desktop as: "
+    "xvfb-run -a tq580";
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -29,19 +30,27 @@ bool NeedsDisplay() {
   return name.rfind("xcb", 0) == 0 || name.rfind("wayland", 0) == 0;
 }
 
-[[noreturn]] void ExitWithoutDisplay() {
-  std::fprintf(stderr, "%s\n", kNoDisplay);
+// One line; Qt's reason (such as the display it could not connect to) in
+// brackets when there is one.
+[[noreturn]] void ExitWithoutDisplay(const std::string& reason = {}) {
+  std::string line = kNoDisplay;
+  if (!reason.empty()) line += " (" + reason.substr(0, reason.find('\n')) + ")";
+  std::fprintf(stderr, "%s%s\n", line.c_str(), kWhatToDo);
   std::fflush(stderr);
   _exit(1);
 }
 
 // Qt's messages while the application object connects to the display: a
-// platform that cannot start is fatal in Qt, which becomes our one line; the
-// rest are printed once the connection stands.
+// platform that cannot start is fatal in Qt, which becomes our one line with
+// the first message as its reason; the rest are printed once the connection
+// stands.
 std::vector<std::string>* g_heldMessages = nullptr;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtFatalMsg) ExitWithoutDisplay();
+  if (type == QtFatalMsg) {
+    ExitWithoutDisplay(g_heldMessages && !g_heldMessages->empty() ? g_heldMessages->front()
+                                                                   : std::string());
+  }
   if (g_heldMessages) g_heldMessages->push_back(text.toStdString());
 }
 
