@@ -205,18 +205,25 @@ void PulseAudioChip::OnReconnectTimer() {
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   api->time_free(reconnectTimer_);
   reconnectTimer_ = nullptr;
+  if (StartContext()) {
+    reconnecting_ = true;  // its state callbacks come after this returns
+  } else {
+    ScheduleReconnect();
+  }
+}
+
+bool PulseAudioChip::StartContext() {
   DropContext();
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "TQ580");
-  if (context_ == nullptr) {
-    ScheduleReconnect();
-    return;
+  if (context_ == nullptr) return false;
+  {
+    std::lock_guard lock(stateMutex_);
+    contextState_ = PA_CONTEXT_UNCONNECTED;
   }
-  reconnecting_ = true;
   pa_context_set_state_callback(context_, OnStateChange, this);
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    DropContext();
-    ScheduleReconnect();
-  }
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) return true;
+  DropContext();
+  return false;
 }
 
 void PulseAudioChip::Subscribe() {
@@ -244,18 +251,7 @@ bool PulseAudioChip::Connect() {
     pa_threaded_mainloop_unlock(loop_);
     return true;
   }
-  DropContext();
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "TQ580");
-  if (context_ == nullptr) {
-    pa_threaded_mainloop_unlock(loop_);
-    return false;
-  }
-  {
-    std::lock_guard lock(stateMutex_);
-    contextState_ = PA_CONTEXT_UNCONNECTED;
-  }
-  pa_context_set_state_callback(context_, OnStateChange, this);
-  const bool started = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+  const bool started = StartContext();
   pa_threaded_mainloop_unlock(loop_);
 
   int state = PA_CONTEXT_FAILED;

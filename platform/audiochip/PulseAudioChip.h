@@ -65,6 +65,9 @@ class PulseAudioChip : public AudioChipLibrary {
  private:
   // Connects to the sound server unless connected: false when it is not there.
   bool Connect();
+  // A new context connecting to the server, in place of the old one; false
+  // when it could not even start. The loop's lock held.
+  bool StartContext();
   // Drops the context and any reconnection; the loop's lock held.
   void DropContext();
   void Disconnect();

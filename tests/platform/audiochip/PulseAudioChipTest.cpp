@@ -26,6 +26,26 @@ using platform::audiochip::PulseAudioChip;
 constexpr uint16_t kVendor = 0x0C76;
 constexpr uint16_t kProduct = 0x1630;
 
+// The one endpoint of a list.
+ConfLibDeviceInfo Endpoint(PulseAudioChip& chip, int list) {
+  uint32_t count = 0;
+  EXPECT_EQ(chip.GetDeviceCount(list, &count), 0);
+  EXPECT_EQ(count, 1u);
+  ConfLibDeviceInfo info{};
+  EXPECT_EQ(chip.GetDeviceById(list, 0, &info), 0);
+  return info;
+}
+
+// Waits for the chip's loop to announce endpoints; false after 30 s.
+bool WaitForAnnouncement() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!platform::audiochip::TakeEndpointsAdded()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 // A private sound server: the headset as a null sink and a source over its
 // monitor carrying the headset's USB ids, beside an unrelated sink.
 class PulseAudioChipTest : public ::testing::Test {
@@ -36,15 +56,6 @@ class PulseAudioChipTest : public ::testing::Test {
 
   std::optional<std::string> Pactl(const std::string& arguments) const {
     return server_.Pactl(arguments);
-  }
-
-  static ConfLibDeviceInfo Endpoint(PulseAudioChip& chip, int list) {
-    uint32_t count = 0;
-    EXPECT_EQ(chip.GetDeviceCount(list, &count), 0);
-    EXPECT_EQ(count, 1u);
-    ConfLibDeviceInfo info{};
-    EXPECT_EQ(chip.GetDeviceById(list, 0, &info), 0);
-    return info;
   }
 
   static std::optional<std::string> Read(PulseAudioChip& chip, ConfLibDeviceInfo info,
@@ -177,37 +188,17 @@ TEST(PulseAudioChipLateTest, ASinkAddedLaterIsAnnounced) {
   EXPECT_EQ(count, 0u);
   platform::audiochip::TakeEndpointsAdded();
   ASSERT_TRUE(server.Load(Server::HeadsetModules("0c76", "1630")));
-  // The server's event comes on the chip's own loop; the bound is generous.
-  bool added = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!(added = platform::audiochip::TakeEndpointsAdded()) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(added);
+  // The server's event comes on the chip's own loop.
+  EXPECT_TRUE(WaitForAnnouncement());
   ASSERT_EQ(chip.CreateDeviceList(), 0);
   EXPECT_EQ(chip.GetDeviceCount(kRenderList, &count), 0);
   EXPECT_EQ(count, 1u);
 }
 
-// Waits for the chip's loop to announce endpoints; false after 30 s.
-bool WaitForAnnouncement() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!platform::audiochip::TakeEndpointsAdded()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
 // The headset's source is found on the server that is there now, and takes a level.
 void ExpectTheHeadsetOn(PulseAudioChip& chip, const testsupport::PrivatePulseServer& server) {
   ASSERT_EQ(chip.CreateDeviceList(), 0);
-  uint32_t count = 0;
-  ASSERT_EQ(chip.GetDeviceCount(kCaptureList, &count), 0);
-  ASSERT_EQ(count, 1u);
-  ConfLibDeviceInfo capture{};
-  ASSERT_EQ(chip.GetDeviceById(kCaptureList, 0, &capture), 0);
+  const ConfLibDeviceInfo capture = Endpoint(chip, kCaptureList);
   ASSERT_EQ(testsupport::WriteProperty(chip, capture, "VolumeScalarControl", 0.57f), 0);
   EXPECT_NE(server.Pactl("get-source-volume headsetmic").value_or("").find("57%"),
             std::string::npos);
