@@ -38,6 +38,6 @@ tq580_install_packages() {
   fi
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q || return 1
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || return 1
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
