@@ -164,6 +164,7 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       break;
     case TIMER_APPLY_PROFILE:
       ApplySelectedProfile();
+      m_profilePickDevice = nullptr;
       break;
     case TIMER_GAME_EVENT_RESTORE:
       RestoreAfterGameEvent();
@@ -219,6 +220,8 @@ void CMainWnd::HideToTray(bool pausePolling) {
   if (m_bTrayIcon) {
     ShowWindow(false, true);
   } else {
+    // Nothing is captured out of sight; a minimised window keeps its focus.
+    SetKeyCaptureHook(false);
     // Without a tray icon a hidden window could not be reached again.
     SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
   }

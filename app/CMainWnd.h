@@ -232,15 +232,98 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // The action menu's items; the child windows' items are answered here.
   virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
                              const DuiLib::CDuiString& text);
-  virtual void OnColorChangedNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnSelectChangedNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnValueChangedNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnMoveValueChangedNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnItemSelectNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnKillFocusNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnSelectEndNotify(DuiLib::TNotifyUI&) {}
-  virtual void OnItemActivate(DuiLib::TNotifyUI&) {}
-  virtual void OnEditSetFocus(DuiLib::TNotifyUI&) {}
+  void OnColorChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnSelectChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnValueChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnMoveValueChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnItemSelectNotify(DuiLib::TNotifyUI& msg);
+  void OnKillFocusNotify(DuiLib::TNotifyUI& msg);
+  void OnSelectEndNotify(DuiLib::TNotifyUI& msg);
+
+  // ---- Device settings of the mouse's DPI page and the system pages.
+  void OnDpiStageEnabled(int n);
+  void OnDpiStageSelected(int n);
+  void OnDpiSliderReleased(int n);
+  void OnDpiSliderMoved(int n);
+  void OnDpiEdited(int n);
+  // The second DPI slider and edit only mirror each other.
+  void OnOverlayDpiSliderMoved(DuiLib::CControlUI* slider, int n);
+  void OnOverlayDpiEdited(DuiLib::CControlUI* edit, int n);
+  void OnPollingRateSelected(int n);
+  void OnRepeatDelaySelected(int n);
+  void OnRepeatRateChanged();
+  void OnKeyboardFlagChanged(int value);
+  void OnPointerPrecisionChanged();
+  void OnScrollsPageChanged();
+  void OnScrollSpeedChanged();
+  void OnPointerSpeedChanged();
+  void OnDoubleClickSpeedChanged();
+
+  // ---- Lighting page (filled by the lighting page actions).
+  virtual void OnLightModeSelected() {}
+  virtual void OnCustomLightModeSelected() {}
+  virtual void OnZzccLightModeSelected() {}
+  virtual void OnLightBrightnessChanged() {}
+  virtual void OnLightSpeedChanged() {}
+  virtual void OnLightColorfulChanged() {}
+  virtual void OnLightDirectionChanged(int /*direction: 1 left, 0 right*/) {}
+  virtual void OnLightPaletteColorChanged() {}
+  virtual void OnLightRedEdited() {}
+  virtual void OnLightGreenEdited() {}
+  virtual void OnLightBlueEdited() {}
+  virtual void OnMouseSettingOptionSelected(int) {}
+  virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
+  virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
+  // ---- Key page (filled by the key page actions).
+  virtual void OnKeyFunctionSelected() {}
+  virtual void OnMacroRepeatModeSelected() {}
+  virtual void OnKeyModifierChecked(int) {}
+  // ---- Macro page (filled by the macro page actions and action insertion).
+  virtual void OnMacroSelected() {}
+  virtual void StartMacroRecording(int /*timeMode*/, int /*hookMode*/) {}
+  // The selected keyboard's or mouse's macro panel has its fixed-delay box ticked.
+  virtual bool IsFixedDelayChecked() { return false; }
+  virtual void InsertMacroLeftDown() {}
+  virtual void InsertMacroLeftUp() {}
+  virtual void InsertMacroMiddleDown() {}
+  virtual void InsertMacroMiddleUp() {}
+  virtual void InsertMacroRightDown() {}
+  virtual void InsertMacroRightUp() {}
+  virtual void InsertMacroForwardDown() {}
+  virtual void InsertMacroForwardUp() {}
+  virtual void InsertMacroBackDown() {}
+  virtual void InsertMacroBackUp() {}
+  // ---- Recoil editor (filled by the recoil page actions).
+  virtual void OnShootGunSelected(int) {}
+  virtual void OnShootBulletSelected(int) {}
+  virtual void OnShootXDirectionChanged() {}
+  virtual void OnShootYDirectionChanged() {}
+  virtual void OnShootBulletEdited() {}
+  // ---- Headset panels (filled by the headset page actions).
+  virtual void OnCustomEqSelected() {}
+  virtual void OnMagicVoiceSelected(int) {}
+  virtual void OnEqPresetSelected(int) {}
+  virtual void OnMagicEnableChanged() {}
+  virtual void OnMicInChecked() {}
+  virtual void OnMicMoniterChecked() {}
+  virtual void OnEqBandChanged(int) {}
+  virtual void OnMicInLevelChanged() {}
+  virtual void OnMicMoniterLevelChanged() {}
+  // ---- Music lighting colours (filled by the music lighting step).
+  virtual void OnAudioLightChanged() {}
+  virtual void OnAudioColorTargetChanged() {}
+  virtual void OnAudioPaletteColorChanged() {}
+  virtual void OnAudioColorEdited(int /*channel: 0 red, 1 green, 2 blue*/) {}
+  void OnItemActivate(DuiLib::TNotifyUI& msg);
+  void OnEditSetFocus(DuiLib::TNotifyUI& msg);
+  // Function page 1 to 8 on the selected device and on its profile selector.
+  void SelectDevicePage(int page);
+  // The macro list's action menu at the cursor; an open one is closed first.
+  void ShowActionMenu();
+  // A profile pick of the combo in sender's page, applied 400 ms after the last.
+  void OnProfilePicked(DuiLib::CControlUI* sender);
+  // Switches the key-capture hook on or off; a repeated state sends nothing.
+  void SetKeyCaptureHook(bool on);
   // Click actions.
   virtual void OnKeyButtonClick(int) {}
   virtual void OnColorPresetClicked(int) {}
@@ -305,6 +388,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void HandleMenuClick(WPARAM wParam);
   void HandleLanguageChanged(WPARAM wParam);
   void BringToFront();
+  // The page (of any kind) that holds the control, or null.
+  CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
 
   // Thread slots: stop events, threads and their blocks.
   std::array<std::unique_ptr<platform::Event>, kMainThreadSlots> m_stopEvents;
@@ -379,6 +464,11 @@ class CMainWnd : public DuiLib::WindowImplBase,
   bool m_bTrayIcon = false;
   DuiLib::CMenuWnd* m_pTrayMenu = nullptr;
   DuiLib::CMenuWnd* m_pActionMenu = nullptr;
+  // The device whose profile combo made the pick that TIMER_APPLY_PROFILE
+  // applies (ApplySelectedProfile takes it); null when no pick is pending.
+  CQuillmarUSBDevice* m_profilePickDevice = nullptr;
+  // The key-capture edit's hook is on (sent UWM_HOOK_CONTROL_MSG 1).
+  bool m_bKeyCaptureHook = false;
   HWND m_hSettingsWnd = nullptr;
   HWND m_hAboutWnd = nullptr;
   HWND m_hColorWnd = nullptr;

@@ -49,13 +49,6 @@ int CMainWnd::Receive(HUSkinChangedParam param) {
   return 1;
 }
 
-void CMainWnd::OnMenuCommand(const CDuiString& name, const CDuiString&, const CDuiString&) {
-  if (name.CompareNoCase("about_menu") == 0)
-    OpenAboutWindow();
-  else if (name.CompareNoCase("setwnd_menu") == 0)
-    OpenSettingsWindow(1);
-}
-
 void CMainWnd::OpenSkinPicker(CControlUI* anchor) { CSkinFrame::Open(m_hWnd, anchor); }
 
 void CMainWnd::OpenSettingsWindow(int centre) {
@@ -174,10 +167,10 @@ void CMainWnd::OpenDpiColorPicker(int n) {
   const uint32_t colour = picker->GetColor();
   page->SetDpiStageColour(n, colour);
   std::vector<DpiStage> stages = page->GetDpiStages();
-  if (stages.size() <= static_cast<size_t>(n)) stages.resize(static_cast<size_t>(n) + 1);
-  stages[static_cast<size_t>(n)].red = static_cast<uint8_t>((colour >> 16) & 0xFF);
-  stages[static_cast<size_t>(n)].green = static_cast<uint8_t>((colour >> 8) & 0xFF);
-  stages[static_cast<size_t>(n)].blue = static_cast<uint8_t>(colour & 0xFF);
+  DpiStage& stage = DpiStageForWrite(stages, n);
+  stage.red = static_cast<uint8_t>((colour >> 16) & 0xFF);
+  stage.green = static_cast<uint8_t>((colour >> 8) & 0xFF);
+  stage.blue = static_cast<uint8_t>(colour & 0xFF);
   page->SetDpiStages(std::move(stages));
   page->SaveProfile();
   page->WriteParameters(0, 0, 1, ScreenWidth(), ScreenHeight());

@@ -272,6 +272,10 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
   if (found == list.end()) return;
   CQuillmarUSBDevice* page = *found;
   CancelLinkQuery(page);
+  if (m_profilePickDevice == page) {
+    KillTimer(TIMER_APPLY_PROFILE);
+    m_profilePickDevice = nullptr;
+  }
   page->commandTransport.CloseInterfaces();
   if (CDeviceOptionUI* item = FindOptionOf(page)) {
     // The page goes first; neither may reach the other meanwhile.

@@ -69,6 +69,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 
   if (uMsg == WM_DESTROY) {
     DebugOutput("退出测试");
+    // A send no longer reaches a window in WM_DESTROY: the handler is called.
+    if (m_bKeyCaptureHook) {
+      m_bKeyCaptureHook = false;
+      OnHookControl(0);
+    }
     StopWorkerThreads();
     PostQuitMessage(0);
     bHandled = true;

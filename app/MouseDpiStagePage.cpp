@@ -4,6 +4,11 @@
 
 #include "device/mouse/CQuillmarMouseDevice.h"
 
+DpiStage& DpiStageForWrite(std::vector<DpiStage>& stages, int n) {
+  if (stages.size() <= static_cast<size_t>(n)) stages.resize(static_cast<size_t>(n) + 1);
+  return stages[static_cast<size_t>(n)];
+}
+
 int MouseDpiStagePage::GetDpiStageLimit() { return CQuillmarMouseDevice::kStages; }
 
 uint32_t MouseDpiStagePage::GetDpiStageColour(int stage) {

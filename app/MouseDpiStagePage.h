@@ -7,6 +7,10 @@
 
 class CQuillmarMouseDevice;
 
+// Stage n of the list for a write, the list first extended to n + 1 stages
+// when it is shorter (a profile may hold fewer stages than the page shows).
+DpiStage& DpiStageForWrite(std::vector<DpiStage>& stages, int n);
+
 // A mouse page seen as the DPI stage page the main window's colour picker
 // edits. The page must outlive the adapter.
 class MouseDpiStagePage : public IDpiStagePage {

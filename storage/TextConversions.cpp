@@ -14,6 +14,8 @@ bool IsCBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+}  // namespace
+
 // Leading blanks, a sign, then decimal digits; saturates at the int bounds.
 int ReadDecimal(std::string_view text) {
   size_t pos = 0;
@@ -37,8 +39,6 @@ int ReadDecimal(std::string_view text) {
   }
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
-
-}  // namespace
 
 CDuiString Utf8ToDuiString(const std::string& bytes) { return CDuiString(UpToZero(bytes)); }
 
@@ -94,6 +94,15 @@ bool SplitNameIndex(const CDuiString& name, CDuiString& prefix, int& number) {
   prefix = CDuiString(std::string_view(text).substr(0, underscore + 1));
   number = ReadDecimal(std::string_view(text).substr(underscore + 1));
   return true;
+}
+
+bool SplitNameDigits(const CDuiString& name, CDuiString& prefix, int& number) {
+  const std::string& text = name.str();
+  const size_t underscore = text.rfind('_');
+  if (underscore == std::string::npos || underscore + 1 == text.size()) return false;
+  for (size_t i = underscore + 1; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return SplitNameIndex(name, prefix, number);
 }
 
 uint8_t StepWrap(bool up, uint8_t limit, uint8_t value, uint8_t step) {

@@ -18,12 +18,9 @@ constexpr uint32_t kWhite = 0x00FFFFFF;
 int NumberAfter(const CDuiString& text, const char* prefix) {
   CDuiString found;
   int number = -1;
-  if (!SplitNameIndex(text, found, number)) return -1;
+  // "key_" alone or "key_x" would read as 0 by the plain split; they name no key.
+  if (!SplitNameDigits(text, found, number)) return -1;
   if (found.CompareNoCase(prefix) != 0) return -1;
-  const std::string& raw = text.str();
-  const size_t digits = raw.rfind('_') + 1;
-  // "key_" alone or "key_x" read as 0 by the split; they name no key.
-  if (digits >= raw.size() || raw[digits] < '0' || raw[digits] > '9') return -1;
   return number;
 }
 

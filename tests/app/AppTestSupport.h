@@ -113,6 +113,7 @@ class RecordingMainWnd : public CMainWnd {
     actions.push_back("RebuildProfileNames " + std::to_string(from) + "," + std::to_string(to));
   }
   DuiLib::CMenuWnd* TrayMenu() const { return m_pTrayMenu; }
+  DuiLib::CMenuWnd* ActionMenu() const { return m_pActionMenu; }
   std::string GetDefaultDataFolder() const override {
     return defaultDataFolder.empty() ? CMainWnd::GetDefaultDataFolder() : defaultDataFolder;
   }
@@ -145,7 +146,7 @@ class MainWindowFixture : public testing::Test {
 
   void Create(bool fakeClock = true) {
     if (fakeClock) clock.emplace();
-    window = std::make_unique<RecordingMainWnd>();
+    window = makeWindow ? makeWindow() : std::make_unique<RecordingMainWnd>();
     if (beforeCreate) beforeCreate(*window);
     hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
     ASSERT_NE(hwnd, nullptr);
@@ -184,6 +185,7 @@ class MainWindowFixture : public testing::Test {
   FakeTrayState tray;
   platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
   std::function<void(RecordingMainWnd&)> beforeCreate;
+  std::function<std::unique_ptr<RecordingMainWnd>()> makeWindow;  // empty: a RecordingMainWnd
   std::unique_ptr<RecordingMainWnd> window;
   HWND hwnd = nullptr;
 
