@@ -7,15 +7,6 @@
 
 using namespace DuiLib;
 
-LRESULT ResponseDefaultKeyEvent(CWindowWnd& window, WPARAM key, bool& bHandled) {
-  bHandled = false;
-  if (key == VK_ESCAPE) {
-    window.Close(0);
-    bHandled = true;
-  }
-  return 0;
-}
-
 void CAboutWnd::InitWindow() {
   m_pCloseBtn = m_pm.FindControl(skin::AboutWnd_xml::closebtn);
   m_pMaxBtn = m_pm.FindControl(skin::AboutWnd_xml::maxbtn);

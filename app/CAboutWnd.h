@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dui/window/DefaultKeyEvent.h"
 #include "dui/window/WindowImplBase.h"
 
 // The About window: the application's version with a caption in the current
@@ -28,10 +29,3 @@ class CAboutWnd : public DuiLib::WindowImplBase {
   DuiLib::CControlUI* m_pMinBtn = nullptr;
   DuiLib::CControlUI* m_pMenuBtn = nullptr;
 };
-
-inline constexpr WPARAM VK_RETURN = 0x0D;
-inline constexpr WPARAM VK_ESCAPE = 0x1B;
-
-// The engine's default reaction to Enter and Escape in a skin window: Escape
-// closes it with 0; Enter is left to the window.
-LRESULT ResponseDefaultKeyEvent(DuiLib::CWindowWnd& window, WPARAM key, bool& bHandled);

@@ -13,6 +13,7 @@
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
+#include "music/AudioStyleInfo.h"
 #include "device/tables/DeviceMatchEntry.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/WindowImplBase.h"
@@ -204,7 +205,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetAppliedLanguageIndex() const { return m_nAppliedLanguage; }
   virtual void RebuildProfileNames(int, int) {}
   virtual void ShowAllKeyAssignments() {}
-  virtual void LoadAudioStyles() {}
+  // ---- Music-light styles: AudioFile.json's "Device" and the record it holds.
+  virtual void LoadAudioStyles();
+  void SetUserAudioFilePath(const DuiLib::CDuiString& path);
+  AudioStyleInfo GetAudioStyleInfo();
+  void StoreAudioStyleInfo(const AudioStyleInfo& info);
+  void SaveAudioStyles();
+  // 0 when written; otherwise nonzero, the file left as it was.
+  int WriteAudioFileDevice(const Json::Value& device, const DuiLib::CDuiString& path);
+  void ResetAudioStyles();
+  const AudioStyleInfo& AudioStyles() const { return m_AudioStyleInfo; }
   virtual void StartMusicCapture() {}
   virtual void ApplySelectedProfile() {}
   virtual void OnHookMessage(UINT, WPARAM, LPARAM) {}
@@ -373,7 +383,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void SelectPreviousDevice();
   virtual void SelectNextDevice();
   virtual void ClearAudioBackgroundColor() {}
-  virtual void ShowMusicWnd() {}
+  virtual void ShowMusicWnd();
 
  protected:
   // True when some device-bar item is visible.
@@ -473,6 +483,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   HWND m_hAboutWnd = nullptr;
   HWND m_hColorWnd = nullptr;
   HWND m_hMusicWnd = nullptr;
+
+  AudioStyleInfo m_AudioStyleInfo;
+  Json::Value m_AudioFileDevice;
+  DuiLib::CDuiString m_UserAudioFilePath;
 
   std::array<uint8_t, 2000> m_spectrum{};
   std::array<uint8_t, 24> m_bands{};

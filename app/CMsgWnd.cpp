@@ -1,6 +1,7 @@
 #include "app/CMsgWnd.h"
 
 #include "dui/core/CControlUI.h"
+#include "dui/window/ChildWindowDpi.h"
 #include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
@@ -70,9 +71,7 @@ void CMsgWnd::SetText(const CDuiString* text, bool isLanguageId) {
 
 void CMsgWnd::SetDPI(int dpi) {
   if (dpi == m_nDPI) return;
-  const bool accepted = dpi >= 48 && dpi <= 192 && dpi % 24 == 0;
-  if (!accepted) DebugOutput("MSG_WND DPI SET ERROR");
-  m_nDPI = accepted ? dpi : 96;
+  m_nDPI = ChildWindowDpi(dpi, "MSG_WND DPI SET ERROR");
   CPaintManagerUI::SetAllDPI(m_nDPI);
 }
 

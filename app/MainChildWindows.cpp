@@ -6,6 +6,7 @@
 #include "app/CMainWnd.h"
 #include "app/CSkinFrame.h"
 #include "app/MouseDpiStagePage.h"
+#include "app/OpenChild.h"
 #include "app/WorkToolReport.h"
 #include "device/CHidTransport.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
@@ -16,25 +17,6 @@
 #include "skin/SkinContract.h"
 
 using namespace DuiLib;
-
-namespace {
-
-constexpr DWORD kChildStyle = WS_POPUP | WS_VISIBLE;
-constexpr DWORD kChildExStyle = WS_EX_TOOLWINDOW;
-
-// Clears a child-window handle when the opener leaves, however it leaves.
-class OpenChild {
- public:
-  OpenChild(HWND& slot, HWND hwnd) : slot_(slot) { slot_ = hwnd; }
-  ~OpenChild() { slot_ = nullptr; }
-  OpenChild(const OpenChild&) = delete;
-  OpenChild& operator=(const OpenChild&) = delete;
-
- private:
-  HWND& slot_;
-};
-
-}  // namespace
 
 int CMainWnd::Receive(HUSkinChangedParam param) {
   CControlUI* root = m_pm.FindControl(skin::main_xml::root);

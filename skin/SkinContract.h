@@ -188,6 +188,9 @@ inline constexpr const char audio_edit_name1[] = "audio_edit_name1";
 inline constexpr const char audio_edit_name2[] = "audio_edit_name2";
 inline constexpr const char audio_edit_name3[] = "audio_edit_name3";
 inline constexpr const char audio_edit_name4[] = "audio_edit_name4";
+inline constexpr const char audio_r_value[] = "audio_r_value";
+inline constexpr const char audio_g_value[] = "audio_g_value";
+inline constexpr const char audio_b_value[] = "audio_b_value";
 inline constexpr SkinControl kControls[] = {
     {"closebtn", "Button"},
     {"okbtn", "Button"},
@@ -204,6 +207,9 @@ inline constexpr SkinControl kControls[] = {
     {"audio_edit_name2", "Edit"},
     {"audio_edit_name3", "Edit"},
     {"audio_edit_name4", "Edit"},
+    {"audio_r_value", "Label"},
+    {"audio_g_value", "Label"},
+    {"audio_b_value", "Label"},
 };
 }  // namespace music_xml
 

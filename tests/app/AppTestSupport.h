@@ -127,6 +127,7 @@ class RecordingMainWnd : public CMainWnd {
   HWND SettingsHandle() const { return m_hSettingsWnd; }
   HWND AboutHandle() const { return m_hAboutWnd; }
   HWND ColorHandle() const { return m_hColorWnd; }
+  HWND MusicHandle() const { return m_hMusicWnd; }
 };
 
 // A recording main window on the offscreen platform, with a fake tray and screen.

@@ -1,0 +1,324 @@
+// The main window's music-light styles: AudioFile.json loaded, stored and
+// reset, and the music window opened from its button.
+#include <gmock/gmock.h>
+
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "AppTestSupport.h"
+#include "app/Startup.h"
+#include "dui/control/CSliderUI.h"
+#include "dui/window/DefaultKeyEvent.h"
+#include "music/MusicWnd.h"
+#include "storage/JsonReader.h"
+#include "storage/JsonStyledWriter.h"
+#include "tests/support/DataHomeScope.h"
+#include "tests/support/TempFolder.h"
+
+using namespace apptest;
+using namespace DuiLib;
+
+namespace {
+
+std::string SourceDefault() {
+  std::ifstream in(SourceFolder() + "DefaultData/AudioFile.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Styled(const std::string& json) {
+  return WriteStyledJson(ParseJsonText(json).value()) + "\n";
+}
+
+class MusicStylesTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    defaults.WriteFile("AudioFile.json", SourceDefault());
+    beforeCreate = [this](RecordingMainWnd& w) { w.defaultDataFolder = defaults.str(); };
+  }
+
+  std::string UserPath() const { return (home / "data/TQ580/AudioFile.json").string(); }
+  std::optional<std::string> UserFile() const {
+    std::ifstream in(UserPath(), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void WriteUser(const std::optional<std::string>& text) {
+    std::filesystem::create_directories(home / "data/TQ580");
+    std::filesystem::remove(UserPath());
+    if (text) std::ofstream(UserPath(), std::ios::binary) << *text;
+  }
+
+  // Opens the music window from its button; `script` runs inside its modal loop.
+  void OpenMusic(const std::function<void(MusicWnd&)>& script) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      platform::ProcessPendingMessages();  // the window's "windowinit"
+      auto* music = dynamic_cast<MusicWnd*>(CWindowWnd::FromHandle(window->MusicHandle()));
+      ran = music != nullptr;
+      if (music) script(*music);
+    });
+    Click("music_setting_btn");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(window->MusicHandle(), nullptr);
+  }
+
+  static void Click(MusicWnd& music, const char* name) {
+    music.GetPaintManager().InjectClick(music.GetPaintManager().FindControl(name));
+  }
+  static void ClickSliderAt(MusicWnd& music, const char* name, int value) {
+    CPaintManagerUI& pm = music.GetPaintManager();
+    pm.UpdateLayout();
+    auto* slider = dynamic_cast<CSliderUI*>(pm.FindControl(name));
+    ASSERT_NE(slider, nullptr);
+    const RECT rc = slider->GetPos();
+    const long travel = rc.right - rc.left - slider->GetThumbSize().cx;
+    const POINT at{rc.left + slider->GetThumbSize().cx / 2 + travel * value / 9,
+                   (rc.top + rc.bottom) / 2};
+    pm.InjectButtonDown(at);
+    pm.InjectButtonUp(at);
+  }
+  using MainWindowFixture::Click;
+
+  testsupport::TempFolder home;
+  testsupport::DataHomeScope dataHome{(home / "data").string()};
+  testsupport::TempFolder defaults;
+};
+
+AudioStyleInfo DefaultStyles() {
+  return AudioStyleFromJson(ParseJsonText(SourceDefault()).value()["Device"]["AudioLightInfo"]);
+}
+
+TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> file;
+    bool defaultCopied;
+    int style;
+    const char* name1;
+    int red0, green0, blue0;
+  };
+  const Row rows[] = {
+      {"missing", std::nullopt, true, 0, "第一组", 9, 0, 0},
+      {"empty", "", true, 0, "第一组", 9, 0, 0},
+      {"not JSON", "{\"Device\": {", true, 0, "第一组", 9, 0, 0},
+      {"byte-order mark", "\xEF\xBB\xBF{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":2,\"nStyleName1\":\"Mine\",\"nStyleR0\":7}}}",
+       false, 2, "Mine", 7, 0, 0},
+      {"root array", "[{\"Device\":{}}]", true, 0, "第一组", 9, 0, 0},
+      {"Device null", "{\"Device\":null}", true, 0, "第一组", 9, 0, 0},
+      {"Device a string", "{\"Device\":\"AudioLightInfo\"}", true, 0, "第一组", 9, 0, 0},
+      {"Device an array", "{\"Device\":[{\"AudioLightInfo\":{}}]}", true, 0, "第一组", 9, 0, 0},
+      {"AudioLightInfo missing", "{\"Device\":{\"Other\":1}}", false, 0, "", 0, 0, 0},
+      {"AudioLightInfo a string", "{\"Device\":{\"AudioLightInfo\":\"x\"}}", false, 0, "", 0, 0, 0},
+      {"levels as strings, floats, negatives, beyond 32 bits",
+       "{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":300,\"nStyleR0\":\"5\",\"nStyleG0\":1.5,"
+       "\"nStyleB0\":-3,\"nStyleR1\":8589934592}}}",
+       false, 44, "", 0, 0, 253},
+      {"names as numbers", "{\"Device\":{\"AudioLightInfo\":{\"nStyleName1\":12,\"nStyleR0\":1e30}}}",
+       false, 0, "", 0, 0, 0},
+      {"invalid UTF-8 in a name", "{\"Device\":{\"AudioLightInfo\":{\"nStyleName1\":\"x\xC3(\"}}}",
+       false, 0, "x\xEF\xBF\xBD(", 0, 0, 0},
+  };
+  Create();
+  const std::string defaultText = SourceDefault();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteUser(row.file);
+    window->LoadAudioStyles();
+    const AudioStyleInfo& styles = window->AudioStyles();
+    EXPECT_EQ(styles.nAudioStyle, row.style);
+    EXPECT_EQ(styles.names[0].str(), row.name1);
+    EXPECT_EQ(styles.colours[0].red, row.red0);
+    EXPECT_EQ(styles.colours[0].green, row.green0);
+    EXPECT_EQ(styles.colours[0].blue, row.blue0);
+    EXPECT_EQ(UserFile(), row.defaultCopied ? std::optional(defaultText) : row.file);
+  }
+}
+
+TEST_F(MusicStylesTest, StartUpCopiesTheDefaultAndReadsIt) {
+  Create();
+  EXPECT_EQ(UserFile(), SourceDefault());
+  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+}
+
+TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAValidFile) {
+  std::filesystem::remove(defaults / "AudioFile.json");
+  Create();
+  EXPECT_EQ(UserFile(), std::nullopt);
+  EXPECT_TRUE(trace.Contains(defaults.str() + "AudioFile.json is missing"));
+  EXPECT_EQ(window->AudioStyles(), AudioStyleInfo());
+
+  OpenMusic([](MusicWnd& music) {
+    ClickSliderAt(music, "audio_b_slider", 3);
+    Click(music, "okbtn");
+  });
+  const std::optional<std::string> text = UserFile();
+  ASSERT_TRUE(text);
+  const Json::Value written = ParseJsonText(*text).value();
+  EXPECT_EQ(*text, WriteStyledJson(written) + "\n");
+  EXPECT_EQ(written["Device"]["AudioLightInfo"].size(), 17u);
+  EXPECT_EQ(written["Device"]["AudioLightInfo"]["nStyleB0"].asInt(), 3);
+
+  // A reset without the default keeps the user's good file.
+  const std::string good = *text;
+  trace.Clear();
+  window->ResetAudioStyles();
+  EXPECT_EQ(UserFile(), good);
+  EXPECT_TRUE(trace.Contains("AudioFile.json is missing"));
+  EXPECT_EQ(window->AudioStyles(), AudioStyleInfo());
+}
+
+// The user file's place is taken by a folder: nothing can be written there,
+// and the styles live in memory for this run.
+TEST_F(MusicStylesTest, UnwritableUserFileKeepsTheStylesInMemory) {
+  std::filesystem::create_directories(UserPath());
+  Create();
+  EXPECT_TRUE(trace.Contains("cannot write " + UserPath()));
+  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  trace.Clear();
+  OpenMusic([](MusicWnd& music) {
+    ClickSliderAt(music, "audio_r_slider", 4);
+    Click(music, "okbtn");
+  });
+  EXPECT_TRUE(trace.Contains("cannot write " + UserPath()));
+  EXPECT_EQ(window->AudioStyles().colours[0].red, 4);
+  EXPECT_TRUE(std::filesystem::is_directory(UserPath()));
+  // No user folder at all: nothing written, the call says so.
+  EXPECT_NE(window->WriteAudioFileDevice(Json::Value(Json::objectValue), ""), 0);
+}
+
+TEST_F(MusicStylesTest, ConfirmingWritesTheSeventeenKeysAndKeepsEverythingElse) {
+  const std::string original = Styled(R"({
+    "Before": {"list": [1, 2, 3], "text": "值"},
+    "Device": {"AudioLightInfo": {"nAudioStyle": 1, "nStyleName2": "Two", "nStyleR1": 2,
+                                  "Unknown": true},
+               "Keep": {"deep": [{"a": 1}]}},
+    "Zed": "z"})");
+  WriteUser(original);
+  Create();
+  OpenMusic([](MusicWnd& music) {
+    Click(music, "audio_select_tab3");
+    ClickSliderAt(music, "audio_g_slider", 7);
+    CPaintManagerUI& pm = music.GetPaintManager();
+    pm.InjectClick(pm.FindControl("audio_edit_name2"));
+    for (int i = 0; i < 3; ++i) pm.InjectKeyDown(UIKEY_BACK);
+    Click(music, "okbtn");  // focus leaves the edit first
+  });
+  Json::Value expected = ParseJsonText(original).value();
+  AudioStyleInfo stored = AudioStyleFromJson(expected["Device"]["AudioLightInfo"]);
+  stored.nAudioStyle = 2;
+  stored.colours[2].green = 7;
+  stored.names[1] = "第二组";
+  EXPECT_EQ(window->AudioStyles(), stored);
+  expected["Device"]["AudioLightInfo"] = AudioStyleToJson(stored);
+  EXPECT_EQ(UserFile(), WriteStyledJson(expected) + "\n");
+}
+
+TEST_F(MusicStylesTest, ConfirmingWithoutChangesStillRewritesTheFile) {
+  const std::string compact =
+      "{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":3,\"nStyleName4\":\"Four\",\"nStyleB3\":9}},"
+      "\"Other\":[1,2]}";
+  WriteUser(compact);
+  Create();
+  const AudioStyleInfo before = window->AudioStyles();
+  OpenMusic([](MusicWnd& music) { Click(music, "okbtn"); });
+  Json::Value expected = ParseJsonText(compact).value();
+  expected["Device"]["AudioLightInfo"] = AudioStyleToJson(before);
+  EXPECT_EQ(UserFile(), WriteStyledJson(expected) + "\n");
+  EXPECT_EQ(window->AudioStyles(), before);
+}
+
+TEST_F(MusicStylesTest, CancellingKeepsTheFileAndTheStyles) {
+  const std::string compact = "{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":1,\"nStyleG1\":4}}}";
+  struct Row {
+    const char* name;
+    std::function<void(MusicWnd&)> cancel;
+  };
+  const Row rows[] = {
+      {"close button", [](MusicWnd& m) { Click(m, "closebtn"); }},
+      {"Escape", [](MusicWnd& m) { m.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0); }},
+  };
+  WriteUser(compact);
+  Create();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const AudioStyleInfo before = window->AudioStyles();
+    OpenMusic([&](MusicWnd& music) {
+      ClickSliderAt(music, "audio_r_slider", 8);
+      row.cancel(music);
+    });
+    EXPECT_EQ(UserFile(), compact);
+    EXPECT_EQ(window->AudioStyles(), before);
+  }
+}
+
+TEST_F(MusicStylesTest, ChildWindowCloseEndsWithNothingStoredAndASecondOpenIsRefused) {
+  WriteUser(std::nullopt);
+  Create();
+  const std::optional<std::string> before = UserFile();
+  HWND during = nullptr;
+  OpenMusic([&](MusicWnd& music) {
+    during = window->MusicHandle();
+    EXPECT_EQ(during, music.GetHWND());
+    window->ShowMusicWnd();  // refused: it would run a second loop here
+    EXPECT_EQ(window->MusicHandle(), during);
+    ClickSliderAt(music, "audio_r_slider", 1);
+    window->CloseChildWindows();  // the main window's close button, the tray
+  });
+  EXPECT_NE(during, nullptr);
+  EXPECT_FALSE(IsWindow(during));
+  EXPECT_EQ(UserFile(), before);
+  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+}
+
+TEST_F(MusicStylesTest, ResetWritesTheDefaultCopyAndReloadsIt) {
+  WriteUser("{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":3}},\"Other\":1}");
+  Create();
+  EXPECT_EQ(window->AudioStyles().nAudioStyle, 3);
+  window->ResetAudioStyles();
+  EXPECT_EQ(UserFile(), SourceDefault());
+  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+}
+
+// The system close command inside the music window ends the program: its
+// loop returns 0, nothing is stored, and it is gone before the main window.
+TEST_F(MusicStylesTest, SystemCloseEndsTheProgramInOrder) {
+  WriteUser(std::nullopt);
+  Create(false);
+  const std::optional<std::string> before = UserFile();
+  HWND music = nullptr;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      music = window->MusicHandle();
+      if (auto* wnd = dynamic_cast<MusicWnd*>(CWindowWnd::FromHandle(music))) {
+        ClickSliderAt(*wnd, "audio_r_slider", 2);
+        wnd->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+    });
+    window->ShowMusicWnd();
+    DebugOutput("music closed");
+  });
+  RunMainLoop(*window);
+  EXPECT_NE(music, nullptr);
+  EXPECT_FALSE(IsWindow(music));
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(UserFile(), before);
+  const auto records = trace.records();
+  const auto closed = std::find(records.begin(), records.end(), "music closed");
+  const auto quit = std::find(records.begin(), records.end(), "退出测试");
+  ASSERT_NE(closed, records.end());
+  ASSERT_NE(quit, records.end());
+  EXPECT_LT(closed, quit);
+}
+
+}  // namespace
