@@ -6,12 +6,14 @@ TQ580_BUILD_PACKAGES=(
   qt6-base-dev qt6-svg-dev libtinyxml2-dev
   fonts-noto-core fonts-noto-cjk
   libjsoncpp-dev xdg-utils libudev-dev libpulse-dev libasound2-dev
+  libcurl4-openssl-dev ca-certificates
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   dbus xvfb x11-utils x11-apps xdotool
   pulseaudio pulseaudio-utils libasound2-plugins
+  openssl
 )
 
 # Installs the packages of the given names that are missing. Needs root (or

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -83,6 +84,17 @@ std::optional<std::string> ChildProcess::ReadLine(int timeout_ms) {
     if (got <= 0) return std::nullopt;
     buffered_.append(chunk, static_cast<size_t>(got));
   }
+}
+
+bool ChildProcess::Write(const std::string& text) {
+  size_t offset = 0;
+  while (offset < text.size()) {
+    const ssize_t written = ::write(input_, text.data() + offset, text.size() - offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    offset += static_cast<size_t>(written);
+  }
+  return true;
 }
 
 void ChildProcess::CloseInput() {

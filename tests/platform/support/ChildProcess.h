@@ -24,6 +24,8 @@ class ChildProcess {
   bool started() const { return pid_ > 0; }
   // One line of output without its line end; none at end of output or after the time-out.
   std::optional<std::string> ReadLine(int timeout_ms = 10000);
+  // Writes the text whole to the program's standard input.
+  bool Write(const std::string& text);
   void CloseInput();
   void Kill(int signal);
   // The exit status, or none when it has not ended within the time-out.

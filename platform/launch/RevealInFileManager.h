@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Shows a file selected in the desktop's file manager, over the session bus
+// (org.freedesktop.FileManager1.ShowItems). Without such a service the file's
+// folder is opened with the desktop's default application; the file itself
+// is never opened. Blocks up to a few seconds; call it off the UI thread.
+// False, with a trace line, when neither worked.
+bool RevealInFileManager(const std::string& path);
+
+}  // namespace platform
