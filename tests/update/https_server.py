@@ -8,7 +8,8 @@ proxy. Prints one JSON line with the ports, then:
           {"path": "/x", "status": 200, "headers": [["Name", "value"]],
            "body": "text", "size": n (body text repeated to n bytes),
            "send": m (only m body bytes go out), "then": "close" | "stall",
-           "stall": true (no reply at all)}
+           "stall": true (no reply at all),
+           "no_length": true (no Content-Length: the body ends with the connection)}
   stdout: one JSON line per request, written before the reply goes out:
           {"listener", "method", "path", "headers": [[name, value]], "body_hex"}
           and {"listener": "proxy", "connect": "host:port"} for each tunnel.
@@ -71,13 +72,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for name, value in route.get("headers", []):
             names.add(name.lower())
             self.send_header(name, value)
-        if "content-length" not in names:
+        if "content-length" not in names and not route.get("no_length"):
             self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(data[:route.get("send", len(data))])
             self.wfile.flush()
-        then = route.get("then")
+        then = route.get("then") or ("close" if route.get("no_length") else None)
         if then == "stall":
             wait_for_close(self.connection)
         if then:

@@ -1,0 +1,32 @@
+// A firmware updater as the update tests hand it over: it reports progress
+// and success to the running program over the session bus, and leaves a note
+// of how it was started in its working folder.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (FILE* note = std::fopen("updater-ran.txt", "w")) {
+    std::fprintf(note, "%d %s\n", argc, argv[0]);
+    std::fclose(note);
+  }
+  // Held: waits (up to 20 s) for the test to drop "release" beside it, reports nothing.
+  if (std::getenv("TQ580_TEST_UPDATER_HOLD") != nullptr) {
+    for (int i = 0; i < 2000 && ::access("release", F_OK) != 0; ++i) ::usleep(10000);
+    return 0;
+  }
+  QCoreApplication app(argc, argv);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  for (const auto& [code, value] : {std::pair{4, 42}, std::pair{1, 0}}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages", "PostMessage");
+    call << QString("{4695579F-999A-41d4-9FAF-EFFCE93EBF15}") << qulonglong(code)
+         << qlonglong(value);
+    if (bus.call(call, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage) return 2;
+  }
+  return 0;
+}
