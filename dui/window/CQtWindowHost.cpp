@@ -287,9 +287,13 @@ bool SkinQWindow::event(QEvent* event) {
     case QEvent::InputMethod:
       if (m_host && m_host->InputMethod(event)) return true;
       break;
+    case QEvent::Enter:
+      if (m_host) m_host->PointerCrossed(true);
+      break;
     case QEvent::Leave:
       if (m_host) m_host->HideToolTip();
       if (m_host && m_host->GetManager()) m_host->GetManager()->InjectMouseMove({-1, -1});
+      if (m_host) m_host->PointerCrossed(false);
       break;
     case QEvent::Close:
       // The close button of a window manager asks as the system menu does.
@@ -316,6 +320,8 @@ CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
   Hosts()[hwnd] = this;
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });
+  m_focusWatch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_qwindow,
+                                  [this](QWindow*) { UpdateActivation(); });
   m_tipTimer.setSingleShot(true);
   m_tipTimer.setInterval(kToolTipDelayMs);
   QObject::connect(&m_tipTimer, &QTimer::timeout, [this] { ShowToolTip(); });
@@ -352,12 +358,19 @@ void CQtWindowHost::Show(bool show, bool takeFocus) {
   if (!m_qwindow) return;
   if (!show) {
     m_qwindow->hide();
+    // A hidden window is neither active nor under the pointer, whatever the
+    // window system still says.
+    UpdateActivation();
+    PointerCrossed(false);
     return;
   }
   m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, !takeFocus && !m_popup);
   m_qwindow->show();
   if (takeFocus) m_qwindow->requestActivate();
   if (m_popup) GrabPointerForTopPopup();
+  // Where the window system reports no activation, the window starts out
+  // inactive rather than assumed active and looked at.
+  UpdateActivation();
 }
 
 bool CQtWindowHost::IsShown() const { return m_qwindow && m_qwindow->isVisible(); }
@@ -400,6 +413,7 @@ void CQtWindowHost::Center() {
 }
 
 void CQtWindowHost::Destroy() {
+  QObject::disconnect(m_focusWatch);
   Hosts().erase(m_hwnd);
   auto& popups = Popups();
   const bool wasPopup = std::find(popups.begin(), popups.end(), this) != popups.end();
@@ -520,6 +534,34 @@ void CQtWindowHost::BringToFront() {
   m_qwindow->show();
   m_qwindow->raise();
   m_qwindow->requestActivate();
+}
+
+bool CQtWindowHost::ReportsActivation() const {
+  return m_qwindow && m_window && !m_popup && !m_qwindow->parent();
+}
+
+void CQtWindowHost::UpdateActivation() {
+  if (!ReportsActivation()) return;
+  bool active = m_qwindow->isVisible() && m_qwindow->isActive();
+  if (!active && m_qwindow->isVisible()) {
+    // A popup of the program (a menu, a drop-down) keeps its owner active.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    for (const CQtWindowHost* popup : Popups())
+      if (focus && popup->GetQWindow() == focus) active = true;
+  }
+  if (m_reportedActive == static_cast<int>(active)) return;
+  m_reportedActive = active ? 1 : 0;
+  const WPARAM state =
+      !active ? WA_INACTIVE
+              : (QGuiApplication::mouseButtons() != Qt::NoButton ? WA_CLICKACTIVE : WA_ACTIVE);
+  ::SendMessage(m_hwnd, WM_ACTIVATE, state, 0);
+}
+
+void CQtWindowHost::PointerCrossed(bool inside) {
+  if (!ReportsActivation() || m_reportedHover == static_cast<int>(inside)) return;
+  if (inside && !m_qwindow->isVisible()) return;
+  m_reportedHover = inside ? 1 : 0;
+  ::SendMessage(m_hwnd, inside ? WM_MOUSEHOVER : WM_MOUSELEAVE, 0, 0);
 }
 
 POINT CQtWindowHost::ToUnits(QPointF pos) const {

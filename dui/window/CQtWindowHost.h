@@ -112,6 +112,13 @@ class CQtWindowHost : public IWindowHost {
   POINT ToUnits(QPointF pos) const;
   bool InCaption(POINT pt) const;
   bool InputBlocked() const;
+  // A top-level window tells itself of activation (WM_ACTIVATE) and of the
+  // pointer entering and leaving it (WM_MOUSEHOVER, WM_MOUSELEAVE), each on
+  // a change only. A window counts as active while it or one of the
+  // program's popups has the focus.
+  bool ReportsActivation() const;
+  void UpdateActivation();
+  void PointerCrossed(bool inside);
 
   CWindowWnd* m_window;
   HWND m_hwnd;
@@ -123,6 +130,9 @@ class CQtWindowHost : public IWindowHost {
   int m_appliedDpi = 96;
   QRegion m_lastPainted;
   int m_paintCount = 0;
+  int m_reportedActive = -1;  // -1: nothing reported yet
+  int m_reportedHover = -1;
+  QMetaObject::Connection m_focusWatch;
   QTimer m_tipTimer;
   const CControlUI* m_tipControl = nullptr;  // compared only: it may be gone
   POINT m_tipPoint;

@@ -1,13 +1,16 @@
 // Popups on a real X server (Xvfb), driven through the server with xdotool:
 // a click outside every window of the program closes an open drop-down, a
 // click on the main window while it is open only closes it, and with a
-// submenu open the menu it came from still takes the pointer.
+// submenu open the menu it came from still takes the pointer. A window hears
+// of its activation and of the pointer entering and leaving it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QProcess>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dui/control/CComboUI.h"
 #include "dui/window/CMenuWnd.h"
@@ -104,6 +107,60 @@ TEST(X11PopupTest, TheParentMenuTakesThePointerWhileItsSubmenuIsOpen) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !chosen.empty(); }));
   EXPECT_EQ(chosen, std::vector<std::string>{"plain"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !CMenuWnd::IsMenuOpen(menu); }));
+}
+
+// Activation and pointer crossings as window messages, each on a change only:
+// shown with the focus, the pointer in, another program's window focused,
+// the pointer out and back, the focus back, hidden.
+TEST(X11ActivationTest, ActivationAndPointerCrossingsReachTheWindowOnChangesOnly) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  CPaintManagerUI::SetResourcePath(duitest::FixtureFolder().c_str());
+  MoveTo({1900, 1060});
+  duitest::SkinTestWindow window("qtwindow.xml");
+  std::vector<std::string> heard;
+  window.onMessage = [&](UINT msg, WPARAM wParam, LPARAM, BOOL& handled) -> LRESULT {
+    handled = false;
+    if (msg == WM_ACTIVATE) heard.push_back(wParam == WA_INACTIVE ? "inactive" : "active");
+    if (msg == WM_MOUSEHOVER) heard.push_back("hover");
+    if (msg == WM_MOUSELEAVE) heard.push_back("leave");
+    return 0;
+  };
+  ASSERT_NE(window.Create(nullptr, "activation"), nullptr);
+  window.Host()->GetQWindow()->setPosition(100, 100);
+  window.ShowWindow(true, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Host()->GetQWindow()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty() && heard.back() == "active"; }));
+  heard.clear();
+
+  MoveTo(GlobalCentre(window, "action"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard == std::vector<std::string>{"hover"}; }));
+  MoveTo(GlobalCentre(window, "pick"));  // moves inside say nothing
+
+  QProcess other;
+  other.start("xmessage", {"-geometry", "+900+600", "another program"});
+  ASSERT_TRUE(other.waitForStarted());
+  const auto focusOther = [] {
+    return std::system("xdotool windowfocus $(xdotool search --sync --onlyvisible --class Xmessage "
+                       "| head -1)") == 0;
+  };
+  ASSERT_TRUE(focusOther());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }));
+  EXPECT_EQ(heard.back(), "inactive");
+  MoveTo({1900, 1060});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 3; }));
+  EXPECT_EQ(heard.back(), "leave");
+  MoveTo(GlobalCentre(window, "action"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 4; }));
+  EXPECT_EQ(heard.back(), "hover");
+
+  window.Host()->GetQWindow()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 5; }));
+  EXPECT_EQ(heard.back(), "active");
+  window.ShowWindow(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hover", "inactive", "leave", "hover", "active",
+                                             "inactive", "leave"}));
+  other.kill();
+  other.waitForFinished();
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The built program on Xvfb with a simulated keyboard in its factory wave: the
+light preview repaints while the pointer is over the window, stops while another
+window has the focus and the pointer is outside, and resumes when the pointer
+comes back. Repaints are counted as distinct pictures of the window.
+    preview_e2e.py PROGRAM"""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from e2e_support import fail, shown, wait_for
+
+PROGRAM = sys.argv[1]
+SAMPLES = 8
+
+
+def pictures(window_id):
+    """How many different pictures the window shows in SAMPLES looks 150 ms apart."""
+    seen = set()
+    for _ in range(SAMPLES):
+        dump = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True,
+                              check=True).stdout
+        seen.add(hashlib.sha1(dump).hexdigest())
+        time.sleep(0.15)
+    return len(seen)
+
+
+def pointer(x, y):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+
+
+def main():
+    home = tempfile.mkdtemp(prefix="tq580-preview-e2e-")
+    os.chmod(home, 0o700)
+    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="keyboard", XDG_DATA_HOME=home + "/data",
+               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    other = None
+    try:
+        wait_for("the main window to show", lambda: shown("MainWnd"))
+        time.sleep(2.5)  # placed for the monitor, the keyboard connected and lit
+        window_id, _, x, y, width, height = shown("MainWnd")
+        middle = (x + width // 2, y + height // 2)
+        pointer(*middle)
+
+        looked = pictures(window_id)
+        print("active, pointer over the window:", looked, "pictures")
+        if looked < 3:
+            fail("the preview does not repaint while the pointer is over the window")
+
+        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"])
+        other_id = wait_for("the other window", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "Xmessage"], capture_output=True,
+            text=True).stdout.split())[0]
+        subprocess.run(["xdotool", "windowfocus", other_id], check=True)
+        pointer(5, 1075)
+        wait_for("the pointer to leave", lambda: "鼠标移出" in trace(), 5)
+        time.sleep(0.3)
+        looked = pictures(window_id)
+        print("inactive, pointer outside:", looked, "pictures")
+        if looked != 1:
+            fail("the preview repaints while nobody looks at the window")
+
+        pointer(*middle)
+        wait_for("the pointer to come back", lambda: "鼠标移入" in trace(), 5)
+        looked = pictures(window_id)
+        print("inactive, pointer back over the window:", looked, "pictures")
+        if looked < 3:
+            fail("the preview does not resume when the pointer comes back")
+    finally:
+        if other:
+            other.kill()
+        program.terminate()
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            fail("the program did not end on SIGTERM")
+    print("PASS")
+
+
+main()
