@@ -95,6 +95,11 @@ void CDeviceKeyButtonUI::RepaintChangedLights(CControlUI* root) {
       nullptr, UIFIND_VISIBLE);
 }
 
+void CDeviceKeyButtonUI::RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys) {
+  for (CDeviceKeyButtonUI* key : keys)
+    if (key->IsVisible()) key->RepaintLightIfChanged();
+}
+
 void CDeviceKeyButtonUI::SetSetImageHidden(int hidden) {
   if (m_setImageHidden == hidden) return;
   m_setImageHidden = hidden;

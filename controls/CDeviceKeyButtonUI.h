@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dui/control/CButtonUI.h"
 
@@ -30,6 +31,8 @@ class CDeviceKeyButtonUI : public CButtonUI {
   void RepaintLightIfChanged();
   // The same for every key button below `root` (the root included).
   static void RepaintChangedLights(CControlUI* root);
+  // The same for the visible buttons of a list (a page's, listed once).
+  static void RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys);
   uint32_t GetLightColor() const { return m_lightColor; }
   uint8_t GetLightBrightness() const { return m_lightBrightness; }
   bool IsLightOn() const { return m_lightOn; }

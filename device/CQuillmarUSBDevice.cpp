@@ -233,8 +233,29 @@ CDuiString CQuillmarUSBDevice::GetUserDataFolder() const {
   return CDuiString(platform::GetDeviceDataFolder(kindName.str()));
 }
 
+const std::vector<DuiLib::CDeviceKeyButtonUI*>& CQuillmarUSBDevice::GetPreviewButtons() {
+  if (previewButtonsPanel == selectPanel) return previewButtons;
+  previewButtons.clear();
+  previewButtonsPanel = selectPanel;
+  if (selectPanel == nullptr) return previewButtons;
+  selectPanel->FindControl(
+      [](CControlUI* control, void* list) -> CControlUI* {
+        if (auto* key = static_cast<DuiLib::CDeviceKeyButtonUI*>(
+                control->GetInterface("DeviceKeyButton")))
+          static_cast<std::vector<DuiLib::CDeviceKeyButtonUI*>*>(list)->push_back(key);
+        return nullptr;  // visit every control
+      },
+      &previewButtons, 0);
+  return previewButtons;
+}
+
 void CQuillmarUSBDevice::Notify(DuiLib::TNotifyUI& msg) {
-  if (msg.pSender == nullptr || FindSubControl(msg.pSender->GetName()) != msg.pSender) return;
+  // Every notification of the window comes here (timers a few hundred times
+  // a second): one outside the page is dropped before any search by name.
+  if (msg.pSender == nullptr) return;
+  const CControlUI* ancestor = msg.pSender;
+  while (ancestor != nullptr && ancestor != this) ancestor = ancestor->GetParent();
+  if (ancestor == nullptr || FindSubControl(msg.pSender->GetName()) != msg.pSender) return;
   DebugOutput("测试成功   、n");
   NotifyPump(msg);
 }

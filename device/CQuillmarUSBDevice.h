@@ -159,6 +159,9 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   void SetMatchEntry(const DeviceMatchEntry& entry);
   DeviceMatchEntry GetMatchEntry() const { return matchEntry; }
   DuiLib::CControlUI* GetSelectPanel() const { return selectPanel; }
+  // Every key button below the select panel, listed once per panel: the
+  // preview checks them for a changed light on every frame.
+  const std::vector<DuiLib::CDeviceKeyButtonUI*>& GetPreviewButtons();
   CDeviceProfileUI* GetProfilePanel() const { return profilePanel; }
   // The device's tab button in the device bar; it arms the device's timers.
   void SetDeviceOption(DuiLib::CControlUI* option) { deviceOption = option; }
@@ -294,6 +297,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   int functionTab = 1;
   std::vector<DuiLib::CDeviceKeyButtonUI*> keyButtons;
   std::vector<DuiLib::CDeviceKeyButtonUI*> lightButtons;
+  std::vector<DuiLib::CDeviceKeyButtonUI*> previewButtons;
+  const DuiLib::CControlUI* previewButtonsPanel = nullptr;  // what previewButtons were listed from
   KeyPositionMap keyPositionMap;
   std::vector<int> keyLedMap;
   std::vector<KeyListEntry> secondLayerKeys;

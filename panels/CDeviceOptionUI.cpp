@@ -214,8 +214,13 @@ void CDeviceOptionUI::SendLinkSwitched(int state) {
 }
 
 void CDeviceOptionUI::OnTimer(UINT id) {
-  Kill(id);
-  if (m_pDevice == nullptr) return;
+  // The preview timer repeats on its own; every other timer fires once and
+  // arms itself again where it repeats.
+  if (id != TIMER_PUSH_LIGHT_FRAME) Kill(id);
+  if (m_pDevice == nullptr) {
+    Kill(id);
+    return;
+  }
   switch (id) {
     case TIMER_PUSH_LIGHT_FRAME:
       OnPreviewTimer();
@@ -243,17 +248,28 @@ void CDeviceOptionUI::OnTimer(UINT id) {
   }
 }
 
+void CDeviceOptionUI::ArmPreview(UINT ms) {
+  if (m_previewMs == ms) return;
+  m_previewMs = ms;
+  Arm(TIMER_PUSH_LIGHT_FRAME, ms);
+}
+
 void CDeviceOptionUI::OnPreviewTimer() {
   // The push hands the frame to the page's key buttons without repainting;
   // the shown page then repaints only the keys whose light changed, not the
   // whole picture a hundred times a second.
   m_pDevice->PushLightFrame();
   m_pPreview = m_pDevice->GetSelectPanel();
-  if (m_pPreview != nullptr && IsDeviceSelected() && m_pDevice->IsPointerOverWindow())
-    CDeviceKeyButtonUI::RepaintChangedLights(m_pPreview);
+  if (m_pPreview != nullptr && m_pDevice->IsPointerOverWindow() && IsDeviceSelected() &&
+      m_pPreview->IsVisible())
+    CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
   // A closed transport ends the preview until the next connect.
-  if (TransportOpen())
-    Arm(TIMER_PUSH_LIGHT_FRAME, InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);
+  if (TransportOpen()) {
+    ArmPreview(InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);
+  } else {
+    Kill(TIMER_PUSH_LIGHT_FRAME);
+    m_previewMs = 0;
+  }
 }
 
 void CDeviceOptionUI::OnConnectTimer() {
@@ -269,7 +285,8 @@ void CDeviceOptionUI::OnConnectTimer() {
     SendLinkSwitched(1);
   }
   m_pDevice->OnDeviceConnected();
-  Arm(TIMER_PUSH_LIGHT_FRAME, kFirstPreviewMs);
+  m_previewMs = 0;
+  ArmPreview(kFirstPreviewMs);
   if (m_pDevice->GetHasPowerStatus() && TransportOpen()) Arm(TIMER_READ_STATUS, kFirstStatusMs);
   if (InReceiverMode()) StartLinkCheckTimer(kFirstLinkCheckMs);
 }

@@ -76,6 +76,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   void SendLinkSwitched(int state);
   void Arm(UINT id, UINT ms);
   void Kill(UINT id);
+  // Arms the repeating preview timer unless it already runs with that period.
+  void ArmPreview(UINT ms);
 
   CQuillmarUSBDevice* m_pDevice = nullptr;
   CControlUI* m_pPreview = nullptr;
@@ -91,6 +93,7 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   CDuiString m_sPowerTabName;
   int m_nPowerTabIndex = -1;
   bool m_bVisible = true;
+  UINT m_previewMs = 0;  // the preview timer's period; 0 while it is not armed
 };
 
 }  // namespace DuiLib
