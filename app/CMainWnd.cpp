@@ -4,6 +4,7 @@
 #include "app/light_sync/LightSyncRunner.h"
 #include "controls/RegisterControls.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/RegisterPanels.h"
 #include "device/CHidTransport.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
@@ -310,6 +311,7 @@ CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
   // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
   if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
+  if (CControlUI* control = CreatePanelControl(pstrClass)) return control;
   if (tag.CompareNoCase("DeviceOption") == 0) return new CDeviceOptionUI;
   if (tag.CompareNoCase("DeviceProfile") == 0) return CDeviceProfileUI::CreateControl();
   for (const skin::SkinComposite& composite : skin::kComposites) {

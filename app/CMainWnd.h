@@ -269,21 +269,21 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void OnPointerSpeedChanged();
   void OnDoubleClickSpeedChanged();
 
-  // ---- Lighting page (filled by the lighting page actions).
-  virtual void OnLightModeSelected() {}
-  virtual void OnCustomLightModeSelected() {}
-  virtual void OnZzccLightModeSelected() {}
-  virtual void OnLightBrightnessChanged() {}
-  virtual void OnLightSpeedChanged() {}
-  virtual void OnLightColorfulChanged() {}
-  virtual void OnLightDirectionChanged(int /*direction: 1 left, 0 right*/) {}
-  virtual void OnLightPaletteColorChanged() {}
-  virtual void OnLightRedEdited() {}
-  virtual void OnLightGreenEdited() {}
-  virtual void OnLightBlueEdited() {}
-  virtual void OnMouseSettingOptionSelected(int) {}
-  virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
-  virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
+  // ---- Lighting page (app/MainLightPage.cpp): the selected device's lighting panel to the device.
+  virtual void OnLightModeSelected();
+  virtual void OnCustomLightModeSelected();
+  virtual void OnZzccLightModeSelected();
+  virtual void OnLightBrightnessChanged();
+  virtual void OnLightSpeedChanged();
+  virtual void OnLightColorfulChanged();
+  virtual void OnLightDirectionChanged(int direction);  // 1 left, 0 right
+  virtual void OnLightPaletteColorChanged();
+  virtual void OnLightRedEdited();
+  virtual void OnLightGreenEdited();
+  virtual void OnLightBlueEdited();
+  virtual void OnMouseSettingOptionSelected(int n);
+  virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
+  virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
   // ---- Key page (filled by the key page actions).
   virtual void OnKeyFunctionSelected() {}
   virtual void OnMacroRepeatModeSelected() {}
@@ -336,7 +336,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void SetKeyCaptureHook(bool on);
   // Click actions.
   virtual void OnKeyButtonClick(int) {}
-  virtual void OnColorPresetClicked(int) {}
+  virtual void OnColorPresetClicked(int n);
   virtual void OnAudioColorPresetClicked(int) {}
   void OpenDpiColorPicker(int n);
   virtual void OnRestoreDefaults() {}
@@ -373,8 +373,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnShootImportClicked() {}
   virtual void OnShootExportClicked() {}
   virtual void OnShootBulletStep(int) {}
-  virtual void OnCustomLightFillClicked(int) {}
-  virtual void OnSameLightModeClicked() {}
+  virtual void OnCustomLightFillClicked(int on);
+  virtual void OnSameLightModeClicked();
   virtual void OnCustomEqSaveClicked() {}
   virtual void OnCustomEqDeleteClicked() {}
   virtual void OnProfileMenuToggleClicked();

@@ -15,6 +15,7 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/render/FontResource.h"
 #include "dui/window/CQtWindowHost.h"
+#include "panels/RegisterPanels.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/desktop/Application.h"
 #include "platform/instance/SingleInstance.h"
@@ -80,6 +81,7 @@ bool InitSkinResources() {
   CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
                                                 CDeviceProfileUI::CreateControl);
   RegisterDevicePages();
+  RegisterPanelControls();
   return true;
 }
 

@@ -115,7 +115,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   virtual int GetFunctionTab() { return functionTab; }
   virtual void UpdateProfilePaths() {}
   virtual DuiLib::CDuiString GetProfilePath() { return {}; }
-  virtual void SaveProfile() {}
+  // 0 when the profile file was written, else the storage's error code.
+  virtual int SaveProfile() { return 0; }
   virtual void SetLightListIndex(int index) { lightListIndex = index; }
   virtual int GetLightListIndex() { return lightListIndex; }
   virtual void SetLightInfo(LightInfo info);

@@ -38,6 +38,7 @@ class ILightControl {
   virtual int GetCustomMode() { return -1; }
   // Shows a lighting mode as chosen (game events).
   virtual void SelectMode(int /*mode*/) {}
-  // Shows or hides the panel's light-synchronisation choice.
-  virtual void SetSynchroMode(bool /*show*/) {}
+  // The light-synchronisation flag (its low byte counts): with it set, the
+  // panel may offer the same-effect choice.
+  virtual void SetSynchroMode(int /*flag*/) {}
 };

@@ -130,8 +130,10 @@ void CQuillmarLightingDevice::UpdateProfilePaths() { SetProfilePaths(Profile());
 
 CDuiString CQuillmarLightingDevice::GetProfilePath() { return Profile().GetUserProfilePath(); }
 
-void CQuillmarLightingDevice::SaveProfile() {
-  if (Profile().SaveEntry() != 0) DebugOutput(std::string(traceName_) + ": profile not saved");
+int CQuillmarLightingDevice::SaveProfile() {
+  const int result = Profile().SaveEntry();
+  if (result != 0) DebugOutput(std::string(traceName_) + ": profile not saved");
+  return result;
 }
 
 void CQuillmarLightingDevice::SetLightListIndex(int index) {

@@ -28,7 +28,7 @@ class CQuillmarLightingDevice : public CQuillmarUSBDevice {
   void LoadPanelLists() override;
   void UpdateProfilePaths() override;
   DuiLib::CDuiString GetProfilePath() override;
-  void SaveProfile() override;
+  int SaveProfile() override;
   void SetLightListIndex(int index) override;
   void SetLightInfo(LightInfo info) override;
 

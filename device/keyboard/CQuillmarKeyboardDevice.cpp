@@ -170,8 +170,10 @@ void CQuillmarKeyboardDevice::UpdateProfilePaths() { SetProfilePaths(profileData
 
 CDuiString CQuillmarKeyboardDevice::GetProfilePath() { return profileData.GetUserProfilePath(); }
 
-void CQuillmarKeyboardDevice::SaveProfile() {
-  if (profileData.SaveEntry() != 0) DebugOutput("keyboard: profile not saved");
+int CQuillmarKeyboardDevice::SaveProfile() {
+  const int result = profileData.SaveEntry();
+  if (result != 0) DebugOutput("keyboard: profile not saved");
+  return result;
 }
 
 int CQuillmarKeyboardDevice::LoadProfile() {

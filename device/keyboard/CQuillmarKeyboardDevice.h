@@ -56,7 +56,7 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   void SelectFunctionTab(int functionId) override;
   void UpdateProfilePaths() override;
   DuiLib::CDuiString GetProfilePath() override;
-  void SaveProfile() override;
+  int SaveProfile() override;
   void SetLightListIndex(int index) override;
   void SetLightInfo(LightInfo info) override;
   void SetAudioLightInfo(AudioLightInfo info) override;

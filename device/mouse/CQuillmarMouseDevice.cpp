@@ -70,8 +70,10 @@ void CQuillmarMouseDevice::UpdateProfilePaths() { SetProfilePaths(profileData); 
 
 CDuiString CQuillmarMouseDevice::GetProfilePath() { return profileData.GetUserProfilePath(); }
 
-void CQuillmarMouseDevice::SaveProfile() {
-  if (profileData.SaveEntry() != 0) DebugOutput("mouse: profile not saved");
+int CQuillmarMouseDevice::SaveProfile() {
+  const int result = profileData.SaveEntry();
+  if (result != 0) DebugOutput("mouse: profile not saved");
+  return result;
 }
 
 int CQuillmarMouseDevice::ApplyProfile() {

@@ -61,7 +61,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   void SelectFunctionTab(int functionId) override;
   void UpdateProfilePaths() override;
   DuiLib::CDuiString GetProfilePath() override;
-  void SaveProfile() override;
+  int SaveProfile() override;
   void SetLightListIndex(int index) override;
   void SetLightInfo(LightInfo info) override;
   void SelectKey(int keyIndex) override;

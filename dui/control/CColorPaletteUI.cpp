@@ -58,9 +58,7 @@ DWORD CColorPaletteUI::ColorAt(POINT pt) const {
 
 void CColorPaletteUI::Pick(POINT pt) {
   const DWORD color = ColorAt(pt);
-  if (color == m_dwSelectColor) return;
-  SetSelectColor(color);
-  Notify(DUI_MSGTYPE_COLORCHANGED);
+  if (color != m_dwSelectColor) SetSelectColor(color);
 }
 
 void CColorPaletteUI::DoEvent(TEventUI& event) {
@@ -71,6 +69,7 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
       m_bDragging = true;
+      m_dwColorAtPress = m_dwSelectColor;
       if (m_pManager) m_pManager->SetCapture(this);
       Pick(event.ptMouse);
       return;
@@ -81,6 +80,8 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
       if (m_bDragging) {
         m_bDragging = false;
         if (m_pManager) m_pManager->ReleaseCapture();
+        // One notification per press: what the drag ended on.
+        if (m_dwSelectColor != m_dwColorAtPress) Notify(DUI_MSGTYPE_COLORCHANGED);
       }
       return;
     default:

@@ -4,8 +4,9 @@
 
 namespace DuiLib {
 
-// A hue (across) by brightness (down) field; a press or drag picks the colour
-// under the pointer and raises "colorchanged". Colours are 0xFFRRGGBB.
+// A hue (across) by brightness (down) field; a press or drag shows the colour
+// under the pointer, and the release raises one "colorchanged" when the colour
+// differs from the one before the press. Colours are 0xFFRRGGBB.
 class CColorPaletteUI : public CControlUI {
  public:
   LPCTSTR GetClass() const override { return "ColorPaletteUI"; }
@@ -24,6 +25,7 @@ class CColorPaletteUI : public CControlUI {
 
   DWORD m_dwSelectColor = 0xFFFF0000;
   bool m_bDragging = false;
+  DWORD m_dwColorAtPress = 0;
   int m_nPalletHeight = 0;
   int m_nBarHeight = 0;
 };

@@ -340,4 +340,28 @@ TEST_F(ControlBehaviourTest, ColorPaletteNotifiesUserPicksOnly) {
             (std::vector<Notification>{{"colorchanged", "palette"}}));
 }
 
+TEST_F(ControlBehaviourTest, ColorPaletteDragNotifiesOnceAtReleaseAndOnlyForANewColour) {
+  auto* palette = tree.Find<CColorPaletteUI>("palette");
+  const RECT rc = palette->GetPos();
+  const auto midY = (rc.top + rc.bottom) / 2;
+  tree.manager.InjectButtonDown({rc.left, rc.top});
+  for (auto x = rc.left; x < rc.right; x += 3) tree.manager.InjectMouseMove({x, midY});
+  const DWORD shown = palette->GetSelectColor();
+  EXPECT_NE(shown, 0xFFFF0000u);  // the drag shows each colour it passes
+  EXPECT_TRUE(tree.recorder.Of({"colorchanged"}).empty());
+  tree.manager.InjectButtonUp({rc.right - 1, midY});
+  EXPECT_EQ(tree.recorder.Of({"colorchanged"}).size(), 1u);
+
+  // A drag that ends on the colour it started from changes nothing.
+  const POINT start{rc.left + 5, midY};
+  tree.manager.InjectButtonDown(start);
+  tree.manager.InjectButtonUp(start);
+  const size_t before = tree.recorder.Of({"colorchanged"}).size();
+  tree.manager.InjectButtonDown(start);
+  tree.manager.InjectMouseMove({rc.right - 5, rc.top});
+  tree.manager.InjectMouseMove(start);
+  tree.manager.InjectButtonUp(start);
+  EXPECT_EQ(tree.recorder.Of({"colorchanged"}).size(), before);
+}
+
 }  // namespace

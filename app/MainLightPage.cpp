@@ -1,0 +1,309 @@
+// CMainWnd's lighting page actions: what the selected device's lighting panel
+// asks of the device. Each reads the panel, changes the device's record,
+// stores it in the profile and sends the parameter block.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/CMainWnd.h"
+#include "app/ColourEditValue.h"
+#include "app/SameModeTable.h"
+#include "app/light_sync/LightSyncState.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceTypes.h"
+#include "panels/CLightControlUI.h"
+#include "platform/trace/DebugOutput.h"
+#include "storage/CKeyboardProfiledata.h"
+
+using DuiLib::CDuiString;
+
+namespace {
+
+CLightControlUI* PanelOf(CQuillmarUSBDevice* page) {
+  return page ? dynamic_cast<CLightControlUI*>(page->GetLightControl()) : nullptr;
+}
+
+CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
+  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
+  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
+}
+
+void TraceFailure(const char* handler, const char* step, int result) {
+  DebugOutput(std::string(handler) + ": " + step + " failed (" + std::to_string(result) + ")");
+}
+
+int Save(CQuillmarUSBDevice& page, const char* handler) {
+  const int result = page.SaveProfile();
+  if (result != 0) TraceFailure(handler, "SaveProfile", result);
+  return result;
+}
+
+// The devices answer 1 for a block sent; 0 for a closed transport.
+int Write(CQuillmarUSBDevice& page, const char* handler) {
+  const int result =
+      page.WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
+  if (result != 1) TraceFailure(handler, "WriteParameters", result);
+  return result;
+}
+
+// The write-back every lighting action shares: the device's record, changed,
+// stored, saved, applied and sent.
+template <typename Change>
+void WriteBack(CQuillmarUSBDevice& page, const char* handler, Change change) {
+  LightInfo info = page.GetLightInfo();
+  change(info);
+  page.SetLightInfo(info);
+  Save(page, handler);
+  page.ApplyProfile();
+  Write(page, handler);
+}
+
+CDuiString Decimal(int value) {
+  CDuiString text;
+  text.Format("%d", value);
+  return text;
+}
+
+DWORD PackColour(const LightInfo& info) {
+  return 0xFF000000u | (DWORD{info.Red} << 16) | (DWORD{info.Green} << 8) | DWORD{info.Blue};
+}
+
+}  // namespace
+
+void CMainWnd::OnLightModeSelected() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const int mode = panel->GetMode();
+  if (mode < 0) return;
+  page->commandTransport.SetLightSyncFlag(0);
+  panel->SelectMode(mode);
+  WriteBack(*page, "OnLightModeSelected",
+            [&](LightInfo& info) { info.SelectItem = static_cast<uint8_t>(mode); });
+}
+
+void CMainWnd::OnLightBrightnessChanged() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const int value = panel->GetBrightness();
+  page->commandTransport.SetLightSyncFlag(0);
+  panel->SetBrightness(value);
+  WriteBack(*page, "OnLightBrightnessChanged",
+            [&](LightInfo& info) { info.Light = static_cast<uint8_t>(value); });
+}
+
+void CMainWnd::OnLightSpeedChanged() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const int value = panel->GetSpeed();
+  page->commandTransport.SetLightSyncFlag(0);
+  panel->SetSpeed(value);
+  WriteBack(*page, "OnLightSpeedChanged",
+            [&](LightInfo& info) { info.Speed = static_cast<uint8_t>(value); });
+}
+
+void CMainWnd::OnLightColorfulChanged() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const int value = panel->GetMultiColor();
+  page->commandTransport.SetLightSyncFlag(0);
+  panel->SetMultiColor(value);
+  WriteBack(*page, "OnLightColorfulChanged",
+            [&](LightInfo& info) { info.MultiColor = static_cast<uint8_t>(value); });
+}
+
+void CMainWnd::OnLightDirectionChanged(int direction) {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  panel->SetDirection(direction);
+  page->commandTransport.SetLightSyncFlag(0);
+  WriteBack(*page, "OnLightDirectionChanged",
+            [&](LightInfo& info) { info.Fx = direction != 0 ? 1 : 0; });
+}
+
+void CMainWnd::OnZzccLightModeSelected() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (KeyboardOf(page) == nullptr || panel == nullptr) return;
+  const int mode = panel->GetZZCCMode();
+  if (mode < 0) return;
+  panel->SelectZZCCMode(mode);
+  WriteBack(*page, "OnZzccLightModeSelected",
+            [&](LightInfo& info) { info.ZZCCLedMode = static_cast<uint8_t>(mode); });
+}
+
+void CMainWnd::OnCustomLightModeSelected() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CQuillmarKeyboardDevice* keyboard = KeyboardOf(page);
+  CLightControlUI* panel = PanelOf(page);
+  if (keyboard == nullptr || panel == nullptr) return;
+  const int group = panel->GetCustomMode();
+  if (group < 0 || group > CKeyboardProfiledata::kMaxCustomGroup) return;
+  keyboard->SetCustomLightGroup(group);
+  LightInfo info = keyboard->GetLightInfo();
+  info.CustomGroup = static_cast<uint8_t>(group);
+  keyboard->SetLightInfo(info);
+  Save(*keyboard, "OnCustomLightModeSelected");
+  // The block goes without re-applying the profile; the group's colours follow it.
+  Write(*keyboard, "OnCustomLightModeSelected");
+  keyboard->ReloadCustomLightGroup();
+}
+
+void CMainWnd::OnLightPaletteColorChanged() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const DWORD colour = panel->GetPaletteColor();
+  LightInfo info = page->GetLightInfo();
+  info.Red = static_cast<uint8_t>(colour >> 16);
+  info.Green = static_cast<uint8_t>(colour >> 8);
+  info.Blue = static_cast<uint8_t>(colour);
+  info.MultiColor = 0;
+  page->commandTransport.SetLightSyncFlag(0);
+  page->SetLightInfo(info);
+  Save(*page, "OnLightPaletteColorChanged");
+  page->ApplyProfile();
+  panel->SetRedText(Decimal(info.Red));
+  panel->SetGreenText(Decimal(info.Green));
+  panel->SetBlueText(Decimal(info.Blue));
+  panel->SetMultiColor(0);
+  panel->SetColorButton(colour);
+  Write(*page, "OnLightPaletteColorChanged");
+}
+
+namespace {
+
+// A typed colour channel: the edit shows the value used, the device gets it.
+void ApplyColourEdit(CQuillmarUSBDevice* page, CLightControlUI* panel, int channel,
+                     const char* handler) {
+  using Getter = CDuiString (CLightControlUI::*)();
+  using Setter = void (CLightControlUI::*)(const CDuiString&);
+  static constexpr Getter kGet[] = {&CLightControlUI::GetRedText, &CLightControlUI::GetGreenText,
+                                    &CLightControlUI::GetBlueText};
+  static constexpr Setter kSet[] = {&CLightControlUI::SetRedText, &CLightControlUI::SetGreenText,
+                                    &CLightControlUI::SetBlueText};
+  const int value = ColourEditValue((panel->*kGet[channel])().view());
+  (panel->*kSet[channel])(Decimal(value));
+  LightInfo info = page->GetLightInfo();
+  uint8_t* const bytes[] = {&info.Red, &info.Green, &info.Blue};
+  *bytes[channel] = static_cast<uint8_t>(value);
+  info.MultiColor = 0;
+  page->commandTransport.SetLightSyncFlag(0);
+  page->SetLightInfo(info);
+  Save(*page, handler);
+  page->ApplyProfile();
+  panel->SetMultiColor(0);
+  panel->SetPaletteColor(PackColour(info));
+  Write(*page, handler);
+}
+
+}  // namespace
+
+void CMainWnd::OnLightRedEdited() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (CLightControlUI* panel = PanelOf(page)) ApplyColourEdit(page, panel, 0, "OnLightRedEdited");
+}
+
+void CMainWnd::OnLightGreenEdited() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (CLightControlUI* panel = PanelOf(page))
+    ApplyColourEdit(page, panel, 1, "OnLightGreenEdited");
+}
+
+void CMainWnd::OnLightBlueEdited() {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (CLightControlUI* panel = PanelOf(page)) ApplyColourEdit(page, panel, 2, "OnLightBlueEdited");
+}
+
+void CMainWnd::OnColorPresetClicked(int n) {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CLightControlUI* panel = PanelOf(page);
+  // No such swatch: no colour to take (never black by default).
+  if (panel == nullptr || !panel->HasPresetColor(n)) return;
+  const DWORD colour = panel->GetPresetColor(n);
+  LightInfo info = page->GetLightInfo();
+  info.Red = static_cast<uint8_t>(colour >> 16);
+  info.Green = static_cast<uint8_t>(colour >> 8);
+  info.Blue = static_cast<uint8_t>(colour);
+  info.MultiColor = 0;
+  page->SetLightInfo(info);
+  Save(*page, "OnLightColorOptionClicked");
+  page->ApplyProfile();
+  panel->SetRedText(Decimal(info.Red));
+  panel->SetGreenText(Decimal(info.Green));
+  panel->SetBlueText(Decimal(info.Blue));
+  panel->SetMultiColor(0);
+  panel->SetPaletteColor(colour);
+  Write(*page, "OnLightColorOptionClicked");
+}
+
+void CMainWnd::OnCustomLightFillClicked(int on) {
+  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(GetSelectedDevice()))
+    keyboard->FillCustomLightGroup(on != 0);
+}
+
+void CMainWnd::OnSameLightModeClicked() {
+  CQuillmarUSBDevice* selected = GetSelectedDevice();
+  if (selected == nullptr) return;
+  const std::optional<int> column = SameModeColumnOf(selected->GetDeviceType());
+  if (!column) return;
+  const LightInfo source = selected->GetLightInfo();
+  const SameModeRow* row = FindSameModeRow(*column, source.SelectItem);
+  if (row == nullptr) {
+    DebugOutput("same effect: mode " + std::to_string(source.SelectItem) +
+                " has no common effect; nothing changed");
+    return;
+  }
+  // The state is whole before any device follows it.
+  SetLightSyncState({row->effect, source.Light, source.Speed, source.Fx, source.MultiColor,
+                     source.Red, source.Green, source.Blue});
+  std::vector<CQuillmarUSBDevice*> lists[4];
+  {
+    std::lock_guard lock(m_pageListsLock);
+    lists[kSameModeKeyboard] = m_KeyboardDevices;
+    lists[kSameModeMouse] = m_MouseDevices;
+    lists[kSameModeMousePad] = m_MousePadDevices;
+    lists[kSameModeHeadset] = m_HeadsetDevices;
+  }
+  for (int kind = 0; kind < 4; ++kind) {
+    for (CQuillmarUSBDevice* target : lists[kind]) {
+      if (target == nullptr || !target->commandTransport.IsOpen()) continue;
+      // The target's own keyboard bytes (ZZCC mode, custom group, saved mode) stay.
+      LightInfo info = target->GetLightInfo();
+      info.SelectItem = row->modes[kind];
+      info.Light = source.Light;
+      info.Speed = source.Speed;
+      info.Fx = source.Fx;
+      info.MultiColor = source.MultiColor;
+      info.Red = source.Red;
+      info.Green = source.Green;
+      info.Blue = source.Blue;
+      target->commandTransport.SetLightSyncFlag(1);
+      if (CLightControlUI* panel = PanelOf(target)) panel->SetLightInfo(info);
+      target->SetLightInfo(info);
+      Save(*target, "OnSameLightModeClicked");
+      target->ApplyProfile();
+      Write(*target, "OnSameLightModeClicked");
+    }
+  }
+}
+
+void CMainWnd::OnMouseSettingOptionSelected(int n) {
+  CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return;
+  if (auto* mouse = dynamic_cast<CQuillmarMouseDevice*>(page)) mouse->BuildOptionPage(n);
+}
+
+void CMainWnd::OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
+
+void CMainWnd::OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) {
+  // The light file this would reload has no name (its stem is never set), so
+  // there is nothing to read.
+  DebugOutput("mouse light selection end: no light file is named; nothing reloaded");
+}

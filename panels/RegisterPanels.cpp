@@ -1,0 +1,43 @@
+#include "panels/RegisterPanels.h"
+
+#include <mutex>
+
+#include "dui/core/CControlFactory.h"
+#include "panels/CLightControlUI.h"
+
+namespace {
+
+template <typename T>
+DuiLib::CControlUI* Make() {
+  return new T;
+}
+
+struct Maker {
+  const char* name;
+  DuiLib::CreateClass make;
+};
+
+constexpr Maker kPanelClasses[] = {
+    {"CLightControlUI", Make<CLightControlUI>},
+};
+
+constexpr Maker kPanelTags[] = {
+    {"LightControl", Make<CLightControlUI>},
+};
+
+}  // namespace
+
+void RegisterPanelControls() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    DuiLib::CControlFactory* factory = DuiLib::CControlFactory::GetInstance();
+    for (const Maker& maker : kPanelClasses) factory->RegistControl(maker.name, maker.make);
+  });
+}
+
+DuiLib::CControlUI* CreatePanelControl(LPCTSTR tag) {
+  if (tag == nullptr) return nullptr;
+  for (const Maker& maker : kPanelTags)
+    if (DuiLib::EqualsNoCase(tag, maker.name)) return maker.make();
+  return nullptr;
+}
