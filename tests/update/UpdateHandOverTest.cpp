@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/bus/MessageBus.h"
@@ -80,7 +81,7 @@ class UpdateHandOverTest : public ::testing::Test {
   testsupport::TempFolder folder_;
   platform::Event stop_{true};
   std::unique_ptr<RecordingWindow> main_;
-  updatetest::FakeFileManager fileManager_;
+  std::optional<updatetest::FakeFileManager> fileManager_{std::in_place};
   const std::string updater_ = ReadAll(TQ580_TEST_UPDATER);
 };
 
@@ -93,7 +94,7 @@ TEST_F(UpdateHandOverTest, VerifiedUpdaterRunsAndReports) {
             (std::vector<Received>{{progress, 4, 42}, {progress, 1, 0}}));
   // No arguments, started in the download folder.
   EXPECT_EQ(ReadAll(folder_ / "updater-ran.txt"), "1 Mouse.bin\n");
-  EXPECT_TRUE(fileManager_.shown.empty());
+  EXPECT_TRUE(fileManager_->shown.empty());
 }
 
 TEST_F(UpdateHandOverTest, AnythingElseIsShownNeverRun) {
@@ -113,16 +114,31 @@ TEST_F(UpdateHandOverTest, AnythingElseIsShownNeverRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fileManager_.shown.clear();
+    fileManager_->shown.clear();
     UpdateInfo record = Package(c.bytes, c.deviceId);
     if (c.sha256 != "same") record.sha256 = c.sha256;
     EXPECT_EQ(HandOver(record), HandOverResult::kRevealed);
     const std::string uri = "file://" + record.localPath;
-    EXPECT_EQ(fileManager_.shown, (std::vector<std::string>{uri}));
+    EXPECT_EQ(fileManager_->shown, (std::vector<std::string>{uri}));
     EXPECT_FALSE(fs::exists(folder_ / "updater-ran.txt"));
     EXPECT_EQ(fs::status(record.localPath).permissions() & fs::perms::owner_exec,
               fs::perms::none);
   }
+}
+
+TEST_F(UpdateHandOverTest, WithoutAFileManagerTheFolderIsOpened) {
+  fileManager_.reset();
+  testsupport::TempFolder bin;
+  const fs::path opener = bin / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (bin / "args.tmp").string()
+                        << "\"\nmv \"" << (bin / "args.tmp").string() << "\" \""
+                        << (bin / "args").string() << "\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  testsupport::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  const UpdateInfo record = Package(updater_, 1);
+  EXPECT_EQ(HandOver(record), HandOverResult::kRevealed);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(bin / "args"); }));
+  EXPECT_EQ(ReadAll(bin / "args"), folder_.str() + "\n");  // the folder, never the file
 }
 
 TEST_F(UpdateHandOverTest, StopLeavesARunningUpdaterAlone) {
