@@ -123,6 +123,7 @@ void CMainWnd::OnWindowInit() {
 }
 
 LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+  m_hook.Remove();
   if (m_tray) m_tray->DeleteTrayIcon();
   m_bTrayIcon = false;
   if (platform::GetMainWindow() == m_hWnd) platform::SetMainWindow(nullptr);
@@ -218,6 +219,7 @@ void CMainWnd::CloseChildWindows() {
 }
 
 void CMainWnd::HideToTray(bool pausePolling) {
+  RemoveInputHookOnHide();
   if (m_bTrayIcon) {
     ShowWindow(false, true);
   } else {
@@ -234,6 +236,7 @@ void CMainWnd::ToggleFromTray() {
     view->SetVisible(!FindVisibleDeviceOptions());
   CloseChildWindows();
   if (IsWindowVisible() && !GetHost()->IsMinimized()) {
+    RemoveInputHookOnHide();
     ShowWindow(false, true);
     SetStatusPollPausedOnAllDevices(1);
     return;

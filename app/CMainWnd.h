@@ -22,6 +22,7 @@
 #include "platform/launch/Launch.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
+#include "panels/CDeviceHook.h"
 
 namespace DuiLib {
 class CMenuWnd;
@@ -217,10 +218,28 @@ class CMainWnd : public DuiLib::WindowImplBase,
   const AudioStyleInfo& AudioStyles() const { return m_AudioStyleInfo; }
   virtual void StartMusicCapture() {}
   virtual void ApplySelectedProfile() {}
-  virtual void OnHookMessage(UINT, WPARAM, LPARAM) {}
+  // The input hook's messages: each routed unchanged to its handler below.
+  virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // wParam 1 installs the key-capture hook, 0 removes it.
+  virtual void OnHookControl(WPARAM wParam);
+  // A key captured for the key-assignment editor (lParam: its KBDLLHOOKSTRUCT).
+  virtual void OnHookSingleKey(WPARAM, LPARAM) {}
+  // Keys (lParam: KBDLLHOOKSTRUCT) and buttons (lParam: MOUSEHOOKSTRUCTEX) of a
+  // macro recording that appends, inserts before or after, or replaces.
+  virtual void OnHookKbMacro(WPARAM, LPARAM) {}
+  virtual void OnHookKbMacroPrevious(WPARAM, LPARAM) {}
+  virtual void OnHookKbMacroLater(WPARAM, LPARAM) {}
+  virtual void OnHookKbMacroSingle(WPARAM, LPARAM) {}
+  virtual void OnHookMsMacro(WPARAM, LPARAM) {}
+  virtual void OnHookMsMacroPrevious(WPARAM, LPARAM) {}
+  virtual void OnHookMsMacroLater(WPARAM, LPARAM) {}
+  virtual void OnHookMsMacroSingle(WPARAM, LPARAM) {}
+  CDeviceHook& InputHook() { return m_hook; }
+  // Hiding the window ends key capture and a macro recording (which saves
+  // it): keys must not stay taken out of sight.
+  void RemoveInputHookOnHide();
   // wParam the kind (0 start: saves the current mode), lParam the mode.
   virtual void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
-  virtual void OnHookControl(WPARAM) {}
   // Child windows. Each opener refuses while its window is open.
   void OpenSettingsWindow(int centre);
   void OpenSkinPicker(DuiLib::CControlUI* anchor);
@@ -494,6 +513,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   uint32_t m_bandLength = 0;
 
   CMainPage m_mainPage;
+  CDeviceHook m_hook;
   platform::PowerEvents m_power;
   platform::WorkerThread m_settingsLauncher;
 

@@ -7,6 +7,7 @@ TQ580_BUILD_PACKAGES=(
   fonts-noto-core fonts-noto-cjk
   libjsoncpp-dev xdg-utils libudev-dev libpulse-dev libasound2-dev
   libcurl4-openssl-dev ca-certificates
+  libx11-dev libxtst-dev
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(

@@ -226,6 +226,8 @@ bool EndModalLoop(HWND hwnd, LRESULT result) {
 
 int LoopDepth() { return static_cast<int>(detail::g_frames.size()); }
 
+bool IsUiThread() { return detail::IsUiThread(); }
+
 void ProcessPendingMessages() {
   if (!detail::IsUiThread()) return;
   detail::EnsurePump();

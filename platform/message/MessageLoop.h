@@ -23,6 +23,9 @@ bool EndModalLoop(HWND hwnd, LRESULT result);
 // How many loops run now (main and modal); 0 outside every loop.
 int LoopDepth();
 
+// True on the UI thread (the thread of the Qt application object).
+bool IsUiThread();
+
 // Dispatches what is queued now (sent and posted messages, due timers) and
 // returns without waiting; for tests and start-up code outside a loop.
 void ProcessPendingMessages();

@@ -96,7 +96,22 @@ class RecordingMainWnd : public CMainWnd {
     actions.push_back("link " + std::to_string(w) + "," + std::to_string(l));
   }
   void OnGameEvent(UINT, WPARAM, LPARAM) override { actions.push_back("game"); }
-  void OnHookMessage(UINT, WPARAM, LPARAM) override { actions.push_back("hook"); }
+  void RecordHook(const char* name, WPARAM w, LPARAM l) {
+    actions.push_back(std::string(name) + " " + std::to_string(w) + "," + std::to_string(l));
+  }
+  void OnMacroStopRecordClicked() override { actions.push_back("MacroStopRecord"); }
+  void SetDeviceSwitchingEnabled(int a, int b) override {
+    actions.push_back("SwitchingEnabled " + std::to_string(a) + "," + std::to_string(b));
+  }
+  void OnHookSingleKey(WPARAM w, LPARAM l) override { RecordHook("SingleKey", w, l); }
+  void OnHookKbMacro(WPARAM w, LPARAM l) override { RecordHook("KbMacro", w, l); }
+  void OnHookKbMacroPrevious(WPARAM w, LPARAM l) override { RecordHook("KbMacroPrevious", w, l); }
+  void OnHookKbMacroLater(WPARAM w, LPARAM l) override { RecordHook("KbMacroLater", w, l); }
+  void OnHookKbMacroSingle(WPARAM w, LPARAM l) override { RecordHook("KbMacroSingle", w, l); }
+  void OnHookMsMacro(WPARAM w, LPARAM l) override { RecordHook("MsMacro", w, l); }
+  void OnHookMsMacroPrevious(WPARAM w, LPARAM l) override { RecordHook("MsMacroPrevious", w, l); }
+  void OnHookMsMacroLater(WPARAM w, LPARAM l) override { RecordHook("MsMacroLater", w, l); }
+  void OnHookMsMacroSingle(WPARAM w, LPARAM l) override { RecordHook("MsMacroSingle", w, l); }
   void ApplySelectedProfile() override { actions.push_back("ApplySelectedProfile"); }
   void OnSpectrumData() override { actions.push_back("spectrum"); }
   void OnMusicBands() override { actions.push_back("bands"); }

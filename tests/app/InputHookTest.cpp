@@ -1,0 +1,183 @@
+// The main window and the input hook: the hook messages' routes, the control
+// message, and what the program's own windows get while the hook runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "dui/control/CEditUI.h"
+#include "dui/core/CContainerUI.h"
+#include "dui/window/CQtWindowHost.h"
+#include "platform/input/FakeCapture.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+using apptest::MainWindowFixture;
+using platform::input::FakeCaptureState;
+using testing::ElementsAre;
+
+class InputHookTest : public MainWindowFixture {
+ protected:
+  void UseFakeCapture() {
+    previous_ = platform::input::SetInputCaptureFactory(platform::input::FakeCaptureFactory(&fake));
+    usingFake_ = true;
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    if (usingFake_) platform::input::SetInputCaptureFactory(previous_);
+  }
+
+  FakeCaptureState fake;
+
+ private:
+  platform::input::InputCaptureFactory previous_;
+  bool usingFake_ = false;
+};
+
+TEST_F(InputHookTest, EachHookMessageReachesItsHandler) {
+  Create();
+  struct Case {
+    const UINT* message;
+    const char* action;  // nullptr: ignored
+  };
+  const Case cases[] = {
+      {&WM_HOOK_KEY_SINGLEKEY_MSG, "SingleKey"},
+      {&WM_HOOK_KEY_HITKEY_MSG, nullptr},
+      {&WM_HOOK_KEY_KBMACRO_MSG, "KbMacro"},
+      {&WM_HOOK_KEY_MSMACRO_MSG, "MsMacro"},
+      {&WM_HOOK_KEY_KBMACROSINGLE_MSG, "KbMacroSingle"},
+      {&WM_HOOK_KEY_KBMACROPREVIOUS_MSG, "KbMacroPrevious"},
+      {&WM_HOOK_KEY_KBMACROLATER_MSG, "KbMacroLater"},
+      {&WM_HOOK_MOU_SINGLEKEY_MSG, nullptr},
+      {&WM_HOOK_MOU_HITKEY_MSG, nullptr},
+      {&WM_HOOK_MOU_KBMACRO_MSG, nullptr},
+      {&WM_HOOK_MOU_MSMACRO_MSG, nullptr},
+      {&WM_HOOK_KEY_MSMACROSINGLE_MSG, "MsMacroSingle"},
+      {&WM_HOOK_KEY_MSMACROPREVIOUS_MSG, "MsMacroPrevious"},
+      {&WM_HOOK_KEY_MSMACROLATER_MSG, "MsMacroLater"},
+  };
+  for (const Case& c : cases) {
+    window->actions.clear();
+    Send(*c.message, WM_KEYDOWN, 0x1234);
+    if (c.action)
+      EXPECT_THAT(window->actions, ElementsAre(std::string(c.action) + " 256,4660"));
+    else
+      EXPECT_TRUE(window->actions.empty()) << window->actions.front();
+  }
+  EXPECT_EQ(trace.Count("WM_HOOK_KEY_MSMACRO"), 1u);
+}
+
+TEST_F(InputHookTest, TheControlMessageInstallsKeyCaptureAndRemovesIt) {
+  UseFakeCapture();
+  Create();
+  Send(UWM_HOOK_CONTROL_MSG, 1);
+  EXPECT_EQ(CDeviceHook::GetMode(), HOOK_KEY_SINGLEKEY);
+  EXPECT_EQ(CDeviceHook::GetTarget(), hwnd);
+  EXPECT_TRUE(CDeviceHook::IsKeyboardHookOn());
+  EXPECT_TRUE(CDeviceHook::IsLibraryHookOn());
+
+  KBDLLHOOKSTRUCT a{0x41, 0x1E, 0, 0, 0};
+  EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 1);
+  ASSERT_EQ(window->actions.size(), 1u);
+  EXPECT_EQ(window->actions[0].rfind("SingleKey 256,", 0), 0u);
+
+  Send(UWM_HOOK_CONTROL_MSG, 0);
+  EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+  EXPECT_EQ(fake.destroyed, 1);
+  EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 0);
+
+  Send(UWM_HOOK_CONTROL_MSG, 1);
+  Destroy();
+  EXPECT_FALSE(fake.keyboard) << "the window's end removes the hook";
+}
+
+// Key capture on a desktop without a global capture (here Qt's offscreen
+// platform): the program's windows get no key but the lock keys, and each
+// key reaches the handler with its scan code.
+TEST_F(InputHookTest, WindowsGetNoTextWhileKeysAreCaptured) {
+  Create();
+  auto* host = static_cast<DuiLib::CQtWindowHost*>(window->GetHost());
+  QWindow* qwindow = host->GetQWindow();
+  auto* edit = new DuiLib::CEditUI;
+  edit->SetName("hook_test_edit");
+  dynamic_cast<DuiLib::CContainerUI*>(window->GetPaintManager().GetRoot())->Add(edit);
+  edit->SetFocus();
+
+  struct Seen : QObject {
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+      return false;
+    }
+  } seen;
+  qwindow->installEventFilter(&seen);
+  auto press = [&](int key, quint32 keycode, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, keycode, 0, 0, text);
+    QGuiApplication::sendEvent(qwindow, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, keycode, 0, 0, text);
+    QGuiApplication::sendEvent(qwindow, &up);
+  };
+
+  press(Qt::Key_A, 38, "a");
+  ASSERT_EQ(edit->GetText().str(), "a") << "without the hook the edit types";
+  edit->SetText("");
+  seen.keys.clear();
+
+  Send(UWM_HOOK_CONTROL_MSG, 1);
+  EXPECT_FALSE(CDeviceHook::IsGlobalCapture());
+  window->actions.clear();
+  press(Qt::Key_A, 38, "a");
+  press(Qt::Key_CapsLock, 66, "");
+  EXPECT_EQ(edit->GetText().str(), "");
+  EXPECT_THAT(seen.keys, ElementsAre(Qt::Key_CapsLock));
+  EXPECT_THAT(window->actions,
+              ElementsAre(testing::StartsWith("SingleKey 256,"), testing::StartsWith("SingleKey 257,"),
+                          testing::StartsWith("SingleKey 256,"), testing::StartsWith("SingleKey 257,")));
+
+  Send(UWM_HOOK_CONTROL_MSG, 0);
+  press(Qt::Key_B, 56, "b");
+  EXPECT_EQ(edit->GetText().str(), "b");
+  qwindow->removeEventFilter(&seen);
+}
+
+// Hiding the window (its close button, the tray) ends a recording and
+// removes the hook, so keys are not taken out of sight.
+TEST_F(InputHookTest, HidingTheWindowRemovesTheHook) {
+  UseFakeCapture();
+  struct Way {
+    const char* name;
+    std::function<void()> hide;
+  };
+  const Way ways[] = {
+      {"close button", [this] { Click("closebtn"); }},
+      {"tray click", [this] { Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP); }},
+  };
+  Create();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    window->ShowWindow(true, false);
+    ASSERT_TRUE(Shown());
+    ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+    window->actions.clear();
+    way.hide();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+    EXPECT_FALSE(CDeviceHook::IsLibraryHookOn());
+    EXPECT_THAT(window->actions, ElementsAre("MacroStopRecord", "SwitchingEnabled 0,0"));
+    KBDLLHOOKSTRUCT a{0x41, 0x1E, 0, 0, 0};
+    EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 0) << "keys reach other programs again";
+    EXPECT_TRUE(window->actions.size() == 2) << "and no hook message follows";
+  }
+  // Key capture alone only goes.
+  window->ShowWindow(true, false);
+  Send(UWM_HOOK_CONTROL_MSG, 1);
+  window->actions.clear();
+  Click("closebtn");
+  EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+  EXPECT_TRUE(window->actions.empty());
+}
+
+}  // namespace
