@@ -96,8 +96,12 @@ class RecordingMainWnd : public CMainWnd {
     actions.push_back("link " + std::to_string(w) + "," + std::to_string(l));
   }
   void OnGameEvent(UINT, WPARAM, LPARAM) override { actions.push_back("game"); }
+  // Sees each hook message's handler call with its parameters (the record
+  // is readable only during the call).
+  std::function<void(const char*, WPARAM, LPARAM)> onHook;
   void RecordHook(const char* name, WPARAM w, LPARAM l) {
     actions.push_back(std::string(name) + " " + std::to_string(w) + "," + std::to_string(l));
+    if (onHook) onHook(name, w, l);
   }
   void OnMacroStopRecordClicked() override { actions.push_back("MacroStopRecord"); }
   void SetDeviceSwitchingEnabled(int a, int b) override {

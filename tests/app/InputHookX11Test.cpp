@@ -1,0 +1,209 @@
+// The input hook on a real X server (Xvfb) with the program's main window:
+// keys and buttons typed with xdotool reach the hook's handlers as hook
+// records, another program gets no key while keys are captured, and gets them
+// again once the hook is removed, the window hidden, or the handler stalled.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "platform/input/KeyboardGrab.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/SecondXClient.h"
+
+namespace {
+
+using apptest::MainWindowFixture;
+
+struct Seen {
+  std::string handler;
+  WPARAM message;
+  KBDLLHOOKSTRUCT key;
+  MOUSEHOOKSTRUCTEX mouse;
+};
+
+void Xdotool(const std::string& arguments) {
+  ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+class InputHookX11Test : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    MainWindowFixture::SetUp();
+    Create(false);  // the real clock: the X server and the grab's bound run on it
+    window->onHook = [this](const char* handler, WPARAM w, LPARAM l) {
+      Seen one{handler, w, {}, {}};
+      if (std::string(handler).rfind("Ms", 0) == 0)
+        one.mouse = *reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(l);
+      else
+        one.key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(l);
+      seen.push_back(one);
+      if (duringHook) duringHook(one);
+    };
+    ASSERT_TRUE(other.IsOpen());
+  }
+  void TearDown() override {
+    if (window) window->InputHook().Remove();
+    platform::input::KeyboardGrab::SetBoundMs(platform::input::kGrabBoundMs);
+    MainWindowFixture::TearDown();
+  }
+
+  bool WaitForSeen(size_t count, int ms = 3000) {
+    return QTest::qWaitFor([&] { return seen.size() >= count; }, ms);
+  }
+  void Settle() { QTest::qWait(150); }
+
+  std::vector<Seen> seen;
+  std::function<void(const Seen&)> duringHook;
+  SecondXClient other;
+};
+
+TEST_F(InputHookX11Test, AKeyIsOneDownAndOneUpWithItsScanCode) {
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  EXPECT_TRUE(CDeviceHook::IsGlobalCapture());
+  other.Focus();
+  Xdotool("key a");
+  ASSERT_TRUE(WaitForSeen(2));
+  Settle();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].handler, "KbMacro");
+  EXPECT_EQ(seen[0].message, WM_KEYDOWN);
+  EXPECT_EQ(seen[0].key.scanCode, 0x1Eu);
+  EXPECT_EQ(seen[0].key.vkCode, 0x41u);
+  EXPECT_EQ(seen[0].key.flags, 0u);
+  EXPECT_EQ(seen[1].message, WM_KEYUP);
+  EXPECT_EQ(seen[1].key.flags, LLKHF_UP);
+  EXPECT_EQ(other.TakeKeyPresses(200), 0) << "another program got a captured key";
+}
+
+TEST_F(InputHookX11Test, AHeldKeyRepeatsItsDownAndEndsWithOneUp) {
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  Xdotool("keydown b");
+  QTest::qWait(1200);  // past the server's repeat delay
+  Xdotool("keyup b");
+  ASSERT_TRUE(WaitForSeen(3));
+  Settle();
+  int downs = 0;
+  int ups = 0;
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.key.scanCode, 0x30u);
+    (s.message == WM_KEYDOWN ? downs : ups) += 1;
+  }
+  EXPECT_GE(downs, 2);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(seen.back().message, WM_KEYUP);
+}
+
+TEST_F(InputHookX11Test, ButtonsReachTheMouseHandlersWithTheirData) {
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  Xdotool("mousemove 300 200 click 8");
+  ASSERT_TRUE(WaitForSeen(2));
+  Xdotool("click 9 click 4");
+  ASSERT_TRUE(WaitForSeen(5));
+  Settle();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].handler, "MsMacro");
+  EXPECT_EQ(seen[0].message, WM_XBUTTONDOWN);
+  EXPECT_EQ(HIWORD(seen[0].mouse.mouseData), XBUTTON1);
+  EXPECT_EQ(seen[0].mouse.pt.x, 300);
+  EXPECT_EQ(seen[0].mouse.pt.y, 200);
+  EXPECT_EQ(seen[1].message, WM_XBUTTONUP);
+  EXPECT_EQ(HIWORD(seen[2].mouse.mouseData), XBUTTON2);
+  EXPECT_EQ(seen[4].message, WM_MOUSEWHEEL);
+  EXPECT_EQ(static_cast<int16_t>(HIWORD(seen[4].mouse.mouseData)), 120);
+
+  // Key capture (mode 1) sends no mouse message.
+  seen.clear();
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_SINGLEKEY, hwnd, true, true), 1);
+  Xdotool("click 8");
+  Settle();
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(InputHookX11Test, AnotherProgramGetsKeysOnlyWhileNoHookRuns) {
+  other.Focus();
+  Xdotool("key c");
+  ASSERT_EQ(other.TakeKeyPresses(1000), 1) << "the other program takes keys to begin with";
+
+  struct Way {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {"Remove", [this] { window->InputHook().Remove(); }},
+      {"hidden by the close button",
+       [this] {
+         window->ShowWindow(true, false);
+         Click("closebtn");
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+    other.Focus();  // also while the other program is active
+    Xdotool("key c");
+    EXPECT_TRUE(WaitForSeen(seen.size() + 2));
+    EXPECT_EQ(other.TakeKeyPresses(300), 0);
+    way.end();
+    seen.clear();
+    other.Focus();
+    Xdotool("key c");
+    EXPECT_EQ(other.TakeKeyPresses(1000), 1);
+    Settle();
+    EXPECT_TRUE(seen.empty()) << "no hook message after the hook went";
+  }
+}
+
+TEST_F(InputHookX11Test, CapsLockStillTogglesUnderTheGrab) {
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  const unsigned before = other.LockedModifiers() & 2;
+  Xdotool("key Caps_Lock");
+  ASSERT_TRUE(WaitForSeen(2));
+  EXPECT_EQ(seen[0].key.vkCode, VK_CAPITAL);
+  EXPECT_NE(other.LockedModifiers() & 2, before);
+  Xdotool("key Caps_Lock");
+  ASSERT_TRUE(WaitForSeen(4));
+  EXPECT_EQ(other.LockedModifiers() & 2, before);
+}
+
+// A handler that does not return must not stall the desktop's typing: the
+// grab ends when a key has waited the bound, while the handler still runs.
+TEST_F(InputHookX11Test, AStalledHandlerReleasesTheGrabAfterTheBound) {
+  platform::input::KeyboardGrab::SetBoundMs(300);
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  int reachedInHandler = 0;
+  duringHook = [&](const Seen&) {
+    duringHook = nullptr;
+    // The UI thread is stuck here; another program types meanwhile.
+    for (int attempt = 0; attempt < 20 && reachedInHandler == 0; ++attempt) {
+      other.Focus();
+      Xdotool("key c");
+      reachedInHandler = other.TakeKeyPresses(200);
+    }
+  };
+  other.Focus();
+  Xdotool("key a");
+  ASSERT_TRUE(WaitForSeen(1));
+  EXPECT_GE(reachedInHandler, 1) << "the grab outlived the bound";
+  EXPECT_TRUE(trace.Contains("the keyboard grab is released"));
+  // The captured keys are still reported once the handler returns.
+  EXPECT_TRUE(WaitForSeen(2));
+}
+
+TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  Xdotool("type q7");
+  ASSERT_TRUE(WaitForSeen(4));
+  window->InputHook().Remove();
+  for (const std::string& record : trace.records()) {
+    for (const char* key : {"0x10", "0x08", "16", "24", "q", "7"})
+      EXPECT_EQ(record.find(std::string("key ") + key), std::string::npos) << record;
+    EXPECT_EQ(record.find("scan"), std::string::npos) << record;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+// Another program on the same X server: one small window of its own
+// connection, which the test gives the input focus and asks what keys it got.
+class SecondXClient {
+ public:
+  SecondXClient();
+  ~SecondXClient();
+  SecondXClient(const SecondXClient&) = delete;
+  SecondXClient& operator=(const SecondXClient&) = delete;
+
+  bool IsOpen() const;
+  // Makes its window the one that gets keys (there is no window manager).
+  void Focus();
+  // Waits up to waitMs for key presses to arrive and returns how many came
+  // since the last call.
+  int TakeKeyPresses(int waitMs);
+  // The server's locked modifiers (Caps Lock is LockMask, 2).
+  unsigned LockedModifiers();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
