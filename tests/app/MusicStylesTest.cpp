@@ -4,7 +4,11 @@
 
 #include <QTimer>
 
-#include <sys/stat.h>
+#include <signal.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include "music/MusicWnd.h"
 #include "storage/JsonReader.h"
 #include "storage/JsonStyledWriter.h"
+#include "tests/platform/support/ChildProcess.h"
 #include "tests/support/DataHomeScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -319,6 +324,33 @@ TEST_F(MusicStylesTest, SystemCloseEndsTheProgramInOrder) {
   ASSERT_NE(closed, records.end());
   ASSERT_NE(quit, records.end());
   EXPECT_LT(closed, quit);
+}
+
+}  // namespace
+
+namespace {
+
+// A writer killed at any moment leaves the old or the new file, never a torn one.
+TEST(AudioFileKillTest, KilledWriterLeavesAWholeFile) {
+  testsupport::TempFolder folder;
+  const std::string path = (folder / "AudioFile.json").string();
+  std::set<std::string> seen;
+  for (int round = 0; round < 25; ++round) {
+    testsupport::ChildProcess writer({TQ580_AUDIO_FILE_PROBE, path});
+    ASSERT_EQ(writer.ReadLine(), "ready");
+    std::this_thread::sleep_for(std::chrono::microseconds(300 * (round % 10)));
+    writer.Kill(SIGKILL);
+    writer.Wait();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<Json::Value> document = ParseJsonText(text.str());
+    ASSERT_TRUE(document) << "round " << round;
+    ASSERT_EQ(text.str(), WriteStyledJson(*document) + "\n") << "round " << round;
+    ASSERT_EQ((*document)["Device"]["AudioLightInfo"].size(), 17u);
+    seen.insert(text.str());
+  }
+  EXPECT_GE(seen.size(), 1u);
 }
 
 }  // namespace

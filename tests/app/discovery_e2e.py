@@ -4,52 +4,14 @@ no-device view without devices. Each window is saved as PNG (xwd, converted here
 into the screenshot folder for review.
     discovery_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-from e2e_support import fail, shown, wait_for
+from e2e_support import fail, save_window, shown, wait_for
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-
-
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
-
-
-def save_window(window_id, name):
-    """xwd's 24/32-bit ZPixmap dump of the window, written as an RGB PNG."""
-    dump = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True, check=True).stdout
-    fields = struct.unpack(">25I", dump[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line, colours = fields[7], fields[11], fields[12], fields[19]
-    if bits_per_pixel != 32:
-        fail("xwd gave %d bits per pixel" % bits_per_pixel)
-    pixels = dump[header_size + 12 * colours:]
-    rows = []
-    for y in range(height):
-        line = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
-        if byte_order == 0:  # B G R X
-            rgb = bytes(b for i in range(0, len(line), 4) for b in (line[i + 2], line[i + 1], line[i]))
-        else:  # X R G B
-            rgb = bytes(b for i in range(0, len(line), 4) for b in (line[i + 1], line[i + 2], line[i + 3]))
-        rows.append(rgb)
-    os.makedirs(SHOTS, exist_ok=True)
-    path = os.path.join(SHOTS, name + ".png")
-    with open(path, "wb") as out:
-        out.write(png(width, height, rows))
-    distinct = len(set(rows[height // 3][i:i + 3] for i in range(0, width * 3, 3)))
-    if distinct < 4:
-        fail("the window image is blank: " + path)
-    print("saved", path)
 
 
 def run(simulate, shot, expect, refuse):
@@ -70,7 +32,7 @@ def run(simulate, shot, expect, refuse):
         for line in refuse:
             if line in trace():
                 fail("unexpected trace line " + line)
-        save_window((shown("MainWnd") or (window_id,))[0], shot)
+        save_window((shown("MainWnd") or (window_id,))[0], os.path.join(SHOTS, shot + ".png"))
     finally:
         program.terminate()
         try:

@@ -1,8 +1,11 @@
 """Helpers shared by the end-to-end scripts."""
+import os
 import re
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 
 def fail(why):
@@ -44,3 +47,41 @@ def shown(name):
 def hidden(name):
     w = window(name)
     return w if w and not w[1] else None
+
+
+def png(width, height, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def save_window(window_id, path):
+    """xwd's 24/32-bit ZPixmap dump of the window (or "root"), written as an RGB PNG at path."""
+    target = ["-root"] if window_id == "root" else ["-id", window_id]
+    dump = subprocess.run(["xwd", "-silent"] + target, capture_output=True, check=True).stdout
+    fields = struct.unpack(">25I", dump[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, colours = fields[7], fields[11], fields[12], fields[19]
+    if bits_per_pixel not in (24, 32):
+        fail("xwd gave %d bits per pixel" % bits_per_pixel)
+    step = bits_per_pixel // 8
+    pixels = dump[header_size + 12 * colours:]
+    rows = []
+    for y in range(height):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
+        if byte_order == 0:  # B G R (X)
+            rgb = bytes(b for i in range(0, len(line), step) for b in (line[i + 2], line[i + 1], line[i]))
+        else:  # (X) R G B
+            o = step - 3
+            rgb = bytes(b for i in range(0, len(line), step) for b in (line[i + o], line[i + o + 1], line[i + o + 2]))
+        rows.append(rgb)
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(png(width, height, rows))
+    distinct = len(set(rows[height // 3][i:i + 3] for i in range(0, width * 3, 3)))
+    if distinct < 4:
+        fail("the window image is blank: " + path)
+    print("saved", path)
