@@ -680,12 +680,40 @@ int QtAlignment(UINT style) {
 
 namespace {
 
+// The line drawn once into a picture, for one colour, scale and sub-pixel
+// phase: a key label is then one image copy per frame instead of its glyphs.
+struct LinePicture {
+  QRgb color = 0;
+  qreal scale = 0;
+  int phaseX = 0;  // 1/64 device pixel
+  int phaseY = 0;
+  QImage image;   // trimmed to the drawn pixels
+  QPoint offset;  // of the image's top-left from the line's device pixel
+};
+
+constexpr size_t kPicturesPerLine = 4;
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect DrawnPixels(const QImage& image) {
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (row[x] == 0) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // A single line of text laid out once: key labels are drawn every frame.
 struct StaticLine {
   TFontInfo fontInfo;  // what the font was made from; a changed table rebuilds it
   QFont font;
   QStaticText text;
   QPen pen;  // the last colour drawn, kept so a draw allocates no pen
+  std::vector<LinePicture> pictures;  // newest last
 };
 
 // A line is found by its font entry, elide width (1/16 units) and text; the
@@ -741,6 +769,7 @@ StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font, const CD
     it = lines.emplace(LineKey{info, width, text.str()}, StaticLine()).first;
   }
   StaticLine& line = it->second;
+  line.pictures.clear();
   line.fontInfo = current;
   line.font = CRenderEngine::GetFont(manager, font);
   QString shown = ToQString(text);
@@ -751,6 +780,55 @@ StaticLine& CachedLine(QPainter& p, CPaintManagerUI* manager, int font, const CD
   line.text.setText(shown);
   line.text.prepare(p.transform(), line.font);
   return line;
+}
+
+// Draws the line at (x, y) from its picture when the painter only scales and
+// moves (the window's DPI) onto a device of ratio 1; false when it cannot.
+bool DrawLinePicture(QPainter& p, StaticLine& line, const QColor& color, double x, double y) {
+  const QTransform world = p.transform();
+  if (world.type() > QTransform::TxScale || world.m11() != world.m22() || world.m11() <= 0 ||
+      p.device() == nullptr || p.device()->devicePixelRatio() != 1 || p.opacity() != 1.0 ||
+      p.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  const qreal scale = world.m11();
+  const QPointF at = world.map(QPointF(x, y));
+  const qreal left = std::floor(at.x());
+  const qreal top = std::floor(at.y());
+  const int phaseX = static_cast<int>(std::lround((at.x() - left) * 64));
+  const int phaseY = static_cast<int>(std::lround((at.y() - top) * 64));
+  const QRgb rgba = color.rgba();
+  auto found = std::find_if(line.pictures.begin(), line.pictures.end(), [&](const LinePicture& pic) {
+    return pic.color == rgba && pic.scale == scale && pic.phaseX == phaseX && pic.phaseY == phaseY;
+  });
+  if (found == line.pictures.end()) {
+    if (line.pictures.size() >= kPicturesPerLine) line.pictures.erase(line.pictures.begin());
+    LinePicture picture{rgba, scale, phaseX, phaseY, {}, {}};
+    // Room around the laid-out box for marks and overhangs that reach out of it.
+    const QSizeF size = line.text.size() * scale;
+    const int margin = 2 + static_cast<int>(std::ceil(size.height() * 0.5));
+    QImage drawn(static_cast<int>(std::ceil(size.width())) + 2 * margin + 1,
+                 static_cast<int>(std::ceil(size.height())) + 2 * margin + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHints(p.renderHints());
+    painter.translate(margin + phaseX / 64.0, margin + phaseY / 64.0);
+    painter.scale(scale, scale);
+    painter.setFont(line.font);
+    painter.setPen(color);
+    painter.drawStaticText(QPointF(0, 0), line.text);
+    painter.end();
+    const QRect kept = DrawnPixels(drawn);
+    picture.image = drawn.copy(kept);
+    picture.offset = kept.topLeft() - QPoint(margin, margin);
+    line.pictures.push_back(std::move(picture));
+    found = line.pictures.end() - 1;
+  }
+  if (found->image.isNull()) return true;  // nothing to see (spaces)
+  p.setWorldTransform(QTransform());
+  p.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)) + found->offset, found->image);
+  p.setWorldTransform(world);
+  return true;
 }
 
 }  // namespace
@@ -778,6 +856,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* manager, const RECT& rc,
       y = r.bottom() - size.height();
     const bool fits = x >= r.left() && y >= r.top() && x + size.width() <= r.right() &&
                       y + size.height() <= r.bottom();
+    if (fits && DrawLinePicture(p, line, pen, x, y)) return;
     if (!fits) {
       p.save();
       p.setClipRect(r, Qt::IntersectClip);

@@ -1,9 +1,13 @@
 // Image attribute strings, image files (PNG, SVG for a PNG name, missing,
-// corrupt, unparsable SVG) and the tinted drawing of DrawImageString.
+// corrupt, unparsable SVG), the tinted drawing of DrawImageString and
+// single-line labels drawn from their cached pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
+#include <algorithm>
+#include <cstdlib>
 
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/CRenderEngine.h"
@@ -127,6 +131,86 @@ TEST_F(ImageFileTest, FlagFillsTheAlphaWithTheColourAtTheBrightness) {
 
   const QImage unflagged = Draw("disc.svg", 0x0000FF, 128, false);
   EXPECT_EQ(QColor::fromRgba(unflagged.pixel(20, 20)), QColor(255, 255, 255));
+}
+
+// A key label is drawn from a picture of it made once per text, font,
+// colour and scale; it must look as the glyphs drawn in place do, apart from
+// rounding at the glyph edges, in every script and at both DPIs, and a
+// second draw (from the kept picture) must equal the first.
+TEST(LabelPictureTest, LabelsFromPicturesMatchTheGlyphsDrawnInPlace) {
+  const struct {
+    const char* name;
+    const char* text;
+  } labels[] = {{"latin", "Esc"}, {"chinese", "\u5927\u5199\u9501"},
+                {"thai", "\u0e1b\u0e38\u0e48\u0e21"}, {"odd width", "Backspace"}};
+  const DWORD colors[] = {0xFFD0D4DC, 0xFF40FF80};
+  const QColor background(0x2A, 0x2E, 0x36);
+  const RECT rc{3, 2, 78, 30};
+  const UINT style = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+  for (const double scale : {1.0, 1.5}) {
+    for (const auto& label : labels) {
+      for (const DWORD color : colors) {
+        SCOPED_TRACE(std::string(label.name) + " at scale " + std::to_string(scale) + " colour " +
+                     std::to_string(color));
+        const auto canvas = [&] {
+          QImage image(static_cast<int>(90 * scale), static_cast<int>(40 * scale),
+                       QImage::Format_ARGB32_Premultiplied);
+          image.fill(background);
+          return image;
+        };
+        const auto ours = [&] {
+          QImage image = canvas();
+          QPainter painter(&image);
+          painter.scale(scale, scale);
+          UIPaintContext context{&painter, nullptr, scale, rc};
+          CRenderEngine::DrawText(&context, nullptr, rc, label.text, color, -1, style);
+          return image;
+        };
+        QImage glyphs = canvas();
+        {
+          QPainter painter(&glyphs);
+          painter.scale(scale, scale);
+          const QFont font = CRenderEngine::GetFont(nullptr, -1);
+          QStaticText text(QString::fromUtf8(label.text));
+          text.setTextFormat(Qt::PlainText);
+          text.prepare(painter.transform(), font);
+          painter.setFont(font);
+          painter.setPen(CRenderEngine::FromArgb(color));
+          const double x = rc.left + (rc.right - rc.left - text.size().width()) / 2;
+          const double y = rc.top + (rc.bottom - rc.top - text.size().height()) / 2;
+          painter.drawStaticText(QPointF(x, y), text);
+        }
+        const QImage first = ours();
+        const QImage second = ours();
+        EXPECT_TRUE(first == second);
+        // Glyph edges may round differently (text blended onto an opaque
+        // background may be gamma-corrected, a picture cannot be); a glyph in
+        // another place or shape shows as ink where the other has none.
+        int worst = 0;
+        int inked = 0;
+        int misplaced = 0;
+        const auto ink = [&](QRgb pixel) {
+          return std::max({std::abs(qRed(pixel) - background.red()),
+                           std::abs(qGreen(pixel) - background.green()),
+                           std::abs(qBlue(pixel) - background.blue())});
+        };
+        for (int y = 0; y < glyphs.height(); ++y) {
+          for (int x = 0; x < glyphs.width(); ++x) {
+            const QRgb want = glyphs.pixel(x, y);
+            const QRgb got = first.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(want) - qRed(got)),
+                              std::abs(qGreen(want) - qGreen(got)),
+                              std::abs(qBlue(want) - qBlue(got))});
+            inked += ink(want) > 0;
+            misplaced += (ink(want) > 64 && ink(got) < 24) || (ink(got) > 64 && ink(want) < 24);
+          }
+        }
+        EXPECT_GT(inked, 20);  // the glyphs were there to compare
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_LE(worst, 40);
+      }
+    }
+  }
 }
 
 }  // namespace
