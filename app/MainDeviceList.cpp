@@ -15,6 +15,7 @@
 #include "dui/core/CDialogBuilder.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/PreviewClock.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
@@ -767,6 +768,8 @@ void CMainWnd::SetControlLightOnAllDevices() {
 
 void CMainWnd::SetPointerOverWindowOnAllDevices() {
   SetFlagOnLightPages(&CQuillmarUSBDevice::SetPointerOverWindow, m_nPointer.load());
+  // A preview looked at again gets its frames at once, not at the idle pace.
+  if (m_nPointer.load() != 0) PreviewClock::Wake();
 }
 
 void CMainWnd::SetStatusPollPausedOnAllDevices(int paused) {

@@ -160,6 +160,9 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   void SetMatchEntry(const DeviceMatchEntry& entry);
   DeviceMatchEntry GetMatchEntry() const { return matchEntry; }
   DuiLib::CControlUI* GetSelectPanel() const { return selectPanel; }
+  // Whether PushLightFrame sends frames to the device itself (not only to
+  // the page's buttons), so the preview clock must push every frame.
+  virtual bool StreamsLightFrames() const { return false; }
   // Every key button below the select panel, listed once per panel: the
   // preview checks them for a changed light on every frame.
   const std::vector<DuiLib::CDeviceKeyButtonUI*>& GetPreviewButtons();

@@ -6,6 +6,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/DeviceOptionTimers.h"
+#include "panels/PreviewClock.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/message/MessageQueue.h"
@@ -54,6 +55,7 @@ constexpr int kLinkCheckMs = 3000;
 CDeviceOptionUI::CDeviceOptionUI() = default;
 
 CDeviceOptionUI::~CDeviceOptionUI() {
+  PreviewClock::Leave(this);
   if (CPaintManagerUI* manager = GetManager()) manager->KillTimer(this);
 }
 
@@ -214,13 +216,12 @@ void CDeviceOptionUI::SendLinkSwitched(int state) {
 }
 
 void CDeviceOptionUI::OnTimer(UINT id) {
-  // The preview timer repeats on its own; every other timer fires once and
-  // arms itself again where it repeats.
-  if (id != TIMER_PUSH_LIGHT_FRAME) Kill(id);
-  if (m_pDevice == nullptr) {
-    Kill(id);
+  if (id == PreviewClock::kTimerId) {
+    PreviewClock::Tick();  // repeats; it carries every item's preview
     return;
   }
+  Kill(id);
+  if (m_pDevice == nullptr) return;
   switch (id) {
     case TIMER_PUSH_LIGHT_FRAME:
       OnPreviewTimer();
@@ -248,27 +249,26 @@ void CDeviceOptionUI::OnTimer(UINT id) {
   }
 }
 
-void CDeviceOptionUI::ArmPreview(UINT ms) {
-  if (m_previewMs == ms) return;
-  m_previewMs = ms;
-  Arm(TIMER_PUSH_LIGHT_FRAME, ms);
-}
-
 void CDeviceOptionUI::OnPreviewTimer() {
-  // The push hands the frame to the page's key buttons without repainting;
-  // the shown page then repaints only the keys whose light changed, not the
-  // whole picture a hundred times a second.
-  m_pDevice->PushLightFrame();
+  if (m_pDevice == nullptr) {
+    PreviewClock::Leave(this);
+    return;
+  }
+  // Frames go to the page's key buttons only while someone can see them;
+  // a device that is streamed to gets every frame. The shown page then
+  // repaints only the keys whose light changed.
   m_pPreview = m_pDevice->GetSelectPanel();
-  if (m_pPreview != nullptr && m_pDevice->IsPointerOverWindow() && IsDeviceSelected() &&
-      m_pPreview->IsVisible())
-    CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
-  // A closed transport ends the preview until the next connect.
+  const bool shown = m_pPreview != nullptr && m_pDevice->IsPointerOverWindow() &&
+                     IsDeviceSelected() && m_pPreview->IsVisible();
+  m_bWantsFrames = shown || m_pDevice->StreamsLightFrames();
+  if (m_bWantsFrames) m_pDevice->PushLightFrame();
+  if (shown) CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
+  // The next frames come from the shared clock; a closed transport ends
+  // the preview until the next connect.
   if (TransportOpen()) {
-    ArmPreview(InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);
+    PreviewClock::Join(this, InReceiverMode() ? kReceiverPreviewMs : kCablePreviewMs);
   } else {
-    Kill(TIMER_PUSH_LIGHT_FRAME);
-    m_previewMs = 0;
+    PreviewClock::Leave(this);
   }
 }
 
@@ -285,8 +285,7 @@ void CDeviceOptionUI::OnConnectTimer() {
     SendLinkSwitched(1);
   }
   m_pDevice->OnDeviceConnected();
-  m_previewMs = 0;
-  ArmPreview(kFirstPreviewMs);
+  Arm(TIMER_PUSH_LIGHT_FRAME, kFirstPreviewMs);
   if (m_pDevice->GetHasPowerStatus() && TransportOpen()) Arm(TIMER_READ_STATUS, kFirstStatusMs);
   if (InReceiverMode()) StartLinkCheckTimer(kFirstLinkCheckMs);
 }

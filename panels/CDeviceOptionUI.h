@@ -8,6 +8,7 @@ class CQuillmarUSBDevice;
 namespace DuiLib {
 
 class COptionUI;
+class PreviewClock;
 
 // One device kind's item in the device bar: its icon option (bound to the
 // kind's page and battery strip), its name and the light-synchronisation
@@ -51,6 +52,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   void StartLinkCheckTimer(int ms);
   // Delay of the first link check after a connect or a switch to the receiver.
   static constexpr int kFirstLinkCheckMs = 2000;
+  // Whether its last preview frame was looked at or streamed to the device.
+  bool WantsFrames() const { return m_bWantsFrames; }
 
   // The four images of "device_select" (normal, selected, synchro normal,
   // synchro selected) as last chosen by SetDeviceType.
@@ -60,6 +63,7 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   const CDuiString& GetSynchroSelectedImage() const { return m_sSynchroSelectedImage; }
 
  protected:
+  friend class PreviewClock;
   void OnTimer(UINT id);
   void OnPreviewTimer();
   void OnConnectTimer();
@@ -76,8 +80,6 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   void SendLinkSwitched(int state);
   void Arm(UINT id, UINT ms);
   void Kill(UINT id);
-  // Arms the repeating preview timer unless it already runs with that period.
-  void ArmPreview(UINT ms);
 
   CQuillmarUSBDevice* m_pDevice = nullptr;
   CControlUI* m_pPreview = nullptr;
@@ -93,7 +95,7 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   CDuiString m_sPowerTabName;
   int m_nPowerTabIndex = -1;
   bool m_bVisible = true;
-  UINT m_previewMs = 0;  // the preview timer's period; 0 while it is not armed
+  bool m_bWantsFrames = true;  // as its last preview frame found
 };
 
 }  // namespace DuiLib

@@ -50,6 +50,8 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   // The frame's LED reports; first, endpoints the sound server added since
   // arrival are taken (the connected headset is served here every frame).
   void PushLightFrame() override;
+  // Its LED frames and the sound-device check ride on every frame.
+  bool StreamsLightFrames() const override { return true; }
   void OnDeviceConnected() override;
   int LoadProfile() override;
   void RefreshPage() override;

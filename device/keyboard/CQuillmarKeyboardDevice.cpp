@@ -261,6 +261,10 @@ void CQuillmarKeyboardDevice::ResyncFromDevice() {
   RefreshPage();
 }
 
+bool CQuillmarKeyboardDevice::StreamsLightFrames() const {
+  return controlLight.load() != 0 && KeyboardModeStreams(parameterState.mode);
+}
+
 void CQuillmarKeyboardDevice::PushLightFrame() {
   std::array<uint8_t, kKeyCount> leds;
   leds.fill(kNoLed);

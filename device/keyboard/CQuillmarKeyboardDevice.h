@@ -42,6 +42,7 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   void InitPage() override;
   int ApplyProfile() override;
   void PushLightFrame() override;
+  bool StreamsLightFrames() const override;
   void OnDeviceConnected() override;
   void ResyncFromDevice() override;
   void ReadDeviceStatus() override;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kMusicMode = 29;
-constexpr uint8_t kHostColourMode = 30;
 constexpr int kLightFunctionTab = 1;
 
 uint8_t Scaled(uint8_t value, uint8_t level) { return static_cast<uint8_t>(value * level >> 8); }
@@ -56,7 +54,7 @@ void PushKeyboardLightFrame(const LedFrame& frame, const LightButtons& lightButt
       button->SetLightColor(0, 0, true);
     }
   }
-  if (state.mode != kMusicMode && state.mode != kHostColourMode) return;
+  if (!KeyboardModeStreams(state.mode)) return;
   uint8_t buffer[kKeyboardFrameBytes];
   const size_t length = BuildKeyboardStreamFrame(frame, state, buffer);
   sender.Offer(buffer, length);

@@ -35,6 +35,9 @@ struct KeyboardFrameState {
   std::span<const uint8_t> keyLedMap;  // LED i -> device LED slot; 170 or more: none
 };
 
+// Modes 29 (music) and 30 (host colours) stream every frame to the keyboard.
+constexpr bool KeyboardModeStreams(uint8_t mode) { return mode == 29 || mode == 30; }
+
 inline constexpr size_t kKeyboardFrameBytes = 512;
 inline constexpr uint8_t kKeyboardMaxStreamLeds = 170;
 

@@ -20,6 +20,7 @@
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/window/CQtWindowHost.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/PreviewClock.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimDevice.h"
 #include "sim/SimulatedDevices.h"
@@ -314,12 +315,14 @@ TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
   EXPECT_TRUE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
   clock->Advance(500);
   EXPECT_FALSE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
-  EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
+  EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));  // the first frame in 5 ms
   EXPECT_FALSE(manager.HasTimer(item, TIMER_READ_STATUS));
   EXPECT_FALSE(manager.HasTimer(item, TIMER_LINK_STATUS));
+  // Then every 10 ms on the shared preview clock, which rides on its only member.
   for (int i = 0; i < 5; ++i) {
     clock->Advance(10);
-    EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
+    EXPECT_TRUE(PreviewClock::IsMember(item));
+    EXPECT_TRUE(manager.HasTimer(item, PreviewClock::kTimerId));
   }
   EXPECT_FALSE(trace.Contains("2.4gcesvdfherhue"));
   EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
@@ -362,17 +365,18 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
   for (int frame = 0; frame < 60 && onScreen().hsvSaturation() < 60; ++frame) step();
   EXPECT_GE(onScreen().hsvSaturation(), 60) << "the key keeps its unlit look";
 
-  // Pointer away: the frames go on, the screen keeps its last picture.
+  // Pointer away: the keys get no frames and the screen keeps its last picture.
   page->SetPointerOverWindow(0);
   step();
   const QColor held = onScreen();
   const uint32_t light = key->GetLightColor();
-  for (int frame = 0; frame < 60 && key->GetLightColor() == light; ++frame) step();
-  ASSERT_NE(key->GetLightColor(), light);
+  for (int frame = 0; frame < 30; ++frame) step();
+  EXPECT_EQ(key->GetLightColor(), light);
   EXPECT_EQ(onScreen(), held);
 
+  // Back: the idle clock looks in within 100 ms.
   page->SetPointerOverWindow(1);
-  step();
+  for (int frame = 0; frame < 11 && onScreen() == held; ++frame) step();
   EXPECT_NE(onScreen(), held);
 }
 

@@ -1,0 +1,115 @@
+#include "panels/PreviewClock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "dui/core/CPaintManagerUI.h"
+#include "panels/CDeviceOptionUI.h"
+
+namespace DuiLib {
+namespace {
+
+struct Member {
+  CDeviceOptionUI* item;
+  UINT periodMs;
+  uint64_t dueMs;  // on the clock's own time
+};
+
+struct ClockState {
+  std::vector<Member> members;
+  CDeviceOptionUI* host = nullptr;  // carries the timer
+  UINT armedMs = 0;
+  uint64_t nowMs = 0;
+};
+
+ClockState& State() {
+  static ClockState state;
+  return state;
+}
+
+void Arm(UINT periodMs) {
+  ClockState& state = State();
+  CPaintManagerUI* manager = state.host ? state.host->GetManager() : nullptr;
+  if (manager == nullptr || state.armedMs == periodMs) return;
+  state.armedMs = periodMs;
+  manager->SetTimer(state.host, PreviewClock::kTimerId, periodMs);
+}
+
+void Disarm() {
+  ClockState& state = State();
+  if (state.host != nullptr && state.host->GetManager() != nullptr)
+    state.host->GetManager()->KillTimer(state.host, PreviewClock::kTimerId);
+  state.host = nullptr;
+  state.armedMs = 0;
+}
+
+// The first member with a paint manager carries the timer.
+void Rehost() {
+  ClockState& state = State();
+  if (state.host != nullptr) return;
+  for (const Member& member : state.members) {
+    if (member.item->GetManager() != nullptr) {
+      state.host = member.item;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void PreviewClock::Join(CDeviceOptionUI* item, UINT periodMs) {
+  ClockState& state = State();
+  auto found = std::find_if(state.members.begin(), state.members.end(),
+                            [item](const Member& member) { return member.item == item; });
+  if (found == state.members.end()) {
+    state.members.push_back({item, periodMs, state.nowMs + periodMs});
+  } else if (found->periodMs != periodMs) {
+    found->periodMs = periodMs;
+    found->dueMs = state.nowMs + periodMs;
+  } else {
+    return;
+  }
+  Rehost();
+  Wake();
+}
+
+void PreviewClock::Leave(CDeviceOptionUI* item) {
+  ClockState& state = State();
+  std::erase_if(state.members, [item](const Member& member) { return member.item == item; });
+  if (state.host == item || state.members.empty()) {
+    Disarm();
+    Rehost();
+    if (state.host != nullptr) Arm(kTickMs);
+  }
+}
+
+bool PreviewClock::IsMember(const CDeviceOptionUI* item) {
+  const ClockState& state = State();
+  return std::any_of(state.members.begin(), state.members.end(),
+                     [item](const Member& member) { return member.item == item; });
+}
+
+void PreviewClock::Wake() { Arm(kTickMs); }
+
+void PreviewClock::Tick() {
+  ClockState& state = State();
+  state.nowMs += state.armedMs;
+  // A member may leave (or another join) inside its own frame: walk a copy
+  // and skip whoever is gone.
+  const std::vector<Member> due = state.members;
+  bool wanted = false;
+  for (const Member& member : due) {
+    auto current = std::find_if(state.members.begin(), state.members.end(),
+                                [&member](const Member& m) { return m.item == member.item; });
+    if (current == state.members.end()) continue;
+    if (current->dueMs <= state.nowMs) {
+      current->dueMs = state.nowMs + current->periodMs;
+      member.item->OnPreviewTimer();
+    }
+    if (IsMember(member.item) && member.item->WantsFrames()) wanted = true;
+  }
+  if (!state.members.empty()) Arm(wanted ? kTickMs : kIdleTickMs);
+}
+
+}  // namespace DuiLib
