@@ -26,6 +26,7 @@
 #include "sim/SimulatedDevices.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/ShellServices.h"
+#include "update/CUpdateInfoListItemUI.h"
 
 using namespace DuiLib;
 
@@ -82,6 +83,8 @@ bool InitSkinResources() {
                                                 CDeviceProfileUI::CreateControl);
   RegisterDevicePages();
   RegisterPanelControls();
+  CControlFactory::GetInstance()->RegistControl("CUpdateInfoListItemUI",
+                                                CreateUpdateInfoListItemUI);
   return true;
 }
 
