@@ -26,6 +26,8 @@
 #include "sim/SimulatedDevices.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/ShellServices.h"
+#include "update/CHttpClient.h"
+#include "update/CSetWnd.h"
 #include "update/CUpdateInfoListItemUI.h"
 
 using namespace DuiLib;
@@ -118,6 +120,8 @@ int RunProgram(int argc, char** argv) {
   // and source, or to the simulated chip.
   HeadsetSoundChip soundChip(0x0C76, 0x1630);
   auto window = std::make_unique<CMainWnd>();
+  window->m_makeSettingsWnd = [] { return std::make_unique<CSetWnd>(); };
+  window->m_getInstalledVersion = CHttpClient::GetInstalledVersion;
   // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU |
   // WS_MINIMIZEBOX
   if (!window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572)) {

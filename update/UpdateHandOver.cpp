@@ -108,7 +108,8 @@ int OpenVerifiedUpdater(const UpdateInfo& record) {
 
 }  // namespace
 
-HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop) {
+HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
+                                const std::function<void()>& onStarting) {
   if (record.deviceId == kApplicationPackage) return Reveal(record.localPath);
   const int fd = OpenVerifiedUpdater(record);
   if (fd < 0) return Reveal(record.localPath);
@@ -120,6 +121,9 @@ HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop)
   start.path = path;
   start.name = path.substr(slash + 1);
   start.workingFolder = slash == 0 ? "/" : path.substr(0, slash);
+  // Before the start: the updater may report at once, and its reports must
+  // find it marked as running.
+  if (onStarting) onStarting();
   auto process = platform::StartProcess(start);
   ::close(fd);
   if (!process) return HandOverResult::kUpdaterNotStarted;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "update/UpdateInfo.h"
 
 namespace platform {
@@ -19,5 +21,7 @@ enum class HandOverResult {
 // package. A firmware package runs only when it is an executable for this
 // machine whose SHA-256 the server gave and matched; it is started from the
 // descriptor that was checked, with no shell and no arguments, in its own
-// folder, and waited for. Anything else is shown, never run.
-HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop);
+// folder, and waited for (onStarting runs once it is verified, right before
+// its start). Anything else is shown, never run.
+HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
+                                const std::function<void()>& onStarting = {});

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (FILE* note = std::fopen("updater-ran.txt", "w")) {
+  if (FILE* note = std::fopen("updater-ran.txt", "a")) {
     std::fprintf(note, "%d %s\n", argc, argv[0]);
     std::fclose(note);
   }
@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && ::access("release", F_OK) != 0; ++i) ::usleep(10000);
     return 0;
   }
+  // Silent: ends without any report, as a broken updater would.
+  if (std::getenv("TQ580_TEST_UPDATER_SILENT") != nullptr) return 0;
   QCoreApplication app(argc, argv);
   QDBusConnection bus = QDBusConnection::sessionBus();
   for (const auto& [code, value] : {std::pair{4, 42}, std::pair{1, 0}}) {

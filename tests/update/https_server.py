@@ -9,6 +9,7 @@ proxy. Prints one JSON line with the ports, then:
            "body": "text", "size": n (body text repeated to n bytes),
            "send": m (only m body bytes go out), "then": "close" | "stall",
            "stall": true (no reply at all),
+           "file": path (the body is that file's bytes),
            "no_length": true (no Content-Length: the body ends with the connection)}
   stdout: one JSON line per request, written before the reply goes out:
           {"listener", "method", "path", "headers": [[name, value]], "body_hex"}
@@ -67,6 +68,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         text = route.get("body", "hello").encode()
         size = route.get("size")
         data = (text * (size // max(len(text), 1) + 1))[:size] if size is not None else text
+        if route.get("file"):
+            with open(route["file"], "rb") as served:
+                data = served.read()
         self.send_response(route.get("status", 200))
         names = set()
         for name, value in route.get("headers", []):
