@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "dui/window/LanguageChangedMessage.h"
 #include "platform/message/WindowMessages.h"
 
 // The program's window messages: private ids of its own threads and windows,
@@ -14,7 +15,6 @@ inline constexpr UINT UWM_HOOK_CONTROL_MSG = WM_USER + 30;
 inline constexpr UINT UWM_MENU_CLICK_MSG = WM_USER + 121;
 inline constexpr UINT UWM_DPI_NOTICE_MSG = WM_USER + 200;
 inline constexpr UINT UWM_SHOW_SETTING_PROGRESS_MSG = 0xC00;
-inline constexpr UINT UWM_LANGUAGE_CHANGED_MSG = 0xC11;
 inline constexpr UINT UWM_DEVICE_ARRIVED_MSG = 0xC12;
 inline constexpr UINT UWM_DEVICE_REMOVED_MSG = 0xC13;
 inline constexpr UINT UWM_DOWNLOAD_FINISHED_MSG = 0xC14;

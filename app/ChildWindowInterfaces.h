@@ -5,6 +5,7 @@
 
 #include "device/tables/DeviceVersionInfo.h"
 #include "dui/window/CWindowWnd.h"
+#include "panels/IColorPickerWnd.h"
 #include "storage/CMouseProfiledata.h"
 
 class CHidTransport;
@@ -22,17 +23,6 @@ class ISettingsWnd {
   virtual DuiLib::SIZE GetWindowSize() = 0;
   virtual void SetParentInfo(HWND parent, int languageIndex) = 0;
   virtual void SetDeviceVersionList(std::vector<DeviceVersionInfo> items) = 0;
-};
-
-class IColorPickerWnd {
- public:
-  virtual ~IColorPickerWnd() = default;
-  virtual DuiLib::CWindowWnd& Window() = 0;
-  virtual void SetDPI(int dpi) = 0;
-  virtual void SetColor(uint32_t argb) = 0;
-  virtual void Enable7Color(bool enable) = 0;
-  // The confirmed colour as 0x00RRGGBB.
-  virtual uint32_t GetColor() = 0;
 };
 
 // The selected mouse page, for its DPI stage colours.

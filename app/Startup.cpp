@@ -15,6 +15,7 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/render/FontResource.h"
 #include "dui/window/CQtWindowHost.h"
+#include "panels/CColorSelectWnd.h"
 #include "panels/RegisterPanels.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/desktop/Application.h"
@@ -122,6 +123,7 @@ int RunProgram(int argc, char** argv) {
   auto window = std::make_unique<CMainWnd>();
   window->m_makeSettingsWnd = [] { return std::make_unique<CSetWnd>(); };
   window->m_getInstalledVersion = CHttpClient::GetInstalledVersion;
+  window->m_makeColorPickerWnd = [] { return std::make_unique<CColorSelectWnd>(); };
   // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU |
   // WS_MINIMIZEBOX
   if (!window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572)) {

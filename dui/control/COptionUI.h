@@ -33,6 +33,11 @@ class COptionUI : public CButtonUI {
   }
   DWORD GetSelectedTextColor() const { return m_dwSelectedTextColor; }
   void SetSelectedTextColor(DWORD color) { m_dwSelectedTextColor = color; }
+  DWORD GetSelectedBkColor() const { return m_dwSelectedBkColor; }
+  void SetSelectedBkColor(DWORD color) {
+    m_dwSelectedBkColor = color;
+    Invalidate();
+  }
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   void PaintBkColor(HDC hDC) override;
   void PaintStatusImage(HDC hDC) override;

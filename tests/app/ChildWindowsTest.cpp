@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,7 +19,13 @@
 #include "device/mouse/MouseParameterBlock.h"
 #include "device/tables/DeviceKindTable.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/support/TempFolder.h"
 #include "platform/hid/SimulatedBus.h"
+#include "dui/control/CColorPaletteUI.h"
+#include "dui/layout/CTabLayoutUI.h"
+#include "dui/window/DefaultKeyEvent.h"
+#include "panels/CColorSelectWnd.h"
+#include "storage/TextConversions.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimDevice.h"
 #include "sim/SimMouse.h"
@@ -268,7 +275,7 @@ class MouseDpiColourTest : public testing::Test {
         [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
     clock.emplace();
     devices = std::make_unique<sim::SimulatedDevices>(
-        std::vector<sim::SimulatedKind>{sim::SimulatedKind::Mouse}, "");
+        std::vector<sim::SimulatedKind>{sim::SimulatedKind::Mouse}, simState.str());
     simMouse = dynamic_cast<sim::SimMouse*>(devices->Find(sim::SimulatedKind::Mouse));
     ASSERT_NE(simMouse, nullptr);
     window = std::make_unique<CMainWnd>();
@@ -317,6 +324,7 @@ class MouseDpiColourTest : public testing::Test {
   }
 
   testsupport::TraceCapture trace;
+  testsupport::TempFolder simState;  // what TQ580_SIM_STATE names in the program
   std::optional<testsupport::FakeClockScope> clock;
   std::unique_ptr<sim::SimulatedDevices> devices;
   sim::SimMouse* simMouse = nullptr;
@@ -375,6 +383,146 @@ TEST_F(MouseDpiColourTest, CancelLeavesTheDeviceAndConfirmWritesTheStageColour) 
   // A stage the mouse does not hold opens nothing.
   window->OpenDpiColorPicker(CQuillmarMouseDevice::kStages);
   EXPECT_EQ(picker.opened, 2);
+}
+
+// The same opener with the real colour dialog, driven by clicks inside its
+// modal loop, one step per posted message.
+class MouseDpiRealColourTest : public MouseDpiColourTest {
+ protected:
+  using Step = std::function<void(CColorSelectWnd&)>;
+
+  void SetUp() override {
+    MouseDpiColourTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directories(pickerData.path() / "user");
+    std::filesystem::copy_file(SourceFolder() + "DefaultData/color_option_info.config",
+                               pickerData.path() / "color_option_info.config");
+    window->m_makeColorPickerWnd = [this] {
+      auto made = std::make_unique<CColorSelectWnd>(
+          ColorOptionFile(pickerData.str() + "user/", pickerData.str()));
+      dialog = made.get();
+      ++opened;
+      return made;
+    };
+    platform::WindowDescription description;
+    description.className = "ColourScript";
+    driver = platform::CreateWindowHandle(description, [this](HWND hwnd, UINT msg, WPARAM, LPARAM) {
+      if (msg != WM_USER) return LRESULT{0};
+      // Waits for the dialog to be open and loaded ("windowinit" leaves no slot selected).
+      const bool loaded = dialog && IsWindow(dialog->GetHWND()) && dialog->IsWindowVisible() &&
+                          dialog->GetSelectedSlot() == -1;
+      if (next == 0 && !loaded) {
+        ::PostMessage(hwnd, WM_USER, 0, 0);
+      } else if (next < steps.size() && dialog && IsWindow(dialog->GetHWND())) {
+        steps[next++](*dialog);
+        ::PostMessage(hwnd, WM_USER, 0, 0);
+      }
+      return LRESULT{0};
+    });
+  }
+  void TearDown() override {
+    if (driver) ::DestroyWindow(driver);
+    MouseDpiColourTest::TearDown();
+  }
+
+  // Opens the dialog by a click on the stage's swatch and plays the steps.
+  void ClickSwatch(int stage, std::vector<Step> script) {
+    steps = std::move(script);
+    next = 0;
+    dialog = nullptr;
+    ::PostMessage(driver, WM_USER, 0, 0);
+    CPaintManagerUI& pm = window->GetPaintManager();
+    CControlUI* swatch = pm.FindControl("DPI_color_option_" + std::to_string(stage));
+    ASSERT_NE(swatch, nullptr);
+    // The user first shows the page's DPI tab.
+    for (CControlUI* c = swatch; c->GetParent(); c = c->GetParent())
+      if (auto* tab = static_cast<CTabLayoutUI*>(c->GetParent()->GetInterface("TabLayout")))
+        tab->SelectItem(c);
+    pm.InjectClick(swatch);
+    platform::ProcessPendingMessages();
+    EXPECT_EQ(next, steps.size()) << "steps played";
+  }
+  static Step ClickOn(const char* name) {
+    return [name](CColorSelectWnd& d) {
+      d.GetPaintManager().InjectClick(d.GetPaintManager().FindControl(name));
+    };
+  }
+  Step PickAt(int x, int y) {
+    return [this, x, y](CColorSelectWnd& d) {
+      auto* pallet = static_cast<CColorPaletteUI*>(d.GetPaintManager().FindControl("Pallet"));
+      const RECT r = pallet->GetPos();
+      d.GetPaintManager().InjectButtonDown({r.left + x, r.top + y});
+      d.GetPaintManager().InjectButtonUp({r.left + x, r.top + y});
+      picked = pallet->GetSelectColor();
+    };
+  }
+  std::vector<uint8_t> StateBlock() const {
+    // The mouse's state file is the one with parameter blocks.
+    std::string raw;
+    for (const auto& entry : std::filesystem::directory_iterator(simState.path())) {
+      const Json::Value state = JsonFileHelper::ReadJsonFile(entry.path().string());
+      if (state.isMember("ParameterBlocks")) raw = state["ParameterBlocks"][0]["Raw"].asString();
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoi(raw.substr(i, 2), nullptr, 16)));
+    return bytes;
+  }
+
+  testsupport::TempFolder pickerData;
+  CColorSelectWnd* dialog = nullptr;
+  int opened = 0;
+  HWND driver = nullptr;
+  std::vector<Step> steps;
+  size_t next = 0;
+  uint32_t picked = 0;
+};
+
+TEST_F(MouseDpiRealColourTest, PaletteSlotAndConfirmByClicksWriteStageTwo) {
+  constexpr int kStage = 2;
+  constexpr size_t kColour = MBP_STAGES + kStage * sizeof(DpiStage) + offsetof(DpiStage, red);
+  const std::vector<uint8_t> before = simMouse->ParameterSlot(0);
+  const std::string profileBefore = ProfileText();
+  const uint32_t swatch = page->GetDpiStageColour(kStage);
+
+  // Cancel and Escape, after changing the colour, change nothing on the mouse.
+  ClickSwatch(kStage, {ClickOn("collect_color_option_1"), PickAt(200, 40), ClickOn("laterbtn")});
+  EXPECT_EQ(opened, 1);
+  ClickSwatch(kStage, {PickAt(20, 150), [](CColorSelectWnd& d) {
+                         d.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                       }});
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(simMouse->ParameterSlot(0), before);
+  EXPECT_EQ(ProfileText(), profileBefore);
+  EXPECT_EQ(page->GetDpiStageColour(kStage), swatch);
+
+  ClickSwatch(kStage, {ClickOn("collect_color_option_4"), PickAt(120, 60), ClickOn("okbtn")});
+  EXPECT_EQ(opened, 3);
+  ASSERT_NE(picked, swatch);
+  const uint8_t red = picked >> 16 & 0xFF, green = picked >> 8 & 0xFF, blue = picked & 0xFF;
+  EXPECT_EQ(page->GetDpiStageColour(kStage), picked);
+  const std::vector<uint8_t> after = simMouse->ParameterSlot(0);
+  ASSERT_EQ(after.size(), kMouseParameterBlockSize);
+  EXPECT_EQ(after[kColour], red);
+  EXPECT_EQ(after[kColour + 1], green);
+  EXPECT_EQ(after[kColour + 2], blue);
+  for (size_t i = 0; i < kMouseParameterBlockSize; ++i) {
+    if (i < kColour || i > kColour + 2) {
+      EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(StateBlock(), after);
+  const Json::Value saved =
+      JsonFileHelper::ReadJsonFile(page->GetProfilePath())["Device"][0]["DPIStages"]
+                                                                   ["StageDPIs"][kStage];
+  EXPECT_EQ(saved["StageColorR"].asInt(), red);
+  EXPECT_EQ(saved["StageColorG"].asInt(), green);
+  EXPECT_EQ(saved["StageColorB"].asInt(), blue);
+  // The slot keeps the confirmed colour for the next opening.
+  const Json::Value memory =
+      JsonFileHelper::ReadJsonFile(pickerData.str() + "user/color_option_info.config");
+  EXPECT_EQ(memory["coloroptioninfo"]["palletDialogcollectcoloroption"][4]["color"].asString(),
+            FormatHex8(picked));
 }
 
 TEST(WorkToolReportTest, KindRowsAndZerosAfter) {
