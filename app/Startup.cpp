@@ -19,7 +19,9 @@
 #include "panels/RegisterPanels.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/desktop/Application.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/paths/DataFolders.h"
 #include "platform/message/Broadcast.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"
@@ -108,6 +110,12 @@ int RunProgram(int argc, char** argv) {
     BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, activate, 0, 1);
     return 0;
   }
+  // Temporary files a killed run left behind are never the live file; only
+  // now, with the single-instance claim held, is no other run writing them.
+  if (const std::string data = platform::GetUserDataFolder(); !data.empty()) {
+    platform::RemoveAbandonedTemporaries(data, 2);
+  }
+  platform::RemoveAbandonedTemporaries(platform::SettingsStore::DefaultFile().parent_path(), 0);
   if (!InitSkinResources()) return 2;
   // What the profile storage asks of the shell.
   SetShellSettingsStore(&platform::SettingsStore::Default());

@@ -112,7 +112,19 @@ bool CQuillmarUSBDevice::SetUpLightPanel() {
 void CQuillmarUSBDevice::SetProfilePaths(CBasicProfiledata& profile) const {
   const CDuiString folder = GetUserDataFolder();
   profile.SetDefaultProfilePath(GetDefaultProfilePath());
-  profile.SetUserProfilePath(folder + profileName + ".Json");
+  if (profileName.IsEmpty() || folder.IsEmpty()) {
+    // No list entry names a file: settings live in memory until one does.
+    if (!profile.GetUserProfilePath().IsEmpty() || !memoryOnlyTraced_) {
+      DebugOutput(std::string(kindName.str()) +
+                  ": no stored profile list names a profile; settings are kept in memory and "
+                  "not saved\n");
+      memoryOnlyTraced_ = true;
+    }
+    profile.ClearUserProfilePath();
+  } else {
+    memoryOnlyTraced_ = false;
+    profile.SetUserProfilePath(folder + profileName + ".Json");
+  }
   profile.SetCustomLightListPath(folder + lightConfigName + ".config");
 }
 

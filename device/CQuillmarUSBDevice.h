@@ -289,6 +289,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   DuiLib::CDuiString pageXml;
   HWND mainWindow = nullptr;
   DuiLib::CDuiString profileName;
+  // The memory-only state (no profile named) was traced.
+  mutable bool memoryOnlyTraced_ = false;
   DuiLib::CDuiString lightConfigName;
   DuiLib::CDuiString kindName;
   int deviceType = 0;

@@ -17,32 +17,28 @@ namespace {
 
 void Trace(const std::string& text) { DebugOutput(std::string_view(text)); }
 
-// A profile document as read, and whether the file held something that is
-// not one (text that is not JSON, a root that is no object, a "Device" that
-// is no array), which must be kept before the file is rewritten.
-struct ProfileDocument {
-  Json::Value root;
-  bool unreadable = false;
-};
-
-// skipDevice: the position of "Device" the caller replaces, read as null.
-ProfileDocument ReadProfileDocument(const CDuiString& path,
-                                    std::optional<int> skipDevice = std::nullopt) {
-  const std::string text = JsonFileHelper::ReadFileText(path);
-  if (text.empty()) {
-    Trace(path.str() + "\n");
-    return {};
+// A profile document as read (Missing, Parsed or Damaged); a "Device" that is
+// no array or, when slot is given, a slot that holds something other than an
+// entry makes a parsed file damaged too. skipDevice: the position of "Device"
+// the caller replaces, read as null.
+StoredDocument ReadProfileDocument(const CDuiString& path, std::optional<int> skipDevice,
+                                   std::optional<int> slot) {
+  std::optional<JsonSkip> skip;
+  if (skipDevice) skip = JsonSkip{"Device", static_cast<Json::ArrayIndex>(*skipDevice)};
+  StoredDocument document = ReadStoredDocument(path, skip ? &*skip : nullptr);
+  if (document.state != StoredDocument::State::Parsed) return document;
+  const Json::Value& device = JsonMember(document.root, "Device");
+  if (!device.isNull() && !device.isArray()) {
+    document.state = StoredDocument::State::Damaged;
+    document.reason = "\"Device\" is not an array";
+  } else if (slot) {
+    const Json::Value& entry = JsonItem(device, *slot);
+    if (!entry.isNull() && !entry.isObject()) {
+      document.state = StoredDocument::State::Damaged;
+      document.reason = "device entry " + std::to_string(*slot) + " is not an object";
+    }
   }
-  std::optional<Json::Value> parsed =
-      skipDevice
-          ? ParseJsonTextSkipping(text, {"Device", static_cast<Json::ArrayIndex>(*skipDevice)})
-          : ParseJsonText(text);
-  if (!parsed || !parsed->isObject()) {
-    return {Json::Value(), true};
-  }
-  const Json::Value& device = JsonMember(*parsed, "Device");
-  const bool badDevice = !device.isNull() && !device.isArray();
-  return {std::move(*parsed), badDevice};
+  return document;
 }
 
 Json::Value& DeviceSlot(Json::Value& document, int deviceIndex) {
@@ -98,9 +94,16 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
   if (!DeviceIndexValid()) {
     return EINVAL;
   }
-  ProfileDocument document = ReadProfileDocument(path, m_DeviceIndex);
-  if (document.unreadable) {
-    KeepBadCopy(path);
+  // No file to write: the entry lives in memory (traced when that began).
+  if (path.IsEmpty() || path == blockedPath_) {
+    return kNotStored;
+  }
+  StoredDocument document = ReadProfileDocument(path, m_DeviceIndex, std::nullopt);
+  if (document.Damaged()) {
+    if (!KeepBadCopy(path, document.reason)) {
+      return EACCES;
+    }
+    if (document.root.isNull()) document.root = Json::Value(Json::objectValue);
   }
   Json::Value& slot = DeviceSlot(document.root, m_DeviceIndex);
   // Our own entries are lent to the document for the write instead of being
@@ -135,6 +138,8 @@ void CBasicProfiledata::SetUserProfilePath(const CDuiString& path) {
   }
 }
 
+void CBasicProfiledata::ClearUserProfilePath() { m_UserProfilePath = CDuiString(); }
+
 void CBasicProfiledata::SetDefaultProfilePath(const CDuiString& path) {
   if (!path.IsEmpty()) {
     m_DefaultProfilePath = path;
@@ -153,18 +158,40 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
   if (!DeviceIndexValid()) {
     return Json::Value();
   }
-  ProfileDocument document = ReadProfileDocument(path);
-  if (JsonItem(JsonMember(document.root, "Device"), m_DeviceIndex).isObject()) {
-    return std::move(document.root["Device"][static_cast<Json::ArrayIndex>(m_DeviceIndex)]);
+  StoredDocument document;
+  if (!path.IsEmpty()) {
+    document = ReadProfileDocument(path, std::nullopt, m_DeviceIndex);
+    if (document.state == StoredDocument::State::Parsed) {
+      Json::Value& slot = document.root["Device"];
+      if (JsonItem(slot, m_DeviceIndex).isObject()) {
+        if (path == blockedPath_) blockedPath_.Empty();
+        return std::move(slot[static_cast<Json::ArrayIndex>(m_DeviceIndex)]);
+      }
+    }
   }
-  if (document.unreadable) {
-    KeepBadCopy(path);
+  bool writable = !path.IsEmpty();
+  if (document.Damaged()) {
+    writable = KeepBadCopy(path, document.reason);
+    // Keep what was readable of a file whose "Device" alone was wrong.
+    if (!document.root.isObject()) document.root = Json::Value(Json::objectValue);
   }
   const Json::Value templateDocument = JsonFileHelper::ReadJsonFile(m_DefaultProfilePath);
   Json::Value entry = JsonItem(JsonMember(templateDocument, "Device"), m_DeviceIndex);
   if (!entry.isObject()) {
     entry = Json::Value();
   }
+  if (path.IsEmpty()) {
+    return entry;
+  }
+  if (!writable) {
+    Trace("profile " + path.str() + ": the template's settings are used in memory and not saved\n");
+    blockedPath_ = path;
+    return entry;
+  }
+  if (path == blockedPath_) blockedPath_.Empty();
+  // A device slot that held something other than an entry is replaced.
+  Json::Value& device = WritableMember(document.root, "Device");
+  if (!device.isArray()) device = Json::Value(Json::arrayValue);
   DeviceSlot(document.root, m_DeviceIndex) = entry;
   WriteFile(document.root, path);
   return entry;

@@ -23,8 +23,13 @@ class CBasicProfiledata {
   CBasicProfiledata();
   virtual ~CBasicProfiledata();
 
-  // The entry to m_UserProfilePath; 0 on success, nonzero when the file could
-  // not be written (the entry in memory keeps the change).
+  // What a save returns when the entry has no file to go to: no profile path
+  // (no list entry names one), or a damaged file that could not be kept
+  // aside. The entry then lives in memory only; that was traced once.
+  static constexpr int kNotStored = -1;
+
+  // The entry to m_UserProfilePath; 0 on success, kNotStored, or an errno
+  // when the file could not be written (the entry in memory keeps the change).
   virtual int SaveEntry();
   // Puts the entry at the device's position of the file's "Device", keeping
   // every other member of the file.
@@ -33,6 +38,8 @@ class CBasicProfiledata {
   virtual int WriteFile(const Json::Value& document, const DuiLib::CDuiString& path);
 
   void SetUserProfilePath(const DuiLib::CDuiString& path);  // empty: ignored
+  // No file for the entry: loads take the template, saves write nothing.
+  void ClearUserProfilePath();
   DuiLib::CDuiString GetUserProfilePath() const { return m_UserProfilePath; }
   void SetDefaultProfilePath(const DuiLib::CDuiString& path);  // empty: ignored
   DuiLib::CDuiString GetDefaultProfilePath() const { return m_DefaultProfilePath; }
@@ -40,9 +47,11 @@ class CBasicProfiledata {
   DuiLib::CDuiString GetCustomLightListPath() const { return m_CustomLightListPath; }
   void SetDeviceIndex(int index) { m_DeviceIndex = index; }
 
-  // Loads the device's entry of the file at path. A file without one (missing,
-  // not JSON, or of the wrong shape) gets the template's entry and is written
-  // back; a file that held something unreadable is first kept as <path>.bad.
+  // Loads the device's entry of the file at path. A file without one gets
+  // the template's entry and is written back; a file that exists but could
+  // not be read or used is first kept aside (KeepBadCopy), and when that
+  // fails it is left alone and the entry lives in memory. An empty path
+  // gives the template's entry and writes nothing.
   // The loaders return the loaded value (valid until the next load).
   const Json::Value& LoadEntry(const DuiLib::CDuiString& path);
 
@@ -83,6 +92,8 @@ class CBasicProfiledata {
   bool DeviceIndexValid() const;
   Json::Value LoadEntryFrom(const DuiLib::CDuiString& path);
 
+  // A damaged profile file that could not be kept aside: never written.
+  DuiLib::CDuiString blockedPath_;
   // Folder of the custom light list last loaded, where its effect files lie.
   std::string lightListFolder_;
 };

@@ -58,7 +58,8 @@ void CDeviceProfileUI::SetFolders(const CDuiString& profileFolder,
 void CDeviceProfileUI::InitProfiles() {
   const int language = GetLanguageIndex();
   const ProfileListFile file = ListFile();
-  m_ProfileList = file.LoadForStart(language);
+  bool stored = false;
+  m_ProfileList = file.LoadForStart(language, &stored);
   CComboUI* combo = ProfileCombo();
   if (!combo) return;
   combo->RemoveAll();
@@ -74,9 +75,9 @@ void CDeviceProfileUI::InitProfiles() {
         name = wanted;
         changed = true;
       }
-      if (const std::optional<std::string> id = ProfileListFile::SafeId(entry)) {
-        file.SetProfileName(*id, wanted);
-      }
+      // A list that is not stored names no profile file to touch.
+      const std::optional<std::string> id = ProfileListFile::SafeId(entry);
+      if (id && stored) file.SetProfileName(*id, wanted);
     }
     AppendItem(name);
   }
@@ -86,7 +87,7 @@ void CDeviceProfileUI::InitProfiles() {
     m_ProfileList["profilename"] = selectedName;
     changed = true;
   }
-  if (changed) file.Write(m_ProfileList);
+  if (changed && stored) file.Write(m_ProfileList);
   SelectProfile(selected, false);
   ApplyPageTabVisibility();
 }

@@ -63,49 +63,6 @@ StampFields OneMillisecondLater(const StampFields& fields) {
           0};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const int openError = fd < 0 ? errno : 0;
-  char line[64];
-  std::snprintf(line, sizeof line, "readjsonFile 错误吗：：%d\n", openError);
-  DebugOutput(std::string_view(line));
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  std::string text;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    if (static_cast<unsigned long long>(info.st_size) > JsonFileHelper::kMaxFileSize) {
-      DebugOutput(std::string_view("readjsonFile: " + path + " is larger than the limit\n"));
-      ::close(fd);
-      return std::nullopt;
-    }
-    text.reserve(static_cast<size_t>(info.st_size));
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) {
-      break;
-    }
-    if (text.size() + static_cast<size_t>(got) > JsonFileHelper::kMaxFileSize) {
-      DebugOutput(std::string_view("readjsonFile: " + path + " is larger than the limit\n"));
-      ::close(fd);
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
 }  // namespace
 
 std::string JsonFileHelper::MakeTimeStamp() {
@@ -137,16 +94,32 @@ std::string JsonFileHelper::MakeFreeTimeStamp(const CDuiString& folder,
   }
 }
 
+platform::FileReadResult JsonFileHelper::ReadFile(const CDuiString& path) {
+  platform::FileReadResult result = platform::ReadWholeFile(path.str(), kMaxFileSize);
+  const int openError = result.Read() || result.status == platform::FileReadResult::Status::TooLarge
+                            ? 0
+                            : result.error;
+  char line[64];
+  std::snprintf(line, sizeof line, "readjsonFile 错误吗：：%d\n", openError);
+  DebugOutput(std::string_view(line));
+  if (!result.Read() && !result.Missing()) {
+    DebugOutput(std::string_view("readjsonFile: " + path.str() + " is " +
+                                 platform::DescribeReadFailure(result, kMaxFileSize) + "\n"));
+  }
+  return result;
+}
+
 std::string JsonFileHelper::ReadFileText(const CDuiString& path) {
-  std::optional<std::string> text = ReadWholeFile(path.str());
-  if (!text) {
+  platform::FileReadResult result = ReadFile(path);
+  if (!result.Read()) {
     return std::string();
   }
-  const size_t zero = text->find('\0');
+  std::string text = std::move(result.bytes);
+  const size_t zero = text.find('\0');
   if (zero != std::string::npos) {
-    text->resize(zero);
+    text.resize(zero);
   }
-  return std::move(*text);
+  return text;
 }
 
 Json::Value JsonFileHelper::ReadJsonFile(const CDuiString& path) {

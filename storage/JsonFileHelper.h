@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dui/CDuiString.h"
+#include "platform/files/FileRead.h"
 
 // The JSON file utility every reader and writer of the program's files goes
 // through. It has no state; objects hold one as a member out of habit.
@@ -24,6 +25,8 @@ class JsonFileHelper {
   static std::string MakeFreeTimeStamp(const DuiLib::CDuiString& folder,
                                        std::string_view extension);
 
+  // The file's bytes, or why there are none (missing, unreadable, too large).
+  static platform::FileReadResult ReadFile(const DuiLib::CDuiString& path);
   // The file's bytes up to its first zero byte; empty when it is missing,
   // unreadable or larger than kMaxFileSize.
   static std::string ReadFileText(const DuiLib::CDuiString& path);

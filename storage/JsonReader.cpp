@@ -1,5 +1,7 @@
 #include "storage/JsonReader.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -25,6 +27,12 @@ class JsonTextParser {
       return std::nullopt;
     }
     return root;
+  }
+
+  // The line (from 1) where parsing stopped.
+  size_t StopLine() const {
+    const std::string_view read = text_.substr(0, std::min(pos_, text_.size()));
+    return 1 + static_cast<size_t>(std::count(read.begin(), read.end(), '\n'));
   }
 
  private:
@@ -399,6 +407,14 @@ std::optional<Json::Value> ParseJsonText(std::string_view text) {
 
 std::optional<Json::Value> ParseJsonTextSkipping(std::string_view text, const JsonSkip& skip) {
   return JsonTextParser(text, skip).ParseRoot();
+}
+
+std::optional<Json::Value> ParseJsonTextReporting(std::string_view text, const JsonSkip* skip,
+                                                  size_t* errorLine) {
+  JsonTextParser parser(text, skip ? std::optional<JsonSkip>(*skip) : std::nullopt);
+  std::optional<Json::Value> root = parser.ParseRoot();
+  if (!root && errorLine != nullptr) *errorLine = parser.StopLine();
+  return root;
 }
 
 void AppendEscapedCodePoint(std::string& out, char32_t codePoint) {

@@ -25,6 +25,11 @@ struct JsonSkip {
 // as null. Saves the cost of building what is thrown away.
 std::optional<Json::Value> ParseJsonTextSkipping(std::string_view text, const JsonSkip& skip);
 
+// As above (skipping when skip is given); on failure *errorLine is the line,
+// from 1, where the text stopped being JSON.
+std::optional<Json::Value> ParseJsonTextReporting(std::string_view text, const JsonSkip* skip,
+                                                  size_t* errorLine);
+
 // The bytes of one decoded \u escape (surrogate pairs already joined): UTF-8,
 // or two code-page-936 bytes for the code points Cp936CharacterOf lists
 // (nothing when that code page lacks the character); above U+10FFFF nothing.

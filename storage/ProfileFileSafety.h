@@ -1,8 +1,12 @@
 #pragma once
 
+#include <json/value.h>
+
+#include <string>
 #include <string_view>
 
 #include "dui/CDuiString.h"
+#include "storage/JsonReader.h"
 
 // Guards shared by everything that names or rewrites the user's profile files.
 
@@ -10,6 +14,26 @@
 // zero byte, and no "..".
 bool IsSafeFileName(std::string_view name);
 
-// Copies a file that held something unreadable to <path>.bad before it is
-// rewritten, so the user's only copy is not lost; a trace line says which.
-void KeepBadCopy(const DuiLib::CDuiString& path);
+// A JSON document read from a file the program rewrites: missing (no file,
+// or an empty one: nothing to lose), parsed, or damaged (there but unreadable,
+// too large or not a JSON object), with the reason in words.
+struct StoredDocument {
+  enum class State { Missing, Parsed, Damaged };
+  State state = State::Missing;
+  Json::Value root;    // the parsed object, else null
+  std::string reason;  // "permission denied", "larger than 16 MiB", "not JSON at line 3"
+
+  bool Damaged() const { return state == State::Damaged; }
+};
+// skip: an item the caller replaces anyway, read as null.
+StoredDocument ReadStoredDocument(const DuiLib::CDuiString& path, const JsonSkip* skip = nullptr);
+
+// How many time-stamped copies of one file are kept; older ones are removed.
+inline constexpr int kMaxBadCopies = 10;
+
+// Keeps a file that held something unusable before it is rewritten, so the
+// user's only copy is not lost: copied to <path>.<time stamp>.bad or, when it
+// cannot be copied, renamed to that name. True when either worked and path
+// may be written; false when the file could not be kept (then nothing may
+// replace it). Trace lines give the reason and the outcome.
+bool KeepBadCopy(const DuiLib::CDuiString& path, std::string_view reason);

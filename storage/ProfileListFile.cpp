@@ -31,19 +31,16 @@ Json::Value EntryWith(const CDuiString& name, const std::string& id) {
 
 // What a list file holds: nothing (missing or empty), a usable object, or
 // something else that must be kept before it is replaced.
-struct ListDocument {
-  Json::Value root;
-  bool damaged = false;
-};
-
-ListDocument ReadListDocument(const CDuiString& path) {
-  const std::string text = JsonFileHelper::ReadFileText(path);
-  if (text.empty()) return {};
-  std::optional<Json::Value> parsed = ParseJsonText(text);
-  if (!parsed || !parsed->isObject()) return {Json::Value(), true};
-  const Json::Value& items = JsonMember(*parsed, "profilelist");
-  if (!items.isNull() && !items.isArray()) return {Json::Value(), true};
-  return {std::move(*parsed), false};
+StoredDocument ReadListDocument(const CDuiString& path) {
+  StoredDocument document = ReadStoredDocument(path);
+  if (document.state != StoredDocument::State::Parsed) return document;
+  const Json::Value& items = JsonMember(document.root, "profilelist");
+  if (!items.isNull() && !items.isArray()) {
+    document.state = StoredDocument::State::Damaged;
+    document.reason = "\"profilelist\" is not an array";
+    document.root = Json::Value();
+  }
+  return document;
 }
 
 }  // namespace
@@ -57,20 +54,24 @@ CDuiString ProfileListFile::ProfilePath(std::string_view id) const {
   return folder_ + CDuiString(id) + kProfileExtension;
 }
 
-Json::Value ProfileListFile::LoadForStart(int languageIndex) const {
-  ListDocument document = ReadListDocument(ListPath());
+Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const {
+  StoredDocument document = ReadListDocument(ListPath());
   Json::Value& list = document.root;
   bool changed = false;
-  if (document.damaged) {
-    KeepBadCopy(ListPath());
+  bool writable = true;
+  if (document.Damaged()) {
+    writable = KeepBadCopy(ListPath(), document.reason);
     list = Json::Value(Json::objectValue);
   }
+  // Profile files made for new entries are written only once the list that
+  // names them is, so no profile file exists that no list names.
+  std::vector<std::pair<CDuiString, std::string>> fromTemplate;
   const Json::Value& found = JsonMember(list, "profilelist");
   if (!found.isArray() || found.empty()) {
     Json::Value items = RebuildFromProfiles();
     if (items.empty()) {
       Json::Value entry = MakeEntry(MakeDefaultProfileName(languageIndex, 1));
-      WriteProfileFromTemplate(EntryName(entry), JsonString(entry, "profileUUID"));
+      fromTemplate.emplace_back(EntryName(entry), JsonString(entry, "profileUUID"));
       items.append(std::move(entry));
     } else {
       DebugOutput("profile list " + ListPath().str() + " rebuilt from " +
@@ -82,7 +83,7 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex) const {
   }
   Json::Value& items = list["profilelist"];
   for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
-    changed |= RepairEntry(items[i]);
+    changed |= RepairEntry(items[i], &fromTemplate);
   }
   const Json::Value& select = JsonMember(list, "profileselect");
   const int64_t selected = JsonInt64(select);
@@ -91,7 +92,15 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex) const {
     list["profileselect"] = 0;
     changed = true;
   }
-  if (changed) Write(list);
+  bool onDisk = !changed;
+  if (changed && writable && Write(list) == 0) {
+    onDisk = true;
+    for (const auto& [name, id] : fromTemplate) WriteProfileFromTemplate(name, id);
+  } else if (changed) {
+    DebugOutput("profile list " + ListPath().str() +
+                " is not stored: its profiles live in memory and no profile file is made\n");
+  }
+  if (stored != nullptr) *stored = onDisk;
   return list;
 }
 
@@ -163,25 +172,22 @@ int ProfileListFile::SetProfileName(std::string_view id, const CDuiString& name)
   }
   const CDuiString path = ProfilePath(id);
   const std::string utf8 = WideToUtf8(name);
-  Json::Value document(Json::objectValue);
-  const std::string text = JsonFileHelper::ReadFileText(path);
-  if (!text.empty()) {
-    // Most starts find the name stored already: check it without building
-    // the device entry, the bulk of the file.
-    std::optional<Json::Value> parsed = ParseJsonTextSkipping(text, {"Device", 0});
-    if (parsed && parsed->isObject()) {
-      const Json::Value& stored = JsonMember(*parsed, "profilename");
-      if (stored.isString() && stored.asString() == utf8) return 0;
-      parsed = ParseJsonText(text);
-    }
-    if (parsed && parsed->isObject()) {
-      document = std::move(*parsed);
-    } else {
-      KeepBadCopy(path);
-    }
+  // Most starts find the name stored already: check it without building the
+  // device entry, the bulk of the file.
+  const JsonSkip skip{"Device", 0};
+  StoredDocument document = ReadStoredDocument(path, &skip);
+  if (document.state == StoredDocument::State::Parsed) {
+    const Json::Value& stored = JsonMember(document.root, "profilename");
+    if (stored.isString() && stored.asString() == utf8) return 0;
+    document = ReadStoredDocument(path);
   }
-  document["profilename"] = utf8;
-  const int result = JsonFileHelper::WriteStyledJsonFile(document, path);
+  if (document.Damaged()) {
+    if (!KeepBadCopy(path, document.reason)) return EACCES;
+    document.root = Json::Value();
+  }
+  if (!document.root.isObject()) document.root = Json::Value(Json::objectValue);
+  document.root["profilename"] = utf8;
+  const int result = JsonFileHelper::WriteStyledJsonFile(document.root, path);
   if (result != 0) {
     DebugOutput("profile file " + path.str() + " could not be written (" +
                 std::to_string(result) + ")\n");
@@ -203,7 +209,8 @@ bool ProfileListFile::RemoveProfile(std::string_view id) const {
   return true;
 }
 
-bool ProfileListFile::RepairEntry(Json::Value& entry) const {
+bool ProfileListFile::RepairEntry(
+    Json::Value& entry, std::vector<std::pair<CDuiString, std::string>>* deferred) const {
   if (!entry.isObject()) {
     DebugOutput("profile list: an entry is no object\n");
     entry = EntryWith(CDuiString(), std::string());
@@ -214,7 +221,11 @@ bool ProfileListFile::RepairEntry(Json::Value& entry) const {
   DebugOutput("profile list: unusable id \"" + bad + "\" replaced by " + id +
               " with a profile from the template\n");
   entry["profileUUID"] = id;
-  WriteProfileFromTemplate(EntryName(entry), id);
+  if (deferred != nullptr) {
+    deferred->emplace_back(EntryName(entry), id);
+  } else {
+    WriteProfileFromTemplate(EntryName(entry), id);
+  }
   return true;
 }
 

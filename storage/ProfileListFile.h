@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dui/CDuiString.h"
 
@@ -30,8 +32,12 @@ class ProfileListFile {
   // holding a usable identifier and "profileselect" inside the list. A list
   // that cannot be used is kept as ProfileList.ini.bad and rebuilt from the
   // folder's profile files; with none, a fresh list of one profile named
-  // after the language is made. What was repaired is written at once.
-  Json::Value LoadForStart(int languageIndex) const;
+  // after the language is made. What was repaired is written at once, and
+  // profile files for new entries only after the list. *stored (when given)
+  // tells whether the file holds the list returned; when it does not (the
+  // list could not be written, or a damaged one not kept aside) no profile
+  // file was made for it.
+  Json::Value LoadForStart(int languageIndex, bool* stored = nullptr) const;
 
   // The list re-read before a change, when its "profilelist" is an array of
   // expectedCount entries (the caller's view of it); otherwise empty, with a
@@ -63,8 +69,11 @@ class ProfileListFile {
   bool RemoveProfile(std::string_view id) const;
 
   // Makes entry an object with a usable identifier, giving it a new one and
-  // a profile file from the template when needed; true when it changed.
-  bool RepairEntry(Json::Value& entry) const;
+  // a profile file from the template when needed; true when it changed. With
+  // deferred, the profile files to make are added there instead of written.
+  bool RepairEntry(Json::Value& entry,
+                   std::vector<std::pair<DuiLib::CDuiString, std::string>>* deferred =
+                       nullptr) const;
 
  private:
   Json::Value RebuildFromProfiles() const;

@@ -7,10 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
 namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
 
 // A hidden name beside the target, so folder listings by extension skip it.
 std::string TemporaryPattern(const std::string& path) {
@@ -82,7 +90,60 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::unlink(temporary.c_str());
     return Fail("renaming", path, error);
   }
+  // The rename is only durable once the folder's entry is on disk; without
+  // this a power cut may bring the old file back after success was reported.
+  if (const int error = FlushFolder(FolderOf(path)); error != 0) {
+    return Fail("flushing the folder", path, error);
+  }
   return 0;
+}
+
+int FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  ::close(fd);
+  return error;
+}
+
+bool IsAbandonedTemporaryName(std::string_view name) {
+  // "." + target name + "." + six characters from mkstemp's alphabet.
+  constexpr size_t kSuffix = 7;
+  if (name.size() < 2 + kSuffix || name.front() != '.') return false;
+  if (name[name.size() - kSuffix] != '.') return false;
+  for (const char c : name.substr(name.size() - kSuffix + 1)) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  // Every file we write has an extension, so a user's ".notes.backup" is not taken.
+  const std::string_view target = name.substr(1, name.size() - 1 - kSuffix);
+  const size_t dot = target.rfind('.');
+  return target.find('/') == std::string_view::npos && dot != std::string_view::npos && dot > 0 &&
+         dot + 1 < target.size();
+}
+
+int RemoveAbandonedTemporaries(const std::string& folder, int depth) {
+  std::error_code error;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code typeError;
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
+      if (depth > 0) removed += RemoveAbandonedTemporaries(it->path().string(), depth - 1);
+      continue;
+    }
+    if (!it->is_regular_file(typeError) || !IsAbandonedTemporaryName(name)) continue;
+    if (::unlink(it->path().c_str()) == 0) {
+      ++removed;
+      DebugOutput("removed " + it->path().string() + ", a temporary file left by a stopped run\n");
+    } else {
+      DebugOutput("could not remove the temporary file " + it->path().string() + ": " +
+                  strerror(errno) + "\n");
+    }
+  }
+  return removed;
 }
 
 }  // namespace platform

@@ -45,6 +45,9 @@ class GameEventTest : public testing::Test {
     CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
     timeouts.endSessionPauseMs = 0;
     page->commandTransport.SetTimeouts(timeouts);
+    // This skin has no profile bar to name the profile: name it here, or the
+    // page keeps its settings in memory only.
+    page->SetProfileName("game");
     // The connect timer loads the profile and reads the device first.
     clock->Advance(2000);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "storage/JsonReader.h"
 #include "storage/JsonStyledWriter.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -45,50 +48,123 @@ class CBasicProfiledataTest : public ::testing::Test {
   CBasicProfiledata data_;
 };
 
+// What a damaged-file case puts at p.Json.
+enum class Put { Nothing, Text, Folder };
+
 struct LoadCase {
   const char* name;
-  std::optional<std::string> file;  // nullopt: no file
-  bool fromTemplate;
-  bool keptAsBad;
-  const char* profilename;  // in the rewritten file; "" when absent
+  Put put;
+  std::string file;          // the text for Put::Text
+  int readError = 0;         // injected on reading (and copying) p.Json
+  int moveError = 0;         // injected on moving p.Json aside
+  bool fromTemplate = true;  // the entry comes from the template
+  bool kept = false;         // the original survives as a .bad copy
+  bool stored = true;        // p.Json holds the loaded entry afterwards
+  const char* reason = "";   // in the trace
+  const char* profilename = "";  // in the rewritten file; "" when absent
 };
 
-TEST_F(CBasicProfiledataTest, LoadEntryFillsMissingEntriesFromTheTemplate) {
+TEST_F(CBasicProfiledataTest, DamagedProfileFilesAreKeptAndNeverOverwritten) {
+  const std::string big = "{\"Device\": [" + std::string(JsonFileHelper::kMaxFileSize, ' ') + "]}";
+  const std::string entryFive = R"({"profilename": "P", "Device": [{"LightInfo": {"Red": 5}}]})";
   const std::vector<LoadCase> cases = {
-      {"no file", std::nullopt, true, false, ""},
-      {"empty file", "", true, false, ""},
-      {"no Device", R"({"profilename": "P", "profileUUID": "U"})", true, false, "P"},
-      {"empty Device", R"({"profilename": "P", "Device": []})", true, false, "P"},
-      {"entry is text", R"({"profilename": "P", "Device": ["x"]})", true, false, "P"},
-      {"entry is null", R"({"profilename": "P", "Device": [null]})", true, false, "P"},
-      {"not JSON", "{\"profilename\": \"P\", ", true, true, ""},
-      {"root is an array", "[1, 2]", true, true, ""},
-      {"Device is an object", R"({"profilename": "P", "Device": {"a": 1}})", true, true, "P"},
-      {"entry present", R"({"profilename": "P", "Device": [{"LightInfo": {"Red": 5}}]})", false,
-       false, "P"},
+      {"no file", Put::Nothing, ""},
+      {"empty file", Put::Text, ""},
+      {"no Device", Put::Text, R"({"profilename": "P", "profileUUID": "U"})", 0, 0, true, false,
+       true, "", "P"},
+      {"empty Device", Put::Text, R"({"profilename": "P", "Device": []})", 0, 0, true, false, true,
+       "", "P"},
+      {"entry is null", Put::Text, R"({"profilename": "P", "Device": [null]})", 0, 0, true, false,
+       true, "", "P"},
+      {"entry is text", Put::Text, R"({"profilename": "P", "Device": ["x"]})", 0, 0, true, true,
+       true, "device entry 0 is not an object", "P"},
+      {"not JSON", Put::Text, "{\"profilename\": \"P\",\n\"x\": ", 0, 0, true, true, true,
+       "not JSON at line 2"},
+      {"root is an array", Put::Text, "[1, 2]", 0, 0, true, true, true, "not a JSON object"},
+      {"Device is an object", Put::Text, R"({"profilename": "P", "Device": {"a": 1}})", 0, 0, true,
+       true, true, "\"Device\" is not an array", "P"},
+      {"wrong types", Put::Text, R"({"profilename": 5, "Device": 7})", 0, 0, true, true, true,
+       "\"Device\" is not an array", "5"},
+      {"NUL bytes", Put::Text, std::string(3, '\0'), 0, 0, true, true, true, "NUL byte"},
+      {"NUL inside", Put::Text, std::string("{\"Device\": [\0{}]}", 16), 0, 0, true, true, true,
+       "a NUL byte at offset 12"},
+      {"over 16 MiB", Put::Text, big, 0, 0, true, true, true, "larger than 16 MiB"},
+      {"a folder", Put::Folder, "", 0, 0, true, true, true, "a folder"},
+      {"permission denied", Put::Text, entryFive, EACCES, 0, true, true, true,
+       "permission denied"},
+      {"input/output error", Put::Text, entryFive, EIO, 0, true, true, true,
+       "input/output error"},
+      {"unreadable and immovable", Put::Text, entryFive, EACCES, EACCES, true, false, false,
+       "permission denied"},
+      {"entry present", Put::Text, entryFive, 0, 0, false, false, true, "", "P"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(folder_ / "p.Json");
-    std::filesystem::remove(folder_ / "p.Json.bad");
-    if (c.file) folder_.WriteFile("p.Json", *c.file);
+    std::filesystem::remove_all(folder_ / "p.Json");
+    for (const std::string& name : folder_.BadCopies("p.Json")) {
+      std::filesystem::remove_all(folder_ / name);
+    }
+    if (c.put == Put::Text) folder_.WriteFile("p.Json", c.file);
+    if (c.put == Put::Folder) std::filesystem::create_directory(folder_ / "p.Json");
     testsupport::TraceCapture trace;
-
-    const Json::Value entry = data_.LoadEntry(Path("p.Json"));
-    EXPECT_EQ(data_.GetLightInfo().Red, c.fromTemplate ? 9 : 5);
-    EXPECT_EQ(entry["LightInfo"]["Red"].asInt(), c.fromTemplate ? 9 : 5);
-    EXPECT_EQ(Exists("p.Json.bad"), c.keptAsBad);
-    if (c.keptAsBad) {
-      EXPECT_EQ(folder_.ReadFile("p.Json.bad"), *c.file);
-      EXPECT_TRUE(trace.Contains("kept as"));
+    Json::Value entry;
+    {
+      testsupport::ReadFaultScope fault(Path("p.Json").str(), c.readError, c.moveError);
+      entry = data_.LoadEntry(Path("p.Json"));
+      EXPECT_EQ(data_.GetLightInfo().Red, c.fromTemplate ? 9 : 5);
+      EXPECT_EQ(entry["LightInfo"]["Red"].asInt(), c.fromTemplate ? 9 : 5);
+      // A file that could not be kept is never written, by loads or saves.
+      if (!c.stored) EXPECT_EQ(data_.SaveEntry(), CBasicProfiledata::kNotStored);
+    }
+    EXPECT_EQ(folder_.BadCopies("p.Json").size(), c.kept ? 1u : 0u);
+    if (c.kept && c.put == Put::Folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(folder_ / folder_.BadCopies("p.Json")[0]));
+    } else if (c.kept) {
+      EXPECT_EQ(folder_.LastBadCopy("p.Json"), c.file);
+    }
+    if (*c.reason) EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
+    if (c.kept) EXPECT_TRUE(trace.Contains("kept as") || trace.Contains("moved to"));
+    if (!c.stored) {
+      EXPECT_EQ(folder_.ReadFile("p.Json"), c.file);  // untouched
+      EXPECT_TRUE(trace.Contains("nothing is written in its place"));
+      continue;
     }
     const Json::Value written = FileJson("p.Json");
     EXPECT_EQ(written["Device"][0]["LightInfo"]["Red"].asInt(), c.fromTemplate ? 9 : 5);
     EXPECT_EQ(written.get("profilename", "").asString(), c.profilename);
     if (!c.fromTemplate) {
-      EXPECT_EQ(folder_.ReadFile("p.Json"), *c.file);  // not rewritten
+      EXPECT_EQ(folder_.ReadFile("p.Json"), c.file);  // not rewritten
     }
   }
+}
+
+TEST_F(CBasicProfiledataTest, BadCopiesNeverOverwriteEachOtherAndTheNewestTenStay) {
+  for (int i = 0; i < 12; ++i) {
+    const std::string text = "damaged " + std::to_string(i);
+    folder_.WriteFile("p.Json", text);
+    data_.LoadEntry(Path("p.Json"));
+    EXPECT_EQ(folder_.LastBadCopy("p.Json"), text);
+  }
+  const std::vector<std::string> copies = folder_.BadCopies("p.Json");
+  ASSERT_EQ(copies.size(), 10u);
+  EXPECT_EQ(folder_.ReadFile(copies.front()), "damaged 2");
+}
+
+TEST_F(CBasicProfiledataTest, WithoutAPathTheTemplateLivesInMemoryAndNothingIsWritten) {
+  data_.ClearUserProfilePath();
+  const Json::Value entry = data_.LoadEntry(data_.GetUserProfilePath());
+  EXPECT_EQ(entry["LightInfo"]["Red"].asInt(), 9);
+  LightInfo info = data_.GetLightInfo();
+  info.Red = 1;
+  data_.SetLightInfo(info);
+  EXPECT_EQ(data_.SaveEntry(), CBasicProfiledata::kNotStored);
+  EXPECT_EQ(data_.GetLightInfo().Red, 1);
+  const std::vector<std::string> expected = {"template.Json"};
+  std::vector<std::string> files;
+  for (const auto& file : std::filesystem::directory_iterator(folder_.path())) {
+    files.push_back(file.path().filename().string());
+  }
+  EXPECT_EQ(files, expected);
 }
 
 TEST_F(CBasicProfiledataTest, UnparsableFileKeepsUnknownMembersWhenOnlyDeviceIsWrong) {
@@ -292,7 +368,7 @@ TEST_F(CBasicProfiledataTest, SaveOfAnUnreadableFileKeepsItFirst) {
   LoadText(R"({"Device": [{"LightInfo": {"Red": 5}}]})");
   folder_.WriteFile("p.Json", "garbage");
   EXPECT_EQ(data_.SaveEntry(), 0);
-  EXPECT_EQ(folder_.ReadFile("p.Json.bad"), "garbage");
+  EXPECT_EQ(folder_.LastBadCopy("p.Json"), "garbage");
   EXPECT_EQ(FileJson("p.Json")["Device"][0]["LightInfo"]["Red"].asInt(), 5);
 }
 

@@ -214,7 +214,7 @@ TEST(CDeviceProfileUITest, DamagedListIsRebuiltFromTheProfileFiles) {
   bar.selector->InitProfiles();
   EXPECT_EQ(bar.Items(), (Names{"Erste", "Zweite"}));
   EXPECT_EQ(bar.selector->GetSelectedProfileId(), "p0");
-  EXPECT_TRUE(std::filesystem::exists(bar.folder / "ProfileList.ini.bad"));
+  EXPECT_EQ(bar.folder.BadCopies("ProfileList.ini").size(), 1u);
 }
 
 TEST(CDeviceProfileUITest, UnreadableProfileFileIsKeptBeforeItsDefaultNameIsRetexted) {
@@ -223,7 +223,7 @@ TEST(CDeviceProfileUITest, UnreadableProfileFileIsKeptBeforeItsDefaultNameIsRete
   bar.folder.WriteFile("p0.Json", "{\"Device\": [");
   testsupport::TraceCapture trace;
   bar.selector->InitProfiles();
-  EXPECT_EQ(bar.folder.ReadFile("p0.Json.bad"), "{\"Device\": [");
+  EXPECT_EQ(bar.folder.LastBadCopy("p0.Json"), "{\"Device\": [");
   EXPECT_EQ(Parse(bar.folder.ReadFile("p0.Json"))["profilename"], "Профіль 2");
   EXPECT_TRUE(trace.Contains("kept as"));
 }

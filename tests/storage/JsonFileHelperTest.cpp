@@ -93,7 +93,7 @@ TEST(JsonFileHelperTest, OversizedFileReadsEmptyWithATrace) {
   folder.WriteFile("big.Json", big);
   TraceCapture trace;
   EXPECT_EQ(JsonFileHelper::ReadFileText(PathIn(folder, "big.Json")), "");
-  EXPECT_TRUE(trace.Contains("larger than the limit"));
+  EXPECT_TRUE(trace.Contains("larger than 16 MiB"));
   folder.WriteFile("edge.Json", std::string(JsonFileHelper::kMaxFileSize, 'x'));
   EXPECT_EQ(JsonFileHelper::ReadFileText(PathIn(folder, "edge.Json")).size(),
             JsonFileHelper::kMaxFileSize);

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
 #include "tests/storage/ProfileTestSupport.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -66,9 +73,89 @@ TEST(ProfileListFileTest, DamagedListIsKeptAndRebuiltFromTheProfileFiles) {
     EXPECT_EQ(list["profilelist"][0]["profilename"], "Erste");
     EXPECT_EQ(list["profilelist"][1]["profileUUID"], "2024_02_01_00_00_00_000");
     EXPECT_EQ(list["profileselect"], 0);
-    EXPECT_EQ(f.folder.ReadFile("ProfileList.ini.bad"), text);
+    EXPECT_EQ(f.folder.LastBadCopy("ProfileList.ini"), text);
     EXPECT_EQ(f.Read("ProfileList.ini"), list);
   }
+}
+
+struct ListCase {
+  const char* name;
+  std::optional<std::string> text;  // nullopt: a folder in the list's place
+  int readError = 0;
+  int moveError = 0;
+  bool kept = true;     // the original survives as a .bad copy
+  bool stored = true;   // the list was written and LoadForStart says so
+  const char* reason = "";
+};
+
+TEST(ProfileListFileTest, DamagedListsAreKeptAndNeverOverwritten) {
+  const std::string good = R"({"profileselect": 0, "profilelist": [)"
+                           R"({"profilename": "Erste", "profileUUID": "2024_01_01_00_00_00_000"}]})";
+  const std::vector<ListCase> cases = {
+      {"empty", "", 0, 0, false, true},
+      {"not JSON", "{\"profilelist\": [", 0, 0, true, true, "not JSON at line 1"},
+      {"wrong types", R"({"profilelist": {}})", 0, 0, true, true, "is not an array"},
+      {"root is an array", "[1, 2]", 0, 0, true, true, "not a JSON object"},
+      {"NUL bytes", std::string("\0\0{}", 4), 0, 0, true, true, "NUL byte"},
+      {"over 16 MiB",
+       "{\"profilelist\": [" + std::string(JsonFileHelper::kMaxFileSize, ' ') + "]}", 0, 0,
+       true, true, "larger than 16 MiB"},
+      {"a folder", std::nullopt, 0, 0, true, true, "a folder"},
+      {"permission denied", good, EACCES, 0, true, true, "permission denied"},
+      {"input/output error", good, EIO, 0, true, true, "input/output error"},
+      {"unreadable and immovable", good, EACCES, EACCES, false, false, "permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListFolder f;
+    f.folder.WriteFile("2024_01_01_00_00_00_000.Json",
+                       Profile("Erste", "2024_01_01_00_00_00_000"));
+    if (c.text) {
+      f.folder.WriteFile("ProfileList.ini", *c.text);
+    } else {
+      fs::create_directory(f.folder / "ProfileList.ini");
+    }
+    TraceCapture trace;
+    bool stored = false;
+    Json::Value list;
+    {
+      testsupport::ReadFaultScope fault(f.file.ListPath().str(), c.readError, c.moveError);
+      list = f.file.LoadForStart(1, &stored);
+    }
+    // The program goes on with the profiles the folder holds.
+    ASSERT_EQ(list["profilelist"].size(), 1u);
+    EXPECT_EQ(list["profilelist"][0]["profilename"], "Erste");
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(f.folder.BadCopies("ProfileList.ini").size(), c.kept ? 1u : 0u);
+    if (c.kept && c.text) EXPECT_EQ(f.folder.LastBadCopy("ProfileList.ini"), *c.text);
+    if (c.stored) {
+      EXPECT_EQ(f.Read("ProfileList.ini"), list);
+    } else {
+      EXPECT_EQ(f.folder.ReadFile("ProfileList.ini"), *c.text);  // untouched
+    }
+    if (*c.reason) EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
+  }
+}
+
+TEST(ProfileListFileTest, UnstoredFreshListMakesNoProfileFile) {
+  ListFolder f;
+  fs::create_directory(f.folder / "ProfileList.ini");
+  f.folder.WriteFile("ProfileList.ini/inside", "x");
+  bool stored = true;
+  Json::Value list;
+  {
+    testsupport::ReadFaultScope fault(f.file.ListPath().str(), 0, EACCES);
+    list = f.file.LoadForStart(1, &stored);
+  }
+  EXPECT_FALSE(stored);
+  ASSERT_EQ(list["profilelist"].size(), 1u);  // the page still has a profile, in memory
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(f.folder.path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"ProfileList.ini", "template.Json"}));
+  EXPECT_EQ(f.folder.ReadFile("ProfileList.ini/inside"), "x");
 }
 
 TEST(ProfileListFileTest, EmptyListKeepsOtherKeysAndNeedsNoBadCopy) {
@@ -77,7 +164,7 @@ TEST(ProfileListFileTest, EmptyListKeepsOtherKeysAndNeedsNoBadCopy) {
   const Json::Value list = f.file.LoadForStart(3);
   EXPECT_EQ(list["profilelist"][0]["profilename"], "配置文件 1");
   EXPECT_EQ(list["extra"], 5);
-  EXPECT_FALSE(f.Exists("ProfileList.ini.bad"));
+  EXPECT_TRUE(f.folder.BadCopies("ProfileList.ini").empty());
 }
 
 TEST(ProfileListFileTest, UnusableIdsGetNewProfilesAndNoFileOutsideIsTouched) {
@@ -139,7 +226,7 @@ TEST(ProfileListFileTest, SettingTheNameKeepsAnUnreadableFileAndCreatesAMissingO
   ListFolder f;
   f.folder.WriteFile("bad.Json", "{\"Device\": [");
   EXPECT_EQ(f.file.SetProfileName("bad", "Neu"), 0);
-  EXPECT_EQ(f.folder.ReadFile("bad.Json.bad"), "{\"Device\": [");
+  EXPECT_EQ(f.folder.LastBadCopy("bad.Json"), "{\"Device\": [");
   EXPECT_EQ(f.Read("bad.Json"), Parse(R"({"profilename": "Neu"})"));
 
   EXPECT_EQ(f.file.SetProfileName("missing", "Neu"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +34,24 @@ std::string TempFolder::ReadFile(const std::string& name) const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::vector<std::string> TempFolder::BadCopies(const std::string& name) const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    const std::string found = entry.path().filename().string();
+    if (found.size() > name.size() + 5 && found.compare(0, name.size() + 1, name + ".") == 0 &&
+        found.ends_with(".bad")) {
+      names.push_back(found);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string TempFolder::LastBadCopy(const std::string& name) const {
+  const std::vector<std::string> names = BadCopies(name);
+  return names.empty() ? std::string() : ReadFile(names.back());
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,6 +21,10 @@ class TempFolder {
 
   void WriteFile(const std::string& name, const std::string& content) const;
   std::string ReadFile(const std::string& name) const;
+  // The names of the kept copies of a damaged file, <name>.<time stamp>.bad,
+  // oldest first; and the newest one's bytes ("" when there is none).
+  std::vector<std::string> BadCopies(const std::string& name) const;
+  std::string LastBadCopy(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

@@ -2,6 +2,7 @@
 #include <json/value.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -245,6 +246,31 @@ TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
   }
   EXPECT_GE(page->ledWriter().sender().Attempts(), before);
   EXPECT_EQ(trace.Count("light frame not sent"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// No stored list names a profile (the list could not be written): the page
+// works from the template in memory and no file appears, nameless or other.
+TEST_F(HeadsetPageTest, WithoutAProfileNameSettingsLiveInMemoryAndNoFileIsMade) {
+  page->SetProfileName(DuiLib::CDuiString());
+  testsupport::TraceCapture trace;
+  Open();
+  page->OnDeviceConnected();
+  ChangeLighting();
+  page->SaveProfile();
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 2);
+  EXPECT_EQ(panel->shown.Red, 255);
+  EXPECT_EQ(trace.Count("kept in memory and not saved"), 1u);
+  const std::filesystem::path folder = std::filesystem::path(home_.str()) / "TQ580" / "HD";
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; ++it) {
+    files.push_back(it->path().filename().string());
+  }
+  for (const std::string& name : files) EXPECT_EQ(name.find(".Json"), std::string::npos) << name;
 }
 
 }  // namespace

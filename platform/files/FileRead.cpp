@@ -1,0 +1,180 @@
+#include "platform/files/FileRead.h"
+
+#include "platform/files/AtomicFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex hookMutex;
+std::shared_ptr<const ReadFaultHook> faultHook;
+
+int InjectedFault(const std::string& path, FileStep step = FileStep::Read) {
+  std::shared_ptr<const ReadFaultHook> hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = faultHook;
+  }
+  return hook ? (*hook)(path, step) : 0;
+}
+
+FileReadResult Failed(FileReadResult::Status status, int error) {
+  FileReadResult result;
+  result.status = status;
+  result.error = error;
+  return result;
+}
+
+}  // namespace
+
+FileReadResult ReadWholeFile(const std::string& path, size_t maxSize) {
+  using Status = FileReadResult::Status;
+  if (const int injected = InjectedFault(path); injected != 0) {
+    return Failed(injected == ENOENT ? Status::Missing : Status::Unreadable, injected);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return Failed(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable,
+                  error);
+  }
+  FileReadResult result;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      return Failed(Status::Unreadable, EISDIR);
+    }
+    if (info.st_size > 0) {
+      if (static_cast<unsigned long long>(info.st_size) > maxSize) {
+        ::close(fd);
+        return Failed(Status::TooLarge, EFBIG);
+      }
+      result.bytes.reserve(static_cast<size_t>(info.st_size));
+    }
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Failed(Status::Unreadable, error);
+    }
+    if (got == 0) break;
+    // Files that grow while read (or report no size) are held to the limit too.
+    if (result.bytes.size() + static_cast<size_t>(got) > maxSize) {
+      ::close(fd);
+      return Failed(Status::TooLarge, EFBIG);
+    }
+    result.bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  result.status = Status::Read;
+  return result;
+}
+
+std::string DescribeReadFailure(const FileReadResult& result, size_t maxSize) {
+  using Status = FileReadResult::Status;
+  switch (result.status) {
+    case Status::Read:
+      return "read";
+    case Status::Missing:
+      return "missing";
+    case Status::TooLarge:
+      if (maxSize % (1024 * 1024) == 0) {
+        return "larger than " + std::to_string(maxSize / (1024 * 1024)) + " MiB";
+      }
+      return "larger than " + std::to_string(maxSize) + " bytes";
+    case Status::Unreadable:
+      break;
+  }
+  switch (result.error) {
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EIO:
+      return "input/output error";
+    case EISDIR:
+      return "a folder";
+    default: {
+      char text[128];
+      const char* message = ::strerror_r(result.error, text, sizeof text);
+      return std::string(message);
+    }
+  }
+}
+
+int MoveFileAside(const std::string& from, const std::string& to) {
+  if (const int injected = InjectedFault(from, FileStep::MoveAside); injected != 0) return injected;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void SetReadFaultHookForTesting(ReadFaultHook hook) {
+  std::lock_guard lock(hookMutex);
+  faultHook = hook ? std::make_shared<const ReadFaultHook>(std::move(hook)) : nullptr;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int CopyFileDurably(const std::string& from, const std::string& to) {
+  if (const int injected = InjectedFault(from); injected != 0) return injected;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat info {};
+  const int statError = ::fstat(in, &info) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return statError != 0 ? statError : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0666);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = errno;
+      break;
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t written = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) {
+        error = errno;
+        break;
+      }
+      done += written;
+    }
+    if (error != 0) break;
+  }
+  if (error == 0 && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && error == 0) error = errno;
+  ::close(in);
+  if (error != 0) {
+    ::unlink(to.c_str());
+    return error;
+  }
+  const size_t slash = to.rfind('/');
+  return FlushFolder(slash == std::string::npos ? "." : to.substr(0, slash == 0 ? 1 : slash));
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// What reading a whole file found: its bytes, nothing there, a file that
+// exists but cannot be read (errno kept), or one larger than the caller's
+// limit. Callers that rewrite a file tell "missing" from the others, so a
+// file they could not read is never taken for one that is not there.
+struct FileReadResult {
+  enum class Status { Read, Missing, Unreadable, TooLarge };
+  Status status = Status::Missing;
+  int error = 0;      // the errno of an Unreadable or Missing result
+  std::string bytes;  // the file's bytes when Read
+
+  bool Read() const { return status == Status::Read; }
+  bool Missing() const { return status == Status::Missing; }
+};
+
+// Reads the file at path whole, up to maxSize bytes. A folder in its place
+// reads as Unreadable with EISDIR. Callable from any thread.
+FileReadResult ReadWholeFile(const std::string& path, size_t maxSize);
+
+// The reason in a few words for trace lines: "missing", "permission denied",
+// "input/output error", "a folder", "larger than 16 MiB".
+std::string DescribeReadFailure(const FileReadResult& result, size_t maxSize);
+
+// Test seam for what root cannot be refused: asked with the path before each
+// read (ReadWholeFile, CopyFileDurably's source) and each move aside of a
+// damaged file (MoveFileAside); an errno it returns fails that step with the
+// error (EACCES, EIO), 0 lets it run. Tests run as root, where a mode of 000
+// reads all the same. Empty removes it.
+enum class FileStep { Read, MoveAside };
+using ReadFaultHook = std::function<int(const std::string& path, FileStep step)>;
+void SetReadFaultHookForTesting(ReadFaultHook hook);
+
+// rename(2) from to to, through the seam above; 0 or the errno.
+int MoveFileAside(const std::string& from, const std::string& to);
+
+}  // namespace platform
+
+namespace platform {
+
+// Copies the file at from to a new file at to (never replacing one), flushed
+// to disk with its folder; a read fault of the seam above applies to from.
+// 0 or the errno of the step that failed (to is then removed).
+int CopyFileDurably(const std::string& from, const std::string& to);
+
+}  // namespace platform
