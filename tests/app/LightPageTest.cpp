@@ -60,6 +60,9 @@ class LightPageTest : public testing::Test {
       CHidTransport::Timeouts timeouts = Page(kind)->commandTransport.GetTimeouts();
       timeouts.endSessionPauseMs = 0;
       Page(kind)->commandTransport.SetTimeouts(timeouts);
+      // No profile bar in this skin names the profile: name it here, or the
+      // page keeps its settings in memory only.
+      Page(kind)->SetProfileName("light");
     }
     // The connect timers load the profiles and read the devices first.
     clock->Advance(2000);
