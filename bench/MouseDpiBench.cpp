@@ -1,21 +1,35 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
+#include "device/tables/DeviceKindTable.h"
+#include "dui/control/CSliderUI.h"
+#include "dui/core/CControlFactory.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/core/UIDefs.h"
+#include "dui/window/CQtWindowHost.h"
 #include "platform/hid/SimulatedBus.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/Window.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimMouse.h"
+#include "sim/SimulatedDevices.h"
+#include "storage/CDeviceProfileUI.h"
 
 namespace {
 
@@ -124,12 +138,105 @@ void BM_DpiSliderAction(benchmark::State& state) {
 }
 BENCHMARK(BM_DpiSliderAction)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The program's window with the simulated cable mouse found, connected and
+// selected, as the program runs with TQ580_SIMULATE=mouse.
+class MainWindowWithMouse {
+ public:
+  MainWindowWithMouse() : devices_({sim::SimulatedKind::Mouse}, "") {
+    const char* parent = std::getenv("TQ580_BENCH_DIR");
+    std::string pattern = std::string(parent ? parent : "/dev/shm") + "/tq580-bench-XXXXXX";
+    folder_ = ::mkdtemp(pattern.data()) ? pattern + "/" : "/tmp/";
+    setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    DuiLib::CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
+    DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
+    RegisterActivateMessage();
+    RegisterGuidMessages();
+    DuiLib::RegisterCustomControls();
+    DuiLib::CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
+                                                          CDeviceProfileUI::CreateControl);
+    RegisterDevicePages();
+    window_ = std::make_unique<CMainWnd>();
+    hwnd_ = window_->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Ready() && std::chrono::steady_clock::now() < deadline) {
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (CQuillmarUSBDevice* mouse = Mouse()) {
+      CHidTransport::Timeouts timeouts = mouse->commandTransport.GetTimeouts();
+      timeouts.endSessionPauseMs = 0;  // a wait after the block, not our time
+      mouse->commandTransport.SetTimeouts(timeouts);
+    }
+  }
+  ~MainWindowWithMouse() {
+    if (IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+    window_.reset();
+    platform::MessageLoop();
+    std::filesystem::remove_all(folder_);
+  }
+  CQuillmarUSBDevice* Mouse() {
+    const auto& pages = window_->KindPages(DEVKIND_MOUSE);
+    return pages.empty() ? nullptr : pages[0];
+  }
+  bool Ready() {
+    CQuillmarUSBDevice* mouse = Mouse();
+    return mouse && window_->GetSelectedDevice() == mouse && !mouse->GetProfilePath().IsEmpty();
+  }
+  CMainWnd& window() { return *window_; }
+  sim::SimDevice& device() { return *devices_.Find(sim::SimulatedKind::Mouse); }
+
+ private:
+  std::string folder_;
+  sim::SimulatedDevices devices_;
+  std::unique_ptr<CMainWnd> window_;
+  HWND hwnd_ = nullptr;
+};
+
+// A DPI slider released on the program's mouse page: the "valuechanged"
+// notification through CMainWnd::Notify and its routing, the stage stored,
+// the profile saved and the block written on the simulated bus.
+void BM_DpiSliderReleaseThroughNotify(benchmark::State& state) {
+  MainWindowWithMouse program;
+  if (!program.Ready()) {
+    state.SkipWithError("the simulated mouse was not selected");
+    return;
+  }
+  CQuillmarUSBDevice* mouse = program.Mouse();
+  auto* slider = dynamic_cast<DuiLib::CSliderUI*>(
+      program.window().GetPaintManager().FindSubControlByName(mouse, "DPI_slider_1"));
+  if (!slider) {
+    state.SkipWithError("no DPI slider on the mouse page");
+    return;
+  }
+  program.device().ClearRequests();
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 7) % 90;
+    slider->SetValue(step);
+    DuiLib::TNotifyUI msg;
+    msg.sType = DuiLib::DUI_MSGTYPE_VALUECHANGED;
+    msg.pSender = slider;
+    program.window().Notify(msg);
+  }
+  state.counters["reports_per_release"] = static_cast<double>(program.device().Requests().size()) /
+                                         static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DpiSliderReleaseThroughNotify)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The window keeps settings and user data: never in the user's own folders.
+  char home[] = "/tmp/tq580-bench-home-XXXXXX";
+  if (!mkdtemp(home)) return 1;
+  setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+  QApplication app(argc, argv);
+  DuiLib::CQtWindowHost::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(home, error);
   return 0;
 }
