@@ -258,6 +258,14 @@ struct CDialogBuilder::Impl {
       text.Format("skin: unknown tag <%s> in %s (line %d), skipped\n", tag,
                   path.IsEmpty() ? CDuiString("(markup)") : path, e->GetLineNum());
       DebugOutput(text);
+      // A tab layout selects its pages by position: an empty page keeps the
+      // later pages where the code expects them.
+      if (parent && parent->GetInterface("TabLayout")) {
+        auto* container = static_cast<IContainerUI*>(parent->GetInterface("IContainer"));
+        auto* placeholder = new CControlUI;
+        if (container && container->Add(placeholder)) return placeholder;
+        delete placeholder;
+      }
       return nullptr;
     }
     if (manager) {

@@ -182,3 +182,25 @@ TEST(ContainerTest, OutOfRangeOperationsChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page whose control is unknown (a feature not built in) keeps its place,
+// so later pages keep the positions the code selects them by.
+TEST(DialogBuilderTabTest, UnknownPageKeepsItsPlaceInATabLayout) {
+  testsupport::TraceCapture trace;
+  DuiLib::CDialogBuilder builder;
+  DuiLib::CControlUI* root = builder.Create(
+      "<Window><TabLayout name=\"tabs\"><Button name=\"first\"/><NoSuchPanel/>"
+      "<Button name=\"third\"/></TabLayout></Window>");
+  ASSERT_NE(root, nullptr);
+  auto* tabs = static_cast<DuiLib::CTabLayoutUI*>(root->GetInterface("TabLayout"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetCount(), 3);
+  EXPECT_EQ(tabs->GetItemAt(2)->GetName(), "third");
+  EXPECT_TRUE(tabs->GetItemAt(1)->GetName().IsEmpty());
+  EXPECT_TRUE(trace.Contains("unknown tag <NoSuchPanel>"));
+  delete root;
+}
+
+}  // namespace
