@@ -58,8 +58,8 @@ def png(width, height, rows):
             + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
-def save_window(window_id, path):
-    """xwd's 24/32-bit ZPixmap dump of the window (or "root"), written as an RGB PNG at path."""
+def window_pixels(window_id):
+    """(width, height, rows of RGB bytes) of the window (or "root"), from xwd's 24/32-bit ZPixmap dump."""
     target = ["-root"] if window_id == "root" else ["-id", window_id]
     dump = subprocess.run(["xwd", "-silent"] + target, capture_output=True, check=True).stdout
     fields = struct.unpack(">25I", dump[:100])
@@ -78,6 +78,12 @@ def save_window(window_id, path):
             o = step - 3
             rgb = bytes(b for i in range(0, len(line), step) for b in (line[i + o], line[i + o + 1], line[i + o + 2]))
         rows.append(rgb)
+    return width, height, rows
+
+
+def save_window(window_id, path):
+    """The window (or "root") written as an RGB PNG at path."""
+    width, height, rows = window_pixels(window_id)
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "wb") as out:
         out.write(png(width, height, rows))
