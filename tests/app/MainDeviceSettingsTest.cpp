@@ -222,6 +222,20 @@ TEST_P(DpiStageLinkTest, SwitchingStageFourOffStoresItAndSendsOneBlock) {
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, DpiStageLinkTest,
                          testing::Values(SimulatedKind::Mouse, SimulatedKind::MouseReceiver));
 
+// A mouse unplugged before the window heard of it: the profile is saved, the
+// block fails at once and the failure is traced with its action and result.
+TEST_F(MainDeviceSettingsTest, UnpluggedMouseKeepsTheSavedProfileAndTracesTheFailedWrite) {
+  Start({SimulatedKind::Mouse});
+  CQuillmarMouseDevice* mouse = window->Mouse();
+  Choose(mouse, "DPI_enable_check_4", true);
+  Sim(SimulatedKind::Mouse).Unplug();
+  const auto started = std::chrono::steady_clock::now();
+  Choose(mouse, "DPI_enable_check_4", false);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_EQ(SavedEntry(mouse)["DPIStages"]["StageDPIs"][4]["StageActive"].asInt(), 0);
+  EXPECT_TRUE(trace.Contains("DPI stage switch: parameters not sent (")) << "no failure traced";
+}
+
 TEST_F(MainDeviceSettingsTest, MakingStageTwoActiveTakesAllFiveSlidersBeforeOneWrite) {
   Start({SimulatedKind::Mouse});
   CQuillmarMouseDevice* mouse = window->Mouse();

@@ -82,6 +82,28 @@ TEST(TextConversionsTest, SplitNameIndex) {
   }
 }
 
+// Indexed control names need digits after the last underscore, and nothing else.
+TEST(TextConversionsTest, SplitNameDigits) {
+  const std::vector<SplitCase> cases = {
+      {"DPI_edit_4", true, "DPI_edit_", 4},
+      {"DPI_edit_007", true, "DPI_edit_", 7},
+      {"DPI_edit_a", false, "unchanged", -1},
+      {"DPI_edit_", false, "unchanged", -1},
+      {"DPI_edit_1x", false, "unchanged", -1},
+      {"DPI_edit_-1", false, "unchanged", -1},
+      {"DPI_edit_ 1", false, "unchanged", -1},
+      {"noUnderscore", false, "unchanged", -1},
+      {"big_99999999999", true, "big_", INT_MAX},
+  };
+  for (const auto& c : cases) {
+    CDuiString prefix("unchanged");
+    int number = -1;
+    EXPECT_EQ(SplitNameDigits(CDuiString(c.name), prefix, number), c.split) << c.name;
+    EXPECT_EQ(prefix, c.prefix) << c.name;
+    EXPECT_EQ(number, c.number) << c.name;
+  }
+}
+
 TEST(TextConversionsTest, StepWrap) {
   struct Case {
     bool up;
