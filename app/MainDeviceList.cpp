@@ -325,7 +325,13 @@ void CMainWnd::RemoveDeviceOption(int a, int b) {
     powerSwitch->RemoveAt(a);
   }
   if (b >= 0 && b < n) {
-    if (pages && b < pages->GetCount()) pages->RemoveAt(b);
+    if (pages && b < pages->GetCount()) {
+      // A page that listens to the window's notifications leaves the list
+      // before it is deleted: a later notification would reach it otherwise.
+      if (auto* listener = dynamic_cast<INotifyUI*>(pages->GetItemAt(b)))
+        m_pm.RemoveNotifier(listener);
+      pages->RemoveAt(b);
+    }
     bar->RemoveAt(b);
   }
 }

@@ -212,7 +212,7 @@ TEST_P(DpiStageLinkTest, SwitchingStageFourOffStoresItAndSendsOneBlock) {
 
   Choose(mouse, "DPI_enable_check_4", false);
   ASSERT_GE(mouse->GetDpiStages().size(), 5u);
-  EXPECT_EQ(mouse->GetDpiStages()[4].active, 0);
+  EXPECT_EQ(int{mouse->GetDpiStages()[4].active}, 0);
   EXPECT_EQ(SavedEntry(mouse)["DPIStages"]["StageDPIs"][4]["StageActive"].asInt(), 0);
   EXPECT_EQ(Sessions(Sim(GetParam())), 1);
   EXPECT_GT(BlockWrites(Sim(GetParam())), 0);
@@ -253,7 +253,7 @@ TEST_F(MainDeviceSettingsTest, MakingStageTwoActiveTakesAllFiveSlidersBeforeOneW
   ASSERT_EQ(stages.size(), 5u);
   const Json::Value saved = SavedEntry(mouse)["DPIStages"];
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(stages[i].dpiX, steps[i]) << i;
+    EXPECT_EQ(int{stages[i].dpiX}, steps[i]) << i;
     EXPECT_EQ(saved["StageDPIs"][i]["StageDPIX"].asInt(), steps[i]) << i;
   }
   EXPECT_EQ(saved["StageActive"].asInt(), 2);
@@ -268,9 +268,9 @@ TEST_F(MainDeviceSettingsTest, DpiSliderReleaseAndEditStoreTheStageAndSendIt) {
   Sim(SimulatedKind::Mouse).ClearRequests();
   Raise(slider, DUI_MSGTYPE_MOVEVALUECHANGED);  // dragging stores nothing
   EXPECT_EQ(Sessions(Sim(SimulatedKind::Mouse)), 0);
-  EXPECT_NE(mouse->GetDpiStages().at(1).dpiX, 17);
+  EXPECT_NE(int{mouse->GetDpiStages().at(1).dpiX}, 17);
   Raise(slider, DUI_MSGTYPE_VALUECHANGED);
-  EXPECT_EQ(mouse->GetDpiStages().at(1).dpiX, 17);
+  EXPECT_EQ(int{mouse->GetDpiStages().at(1).dpiX}, 17);
   EXPECT_EQ(SavedEntry(mouse)["DPIStages"]["StageDPIs"][1]["StageDPIX"].asInt(), 17);
   EXPECT_EQ(Sessions(Sim(SimulatedKind::Mouse)), 1);
 
@@ -279,7 +279,7 @@ TEST_F(MainDeviceSettingsTest, DpiSliderReleaseAndEditStoreTheStageAndSendIt) {
   edit->SetText("3200");
   const int expected = mouse->GetDpiEditValue(1);
   Raise(edit, DUI_MSGTYPE_KILLFOCUS);
-  EXPECT_EQ(mouse->GetDpiStages().at(1).dpiX, expected);
+  EXPECT_EQ(int{mouse->GetDpiStages().at(1).dpiX}, expected);
   EXPECT_EQ(slider->GetValue(), expected);
   EXPECT_EQ(Sessions(Sim(SimulatedKind::Mouse)), 2);
 }
@@ -425,7 +425,7 @@ TEST_F(MainDeviceSettingsTest, MouseRowsDoNothingForASelectedKeyboard) {
   Raise(slider, DUI_MSGTYPE_VALUECHANGED);
   Raise(Control<CControlUI>(mouse, "scroll_speed_slider"), DUI_MSGTYPE_VALUECHANGED);
   Choose(mouse, "DPI_enable_check_3", false);
-  EXPECT_EQ(mouse->GetDpiStages().at(1).dpiX, before.at(1).dpiX);
+  EXPECT_EQ(int{mouse->GetDpiStages().at(1).dpiX}, int{before.at(1).dpiX});
   EXPECT_EQ(SavedEntry(mouse).toStyledString(), savedBefore);
   EXPECT_EQ(Sessions(Sim(SimulatedKind::Mouse)), 0);
   EXPECT_EQ(Sessions(Sim(SimulatedKind::Keyboard)), 0);
