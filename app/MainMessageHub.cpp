@@ -131,6 +131,9 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
         progress->SetVisible(true);
       return 0;
     case UWM_HOOK_CONTROL_MSG:
+      // Whoever removes the hook ends the key capture too: the edit's next
+      // focus installs it again, and its loss sends nothing more.
+      if (wParam == 0) m_bKeyCaptureHook = false;
       OnHookControl(wParam);
       return 0;
     case UWM_TRAY_NOTIFY_MSG:

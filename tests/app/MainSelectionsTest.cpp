@@ -33,7 +33,11 @@ class RoutingWnd : public RecordingMainWnd {
     else
       RecordingMainWnd::OnMenuCommand(name, data, text);
   }
-  void OnHookControl(WPARAM w) override { Rec("hook control " + std::to_string(w)); }
+  bool realHook = false;  // also install and remove the input hook
+  void OnHookControl(WPARAM w) override {
+    Rec("hook control " + std::to_string(w));
+    if (realHook) CMainWnd::OnHookControl(w);
+  }
   void SaveCurrentMacro() override { Rec("SaveCurrentMacro"); }
   void OnLightModeSelected() override { Rec("OnLightModeSelected"); }
   void OnCustomLightModeSelected() override { Rec("OnCustomLightModeSelected"); }
@@ -271,6 +275,33 @@ TEST_F(MainSelectionsTest, KeyCaptureHookFollowsTheEditsFocusOncePerFocus) {
   Click("closebtn");  // hidden to the tray
   platform::ProcessPendingMessages();
   EXPECT_THAT(window->actions, ElementsAre("hook control 0"));
+}
+
+// With the input hook really installed, hiding removes it once (the hide's
+// own removal and the edit's lost focus do not both send), and the next focus
+// installs it again.
+TEST_F(MainSelectionsTest, KeyCaptureHookRemovedOnceOnHideAndInstalledAgainOnFocus) {
+  for (const bool withTray : {true, false}) {
+    tray.available = withTray;
+    Create();
+    Window().realHook = true;
+    auto* edit = Add<CEditUI>("keyset_keyboard_text_edit");
+    auto* other = Add<CEditUI>("other_edit");
+    CPaintManagerUI& pm = window->GetPaintManager();
+    window->ShowWindow(true, true);
+    platform::ProcessPendingMessages();
+    window->actions.clear();
+    pm.SetFocus(edit);
+    Click("closebtn");
+    platform::ProcessPendingMessages();
+    EXPECT_THAT(window->actions, ElementsAre("hook control 1", "hook control 0"))
+        << (withTray ? "hidden to the tray" : "minimised");
+    window->actions.clear();
+    pm.SetFocus(other);
+    pm.SetFocus(edit);
+    EXPECT_THAT(window->actions, ElementsAre("hook control 1")) << withTray;
+    Destroy();
+  }
 }
 
 TEST_F(MainSelectionsTest, KeyCaptureHookEndsWhenMinimisedWithoutTrayOrDestroyed) {
