@@ -55,6 +55,11 @@ t("message_text_16", "The macros are too large for the device (%d).", "Макр�
   "มาโครมีขนาดใหญ่เกินกว่าที่อุปกรณ์รองรับ (%d)", "宏数据超出设备容量（%d）。")
 t("message_text_17", "A macro holds at most 250 actions.", "Макрос містить не більше 250 дій.",
   "มาโครมีได้สูงสุด 250 การกระทำ", "每个宏最多 250 个动作。")
+t("message_text_hook_focus",
+  "On this desktop keys and clicks are recorded only while the TQ580 window is active.",
+  "На цьому робочому столі клавіші та клацання записуються лише тоді, коли вікно TQ580 активне.",
+  "บนเดสก์ท็อปนี้ จะบันทึกปุ่มและการคลิกได้เฉพาะเมื่อหน้าต่าง TQ580 ทำงานอยู่เท่านั้น",
+  "在此桌面上，只有 TQ580 窗口处于活动状态时才会记录按键和点击。")
 t("message_text_22", "Restore the default settings of this profile?", "Відновити типові налаштування цього профілю?",
   "คืนค่าเริ่มต้นของโปรไฟล์นี้หรือไม่?", "确定恢复此配置文件的默认设置吗？")
 t("message_text_25", "The name cannot be empty.", "Назва не може бути порожньою.", "ชื่อต้องไม่ว่าง", "名称不能为空。")
