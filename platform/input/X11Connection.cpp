@@ -8,11 +8,17 @@
 namespace platform::input {
 namespace {
 
-// Xlib's error handler is one per process: ours keeps errors of the bridge's
-// connections and hands any other to the handler it replaced.
+// Xlib's error handlers are one per process: ours keep to the bridge's
+// connections and hand any other to the handlers they replaced.
 std::mutex g_errorsLock;
 std::map<Display*, int> g_firstErrors;  // the bridge's connections only
 XErrorHandler g_previousHandler = nullptr;
+XIOErrorHandler g_previousIOHandler = nullptr;
+
+bool IsBridgeConnection(Display* display) {
+  std::lock_guard lock(g_errorsLock);
+  return g_firstErrors.count(display) != 0;
+}
 
 int OnProtocolError(Display* display, XErrorEvent* error) {
   {
@@ -25,9 +31,19 @@ int OnProtocolError(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+// Returning lets Xlib go on to the connection's exit handler (OnLost); the
+// default handler would end the process first.
+int OnConnectionError(Display* display) {
+  if (IsBridgeConnection(display)) return 0;
+  return g_previousIOHandler ? g_previousIOHandler(display) : 0;
+}
+
 void InstallErrorHandler() {
   static std::once_flag once;
-  std::call_once(once, [] { g_previousHandler = XSetErrorHandler(OnProtocolError); });
+  std::call_once(once, [] {
+    g_previousHandler = XSetErrorHandler(OnProtocolError);
+    g_previousIOHandler = XSetIOErrorHandler(OnConnectionError);
+  });
 }
 
 }  // namespace
@@ -53,12 +69,12 @@ bool X11Connection::Open(const std::string& displayName, std::string* reason) {
 
 void X11Connection::Close() {
   if (!display_) return;
+  // Closing talks to the server: a connection lost meanwhile must still be ours.
+  XCloseDisplay(display_);
   {
     std::lock_guard lock(g_errorsLock);
     g_firstErrors.erase(display_);
   }
-  // A lost connection is only freed: closing would talk to the server again.
-  if (!lost_) XCloseDisplay(display_);
   display_ = nullptr;
 }
 

@@ -7,10 +7,15 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "platform/input/KeyboardGrab.h"
+#include "platform/input/XRecordCapture.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/SecondXClient.h"
 
@@ -204,6 +209,62 @@ TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
       EXPECT_EQ(record.find(std::string("key ") + key), std::string::npos) << record;
     EXPECT_EQ(record.find("scan"), std::string::npos) << record;
   }
+}
+
+// A private X server for one test, ended at will.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      dup2(fds[1], 3);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+             "640x480x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got > 0) display_ = ":" + std::string(number, strcspn(number, "\n"));
+  }
+  ~PrivateXServer() { End(); }
+  void End() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The server going away in the middle of a capture stops the capture; the
+// program lives on (Xlib would end the process).
+TEST_F(InputHookX11Test, ALostServerStopsTheCaptureAndTheProgramLives) {
+  PrivateXServer server;
+  ASSERT_FALSE(server.display().empty());
+  std::string reason;
+  auto capture = platform::input::XRecordCapture::Open(server.display(), &reason);
+  ASSERT_TRUE(capture) << reason;
+  int keys = 0;
+  ASSERT_TRUE(capture->StartKeyboard([&](int, WPARAM, KBDLLHOOKSTRUCT&) -> LRESULT {
+    ++keys;
+    return 1;
+  }));
+  server.End();
+  // Seen on the recording's connection and on the grab's.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return trace.Count("connection to the X server was lost") >= 2; }, 3000));
+  EXPECT_FALSE(capture->Stop()) << "already stopped by the loss";
+  capture.reset();
+  EXPECT_EQ(keys, 0);
 }
 
 }  // namespace
