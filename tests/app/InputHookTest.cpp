@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWindow>
 
 #include "dui/control/CEditUI.h"
@@ -178,6 +179,58 @@ TEST_F(InputHookTest, HidingTheWindowRemovesTheHook) {
   Click("closebtn");
   EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
   EXPECT_TRUE(window->actions.empty());
+}
+
+// A key that comes while a hook message is being handled (a modal loop in
+// the handler) waits for that handler to return.
+TEST_F(InputHookTest, AKeyDuringAHandlerWaitsForItToReturn) {
+  Create();
+  QWindow* qwindow = static_cast<DuiLib::CQtWindowHost*>(window->GetHost())->GetQWindow();
+  auto press = [&](int key, quint32 keycode) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, keycode, 0, 0);
+    QGuiApplication::sendEvent(qwindow, &down);
+  };
+  int depth = 0;
+  int deepest = 0;
+  std::vector<DWORD> scans;
+  window->onHook = [&](const char*, WPARAM, LPARAM l) {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    scans.push_back(reinterpret_cast<const KBDLLHOOKSTRUCT*>(l)->scanCode);
+    if (scans.size() == 1) press(Qt::Key_B, 56);  // arrives inside the first handler
+    --depth;
+  };
+  Send(UWM_HOOK_CONTROL_MSG, 1);
+  press(Qt::Key_A, 38);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_THAT(scans, ElementsAre(0x1Eu, 0x30u));
+  Send(UWM_HOOK_CONTROL_MSG, 0);
+}
+
+// Where no global capture exists, buttons on the program's windows reach a
+// recording, with their screen position, and still reach the window.
+TEST_F(InputHookTest, ButtonsOnTheProgramsWindowsReachARecording) {
+  Create();
+  window->ShowWindow(true, true);
+  QWindow* qwindow = static_cast<DuiLib::CQtWindowHost*>(window->GetHost())->GetQWindow();
+  qwindow->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(qwindow));
+  std::vector<MOUSEHOOKSTRUCTEX> buttons;
+  window->onHook = [&](const char* name, WPARAM, LPARAM l) {
+    if (std::string(name).rfind("Ms", 0) == 0)
+      buttons.push_back(*reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(l));
+  };
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  window->actions.clear();
+  const QPoint at(40, 30);
+  QTest::mouseClick(qwindow, Qt::BackButton, Qt::NoModifier, at);
+  ASSERT_THAT(window->actions, ElementsAre(testing::StartsWith("MsMacro 523,"),
+                                           testing::StartsWith("MsMacro 524,")));
+  const QPoint global = qwindow->mapToGlobal(at);
+  EXPECT_EQ(buttons[0].pt.x, global.x());
+  EXPECT_EQ(buttons[0].pt.y, global.y());
+  EXPECT_EQ(HIWORD(buttons[0].mouseData), XBUTTON1);
+  window->InputHook().Remove();
 }
 
 }  // namespace

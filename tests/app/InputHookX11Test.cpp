@@ -214,7 +214,7 @@ TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
 // A private X server for one test, ended at will.
 class PrivateXServer {
  public:
-  PrivateXServer() {
+  explicit PrivateXServer(const char* extraArgument = nullptr, const char* extraValue = nullptr) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -222,7 +222,7 @@ class PrivateXServer {
       close(fds[0]);
       dup2(fds[1], 3);
       execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-             "640x480x24", static_cast<char*>(nullptr));
+             "640x480x24", extraArgument, extraValue, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -265,6 +265,28 @@ TEST_F(InputHookX11Test, ALostServerStopsTheCaptureAndTheProgramLives) {
   EXPECT_FALSE(capture->Stop()) << "already stopped by the loss";
   capture.reset();
   EXPECT_EQ(keys, 0);
+}
+
+TEST_F(InputHookX11Test, AServerWithoutRecordGivesNoGlobalCapture) {
+  PrivateXServer server("-extension", "RECORD");
+  ASSERT_FALSE(server.display().empty());
+  std::string reason;
+  EXPECT_FALSE(platform::input::XRecordCapture::Open(server.display(), &reason));
+  EXPECT_EQ(reason, "the X server has no RECORD extension");
+}
+
+// Another client holds the keyboard: the capture still reports every key,
+// says once why other programs still get them, and the program's own
+// windows are still shielded by the event filter.
+TEST_F(InputHookX11Test, ARefusedGrabStillReports) {
+  ASSERT_TRUE(other.GrabKeyboard());
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  EXPECT_EQ(trace.Count("the keyboard grab failed (another client holds the keyboard)"), 1u);
+  Xdotool("key a");
+  EXPECT_TRUE(WaitForSeen(2));
+  EXPECT_EQ(seen[0].key.scanCode, 0x1Eu);
+  EXPECT_EQ(other.TakeKeyPresses(500), 1) << "the grabbing client keeps its keys";
+  other.UngrabKeyboard();
 }
 
 }  // namespace

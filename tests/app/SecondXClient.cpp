@@ -59,3 +59,15 @@ unsigned SecondXClient::LockedModifiers() {
   XkbGetState(state_->display, XkbUseCoreKbd, &state);
   return state.locked_mods;
 }
+
+bool SecondXClient::GrabKeyboard() {
+  const int status = XGrabKeyboard(state_->display, state_->window, False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+  XSync(state_->display, False);
+  return status == GrabSuccess;
+}
+
+void SecondXClient::UngrabKeyboard() {
+  XUngrabKeyboard(state_->display, CurrentTime);
+  XSync(state_->display, False);
+}

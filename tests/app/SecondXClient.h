@@ -17,6 +17,10 @@ class SecondXClient {
   // Waits up to waitMs for key presses to arrive and returns how many came
   // since the last call.
   int TakeKeyPresses(int waitMs);
+  // Takes the keyboard for itself (true when the server granted it), as a
+  // game or a screen locker may; and gives it back.
+  bool GrabKeyboard();
+  void UngrabKeyboard();
   // The server's locked modifiers (Caps Lock is LockMask, 2).
   unsigned LockedModifiers();
 
