@@ -127,10 +127,8 @@ bool XRecordCapture::State::Enable() {
   if (enabled) return true;
   if (!data.display() || data.IsLost()) return false;
   if (!XRecordEnableContextAsync(data.display(), context, &State::Intercept,
-                                 reinterpret_cast<XPointer>(this))) {
-    DebugOutput("input capture: the X server did not start the recording\n");
+                                 reinterpret_cast<XPointer>(this)))
     return false;
-  }
   XFlush(data.display());
   enabled = true;
   notifier = new QSocketNotifier(data.fd(), QSocketNotifier::Read);
@@ -139,7 +137,7 @@ bool XRecordCapture::State::Enable() {
 }
 
 void XRecordCapture::State::OnReadable() {
-  if (!running || !data.display()) return;
+  if (!data.display()) return;
   if (!data.IsLost()) XRecordProcessReplies(data.display());
   if (data.IsLost()) {
     Halt();
@@ -217,6 +215,12 @@ std::unique_ptr<XRecordCapture> XRecordCapture::Open(const std::string& displayN
     return nullptr;
   }
   if (!state->data.Open(displayName, reason)) return nullptr;
+  // Enabled at once, so a server that will not record leaves the choice to
+  // the fallback; events before a sink is set are dropped.
+  if (!state->Enable()) {
+    if (reason) *reason = "the X server did not start the recording";
+    return nullptr;
+  }
   if (QGuiApplication::platformName() == "xcb")
     if (const QScreen* screen = QGuiApplication::primaryScreen())
       state->pixelRatio = screen->devicePixelRatio();
