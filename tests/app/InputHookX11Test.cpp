@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -214,33 +215,47 @@ TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
 // A private X server for one test, ended at will.
 class PrivateXServer {
  public:
+  // On a display number of its own (servers picking free numbers side by
+  // side can race for one), tried until one takes clients.
   explicit PrivateXServer(const char* extraArgument = nullptr, const char* extraValue = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-             "640x480x24", extraArgument, extraValue, static_cast<char*>(nullptr));
-      _exit(127);
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+      const std::string display = ":" + std::to_string(3000 + getpid() % 20000 + attempt * 20000);
+      pid_ = fork();
+      if (pid_ == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+               extraArgument, extraValue, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int wait = 0; wait < 100 && display_.empty(); ++wait) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {  // the number was taken
+          pid_ = -1;
+          break;
+        }
+        if (OwnsLock(display) && CanConnectToDisplay(display))
+          display_ = display;
+        else
+          usleep(50 * 1000);
+      }
+      if (display_.empty()) End();
     }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (got > 0) display_ = ":" + std::string(number, strcspn(number, "\n"));
   }
   ~PrivateXServer() { End(); }
   void End() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
+    kill(pid_, SIGTERM);  // the server removes its lock and socket
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
   const std::string& display() const { return display_; }
 
  private:
+  // The server's lock file names this server, not another on the number.
+  bool OwnsLock(const std::string& display) const {
+    std::ifstream lock("/tmp/.X" + display.substr(1) + "-lock");
+    long pid = 0;
+    return lock >> pid && pid == pid_;
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };

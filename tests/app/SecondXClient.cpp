@@ -71,3 +71,10 @@ void SecondXClient::UngrabKeyboard() {
   XUngrabKeyboard(state_->display, CurrentTime);
   XSync(state_->display, False);
 }
+
+bool CanConnectToDisplay(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 // Another program on the same X server: one small window of its own
 // connection, which the test gives the input focus and asks what keys it got.
@@ -28,3 +29,6 @@ class SecondXClient {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// True when a client can connect to the display now.
+bool CanConnectToDisplay(const std::string& display);
