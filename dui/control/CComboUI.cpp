@@ -120,6 +120,14 @@ void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
 }
 
+bool CComboUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
+  return CControlUI::DoPaint(hDC, rcPaint, pStopControl);
+}
+
+CControlUI* CComboUI::FindControl(FINDCONTROLPROC proc, void* data, UINT flags) {
+  return CControlUI::FindControl(proc, data, flags);
+}
+
 void CComboUI::DoEvent(TEventUI& event) {
   if (!IsEnabled()) {
     CContainerUI::DoEvent(event);

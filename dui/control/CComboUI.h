@@ -44,6 +44,10 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  // The items live in the drop-down: the combo paints and hit-tests only
+  // itself, not the rectangles its items were last laid out at.
+  bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+  CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags) override;
   void PaintStatusImage(HDC hDC) override;
   void PaintText(HDC hDC) override;
 

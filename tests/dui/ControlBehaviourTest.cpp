@@ -133,6 +133,23 @@ TEST_F(ControlBehaviourTest, ComboSelectItem1NotifiesOnlyWhenAsked) {
   EXPECT_EQ(got, (std::vector<Notification>{{"itemselect", "combo", 3, 1}}));
 }
 
+// Items keep the rectangles the drop-down last laid them out at: the combo's
+// window neither hit-tests nor paints them.
+TEST_F(ControlBehaviourTest, ComboItemsLeftOverTheComboAreNotItsTargets) {
+  auto* combo = tree.Find<CComboUI>("combo");
+  // As the drop-down's layout left the item: shown, over the combo.
+  combo->GetItemAt(0)->SetInternVisible(true);
+  combo->GetItemAt(0)->SetPos(combo->GetPos(), false);
+  EXPECT_EQ(tree.manager.FindControl(Center(combo)), combo);
+  combo->SelectItem1(1, false, false);
+  got.clear();
+  tree.manager.InjectButtonDown(Center(combo));
+  tree.manager.InjectButtonUp(Center(combo));
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  EXPECT_TRUE(tree.recorder.Of({"itemselect"}).empty());
+  combo->CloseDropDown();
+}
+
 TEST_F(ControlBehaviourTest, ListSelectionFromCodeAndByTheUser) {
   auto* list = tree.Find<CListUI>("list");
   ASSERT_EQ(list->GetCount(), 4);

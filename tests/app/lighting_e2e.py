@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The built program on Xvfb with every simulated device: xdotool picks the keyboard in the
+device bar, opens its lighting mode combo and clicks an item, clicks the brightness track and
+picks a palette colour. Each click reaches the keyboard's profile and its parameter block with
+exactly one begin, block write and end. A screenshot of the page is saved.
+    lighting_e2e.py PROGRAM SCREENSHOT_FOLDER"""
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from e2e_support import fail, save_window, shown, wait_for
+
+PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+# Places in the main window's layout units (1000 x 640 at 96 DPI), keyboard page.
+KEYBOARD_ITEM = (248, 78)
+MODE_COMBO = (190, 451)
+MODE_ITEM_HEIGHT = 30
+BRIGHTNESS_TRACK_LEFT = (103, 482)
+PALETTE_TOP_LEFT = (297, 438)
+# Begin, block write, end; live frames, status reads and link checks aside.
+SESSION_COMMANDS = {1, 6, 2}
+
+
+def main():
+    home = tempfile.mkdtemp(prefix="tq580-lighting-e2e-")
+    state = home + "/sim/"
+    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
+               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+               XDG_RUNTIME_DIR=home)
+    os.chmod(home, 0o700)
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+
+    def keyboard_state():
+        try:
+            with open(state + "keyboard.json", encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def block_byte(at):
+        memory = (keyboard_state() or {}).get("ParameterMemory", "")
+        return int(memory[2 * at:2 * at + 2], 16) if len(memory) >= 2 * at + 2 else 0
+
+    def session_commands(since):
+        requests = (keyboard_state() or {}).get("Requests", [])
+        return [r["Command"] for r in requests[since:] if r["Command"] in SESSION_COMMANDS]
+
+    def request_count():
+        return len((keyboard_state() or {}).get("Requests", []))
+
+    def profile_value(key):
+        for path in glob.glob(home + "/data/TQ580/keyboard/*.Json"):
+            if os.path.basename(path).lower().startswith("profilelist"):
+                continue
+            match = re.search(r'"%s" : (\d+)' % key, open(path, encoding="utf-8").read())
+            if match:
+                return int(match.group(1))
+        return None
+
+    try:
+        main_window = wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
+        wait_for("the keyboard's state", keyboard_state, 30.0)
+        time.sleep(2.0)  # the connect timers read every device first
+        _, _, x, y, width, _ = shown("MainWnd") or main_window
+        scale = width / 1000.0
+        print("window at", x, y, "scale", scale)
+
+        def click(point, settle=0.3):
+            subprocess.run(["xdotool", "mousemove", str(int(x + point[0] * scale)),
+                            str(int(y + point[1] * scale)), "click", "1"], check=True)
+            time.sleep(settle)
+
+        def one_session(what, since):
+            commands = wait_for(what, lambda: (lambda c: c if c and c[-1] == 2 else None)(
+                session_commands(since)))
+            time.sleep(0.5)  # nothing more may follow: no echo of the refresh
+            commands = session_commands(since)
+            if commands != [1, 6, 2]:
+                fail("%s: the keyboard saw %r, not one begin, write and end" % (what, commands))
+
+        click(KEYBOARD_ITEM, 1.0)
+
+        since = request_count()
+        click(MODE_COMBO)
+        # The drop-down opens below the combo, or above it near the screen's bottom.
+        _, _, list_x, list_y, _, _ = wait_for("the mode list", lambda: shown("ComboWnd"))
+        subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
+                        str(int(list_y + (3.5 * MODE_ITEM_HEIGHT) * scale)), "click", "1"], check=True)
+        wait_for("mode 3 in the profile", lambda: profile_value("SelectItem") == 3)
+        one_session("the mode item", since)
+        print("mode item 3: profile SelectItem 3, block mode byte", block_byte(1))
+
+        since = request_count()
+        click(BRIGHTNESS_TRACK_LEFT)
+        wait_for("brightness 0 in the profile", lambda: profile_value("Light") == 0)
+        one_session("the brightness track", since)
+        if block_byte(2) != 0:
+            fail("the block's brightness byte is %d" % block_byte(2))
+        print("brightness track: profile Light 0, block byte 0")
+
+        since = request_count()
+        click(PALETTE_TOP_LEFT)
+        # Hue 0 at the left edge, full brightness at the top: red, a trace of green.
+        wait_for("a red in the profile", lambda: (profile_value("Red") or 0) >= 250 and
+                 (profile_value("Green") or 0) <= 20 and profile_value("Blue") == 0)
+        one_session("the palette", since)
+        if block_byte(6) != profile_value("Red") or block_byte(7) != profile_value("Green"):
+            fail("the block's colour bytes are %d, %d" % (block_byte(6), block_byte(7)))
+        print("palette: red", profile_value("Red"), "in the profile and the block")
+
+        save_window(shown("MainWnd")[0], os.path.join(SHOTS, "lighting_e2e_%d.png" % round(96 * scale)))
+    finally:
+        program.terminate()
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            fail("the program did not end on SIGTERM")
+    print("PASS")
+
+
+main()
