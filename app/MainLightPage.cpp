@@ -180,45 +180,47 @@ void CMainWnd::OnLightPaletteColorChanged() {
 namespace {
 
 // A typed colour channel: the edit shows the value used, the device gets it.
-void ApplyColourEdit(CQuillmarUSBDevice* page, CLightControlUI* panel, int channel,
-                     const char* handler) {
-  using Getter = CDuiString (CLightControlUI::*)();
-  using Setter = void (CLightControlUI::*)(const CDuiString&);
-  static constexpr Getter kGet[] = {&CLightControlUI::GetRedText, &CLightControlUI::GetGreenText,
-                                    &CLightControlUI::GetBlueText};
-  static constexpr Setter kSet[] = {&CLightControlUI::SetRedText, &CLightControlUI::SetGreenText,
-                                    &CLightControlUI::SetBlueText};
-  const int value = ColourEditValue((panel->*kGet[channel])().view());
-  (panel->*kSet[channel])(Decimal(value));
+struct ColourChannel {
+  CDuiString (CLightControlUI::*get)();
+  void (CLightControlUI::*set)(const CDuiString&);
+  uint8_t LightInfo::*byte;
+  const char* handler;
+};
+
+void ApplyColourEdit(CQuillmarUSBDevice* page, const ColourChannel& channel) {
+  CLightControlUI* panel = PanelOf(page);
+  if (panel == nullptr) return;
+  const int value = ColourEditValue((panel->*channel.get)().view());
+  (panel->*channel.set)(Decimal(value));
   LightInfo info = page->GetLightInfo();
-  uint8_t* const bytes[] = {&info.Red, &info.Green, &info.Blue};
-  *bytes[channel] = static_cast<uint8_t>(value);
+  info.*channel.byte = static_cast<uint8_t>(value);
   info.MultiColor = 0;
   page->commandTransport.SetLightSyncFlag(0);
   page->SetLightInfo(info);
-  Save(*page, handler);
+  Save(*page, channel.handler);
   page->ApplyProfile();
   panel->SetMultiColor(0);
   panel->SetPaletteColor(PackColour(info));
-  Write(*page, handler);
+  Write(*page, channel.handler);
 }
 
 }  // namespace
 
 void CMainWnd::OnLightRedEdited() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
-  if (CLightControlUI* panel = PanelOf(page)) ApplyColourEdit(page, panel, 0, "OnLightRedEdited");
+  ApplyColourEdit(GetSelectedDevice(), {&CLightControlUI::GetRedText, &CLightControlUI::SetRedText,
+                                        &LightInfo::Red, "OnLightRedEdited"});
 }
 
 void CMainWnd::OnLightGreenEdited() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
-  if (CLightControlUI* panel = PanelOf(page))
-    ApplyColourEdit(page, panel, 1, "OnLightGreenEdited");
+  ApplyColourEdit(GetSelectedDevice(),
+                  {&CLightControlUI::GetGreenText, &CLightControlUI::SetGreenText,
+                   &LightInfo::Green, "OnLightGreenEdited"});
 }
 
 void CMainWnd::OnLightBlueEdited() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
-  if (CLightControlUI* panel = PanelOf(page)) ApplyColourEdit(page, panel, 2, "OnLightBlueEdited");
+  ApplyColourEdit(GetSelectedDevice(),
+                  {&CLightControlUI::GetBlueText, &CLightControlUI::SetBlueText, &LightInfo::Blue,
+                   "OnLightBlueEdited"});
 }
 
 void CMainWnd::OnColorPresetClicked(int n) {

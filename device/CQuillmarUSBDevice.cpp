@@ -7,6 +7,7 @@
 #include "device/ILightControl.h"
 #include "device/page/KeyButtonBinding.h"
 #include "device/tables/DeviceTypes.h"
+#include "dui/core/CPaintManagerUI.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
@@ -53,6 +54,7 @@ CTabLayoutUI* FindTabLayout(DuiLib::CContainerUI& page, const char* name) {
 CQuillmarUSBDevice::CQuillmarUSBDevice() = default;
 
 CQuillmarUSBDevice::~CQuillmarUSBDevice() {
+  if (DuiLib::CPaintManagerUI* manager = GetManager()) manager->RemoveNotifier(this);
   // The device classes have stopped their readers already; this only catches
   // a class that did not, so no reader outlives the transports.
   StopNotificationReaders();
@@ -61,6 +63,14 @@ CQuillmarUSBDevice::~CQuillmarUSBDevice() {
   keyPositionMap.clear();
   keyLedMap.clear();
   secondLayerKeys.clear();
+}
+
+void CQuillmarUSBDevice::SetManager(DuiLib::CPaintManagerUI* manager, CControlUI* parent,
+                                    bool init) {
+  // A page that listens to its window's notifications stops when it leaves
+  // the window: a later one (another page's teardown) must not reach it.
+  if (m_pManager != nullptr && m_pManager != manager) m_pManager->RemoveNotifier(this);
+  CHorizontalLayoutUI::SetManager(manager, parent, init);
 }
 
 void* CQuillmarUSBDevice::GetInterface(const CDuiString& name) {

@@ -55,6 +55,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
 
   LPCTSTR GetClass() const override { return "QuillmarUSBDevice"; }
   void* GetInterface(const DuiLib::CDuiString& name) override;
+  void SetManager(DuiLib::CPaintManagerUI* manager, DuiLib::CControlUI* parent,
+                  bool init = true) override;
 
   // Page and profiles.
   virtual void InitPage();
