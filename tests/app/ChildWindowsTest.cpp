@@ -389,6 +389,21 @@ TEST_F(MouseDpiColourTest, CancelLeavesTheDeviceAndConfirmWritesTheStageColour) 
 // modal loop, one step per posted message.
 class MouseDpiRealColourTest : public MouseDpiColourTest {
  protected:
+  // Forgets itself when the opener lets it go.
+  class TrackedPicker : public CColorSelectWnd {
+   public:
+    TrackedPicker(ColorOptionFile file, CColorSelectWnd** slot)
+        : CColorSelectWnd(std::move(file)), slot_(slot) {
+      *slot_ = this;
+    }
+    ~TrackedPicker() override {
+      if (*slot_ == this) *slot_ = nullptr;
+    }
+
+   private:
+    CColorSelectWnd** slot_;
+  };
+
   using Step = std::function<void(CColorSelectWnd&)>;
 
   void SetUp() override {
@@ -398,9 +413,8 @@ class MouseDpiRealColourTest : public MouseDpiColourTest {
     std::filesystem::copy_file(SourceFolder() + "DefaultData/color_option_info.config",
                                pickerData.path() / "color_option_info.config");
     window->m_makeColorPickerWnd = [this] {
-      auto made = std::make_unique<CColorSelectWnd>(
-          ColorOptionFile(pickerData.str() + "user/", pickerData.str()));
-      dialog = made.get();
+      auto made = std::make_unique<TrackedPicker>(
+          ColorOptionFile(pickerData.str() + "user/", pickerData.str()), &dialog);
       ++opened;
       return made;
     };

@@ -33,10 +33,11 @@ class ColorOptionFileTest : public testing::Test {
     return picker;
   }
   DuiLib::COptionUI* Option(CColorSelectWnd& picker, const std::string& name) {
-    return static_cast<DuiLib::COptionUI*>(picker.GetPaintManager().FindControl(name));
+    DuiLib::CControlUI* control = picker.GetPaintManager().FindControl(name);
+    return control ? static_cast<DuiLib::COptionUI*>(control->GetInterface("Option")) : nullptr;
   }
   void Click(CColorSelectWnd& picker, const std::string& name) {
-    picker.GetPaintManager().InjectClick(Option(picker, name));
+    picker.GetPaintManager().InjectClick(picker.GetPaintManager().FindControl(name));
     platform::ProcessPendingMessages();
   }
   Json::Value UserDocument() const {
@@ -177,7 +178,7 @@ TEST_F(ColorOptionFileTest, UnreadableFileIsLeftInPlaceAndNotSaved) {
   EXPECT_EQ(Option(*picker, "collect_color_option_0")->GetBkColor(), 0xFFFF7F00u);
   EXPECT_TRUE(trace.Contains("not saved"));
   EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile() / "inside"));
-  picker->GetPaintManager().InjectClick(Option(*picker, "okbtn"));
+  picker->GetPaintManager().InjectClick(picker->GetPaintManager().FindControl("okbtn"));
   EXPECT_EQ(picker->ShowModal(), 1u);
   EXPECT_EQ(picker->GetColor(), 0xFFFF7F00u);
 }
