@@ -7,6 +7,7 @@
 #include "dui/control/COptionUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/DefaultKeyEvent.h"
+#include "dui/window/LanguageChangedMessage.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/JsonStyledWriter.h"
 #include "tests/support/TraceCapture.h"
@@ -321,6 +322,23 @@ TEST_F(ColorSelectWndTest, ConfirmWithoutAPaletteClosesWithTwo) {
   EXPECT_EQ(picker.GetColor(), 0xFFFF0000u);
   picker.GetPaintManager().InjectClick(Find(picker, "okbtn"));
   EXPECT_EQ(picker.ShowModal(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window tells its open children of a language change: texts given
+// as language ids are read again.
+TEST_F(ColorSelectWndTest, LanguageChangeRereadsTheTexts) {
+  auto* resources = DuiLib::CResourceManager::GetInstance();
+  ASSERT_TRUE(resources->LoadLanguage("lan_en.xml"));
+  auto picker = Open();
+  EXPECT_EQ(Find(*picker, "okbtn")->GetText().str(), "OK");
+  ASSERT_TRUE(resources->LoadLanguage("lan_cn.xml"));
+  picker->SendMessage(UWM_LANGUAGE_CHANGED_MSG, 0, 0);
+  EXPECT_EQ(Find(*picker, "okbtn")->GetText().str(), "确定");
+  EXPECT_EQ(Find(*picker, "laterbtn")->GetText().str(), "取消");
 }
 
 }  // namespace
