@@ -26,14 +26,14 @@ def click(x, y):
 
 
 def open_colour_dialog(main):
-    """In main window units (1000 wide): the mouse's device-bar item (71, 77), the "Pointer" tab
-    (512, 165), then stage 3's colour swatch (952, 312)."""
+    """In main window units (1000 wide): the mouse's device-bar item (71, 77), the "Performance" tab
+    (400, 165), then stage 3's colour swatch (952, 312)."""
     _, _, x, y, width, _ = main
     scale = width / 1000.0
     at = lambda ux, uy: click(x + ux * scale, y + uy * scale)
     at(71, 77)
     time.sleep(1.0)
-    at(512, 165)
+    at(400, 165)
     time.sleep(0.5)
     at(952, 312)
     return wait_for("the colour dialog", lambda: shown("ColorSelectWnd"), seconds=10)
