@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/AppMessages.h"
 #include "dui/control/CComboUI.h"
@@ -108,6 +109,8 @@ class CSetWndTest : public updatetest::HttpsTest {
   }
 
   RecordingWindow main_{platform::WindowDescription{"MainWnd", "TQ580"}};
+  // Outlives the window: its workers wait on it until they are stopped.
+  std::optional<testsupport::FakeClockScope> clock_;
   std::unique_ptr<CSetWnd> window_;
 };
 
@@ -195,7 +198,7 @@ TEST_F(CSetWndTest, UntickedRowLosesItsCheckBoxAtConfirmation) {
 }
 
 TEST_F(CSetWndTest, FailedDownloadIsRetriedByConfirmingAgain) {
-  testsupport::FakeClockScope clock;
+  testsupport::FakeClockScope& clock = clock_.emplace();
   Reply(R"({"name": "x", "version": "0103", "device_id": 2, "path": ")" +
         server().Url("/missing.bin") + R"("})");
   server().Route(Route("/missing.bin", 404, "gone"));
@@ -213,6 +216,7 @@ TEST_F(CSetWndTest, FailedDownloadIsRetriedByConfirmingAgain) {
     clock.Advance(500);
     return window.GetRow(0)->GetState() == DOWNLOAD_OK;
   }));
+  window.StopThreads();  // before its hand-over
   EXPECT_TRUE(fs::exists(window.GetRecords()[0].localPath));
 }
 
@@ -267,7 +271,7 @@ TEST_F(CSetWndTest, LanguagesAndDpi) {
 }
 
 TEST_F(CSetWndTest, IdleWorkersDoNoPass) {
-  testsupport::FakeClockScope clock;
+  testsupport::FakeClockScope& clock = clock_.emplace();
   Reply(R"({"name": "Mouse", "version": "0102", "device_id": 2})");
   CSetWnd& window = Open({Mouse()});
   testsupport::TraceCapture trace;
@@ -308,6 +312,7 @@ class CSetWndInstallTest : public CSetWndTest {
           server().Url("/updater") + R"(", "sha256": ")" + hash.HexDigest() + R"("})");
   }
   void TearDown() override {
+    main_.React(nullptr);
     SetMessageBoxHook({});
     platform::SetMainWindow(nullptr);
     CSetWndTest::TearDown();
@@ -331,7 +336,7 @@ class CSetWndInstallTest : public CSetWndTest {
 
 TEST_F(CSetWndInstallTest, VerifiedUpdaterReportsAndTheWindowClosesItself) {
   fs::remove(std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/updater-ran.txt");
-  testsupport::FakeClockScope clock;
+  testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Mouse()});
   ASSERT_EQ(window.GetRow(0)->GetState(), UPDATE_NEED);
   Click("update_OK_btn");
@@ -349,7 +354,7 @@ TEST_F(CSetWndInstallTest, VerifiedUpdaterReportsAndTheWindowClosesItself) {
 TEST_F(CSetWndInstallTest, SilentUpdaterFailsOnceAndIsNotStartedAgain) {
   fs::remove(std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/updater-ran.txt");
   testsupport::ScopedEnv silent("TQ580_TEST_UPDATER_SILENT", "1");
-  testsupport::FakeClockScope clock;
+  testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Mouse()});
   Click("update_OK_btn");
   ASSERT_TRUE(RunUntil(clock, 0, UPDATE_FAIL));
@@ -374,7 +379,7 @@ TEST_F(CSetWndInstallTest, ApplicationPackageIsShownAndReleasesTheWindow) {
   hash.Add(std::string(std::istreambuf_iterator<char>(in), {}));
   Reply(R"({"name": "x", "version": "105", "version_name": "1.0.5", "device_id": 1, "path": ")" +
         server().Url("/updater") + R"(", "sha256": ")" + hash.HexDigest() + R"("})");
-  testsupport::FakeClockScope clock;
+  testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Application(104)});
   Click("update_OK_btn");
   ASSERT_TRUE(PumpUntil([&] {
