@@ -1,0 +1,263 @@
+// A user's lighting action on the real main window (offscreen platform, the
+// four simulated devices on their cables, profiles on tmpfs, trace off), from
+// the control's notification to the simulator's end report: the whole road,
+// and its parts (the handler without the dispatch, the save, the apply, the
+// block write).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppMessages.h"
+#include "app/CMainWnd.h"
+#include "app/TrayIcon.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/RegisterDevicePages.h"
+#include "device/tables/DeviceKindTable.h"
+#include "dui/control/CComboUI.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/window/CQtWindowHost.h"
+#include "panels/CLightControlUI.h"
+#include "panels/RegisterPanels.h"
+#include "platform/desktop/Screen.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/MessageQueue.h"
+#include "platform/message/Window.h"
+#include "sim/SimulatedDevices.h"
+
+namespace {
+
+class NoTray : public ITrayIcon {
+ public:
+  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT) override { return true; }
+  void DeleteTrayIcon() override {}
+};
+
+// The main window with every simulated device connected and read.
+struct Program {
+  Program() {
+    DuiLib::CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
+    DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
+    RegisterActivateMessage();
+    RegisterGuidMessages();
+    RegisterDevicePages();
+    RegisterPanelControls();
+    SetTrayIconFactory([] { return std::make_unique<NoTray>(); });
+    platform::SetScreenGeometrySource(
+        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
+    devices = std::make_unique<sim::SimulatedDevices>(
+        std::vector{sim::SimulatedKind::Keyboard, sim::SimulatedKind::Mouse,
+                    sim::SimulatedKind::MousePad, sim::SimulatedKind::Headset},
+        "");
+    window = std::make_unique<CMainWnd>();
+    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && !AllConnected()) Pump(10);
+    Pump(1500);  // the connect timers read every device and load its profile
+    for (int kind : kKinds) {
+      // As the profile bar names it: the page's profile file.
+      Page(kind)->SetProfileName("bench");
+      Page(kind)->UpdateProfilePaths();
+      CHidTransport::Timeouts timeouts = Page(kind)->commandTransport.GetTimeouts();
+      timeouts.endSessionPauseMs = 0;  // a wait for the firmware, not our time
+      Page(kind)->commandTransport.SetTimeouts(timeouts);
+    }
+    DuiLib::CPaintManagerUI& pm = window->GetPaintManager();
+    pm.SetClientSize({1000, 640});
+    pm.UpdateLayout();
+  }
+  ~Program() {
+    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    window.reset();
+    platform::MessageLoop();
+    devices.reset();
+  }
+  static void Pump(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      platform::ProcessPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool AllConnected() {
+    platform::ProcessPendingMessages();
+    for (int kind : kKinds)
+      if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen()) return false;
+    return true;
+  }
+  CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
+  CLightControlUI& Panel(int kind) {
+    return *dynamic_cast<CLightControlUI*>(Page(kind)->GetLightControl());
+  }
+  void Select(int kind) {
+    for (int position = 0; position < 4; ++position)
+      window->ShowDeviceOption(position, true, position == kind);
+    window->GetPaintManager().UpdateLayout();
+  }
+  DuiLib::POINT At(int kind, const char* name, int dx, int dy) {
+    const DuiLib::RECT rc = Panel(kind).FindSubControl(name)->GetPos();
+    return {rc.left + dx, rc.top + dy};
+  }
+  void Click(DuiLib::POINT at) {
+    window->GetPaintManager().InjectButtonDown(at);
+    window->GetPaintManager().InjectButtonUp(at);
+  }
+
+  static constexpr int kKinds[] = {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD,
+                                   DEVKIND_HEADSET};
+  std::unique_ptr<sim::SimulatedDevices> devices;
+  std::unique_ptr<CMainWnd> window;
+  HWND hwnd = nullptr;
+};
+
+Program* program = nullptr;
+
+// Each iteration's wall time; the median and the 99th percentile of one run
+// become its counters (microseconds).
+class Clicks {
+ public:
+  explicit Clicks(benchmark::State& state) : state_(state) {}
+  ~Clicks() {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    state_.counters["p50_us"] = times_[times_.size() / 2];
+    state_.counters["p99_us"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
+  }
+  template <typename Action>
+  void Time(Action action) {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    times_.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> times_;
+};
+
+// A mode item chosen: "itemselect" through the window's routing to the
+// handler, the profile saved, applied, the block sent.
+void BM_ModeItemToEndReport(benchmark::State& state) {
+  program->Select(DEVKIND_KEYBOARD);
+  auto* combo = static_cast<DuiLib::CComboUI*>(
+      program->Panel(DEVKIND_KEYBOARD).FindSubControl("light_combo_modeSelect")->GetInterface("Combo"));
+  int mode = 3;
+  Clicks clicks(state);
+  for (auto _ : state) {
+    clicks.Time([&] { combo->SelectItem(mode); });
+    mode = mode == 3 ? 4 : 3;
+  }
+}
+BENCHMARK(BM_ModeItemToEndReport)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same handler called directly: the dispatch is the difference.
+void BM_ModeHandlerOnly(benchmark::State& state) {
+  program->Select(DEVKIND_KEYBOARD);
+  CLightControlUI& panel = program->Panel(DEVKIND_KEYBOARD);
+  int mode = 3;
+  for (auto _ : state) {
+    panel.SelectMode(mode);
+    program->window->OnLightModeSelected();
+    mode = mode == 3 ? 4 : 3;
+  }
+}
+BENCHMARK(BM_ModeHandlerOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A press and release on the brightness track, alternating ends.
+void BM_BrightnessTrackRelease(benchmark::State& state) {
+  program->Select(DEVKIND_KEYBOARD);
+  const DuiLib::RECT rc =
+      program->Panel(DEVKIND_KEYBOARD).FindSubControl("deng_light_slider")->GetPos();
+  bool left = true;
+  Clicks clicks(state);
+  for (auto _ : state) {
+    clicks.Time([&] { program->Click({left ? rc.left + 1 : rc.right - 1, (rc.top + rc.bottom) / 2}); });
+    left = !left;
+  }
+}
+BENCHMARK(BM_BrightnessTrackRelease)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A press and release on the palette, alternating two colours.
+void BM_PaletteRelease(benchmark::State& state) {
+  program->Select(DEVKIND_KEYBOARD);
+  program->Panel(DEVKIND_KEYBOARD).SelectMode(1);  // a mode whose colours are on
+  program->window->OnLightModeSelected();
+  bool first = true;
+  Clicks clicks(state);
+  for (auto _ : state) {
+    const DuiLib::POINT at = program->At(DEVKIND_KEYBOARD, "deng_Color_Pallet", first ? 10 : 60, 20);
+    clicks.Time([&] { program->Click(at); });
+    first = !first;
+  }
+}
+BENCHMARK(BM_PaletteRelease)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The mouse pad's same-effect button (breathing): all four devices stored and sent.
+void BM_SameEffectFourDevices(benchmark::State& state) {
+  program->Select(DEVKIND_MOUSEPAD);
+  program->window->SetSynchroModeOnAllDevices(true);
+  CLightControlUI& panel = program->Panel(DEVKIND_MOUSEPAD);
+  panel.SelectMode(2);
+  program->window->OnLightModeSelected();
+  program->window->GetPaintManager().UpdateLayout();
+  const DuiLib::RECT rc = panel.FindSubControl("deng_same_mode")->GetPos();
+  Clicks clicks(state);
+  for (auto _ : state)
+    clicks.Time([&] { program->Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}); });
+}
+BENCHMARK(BM_SameEffectFourDevices)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The parts of one keyboard action.
+void BM_PartSaveProfile(benchmark::State& state) {
+  CQuillmarUSBDevice* page = program->Page(DEVKIND_KEYBOARD);
+  for (auto _ : state) page->SaveProfile();
+}
+BENCHMARK(BM_PartSaveProfile)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PartApplyProfile(benchmark::State& state) {
+  CQuillmarUSBDevice* page = program->Page(DEVKIND_KEYBOARD);
+  for (auto _ : state) page->ApplyProfile();
+}
+BENCHMARK(BM_PartApplyProfile)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PartWriteParameters(benchmark::State& state) {
+  CQuillmarUSBDevice* page = program->Page(DEVKIND_KEYBOARD);
+  for (auto _ : state) page->WriteParameters(0, 0, 1, 1920, 1080);
+}
+BENCHMARK(BM_PartWriteParameters)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Profiles on tmpfs unless TQ580_BENCH_DIR names another parent folder.
+  const char* parent = std::getenv("TQ580_BENCH_DIR");
+  std::string home = std::string(parent ? parent : "/dev/shm") + "/tq580-lighting-XXXXXX";
+  if (!mkdtemp(home.data())) return 1;
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  unsetenv("TQ580_TRACE");
+  QApplication app(argc, argv);
+  DuiLib::CQtWindowHost::Install();
+  benchmark::Initialize(&argc, argv);
+  {
+    Program running;
+    program = &running;
+    benchmark::RunSpecifiedBenchmarks();
+    program = nullptr;
+  }
+  benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(home, error);
+  return 0;
+}
