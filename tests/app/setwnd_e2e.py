@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The built program on Xvfb with every simulated device: the settings window
+opened from the title bar's "setbtn" by a real click, a language picked in its
+combo (the main window stores it), "laterbtn" closing it. Without an update
+server the update page reports no information. Saved as PNG into the
+screenshot folder.
+    setwnd_e2e.py PROGRAM SCREENSHOT_FOLDER [96]"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from e2e_support import fail, png, shown, wait_for, window_pixels
+
+PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+
+SET_BUTTON = (896, 24)  # "setbtn" in main.xml's units (the window is 1000 units wide)
+# setwnd.xml's units (630 x 500): the language combo and "laterbtn".
+LANGUAGE_COMBO = (282, 69)
+LATER_BUTTON = (555, 466)
+LIST_TOP, ENTRY_HEIGHT = 86, 30  # the drop-down list under the combo
+
+
+def save(window_id, path):
+    """The window as PNG; it must show more than a few colours over its whole height."""
+    width, height, rows = window_pixels(window_id)
+    with open(path, "wb") as out:
+        out.write(png(width, height, rows))
+    colours = set(row[i:i + 3] for row in rows[::7] for i in range(0, width * 3, 21))
+    if len(colours) < 8:
+        fail("the window image is blank: " + path)
+    print("saved", path)
+
+
+def click(x, y):
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1"], check=True)
+
+
+def stored_language(config):
+    try:
+        with open(config, encoding="utf-8") as source:
+            return json.load(source).get("SOFTWARE\\TQ580", {}).get("LANGUAGE")
+    except (OSError, ValueError):
+        return None
+
+
+def run(screen_dpi, language, pick, suffix):
+    home = tempfile.mkdtemp(prefix="tq580-setwnd-e2e-")
+    os.chmod(home, 0o700)
+    os.makedirs(home + "/config/TQ580")
+    config = home + "/config/TQ580/settings.json"
+    with open(config, "w", encoding="utf-8") as settings:
+        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language}}, settings)
+    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", XDG_DATA_HOME=home + "/data",
+               XDG_CONFIG_HOME=home + "/config", XDG_CACHE_HOME=home + "/cache",
+               XDG_RUNTIME_DIR=home)
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    try:
+        width = 1500 if screen_dpi == 144 else 1000
+        placed = wait_for("the window placed at DPI %d" % screen_dpi,
+                          lambda: (lambda w: w if w and w[4] == width else None)(shown("MainWnd")))
+        _, _, x, y, _, _ = placed
+        scale = width / 1000.0
+        time.sleep(1.0)
+        click(x + SET_BUTTON[0] * scale, y + SET_BUTTON[1] * scale)
+        settings = wait_for("the settings window", lambda: shown("SetWnd"))
+        set_id, _, sx, sy, swidth, _ = settings
+        if swidth != int(630 * scale):
+            fail("the settings window is %d wide at DPI %d" % (swidth, screen_dpi))
+        wait_for("the check to end without a server",
+                 lambda: "update: no update server configured" in trace())
+        time.sleep(0.8)  # painted
+        os.makedirs(SHOTS, exist_ok=True)
+        save(set_id, os.path.join(SHOTS, "setwnd" + suffix + ".png"))
+        print("the settings window opened from setbtn; no server: no information")
+
+        click(sx + LANGUAGE_COMBO[0] * scale, sy + LANGUAGE_COMBO[1] * scale)
+        time.sleep(0.5)
+        # The drop-down list opens under the combo: an entry other than the current language.
+        click(sx + LANGUAGE_COMBO[0] * scale,
+              sy + (LIST_TOP + ENTRY_HEIGHT * (pick + 0.5)) * scale)
+        wait_for("the language stored by the main window",
+                 lambda: stored_language(config) not in (None, language))
+        print("a language was picked: the main window stored", stored_language(config))
+        time.sleep(0.5)
+        click(sx + LATER_BUTTON[0] * scale, sy + LATER_BUTTON[1] * scale)
+        wait_for("the settings window to close", lambda: not shown("SetWnd"))
+        print("laterbtn closed the settings window")
+    finally:
+        program.terminate()
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            fail("the program did not end on SIGTERM")
+
+
+def main():
+    # Xvfb's screen decides the window's DPI: 1920 x 1080 gives 144, 1280 x 800 gives 96.
+    if len(sys.argv) > 3 and sys.argv[3] == "96":
+        run(96, 2052, 1, "_zh_96")
+    else:
+        run(144, 1033, 0, "_en_144")
+    print("PASS")
+
+
+main()
