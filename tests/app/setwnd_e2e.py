@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The built program on Xvfb with every simulated device: the settings window
 opened from the title bar's "setbtn" by a real click, a language picked in its
-combo (the main window stores it), "laterbtn" closing it. Without an update
-server the update page reports no information. Saved as PNG into the
-screenshot folder.
-    setwnd_e2e.py PROGRAM SCREENSHOT_FOLDER [96]"""
+combo (the main window stores it), "laterbtn" closing it; then opened again
+from the tray menu's "setwnd_menu" (through a test tray watcher) and closed.
+Without an update server the update page reports no information. Saved as
+PNG into the screenshot folder.
+    setwnd_e2e.py PROGRAM SCREENSHOT_FOLDER TRAY_WATCHER [96]"""
 import json
 import os
 import subprocess
@@ -14,7 +15,7 @@ import time
 
 from e2e_support import fail, png, shown, wait_for, window_pixels
 
-PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+PROGRAM, SHOTS, WATCHER = sys.argv[1], sys.argv[2], sys.argv[3]
 
 SET_BUTTON = (896, 24)  # "setbtn" in main.xml's units (the window is 1000 units wide)
 # setwnd.xml's units (630 x 500): the language combo and "laterbtn".
@@ -46,6 +47,11 @@ def stored_language(config):
         return None
 
 
+def dbus_call(destination, path, method, *args):
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method,
+                    *args], check=True, capture_output=True, timeout=10)
+
+
 def run(screen_dpi, language, pick, suffix):
     home = tempfile.mkdtemp(prefix="tq580-setwnd-e2e-")
     os.chmod(home, 0o700)
@@ -56,6 +62,9 @@ def run(screen_dpi, language, pick, suffix):
     env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", XDG_DATA_HOME=home + "/data",
                XDG_CONFIG_HOME=home + "/config", XDG_CACHE_HOME=home + "/cache",
                XDG_RUNTIME_DIR=home)
+    watcher = subprocess.Popen([WATCHER], stdout=subprocess.PIPE, text=True)
+    if watcher.stdout.readline().strip() != "ready":
+        fail("the tray watcher did not start")
     trace_path = home + "/trace.txt"
     with open(trace_path, "wb") as trace_file:
         program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
@@ -91,7 +100,25 @@ def run(screen_dpi, language, pick, suffix):
         click(sx + LATER_BUTTON[0] * scale, sy + LATER_BUTTON[1] * scale)
         wait_for("the settings window to close", lambda: not shown("SetWnd"))
         print("laterbtn closed the settings window")
+
+        item = watcher.stdout.readline().split()
+        if len(item) != 2:
+            fail("the tray icon did not register")
+        service, path = item
+        dbus_call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:400", "int32:300")
+        menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
+        _, _, mx, my, mwidth, mheight = menu
+        # Three items of 30 units in a 4-unit inset: "setwnd_menu" is the first.
+        menu_scale = mheight / 98.0
+        click(mx + mwidth // 2, my + (4 + 15) * menu_scale)
+        settings = wait_for("the settings window from the tray menu", lambda: shown("SetWnd"))
+        _, _, sx, sy, _, _ = settings
+        time.sleep(0.5)
+        click(sx + LATER_BUTTON[0] * scale, sy + LATER_BUTTON[1] * scale)
+        wait_for("the settings window to close again", lambda: not shown("SetWnd"))
+        print("the tray menu's setwnd_menu opened it, and laterbtn closed it")
     finally:
+        watcher.terminate()
         program.terminate()
         try:
             program.wait(timeout=10)
@@ -102,7 +129,7 @@ def run(screen_dpi, language, pick, suffix):
 
 def main():
     # Xvfb's screen decides the window's DPI: 1920 x 1080 gives 144, 1280 x 800 gives 96.
-    if len(sys.argv) > 3 and sys.argv[3] == "96":
+    if len(sys.argv) > 4 and sys.argv[4] == "96":
         run(96, 2052, 1, "_zh_96")
     else:
         run(144, 1033, 0, "_en_144")

@@ -270,6 +270,19 @@ TEST_F(CSetWndTest, LanguagesAndDpi) {
   EXPECT_TRUE(trace.Contains("SET_WND DPI SET ERROR"));
 }
 
+TEST_F(CSetWndTest, LanguagePickBeforeTheMainWindowIsKnownSendsNothing) {
+  window_ = std::make_unique<CSetWnd>();
+  ASSERT_NE(window_->Create(main_.hwnd(), "SetWnd", 0, 0, 0, 0, 630, 500), nullptr);
+  window_->ShowWindow(true, false);
+  ASSERT_TRUE(PumpUntil([&] { return window_->GetCheckResult() == CHECK_NO_INFO; }));
+  auto* combo = dynamic_cast<DuiLib::CComboUI*>(
+      window_->GetPaintManager().FindControl("Language_combox_info"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetCurSel(), -1);  // no language index given: nothing selected
+  combo->SelectItem(1, false, true);
+  EXPECT_EQ(main_.Count(UWM_LANGUAGE_CHANGED_MSG), 0u);
+}
+
 TEST_F(CSetWndTest, IdleWorkersDoNoPass) {
   testsupport::FakeClockScope& clock = clock_.emplace();
   Reply(R"({"name": "Mouse", "version": "0102", "device_id": 2})");
