@@ -227,6 +227,13 @@ TEST(LightControlTest, SetLightInfoShowsTheRecordWithoutNotifying) {
   EXPECT_FALSE(p.Find<COptionUI>("deng_FXL_check")->IsSelected());
   EXPECT_TRUE(p.Find<COptionUI>("deng_FXR_check")->IsSelected());
   EXPECT_TRUE(p.page.recorder.got.empty());
+
+  // A profile's values beyond the lists: the "above" row, the slider's maximum.
+  info.SelectItem = 200;
+  info.Light = 9;
+  p.panel->SetLightInfo(info);
+  EXPECT_EQ(Enabled(p), "EG");
+  EXPECT_EQ(p.panel->GetBrightness(), 4);
 }
 
 TEST(LightControlTest, PresetsAndDefaults) {
