@@ -121,6 +121,28 @@ TEST_P(KeyboardLinkTest, ModeStartUpRunsOnAChangeAndEveryTimeInMode20) {
   EXPECT_GE(Count(0x0A), 2u);  // the device's colours read each time
 }
 
+// While nobody looks at the page the preview pushes frames only to a device
+// that is streamed to: the keyboard in its music and host-colour modes, and
+// only while the program controls its light.
+TEST_P(KeyboardLinkTest, OnlyTheMusicAndHostColourModesStreamFrames) {
+  Open(GetParam());
+  page->LoadProfile();
+  const struct {
+    uint8_t mode;
+    bool streams;
+  } cases[] = {{6, false}, {29, true}, {30, true}, {28, false}, {29, true}};
+  for (const auto& c : cases) {
+    LightInfo info = page->Profile().GetLightInfo();
+    info.SelectItem = c.mode;
+    page->Profile().SetLightInfo(info);
+    page->ApplyProfile();
+    ASSERT_EQ(page->State().mode, c.mode);
+    EXPECT_EQ(page->StreamsLightFrames(), c.streams) << int(c.mode);
+  }
+  page->SetControlLightFlag(0);
+  EXPECT_FALSE(page->StreamsLightFrames());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, KeyboardLinkTest, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Cable" : "Receiver"; });
 
