@@ -382,6 +382,31 @@ TEST_F(CSetWndInstallTest, SilentUpdaterFailsOnceAndIsNotStartedAgain) {
   EXPECT_TRUE(IsWindow(window.GetHWND()));
 }
 
+TEST_F(CSetWndInstallTest, RowBeingInstalledHoldsLaterDownloadedRows) {
+  const std::string folder = std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/";
+  fs::remove(folder + "release");
+  fs::remove(folder + "updater-ran.txt");
+  testsupport::ScopedEnv hold("TQ580_TEST_UPDATER_HOLD", "1");
+  testsupport::FakeClockScope& clock = clock_.emplace();
+  DeviceVersionInfo keyboard = Mouse();
+  keyboard.kind = 1;
+  keyboard.displayName = "Keyboard";
+  CSetWnd& window = Open({Mouse(), keyboard});
+  Click("update_OK_btn");
+  ASSERT_TRUE(RunUntil(clock, 0, UPDATE_ING));
+  ASSERT_TRUE(RunUntil(clock, 1, DOWNLOAD_OK));
+  for (int i = 0; i < 10; ++i) {
+    clock.Advance(1000);
+    PumpUntil([] { return false; }, 10);
+  }
+  EXPECT_EQ(window.GetRow(0)->GetState(), UPDATE_ING);
+  EXPECT_EQ(window.GetRow(1)->GetState(), DOWNLOAD_OK);  // waits for the row before it
+  window.SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(window.GetHWND()));  // busy
+  window.StopThreads();  // the updater runs on, never killed
+  std::ofstream(folder + "release") << "";
+}
+
 TEST_F(CSetWndInstallTest, ApplicationPackageIsShownAndReleasesTheWindow) {
   testsupport::TempFolder bin;
   std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch \"" << (bin / "opened").string() << "\"\n";
