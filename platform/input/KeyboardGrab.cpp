@@ -47,7 +47,7 @@ bool KeyboardGrab::Start(const std::string& displayName, std::string* reason) {
   auto started = std::make_shared<std::promise<std::string>>();
   std::future<std::string> result = started->get_future();
   // The connection is the thread's alone from here on.
-  thread_.Start("tq580-keygrab", [this, connection, started] {
+  const bool running = thread_.Start("tq580-keygrab", [this, connection, started] {
     Display* display = connection->display();
     const int status = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
                                      GrabModeAsync, CurrentTime);
@@ -63,6 +63,10 @@ bool KeyboardGrab::Start(const std::string& displayName, std::string* reason) {
       XFlush(display);
     }
   });
+  if (!running) {
+    if (reason) *reason = "no thread for the grab";
+    return false;
+  }
   const std::string failure = result.get();
   if (failure.empty()) return true;
   thread_.JoinFor(kGrabBoundMs);
