@@ -216,14 +216,15 @@ TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
 class PrivateXServer {
  public:
   // On a display number of its own (servers picking free numbers side by
-  // side can race for one), tried until one takes clients.
+  // side can race for one), tried until one takes clients. It never resets:
+  // a reset after the probing client left would refuse the next one.
   explicit PrivateXServer(const char* extraArgument = nullptr, const char* extraValue = nullptr) {
     for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
       const std::string display = ":" + std::to_string(3000 + getpid() % 20000 + attempt * 20000);
       pid_ = fork();
       if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-               extraArgument, extraValue, static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+               "640x480x24", extraArgument, extraValue, static_cast<char*>(nullptr));
         _exit(127);
       }
       for (int wait = 0; wait < 100 && display_.empty(); ++wait) {
