@@ -14,6 +14,7 @@
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
 #include "music/AudioStyleInfo.h"
+#include "music/MusicLightStep.h"
 #include "device/tables/DeviceMatchEntry.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/WindowImplBase.h"
@@ -256,8 +257,12 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
   std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
   std::function<int()> m_getInstalledVersion = [] { return 0; };
-  virtual void OnSpectrumData() {}
-  virtual void OnMusicBands() {}
+  // Music lighting (app/MainMusicLighting.cpp): a spectrum frame and another
+  // program's colours, as the copy-data routing received them.
+  virtual void OnAudioSpectrum();
+  virtual void OnHostColorData();
+  static void AverageSpectrumBand(const int* values, int& level);
+  const MusicLightStep& MusicStep() const { return m_musicStep; }
   // The action menu's items; the child windows' items are answered here.
   virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
                              const DuiLib::CDuiString& text);
@@ -339,10 +344,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMicInLevelChanged() {}
   virtual void OnMicMoniterLevelChanged() {}
   // ---- Music lighting colours (filled by the music lighting step).
-  virtual void OnAudioLightChanged() {}
-  virtual void OnAudioColorTargetChanged() {}
-  virtual void OnAudioPaletteColorChanged() {}
-  virtual void OnAudioColorEdited(int /*channel: 0 red, 1 green, 2 blue*/) {}
+  virtual void OnAudioLightChanged();
+  virtual void OnAudioColorTargetChanged();
+  virtual void OnAudioPaletteColorChanged();
+  virtual void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
   void OnItemActivate(DuiLib::TNotifyUI& msg);
   void OnEditSetFocus(DuiLib::TNotifyUI& msg);
   // Function page 1 to 8 on the selected device and on its profile selector.
@@ -356,7 +361,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // Click actions.
   virtual void OnKeyButtonClick(int) {}
   virtual void OnColorPresetClicked(int n);
-  virtual void OnAudioColorPresetClicked(int) {}
+  virtual void OnAudioColorOptionClicked(int n);
   void OpenDpiColorPicker(int n);
   virtual void OnRestoreDefaults() {}
   virtual void OnResetRepeatClicked() {}
@@ -401,7 +406,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void InsertMacroMoveY(int) {}
   virtual void SelectPreviousDevice();
   virtual void SelectNextDevice();
-  virtual void ClearAudioBackgroundColor() {}
+  virtual void ClearAudioBackgroundColor();
   virtual void ShowMusicWnd();
 
  protected:
@@ -511,6 +516,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::array<uint8_t, 24> m_bands{};
   uint32_t m_spectrumLength = 0;
   uint32_t m_bandLength = 0;
+  MusicLightStep m_musicStep;
 
   CMainPage m_mainPage;
   CDeviceHook m_hook;

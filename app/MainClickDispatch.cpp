@@ -24,7 +24,7 @@ const IndexedClick kIndexedClicks[] = {
     {skin::LightControl_xml::color_option_.prefix,
      [](CMainWnd& w, int n) { w.OnColorPresetClicked(n); }},
     {skin::LightControl_xml::audiocolor_option_.prefix,
-     [](CMainWnd& w, int n) { w.OnAudioColorPresetClicked(n); }},
+     [](CMainWnd& w, int n) { w.OnAudioColorOptionClicked(n); }},
     {"windowdeviceset_", nullptr},  // the desktop's keyboard or mouse settings
     {skin::mousedevice_xml::DPI_color_option_.prefix,
      [](CMainWnd& w, int n) { w.OpenDpiColorPicker(n); }},

@@ -188,10 +188,10 @@ void CMainWnd::HandleCopyData(const COPYDATASTRUCT* data) {
   };
   if (data->dwData == COPYDATA_SPECTRUM) {
     receive(m_spectrum, m_spectrumLength);
-    OnSpectrumData();
+    OnAudioSpectrum();
   } else if (data->dwData == COPYDATA_MUSIC_BANDS) {
     receive(m_bands, m_bandLength);
-    OnMusicBands();
+    OnHostColorData();
   }
 }
 

@@ -117,8 +117,8 @@ class RecordingMainWnd : public CMainWnd {
   void OnHookMsMacroLater(WPARAM w, LPARAM l) override { RecordHook("MsMacroLater", w, l); }
   void OnHookMsMacroSingle(WPARAM w, LPARAM l) override { RecordHook("MsMacroSingle", w, l); }
   void ApplySelectedProfile() override { actions.push_back("ApplySelectedProfile"); }
-  void OnSpectrumData() override { actions.push_back("spectrum"); }
-  void OnMusicBands() override { actions.push_back("bands"); }
+  void OnAudioSpectrum() override { actions.push_back("spectrum"); }
+  void OnHostColorData() override { actions.push_back("bands"); }
   void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString&,
                      const DuiLib::CDuiString&) override {
     actions.push_back("menu " + name.str());

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "music/SpectrumTransform.h"
+
+inline constexpr int kSpectrumBins = 500;
+inline constexpr int kSpectrumMaxMagnitude = 8192;
+
+// The spectrum of what is captured: the last 1024 16-bit values of the run's
+// packets (channels interleaved as captured), transformed, and bins 1 to 499
+// as integer magnitudes capped at 8192; bin 0 stays 0.
+class SpectrumStep {
+ public:
+  using Frame = std::array<int32_t, kSpectrumBins>;
+
+  // A new run: the kept values are 0 again.
+  void Reset();
+  // Takes a packet of 16-bit values in native byte order (an odd last byte is
+  // ignored). A packet of 1024 values or more gives its first 1024; a shorter
+  // one keeps the newest values of the earlier ones before its own.
+  void AddPacket(const uint8_t* data, size_t bytes);
+  // The frame of the kept values: writes entries 1 to 499 of frame.
+  void Compute(Frame& frame);
+
+  const std::array<int16_t, kTransformPoints>& Samples() const { return samples_; }
+
+ private:
+  std::array<int16_t, kTransformPoints> samples_{};
+  std::array<double, kTransformPoints> re_{};
+  std::array<double, kTransformPoints> im_{};
+  FastTransform1024 transform_;
+};
+
+// Bins 1 to 499 of a transform's output as the frame's magnitudes.
+void MagnitudesOf(const double* re, const double* im, SpectrumStep::Frame& frame);

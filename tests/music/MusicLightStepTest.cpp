@@ -1,0 +1,120 @@
+// The music step's arithmetic, as tables of frames.
+#include "music/MusicLightStep.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using Frame = std::array<int32_t, kSpectrumBins>;
+
+Frame Filled(int32_t value) {
+  Frame frame;
+  frame.fill(value);
+  return frame;
+}
+
+TEST(MusicLightStepTest, BandRuleIsTheMeanOfFourChangesPlusAQuarterOfTheLevel) {
+  struct Case {
+    int values[4];
+    int level;
+    int expect;
+  } const cases[] = {
+      {{0, 0, 0, 0}, 0, 0},       {{4, 4, 4, 4}, 0, 4},   {{8192, 8192, 8192, 8192}, 8192, 10240},
+      {{1, 1, 1, 0}, 0, 0},       {{0, 0, 0, 0}, 3, 0},   {{0, 0, 0, 0}, 100, 25},
+  };
+  for (const Case& c : cases) {
+    int level = c.level;
+    MusicLightStep::AverageSpectrumBand(c.values, level);
+    EXPECT_EQ(level, c.expect);
+  }
+}
+
+TEST(MusicLightStepTest, SteadyFramesDecayToZero) {
+  MusicLightStep step;
+  const Frame loud = Filled(4000);
+  int frames = 0;
+  for (; frames < 20; ++frames) {
+    step.BeginFrame(loud.data());
+    step.KeyboardPass();
+    step.MousePass();
+    if (frames > 0 && step.KeyboardLevels()[3] == 0 && step.MouseLevels()[9] == 0) break;
+  }
+  EXPECT_LT(frames, 12) << "only change counts, not loudness";
+  for (int level : step.KeyboardLevels()) EXPECT_EQ(level, 0);
+}
+
+TEST(MusicLightStepTest, FirstFrameIsAllChangeAndEveryFifthBinIsLeftOut) {
+  MusicLightStep step;
+  Frame frame{};
+  for (int band = 0; band < kKeyboardMusicBands; ++band) {
+    frame[band * 5 + 4] = 8000;  // the left-out bin
+    frame[band * 5] = 400;
+  }
+  step.BeginFrame(frame.data());
+  step.KeyboardPass();
+  for (int band = 0; band < kKeyboardMusicBands; ++band) EXPECT_EQ(step.KeyboardLevels()[band], 100);
+}
+
+TEST(MusicLightStepTest, OneKeyboardSendsOnFramesThreeSixNineWithOnlyItsLevels) {
+  MusicLightStep step;
+  std::vector<int> sends;
+  for (int frame = 1; frame <= 10; ++frame) {
+    const Frame data = Filled(frame % 2 == 0 ? 800 : 0);
+    step.BeginFrame(data.data());
+    if (step.KeyboardPass()) {
+      sends.push_back(frame);
+      for (int i = kKeyboardMusicBands; i < kSpectrumBins; ++i) ASSERT_EQ(step.Levels()[i], 0) << i;
+      for (int i = 0; i < kKeyboardMusicBands; ++i) EXPECT_EQ(step.Levels()[i], step.KeyboardLevels()[i]);
+    }
+  }
+  EXPECT_EQ(sends, (std::vector<int>{3, 6, 9}));
+}
+
+TEST(MusicLightStepTest, TwoPassesInOneFrameSendOnceAndStepTheLevelsTwice) {
+  MusicLightStep step;
+  const Frame quiet = Filled(0);
+  const Frame data = Filled(800);
+  step.BeginFrame(quiet.data());
+  step.BeginFrame(quiet.data());
+  step.BeginFrame(data.data());
+  EXPECT_TRUE(step.KeyboardPass());
+  EXPECT_EQ(step.KeyboardLevels()[0], 800);
+  EXPECT_FALSE(step.KeyboardPass());
+  EXPECT_EQ(step.KeyboardLevels()[0], 200 + 800);
+}
+
+TEST(MusicLightStepTest, FramesFromOtherProgramsAreClampedBeforeTheChange) {
+  MusicLightStep step;
+  Frame frame = Filled(INT_MIN);
+  frame[1] = INT_MAX;
+  frame[2] = 9000;
+  frame[3] = -1;
+  step.BeginFrame(frame.data());
+  EXPECT_EQ(step.Previous()[0], 0);
+  EXPECT_EQ(step.Previous()[1], kSpectrumMaxMagnitude);
+  EXPECT_EQ(step.Previous()[2], kSpectrumMaxMagnitude);
+  EXPECT_EQ(step.Previous()[3], 0);
+  const Frame swing = Filled(INT_MAX);
+  step.BeginFrame(swing.data());
+  step.BeginFrame(frame.data());
+  step.KeyboardPass();
+  EXPECT_GE(step.KeyboardLevels()[0], 0);
+  EXPECT_LE(step.KeyboardLevels()[0], kSpectrumMaxMagnitude);
+}
+
+TEST(MusicLightStepTest, AMouseTakesTenBandsIntoTheFirstEntries) {
+  MusicLightStep step;
+  const Frame data = Filled(40);
+  for (int frame = 0; frame < 2; ++frame) {
+    step.BeginFrame(data.data());
+    EXPECT_FALSE(step.MousePass());
+  }
+  step.BeginFrame(Filled(0).data());
+  EXPECT_TRUE(step.MousePass());
+  for (int i = 0; i < kMouseMusicBands; ++i) EXPECT_EQ(step.Levels()[i], step.MouseLevels()[i]);
+  EXPECT_EQ(step.Levels()[kMouseMusicBands], 0);
+}
+
+}  // namespace
