@@ -86,6 +86,42 @@ FastTransform1024::FastTransform1024() {
   }
 }
 
+namespace {
+
+// One group's butterflies. The four halves never overlap, which lets the
+// compiler run them side by side in vector registers.
+inline void Butterflies(double* __restrict jr, double* __restrict ji, double* __restrict mr,
+                        double* __restrict mi, const double* __restrict wr,
+                        const double* __restrict wi, int half) {
+  for (int k = 0; k < half; ++k) {
+    const double tr = wr[k] * mr[k] - wi[k] * mi[k];
+    const double ti = wr[k] * mi[k] + wi[k] * mr[k];
+    const double ar = jr[k];
+    const double ai = ji[k];
+    mr[k] = ar - tr;
+    mi[k] = ai - ti;
+    jr[k] = ar + tr;
+    ji[k] = ai + ti;
+  }
+}
+
+// The same for groups of a fixed size, so the short first stages need no loop.
+template <int Half>
+inline void FixedButterflies(double* jr, double* ji, const double* wr, const double* wi) {
+  for (int k = 0; k < Half; ++k) {
+    const double tr = wr[k] * jr[Half + k] - wi[k] * ji[Half + k];
+    const double ti = wr[k] * ji[Half + k] + wi[k] * jr[Half + k];
+    const double ar = jr[k];
+    const double ai = ji[k];
+    jr[Half + k] = ar - tr;
+    ji[Half + k] = ai - ti;
+    jr[k] = ar + tr;
+    ji[k] = ai + ti;
+  }
+}
+
+}  // namespace
+
 void FastTransform1024::Run(std::array<double, kTransformPoints>& re,
                             std::array<double, kTransformPoints>& im) const {
   // The bit reversal is an involution: swapping each pair once permutes in place.
@@ -98,24 +134,14 @@ void FastTransform1024::Run(std::array<double, kTransformPoints>& re,
   }
   double* xr = re.data();
   double* xi = im.data();
-  for (int half = 1; half < kTransformPoints; half *= 2) {
-    const double* __restrict wr = twiddleRe_.data() + half - 1;
-    const double* __restrict wi = twiddleIm_.data() + half - 1;
-    for (int group = 0; group < kTransformPoints; group += 2 * half) {
-      double* __restrict jr = xr + group;
-      double* __restrict ji = xi + group;
-      double* __restrict mr = jr + half;
-      double* __restrict mi = ji + half;
-      for (int k = 0; k < half; ++k) {
-        const double tr = wr[k] * mr[k] - wi[k] * mi[k];
-        const double ti = wr[k] * mi[k] + wi[k] * mr[k];
-        const double ar = jr[k];
-        const double ai = ji[k];
-        mr[k] = ar - tr;
-        mi[k] = ai - ti;
-        jr[k] = ar + tr;
-        ji[k] = ai + ti;
-      }
-    }
+  for (int group = 0; group < kTransformPoints; group += 2)
+    FixedButterflies<1>(xr + group, xi + group, twiddleRe_.data(), twiddleIm_.data());
+  for (int group = 0; group < kTransformPoints; group += 4)
+    FixedButterflies<2>(xr + group, xi + group, twiddleRe_.data() + 1, twiddleIm_.data() + 1);
+  for (int half = 4; half < kTransformPoints; half *= 2) {
+    const double* wr = twiddleRe_.data() + half - 1;
+    const double* wi = twiddleIm_.data() + half - 1;
+    for (int group = 0; group < kTransformPoints; group += 2 * half)
+      Butterflies(xr + group, xi + group, xr + group + half, xi + group + half, wr, wi, half);
   }
 }

@@ -14,7 +14,7 @@ TQ580_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   dbus xvfb x11-utils x11-apps xdotool
   pulseaudio pulseaudio-utils libasound2-plugins
-  openssl
+  openssl libfftw3-dev
 )
 
 # Installs the packages of the given names that are missing. Needs root (or
