@@ -311,8 +311,8 @@ CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
   const CDuiString tag(pstrClass ? pstrClass : "");
   // The program's own controls by tag; the device pages and panels
   // (QuillmarMousePadDevice, QuillmarHS6533Device, QuillmarMouseDevice,
-  // QuillmarKeyboardDevice, DeviceProfile, LightControl, MagicControl,
-  // Voice6533Control, KeySetControl, ShootControl) join as their classes land.
+  // QuillmarKeyboardDevice, DeviceProfile, LightControl, KeySetControl,
+  // MagicControl, Voice6533Control, ShootControl) join as their classes land.
   if (CControlUI* control = CreateCustomControl(pstrClass)) return control;
   if (CControlUI* control = CreatePanelControl(pstrClass)) return control;
   if (tag.CompareNoCase("DeviceOption") == 0) return new CDeviceOptionUI;

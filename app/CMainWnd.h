@@ -24,6 +24,7 @@
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
 #include "panels/CDeviceHook.h"
+#include "storage/KeyCodeEntry.h"
 
 namespace DuiLib {
 class CMenuWnd;
@@ -194,7 +195,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetSelectedKeyboardIndex() const { return m_nSelectedKeyboard; }
   int GetSelectedMouseIndex() const { return m_nSelectedMouse; }
   const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const;
-  virtual bool IsDeviceSwitchingEnabled() { return true; }
+  // False while an applied key change has not been sent to the device.
+  virtual bool IsDeviceSwitchingEnabled();
   // Light synchronisation: whether two or more devices are shown.
   virtual void SetSynchroModeOnAllDevices(bool show);
   // Languages: the stored choice (settings key "LANGUAGE", a Language_ID) as
@@ -224,7 +226,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // wParam 1 installs the key-capture hook, 0 removes it.
   virtual void OnHookControl(WPARAM wParam);
   // A key captured for the key-assignment editor (lParam: its KBDLLHOOKSTRUCT).
-  virtual void OnHookSingleKey(WPARAM, LPARAM) {}
+  virtual void OnHookSingleKey(WPARAM wParam, LPARAM lParam);
   // Keys (lParam: KBDLLHOOKSTRUCT) and buttons (lParam: MOUSEHOOKSTRUCTEX) of a
   // macro recording that appends, inserts before or after, or replaces.
   virtual void OnHookKbMacro(WPARAM, LPARAM) {}
@@ -308,10 +310,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMouseSettingOptionSelected(int n);
   virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
   virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
-  // ---- Key page (filled by the key page actions).
-  virtual void OnKeyFunctionSelected() {}
-  virtual void OnMacroRepeatModeSelected() {}
-  virtual void OnKeyModifierChecked(int) {}
+  // ---- Key page (app/MainKeyPage.cpp): the selected keyboard's or mouse's key panel to the device.
+  virtual void OnKeyFunctionSelected();
+  virtual void OnMacroRepeatModeSelected();
+  virtual void OnKeyModifierChecked(int n);
   // ---- Macro page (filled by the macro page actions and action insertion).
   virtual void OnMacroSelected() {}
   virtual void StartMacroRecording(int /*timeMode*/, int /*hookMode*/) {}
@@ -359,7 +361,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // Switches the key-capture hook on or off; a repeated state sends nothing.
   void SetKeyCaptureHook(bool on);
   // Click actions.
-  virtual void OnKeyButtonClick(int) {}
+  virtual void OnKeyButtonClick(int n);
   virtual void OnColorPresetClicked(int n);
   virtual void OnAudioColorOptionClicked(int n);
   void OpenDpiColorPicker(int n);
@@ -372,10 +374,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnCopyProfile() {}
   virtual void OnResetProfile() {}
   virtual void OnRenameProfile() {}
-  virtual void ApplyKeySetting() {}
-  virtual void OnKeyDefaultClicked() {}
-  virtual void OnKeyCancelClicked() {}
-  virtual void SaveKeySettingsToDevice() {}
+  virtual void ApplyKeySetting();
+  virtual void OnKeyDefaultClicked();
+  virtual void OnKeyCancelClicked();
+  virtual void SaveKeySettingsToDevice();
   virtual void OnMacroStartRecordClicked() {}
   virtual void OnMacroStopRecordClicked() {}
   virtual void OnMacroAddClicked() {}
@@ -391,7 +393,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMacroActionBottomClicked() {}
   virtual void OnMacroActionDeleteClicked() {}
   virtual void OnMacroActionDeleteAllClicked() {}
-  virtual void SetDeviceSwitchingEnabled(int, int) {}
+  virtual void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled);
   virtual void OnShootSaveClicked() {}
   virtual void OnShootResetClicked() {}
   virtual void OnShootImportClicked() {}
@@ -503,6 +505,12 @@ class CMainWnd : public DuiLib::WindowImplBase,
   CQuillmarUSBDevice* m_profilePickDevice = nullptr;
   // The key-capture edit's hook is on (sent UWM_HOOK_CONTROL_MSG 1).
   bool m_bKeyCaptureHook = false;
+  // Nothing unsaved; false after a key change not yet sent to the device.
+  bool m_bDeviceSwitching = true;
+  // The selected page's key list as last loaded or sent, taken when the
+  // first unsent change is applied; Cancel compares with it.
+  CQuillmarUSBDevice* m_pSentKeysPage = nullptr;
+  std::vector<KeyListEntry> m_SentKeys;
   HWND m_hSettingsWnd = nullptr;
   HWND m_hAboutWnd = nullptr;
   HWND m_hColorWnd = nullptr;

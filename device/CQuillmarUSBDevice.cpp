@@ -4,6 +4,7 @@
 
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CMpDevicePowerUI.h"
+#include "device/IKeySetControl.h"
 #include "device/ILightControl.h"
 #include "device/page/KeyButtonBinding.h"
 #include "device/tables/DeviceTypes.h"
@@ -117,6 +118,23 @@ bool CQuillmarUSBDevice::SetUpLightPanel() {
   LoadPanelLists();
   panel->InitModeList({modeNameList, modeVisibleList, 4, 4});
   return true;
+}
+
+DuiLib::CControlUI* CQuillmarUSBDevice::SetUpKeySetPanel() {
+  CControlUI* found = FindSubControl(skin::KeySetControl_xml::KeySetControlItem);
+  IKeySetControl* panel = KeySetControlOf(found);
+  if (panel == nullptr) return nullptr;
+  panel->BindControls();
+  panel->SetDeviceType(deviceType);
+  panel->ShowKeySetLayout(false);
+  panel->SetOwnerWindow(mainWindow);
+  // The macro names join once the page has a macro panel to give them.
+  return found;
+}
+
+IKeySetControl* CQuillmarUSBDevice::KeySetControlOf(DuiLib::CControlUI* panel) {
+  return panel ? static_cast<IKeySetControl*>(panel->GetInterface(IKeySetControl::kInterfaceName))
+               : nullptr;
 }
 
 void CQuillmarUSBDevice::SetProfilePaths(CBasicProfiledata& profile) const {

@@ -28,6 +28,7 @@
 // configure it when they build their page.
 class CDeviceProfileUI;
 class CBasicProfiledata;
+class IKeySetControl;
 class ILightControl;
 
 namespace DuiLib {
@@ -269,6 +270,10 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // brightness and speed maxima 4. False, and no lists loaded, when the page
   // has no light control.
   bool SetUpLightPanel();
+  // Binds the page's key-assignment panel, sets it up for this kind with its
+  // area hidden, and answers it; null when the page has none.
+  DuiLib::CControlUI* SetUpKeySetPanel();
+  static IKeySetControl* KeySetControlOf(DuiLib::CControlUI* panel);
   // The profile's default, user and custom light-list paths for profileName.
   void SetProfilePaths(CBasicProfiledata& profile) const;
   // Keyboard and mouse: reads the status block (unless closed, paused or out

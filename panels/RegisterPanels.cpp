@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "dui/core/CControlFactory.h"
+#include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
 
 namespace {
@@ -19,10 +20,12 @@ struct Maker {
 
 constexpr Maker kPanelClasses[] = {
     {"CLightControlUI", Make<CLightControlUI>},
+    {"CKeySetControlUI", Make<CKeySetControlUI>},
 };
 
 constexpr Maker kPanelTags[] = {
     {"LightControl", Make<CLightControlUI>},
+    {"KeySetControl", Make<CKeySetControlUI>},
 };
 
 }  // namespace

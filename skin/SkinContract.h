@@ -1176,6 +1176,7 @@ inline constexpr const char* kTextIds[] = {
     "message_text_5",
     "message_text_6",
     "message_text_7",
+    "message_text_key_write_failed",
     "mouse_cursor_text",
     "mouse_key_DPI_add",
     "mouse_key_DPI_loop",

@@ -51,6 +51,11 @@ t("message_text_6", "The left button cannot be reassigned: the mouse needs one l
   "无法修改左键：鼠标必须保留一个左键。")
 t("message_text_7", "The macros could not be written to the device.", "Не вдалося записати макроси на пристрій.",
   "ไม่สามารถเขียนมาโครลงอุปกรณ์ได้", "宏写入设备失败。")
+t("message_text_key_write_failed",
+  "The key assignments could not be written to the device. They are kept: connect the device and save again.",
+  "Не вдалося записати призначення клавіш на пристрій. Їх збережено: підключіть пристрій і збережіть ще раз.",
+  "ไม่สามารถเขียนการตั้งค่าปุ่มลงอุปกรณ์ได้ การตั้งค่ายังคงอยู่ เชื่อมต่ออุปกรณ์แล้วบันทึกอีกครั้ง",
+  "按键设置未能写入设备。设置已保留，请连接设备后重新保存。")
 t("message_text_16", "The macros are too large for the device (%d).", "Макроси завеликі для пристрою (%d).",
   "มาโครมีขนาดใหญ่เกินกว่าที่อุปกรณ์รองรับ (%d)", "宏数据超出设备容量（%d）。")
 t("message_text_17", "A macro holds at most 250 actions.", "Макрос містить не більше 250 дій.",

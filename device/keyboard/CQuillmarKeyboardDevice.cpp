@@ -76,9 +76,9 @@ void CQuillmarKeyboardDevice::BuildPage() {
 
   BindProfilePanel();
   SetUpLightPanel();
-  // The macro and key-assignment panels bind here once their classes exist.
+  // The macro panel binds here once its class exists.
   macroPanel = nullptr;
-  keySetPanel = nullptr;
+  keySetPanel = SetUpKeySetPanel();
 }
 
 void CQuillmarKeyboardDevice::LoadPanelLists() { LoadPanelListFiles(); }

@@ -81,6 +81,8 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   int WriteSecondKeyTable(int page, std::vector<KeyListEntry> keys) override;
   int WriteMacros(std::vector<int> macroIndexes) override;
   std::vector<KeyListEntry> GetKeyAssignments() const { return keyList; }
+  // The page's key-assignment panel; null while the page has none.
+  DuiLib::CControlUI* GetKeySetPanel() const { return keySetPanel; }
   // Replaces the list; the profile entry takes the current halves (no file write).
   void SetKeyAssignments(std::vector<KeyListEntry> keys);
   // Replaces the selected key's entry; without a selected key in the list

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "controls/CDeviceKeyButtonUI.h"
+#include "device/IKeySetControl.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CLabelUI.h"
@@ -39,12 +40,15 @@ void CQuillmarKeyboardDevice::ApplyMarks(CDeviceKeyButtonUI* button, const KeyMa
 
 void CQuillmarKeyboardDevice::SelectKey(int keyIndex) {
   CQuillmarUSBDevice::SelectKey(keyIndex);
+  IKeySetControl* panel = KeySetControlOf(keySetPanel);
+  if (panel != nullptr) panel->ShowKeySetLayout(true);
   if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= keyList.size()) return;
   for (size_t j = 0; j < keyButtons.size(); ++j) {
     if (keyButtons[j] == nullptr) continue;
     ApplyMarks(keyButtons[j],
                MarksAfterSelect(MarksOf(keyButtons[j]), j, static_cast<size_t>(keyIndex), keyList));
   }
+  if (panel != nullptr) panel->SetKeyAssignment(keyList[static_cast<size_t>(keyIndex)]);
 }
 
 void CQuillmarKeyboardDevice::SelectSecondLayerKey(int keyIndex) {

@@ -72,6 +72,8 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   virtual void BuildPage();
 
   std::vector<KeyListEntry> GetKeyAssignments() const { return keyList; }
+  // The page's key-assignment panel; null while the page has none.
+  DuiLib::CControlUI* GetKeySetPanel() const { return keySetPanel; }
   // Replace the list (or the selected key's entry) and store it into the
   // profile without a file write.
   void SetKeyAssignments(std::vector<KeyListEntry> keys);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/CDeviceKeyButtonUI.h"
+#include "device/IKeySetControl.h"
 #include "device/ILightControl.h"
 #include "device/keyboard/KeyButtonMarks.h"
 #include "device/keys/KeyAssignmentText.h"
@@ -141,7 +142,8 @@ void CQuillmarMouseDevice::BuildPage() {
   BindProfilePanel();
   // The mode codes are needed by the first parameter read, panel or not.
   if (!SetUpLightPanel()) LoadPanelLists();
-  // The macro, key-assignment and recoil panels bind here once their classes exist.
+  keySetPanel = SetUpKeySetPanel();
+  // The macro and recoil panels bind here once their classes exist.
   BuildOptionPage(0);
 }
 
@@ -352,6 +354,8 @@ void CQuillmarMouseDevice::BuildOptionPage(int tab) {
 
 void CQuillmarMouseDevice::SelectKey(int keyIndex) {
   CQuillmarUSBDevice::SelectKey(keyIndex);
+  IKeySetControl* panel = KeySetControlOf(keySetPanel);
+  if (panel != nullptr) panel->ShowKeySetLayout(true);
   if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= keyList.size()) return;
   // The mouse marks with the key-set overlay, as the keyboard's second layer does.
   for (size_t j = 0; j < keyButtons.size(); ++j) {
@@ -359,6 +363,7 @@ void CQuillmarMouseDevice::SelectKey(int keyIndex) {
     ApplyMarks(keyButtons[j], MarksAfterSecondLayerSelect(MarksOf(keyButtons[j]), j,
                                                           static_cast<size_t>(keyIndex), keyList));
   }
+  if (panel != nullptr) panel->SetKeyAssignment(keyList[static_cast<size_t>(keyIndex)]);
 }
 
 void CQuillmarMouseDevice::MarkChangedKeys() {
