@@ -141,8 +141,7 @@ void CSetWnd::OnWindowInit(TNotifyUI&) {
 void CSetWnd::InitLanguageCombo() {
   auto* combo = dynamic_cast<CComboUI*>(m_pLanguageCombo);
   if (!combo) return;
-  const Json::Value config = JsonFileHelper::ReadJsonFile(
-      CDuiString(platform::GetDefaultDataFolder() + "Language.config"));
+  const Json::Value config = JsonFileHelper::ReadJsonFile(CDuiString(LanguageConfigPath()));
   const Json::Value& languages = JsonMember(config, "Language");
   for (Json::ArrayIndex i = 0; languages.isArray() && i < languages.size(); ++i) {
     auto* item = new CListLabelElementUI;
@@ -152,6 +151,10 @@ void CSetWnd::InitLanguageCombo() {
   }
   if (m_nLanguage >= 0 && m_nLanguage < combo->GetCount())
     combo->SelectItem(m_nLanguage, true, false);
+}
+
+std::string CSetWnd::LanguageConfigPath() const {
+  return platform::GetDefaultDataFolder() + "Language.config";
 }
 
 std::string CSetWnd::UpdateTimePath() const {
@@ -277,7 +280,7 @@ void CSetWnd::InstallWorker() {
       const HandOverResult result = HandOverDownload(item.record, stop, [&] {
         ::SendMessageW(window, kMsgInstallStarted, row, 0);
       });
-      if (result == HandOverResult::kUpdaterRunning) return;  // stopped; it runs on
+      if (result == HandOverResult::kUpdaterRunning || stop.IsSet()) return;  // an updater runs on
       if (result == HandOverResult::kUpdaterEnded && stop.Wait(kUpdaterReportGraceMs)) return;
       ::SendMessageW(window, kMsgInstallEnded, row, static_cast<LPARAM>(result));
     }

@@ -74,6 +74,8 @@ class CSetWnd : public DuiLib::WindowImplBase, public ISettingsWnd {
 
  protected:
   void OnFinalMessage(HWND) override {}
+  // The list of interface languages; tests hand in missing or broken ones.
+  virtual std::string LanguageConfigPath() const;
 
  private:
   struct WorkItem;

@@ -66,8 +66,8 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
-HandOverResult Reveal(const std::string& path) {
-  return platform::RevealInFileManager(path) ? HandOverResult::kRevealed
+HandOverResult Reveal(const std::string& path, const platform::Event& stop) {
+  return platform::RevealInFileManager(path, &stop) ? HandOverResult::kRevealed
                                              : HandOverResult::kNotShown;
 }
 
@@ -110,9 +110,9 @@ int OpenVerifiedUpdater(const UpdateInfo& record) {
 
 HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
                                 const std::function<void()>& onStarting) {
-  if (record.deviceId == kApplicationPackage) return Reveal(record.localPath);
+  if (record.deviceId == kApplicationPackage) return Reveal(record.localPath, stop);
   const int fd = OpenVerifiedUpdater(record);
-  if (fd < 0) return Reveal(record.localPath);
+  if (fd < 0) return Reveal(record.localPath, stop);
 
   const std::string& path = record.localPath;
   const size_t slash = path.rfind('/');

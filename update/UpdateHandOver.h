@@ -22,6 +22,7 @@ enum class HandOverResult {
 // machine whose SHA-256 the server gave and matched; it is started from the
 // descriptor that was checked, with no shell and no arguments, in its own
 // folder, and waited for (onStarting runs once it is verified, right before
-// its start). Anything else is shown, never run.
+// its start). Anything else is shown, never run. The stop event ends the
+// wait for the updater and for the file manager.
 HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
                                 const std::function<void()>& onStarting = {});

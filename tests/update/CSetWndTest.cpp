@@ -83,8 +83,9 @@ class CSetWndTest : public updatetest::HttpsTest {
   }
 
   // Opens the window as the main window does and lets its check run to its end.
-  CSetWnd& Open(std::vector<DeviceVersionInfo> items, bool waitForCheck = true) {
-    window_ = std::make_unique<CSetWnd>();
+  CSetWnd& Open(std::vector<DeviceVersionInfo> items, bool waitForCheck = true,
+               std::unique_ptr<CSetWnd> window = nullptr) {
+    window_ = window ? std::move(window) : std::make_unique<CSetWnd>();
     EXPECT_NE(window_->Create(main_.hwnd(), "SetWnd", 0, 0, 0, 0, 630, 500), nullptr);
     window_->SetParentInfo(main_.hwnd(), 0);
     window_->SetDeviceVersionList(std::move(items));
@@ -187,6 +188,22 @@ TEST_F(CSetWndTest, NewerVersionIsOfferedTickedAndApplicationRowRenamed) {
   EXPECT_TRUE(window_->GetPaintManager().FindControl("update_fw_and_ap")->IsEnabled());
 }
 
+TEST_F(CSetWndTest, ApplicationRowIsAPUntilItsResultComes) {
+  Json::Value stalled;
+  stalled["path"] = "/api/updates";
+  stalled["stall"] = true;
+  server().Route(stalled);
+  CSetWnd& window = Open({Application()}, false);
+  auto name = [&] {
+    return window.GetRow(0)->FindSubControl("check_name_select")->GetText().str();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return window.GetRowCount() == 1; }));
+  EXPECT_EQ(name(), "AP");
+  // Its answer never comes (the request times out): still renamed on that result.
+  ASSERT_TRUE(PumpUntil([&] { return window.GetCheckResult() == CHECK_NO_INFO; }));
+  EXPECT_EQ(name(), "TQ580");
+}
+
 TEST_F(CSetWndTest, UntickedRowLosesItsCheckBoxAtConfirmation) {
   Reply(R"({"name": "x", "version": "0103", "device_id": 2, "path": "https://localhost/none"})");
   CSetWnd& window = Open({Mouse(), Mouse(0x0101)});
@@ -268,6 +285,49 @@ TEST_F(CSetWndTest, LanguagesAndDpi) {
   window.SetDPI(100);
   EXPECT_EQ(window.GetDPI(), 96);
   EXPECT_TRUE(trace.Contains("SET_WND DPI SET ERROR"));
+}
+
+// A settings window reading its language list from a file the test chose.
+class LanguageFileWindow : public CSetWnd {
+ public:
+  explicit LanguageFileWindow(std::string path) : path_(std::move(path)) {}
+
+ protected:
+  std::string LanguageConfigPath() const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(CSetWndTest, MissingOrBrokenLanguageListLeavesTheComboEmpty) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"empty", ""},
+      {"broken JSON", R"({"Language": [{"Language_text": "English")"},
+      {"Language an object", R"({"Language": {"Language_text": "English"}})"},
+      {"Language a string", R"({"Language": "English"})"},
+      {"document an array", R"([{"Language_text": "English"}])"},
+  };
+  Reply(R"({"name": "Mouse", "version": "0102", "device_id": 2})");
+  testsupport::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder / "Language.config").string();
+    fs::remove(path);
+    if (c.content) std::ofstream(path) << c.content;
+    CSetWnd& window = Open({Mouse()}, true, std::make_unique<LanguageFileWindow>(path));
+    auto* combo = dynamic_cast<DuiLib::CComboUI*>(
+        window.GetPaintManager().FindControl("Language_combox_info"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 0);
+    EXPECT_EQ(combo->GetCurSel(), -1);
+    EXPECT_EQ(window.GetCheckResult(), CHECK_UP_TO_DATE);  // the rest works
+    window_.reset();
+  }
 }
 
 TEST_F(CSetWndTest, LanguagePickBeforeTheMainWindowIsKnownSendsNothing) {
@@ -352,11 +412,35 @@ TEST_F(CSetWndInstallTest, VerifiedUpdaterReportsAndTheWindowClosesItself) {
   testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Mouse()});
   ASSERT_EQ(window.GetRow(0)->GetState(), UPDATE_NEED);
+  // Each report as it reaches the main window, with the row as the report before left it.
+  struct Seen {
+    WPARAM code;
+    LPARAM value;
+    int state;
+    std::string percent;
+    bool open;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  main_.React([&](const platformtest::Received& m) -> LRESULT {
+    if (m.msg != progress_ || !window_) return 0;
+    CUpdateInfoListItemUI* row = window_->GetRow(0);
+    seen.push_back({m.wParam, m.lParam, row->GetState(),
+                    row->FindSubControl("update_progress_value")->GetText().str(),
+                    static_cast<bool>(IsWindow(window_->GetHWND()))});
+    if (IsWindow(window_->GetHWND()))
+      ::PostMessageW(window_->GetHWND(), m.msg, m.wParam, m.lParam);
+    return 0;
+  });
   Click("update_OK_btn");
   ASSERT_TRUE(PumpUntil([&] {
     clock.Advance(500);
     return !IsWindow(window.GetHWND());
   }));
+  // The window refused its own close while the row was in 6, and closed after code 1.
+  EXPECT_EQ(seen, (std::vector<Seen>{{4, 42, UPDATE_ING, "0%", true},
+                                     {4, 100, UPDATE_ING, "42%", true},
+                                     {1, 0, UPDATE_ING, "100%", true}}));
   EXPECT_EQ(window.GetRow(0)->GetState(), UPDATE_OK);
   EXPECT_EQ(window.GetRow(0)->FindSubControl("OldRev")->GetText().str(), "V0103");
   EXPECT_EQ(window.GetFirmwareUpdaterState(), 0);

@@ -17,6 +17,7 @@ FakeFileManager::~FakeFileManager() {
 
 void FakeFileManager::ShowItems(const QStringList& uris, const QString&) {
   for (const QString& uri : uris) shown.push_back(uri.toStdString());
+  if (hang) setDelayedReply(true);
 }
 
 }  // namespace updatetest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace updatetest {
 
-// The desktop's file manager on the test bus: records what it was asked to show.
-class FakeFileManager : public QObject {
+// The desktop's file manager on the test bus: records what it was asked to
+// show, and when `hang` is set never answers.
+class FakeFileManager : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
@@ -18,6 +20,7 @@ class FakeFileManager : public QObject {
   ~FakeFileManager() override;
 
   std::vector<std::string> shown;
+  bool hang = false;
 
  public slots:
   void ShowItems(const QStringList& uris, const QString& startupId);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   if (std::getenv("TQ580_TEST_UPDATER_SILENT") != nullptr) return 0;
   QCoreApplication app(argc, argv);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  for (const auto& [code, value] : {std::pair{4, 42}, std::pair{1, 0}}) {
+  for (const auto& [code, value] : {std::pair{4, 42}, std::pair{4, 100}, std::pair{1, 0}}) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         "org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages", "PostMessage");
     call << QString("{4695579F-999A-41d4-9FAF-EFFCE93EBF15}") << qulonglong(code)

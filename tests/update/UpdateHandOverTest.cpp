@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -89,9 +90,9 @@ TEST_F(UpdateHandOverTest, VerifiedUpdaterRunsAndReports) {
   const UpdateInfo record = Package(updater_);
   EXPECT_EQ(HandOver(record), HandOverResult::kUpdaterEnded);
   const UINT progress = RegisterWindowMessageW("{4695579F-999A-41d4-9FAF-EFFCE93EBF15}");
-  ASSERT_TRUE(PumpUntil([&] { return main_->Count(progress) == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return main_->Count(progress) == 3; }));
   EXPECT_EQ(main_->messages(),
-            (std::vector<Received>{{progress, 4, 42}, {progress, 1, 0}}));
+            (std::vector<Received>{{progress, 4, 42}, {progress, 4, 100}, {progress, 1, 0}}));
   // No arguments, started in the download folder.
   EXPECT_EQ(ReadAll(folder_ / "updater-ran.txt"), "1 Mouse.bin\n");
   EXPECT_TRUE(fileManager_->shown.empty());
@@ -139,6 +140,26 @@ TEST_F(UpdateHandOverTest, WithoutAFileManagerTheFolderIsOpened) {
   EXPECT_EQ(HandOver(record), HandOverResult::kRevealed);
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(bin / "args"); }));
   EXPECT_EQ(ReadAll(bin / "args"), folder_.str() + "\n");  // the folder, never the file
+}
+
+TEST_F(UpdateHandOverTest, StopEndsTheWaitForAHungFileManager) {
+  fileManager_->hang = true;
+  const UpdateInfo record = Package(updater_, 1);
+  std::atomic<bool> done = false;
+  HandOverResult result{};
+  std::chrono::steady_clock::time_point stopped;
+  std::thread worker([&] {
+    result = HandOverDownload(record, stop_);
+    done = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return !fileManager_->shown.empty(); }));
+  stopped = std::chrono::steady_clock::now();
+  stop_.Set();
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 20000));
+  worker.join();
+  // Well before the file manager's own time-out (5 s).
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
+  EXPECT_EQ(result, HandOverResult::kNotShown);
 }
 
 TEST_F(UpdateHandOverTest, StopLeavesARunningUpdaterAlone) {
