@@ -2,7 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "dui/core/CControlUI.h"
-#include "platform/message/MessageLoop.h"
+#include "dui/window/ChildSysCommand.h"
 #include "skin/SkinContract.h"
 
 using namespace DuiLib;
@@ -37,19 +37,8 @@ void CAboutWnd::OnClick(TNotifyUI& msg) {
 }
 
 LRESULT CAboutWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (wParam == SC_CLOSE) {
-    PostQuitMessage(0);
-    bHandled = true;
-    return 0;
-  }
-  const bool wasMaximized = GetHost() && GetHost()->IsMaximized();
-  const LRESULT result = WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
-  const bool maximized = GetHost() && GetHost()->IsMaximized();
-  if (maximized != wasMaximized) {
-    if (m_pMaxBtn) m_pMaxBtn->SetVisible(!maximized);
-    if (m_pRestoreBtn) m_pRestoreBtn->SetVisible(maximized);
-  }
-  return result;
+  return ResponseChildSysCommand(*this, m_pMaxBtn, m_pRestoreBtn, uMsg, wParam, lParam,
+                                 bHandled);
 }
 
 LRESULT CAboutWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHandled) {

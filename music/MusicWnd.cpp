@@ -4,9 +4,9 @@
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
 #include "dui/core/CControlUI.h"
+#include "dui/window/ChildSysCommand.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/DefaultKeyEvent.h"
-#include "platform/message/MessageLoop.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 
@@ -189,19 +189,8 @@ void MusicWnd::OnClick(TNotifyUI& msg) {
 }
 
 LRESULT MusicWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (wParam == SC_CLOSE) {
-    PostQuitMessage(0);
-    bHandled = true;
-    return 0;
-  }
-  const bool wasMaximized = GetHost() && GetHost()->IsMaximized();
-  const LRESULT result = WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
-  const bool maximized = GetHost() && GetHost()->IsMaximized();
-  if (maximized != wasMaximized) {
-    if (m_pMaxBtn) m_pMaxBtn->SetVisible(!maximized);
-    if (m_pRestoreBtn) m_pRestoreBtn->SetVisible(maximized);
-  }
-  return result;
+  return ResponseChildSysCommand(*this, m_pMaxBtn, m_pRestoreBtn, uMsg, wParam, lParam,
+                                 bHandled);
 }
 
 LRESULT MusicWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {

@@ -6,11 +6,11 @@
 #include "dui/control/CColorPaletteUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CControlUI.h"
+#include "dui/window/ChildSysCommand.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/DefaultKeyEvent.h"
 #include "dui/window/IWindowHost.h"
 #include "dui/window/LanguageChangedMessage.h"
-#include "platform/message/MessageLoop.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 #include "storage/JsonAccess.h"
@@ -325,19 +325,8 @@ void CColorSelectWnd::OnClick(TNotifyUI& msg) {
 }
 
 LRESULT CColorSelectWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (wParam == SC_CLOSE) {
-    PostQuitMessage(0);
-    bHandled = true;
-    return 0;
-  }
-  const bool wasMaximized = GetHost() && GetHost()->IsMaximized();
-  const LRESULT result = WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
-  const bool maximized = GetHost() && GetHost()->IsMaximized();
-  if (maximized != wasMaximized) {
-    if (m_pMaxBtn) m_pMaxBtn->SetVisible(!maximized);
-    if (m_pRestoreBtn) m_pRestoreBtn->SetVisible(maximized);
-  }
-  return result;
+  return ResponseChildSysCommand(*this, m_pMaxBtn, m_pRestoreBtn, uMsg, wParam, lParam,
+                                 bHandled);
 }
 
 LRESULT CColorSelectWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam,

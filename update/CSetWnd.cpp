@@ -8,9 +8,9 @@
 #include "dui/control/CComboUI.h"
 #include "dui/control/CListElementUI.h"
 #include "dui/layout/CTabLayoutUI.h"
+#include "dui/window/ChildSysCommand.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/DefaultKeyEvent.h"
-#include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/RegisteredMessages.h"
 #include "platform/paths/DataFolders.h"
@@ -622,20 +622,9 @@ void CSetWnd::OnUpdaterMessage(WPARAM code, LPARAM value) {
 }
 
 LRESULT CSetWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (wParam == SC_CLOSE) {
-    StopThreads();
-    PostQuitMessage(0);
-    bHandled = true;
-    return 0;
-  }
-  const bool wasMaximized = GetHost() && GetHost()->IsMaximized();
-  const LRESULT result = WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
-  const bool maximized = GetHost() && GetHost()->IsMaximized();
-  if (maximized != wasMaximized) {
-    if (m_pMaxBtn) m_pMaxBtn->SetVisible(!maximized);
-    if (m_pRestoreBtn) m_pRestoreBtn->SetVisible(maximized);
-  }
-  return result;
+  if (wParam == SC_CLOSE) StopThreads();
+  return ResponseChildSysCommand(*this, m_pMaxBtn, m_pRestoreBtn, uMsg, wParam, lParam,
+                                 bHandled);
 }
 
 LRESULT CSetWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
