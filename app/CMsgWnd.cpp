@@ -44,15 +44,7 @@ LRESULT CMsgWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
 
 LRESULT CMsgWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   bHandled = false;
-  if (uMsg != WM_DPICHANGED) return 0;
-  m_pm.SetDPI(LOWORD(wParam));
-  m_pm.ResetDPIAssets();
-  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested && GetHost()) {
-    GetHost()->SetClientSize(
-        {suggested->right - suggested->left, suggested->bottom - suggested->top});
-    m_pm.SetClientSize(GetHost()->GetClientSize());
-  }
-  if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+  if (uMsg == WM_DPICHANGED) ApplyDpiChange(*this, wParam, lParam);
   return 0;
 }
 

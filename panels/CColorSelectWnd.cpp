@@ -334,14 +334,7 @@ LRESULT CColorSelectWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lP
   bHandled = false;
   if (uMsg == WM_DPICHANGED) {
     m_nDPI = LOWORD(wParam);
-    m_pm.SetDPI(m_nDPI);
-    m_pm.ResetDPIAssets();
-    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested && GetHost()) {
-      GetHost()->SetClientSize(
-          {suggested->right - suggested->left, suggested->bottom - suggested->top});
-      m_pm.SetClientSize(GetHost()->GetClientSize());
-    }
-    if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+    ApplyDpiChange(*this, wParam, lParam);
   } else if (uMsg == UWM_LANGUAGE_CHANGED_MSG) {
     m_pm.ReloadText();
     if (CControlUI* root = m_pm.GetRoot()) {

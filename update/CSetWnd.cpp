@@ -644,14 +644,7 @@ LRESULT CSetWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BO
     }
     StopThreads();
   } else if (uMsg == WM_DPICHANGED) {
-    m_pm.SetDPI(LOWORD(wParam));
-    m_pm.ResetDPIAssets();
-    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested && GetHost()) {
-      GetHost()->SetClientSize(
-          {suggested->right - suggested->left, suggested->bottom - suggested->top});
-      m_pm.SetClientSize(GetHost()->GetClientSize());
-    }
-    if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
+    ApplyDpiChange(*this, wParam, lParam);
   } else if (uMsg == UWM_LANGUAGE_CHANGED_MSG) {
     m_pm.ReloadText();
     if (m_nCheckResult == CHECK_UP_TO_DATE) ShowCheckResult(CHECK_UP_TO_DATE);
