@@ -9,10 +9,10 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for
+from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
+                         screen_dpi, shown, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 LANGUAGES = [("en", 1033), ("cn", 2052)]
@@ -62,21 +62,13 @@ def use_colour_dialog(dialog, dpi, shot):
 
 
 def run(language, language_id, dpi):
-    home = tempfile.mkdtemp(prefix="tq580-colour-e2e-")
-    os.chmod(home, 0o700)
-    os.makedirs(home + "/config/TQ580")
-    with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as out:
-        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language_id}}, out)
+    home = private_home("tq580-colour-e2e-", language_id)
     state = home + "/sim/"
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home, TQ580_SIM_STATE=state)
-    with open(home + "/trace.txt", "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    program, _ = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all",
+                                                    TQ580_SIM_STATE=state), home)
     user_file = home + "/data/TQ580/color_option_info.config"
     try:
-        expected = 1000 * dpi // 96
-        main = wait_for("the main window at DPI %d" % dpi,
-                        lambda: (lambda w: w if w and w[4] == expected else None)(shown("MainWnd")))
+        main = main_window_at(dpi)
         time.sleep(2.0)  # the devices arrive
         dialog = open_colour_dialog(main)
         wait_for("the default colour memory copied", lambda: os.path.exists(user_file))
@@ -102,19 +94,13 @@ def run(language, language_id, dpi):
         wait_for("the mouse holding stage 3's colour %s" % chosen[2:],
                  lambda: stage_colour() == chosen[2:], seconds=10)
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     print("%s at DPI %d: slots 3, 6 and 13 filled, stage 3 is %s on the mouse" %
           (language, dpi, chosen[2:]))
 
 
 def main():
-    screen = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
-    dpi = 144 if "1920x1080 pixels" in screen else 96
+    dpi = screen_dpi()
     for language, language_id in LANGUAGES:
         run(language, language_id, dpi)
     print("PASS")

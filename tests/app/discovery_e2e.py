@@ -4,25 +4,18 @@ no-device view without devices. Each window is saved as PNG (xwd, converted here
 into the screenshot folder for review.
     discovery_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for
+from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
+                         stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
 
 def run(simulate, shot, expect, refuse):
-    home = tempfile.mkdtemp(prefix="tq580-discovery-e2e-")
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE=simulate, XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
-    os.chmod(home, 0o700)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    home = private_home("tq580-discovery-e2e-")
+    program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE=simulate), home)
     try:
         window_id = wait_for("the main window to show", lambda: shown("MainWnd"))[0]
         for line in expect:
@@ -34,12 +27,7 @@ def run(simulate, shot, expect, refuse):
                 fail("unexpected trace line " + line)
         save_window((shown("MainWnd") or (window_id,))[0], os.path.join(SHOTS, shot + ".png"))
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
 
 
 def main():

@@ -1,9 +1,11 @@
 """Helpers shared by the end-to-end scripts."""
+import json
 import os
 import re
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -22,6 +24,79 @@ def wait_for(what, check, seconds=20.0):
             return value
         time.sleep(0.05)
     fail("timed out waiting for " + what)
+
+
+def private_home(prefix, language=None):
+    """A new home folder (mode 700) for one run; with `language`, the stored settings name it."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    os.chmod(home, 0o700)
+    if language is not None:
+        os.makedirs(home + "/config/TQ580")
+        with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as out:
+            json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language}}, out)
+    return home
+
+
+def program_env(home, **variables):
+    """The environment of a traced program whose data, settings and runtime folders are in home."""
+    env = dict(os.environ, TQ580_TRACE="1", XDG_DATA_HOME=home + "/data",
+               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
+    env.update(variables)
+    return env
+
+
+def start_program(program, env, home):
+    """The program started with its trace written to home/trace.txt: (process, a reader of the
+    trace so far)."""
+    trace_path = home + "/trace.txt"
+    with open(trace_path, "wb") as trace_file:
+        process = subprocess.Popen([program], env=env, stderr=trace_file)
+    return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+
+
+def stop_program(process):
+    """Ends the program by SIGTERM; fails when it is still running 10 s later."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        fail("the program did not end on SIGTERM")
+
+
+def screen_dpi():
+    """The DPI the program gives its windows on this Xvfb screen: 144 at 1920 x 1080, else 96."""
+    screen = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+    return 144 if "1920x1080 pixels" in screen else 96
+
+
+def dbus_call(destination, path, method, *args):
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method,
+                    *args], check=True, capture_output=True, timeout=10)
+
+
+def start_tray_watcher(watcher):
+    """The test tray watcher, started and ready for the program's icon."""
+    process = subprocess.Popen([watcher], stdout=subprocess.PIPE, text=True)
+    if process.stdout.readline().strip() != "ready":
+        fail("the tray watcher did not start")
+    return process
+
+
+def tray_item(watcher):
+    """(service, object path) of the tray icon the program registered with the watcher."""
+    item = watcher.stdout.readline().split()
+    if len(item) != 2:
+        fail("the tray icon did not register")
+    return item[0], item[1]
+
+
+def main_window_at(dpi, seconds=20.0):
+    """The shown main window once it is placed for the monitor: 1000 units wide at `dpi`."""
+    width = 1000 * dpi // 96
+    return wait_for("the main window placed at DPI %d" % dpi,
+                    lambda: (lambda w: w if w and w[4] == width else None)(shown("MainWnd")),
+                    seconds)
 
 
 def window(name):

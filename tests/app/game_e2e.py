@@ -10,10 +10,9 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, wait_for
+from e2e_support import fail, private_home, program_env, start_program, stop_program, wait_for
 
 PROGRAM = sys.argv[1]
 # Trace line of an arrival -> the simulator's state file.
@@ -28,16 +27,10 @@ def game(name, kind, mode):
 
 
 def main():
-    home = tempfile.mkdtemp(prefix="tq580-game-e2e-")
+    home = private_home("tq580-game-e2e-")
     state = home + "/sim/"
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
-               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-               XDG_RUNTIME_DIR=home)
-    os.chmod(home, 0o700)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    program, trace = start_program(
+        PROGRAM, program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state), home)
 
     def first_arrival():
         found = [(text.find(line), name) for line, name in ARRIVALS.items() if line in text]
@@ -115,12 +108,7 @@ def main():
         if mode_byte() != restored:
             fail("the refused call changed the device")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     print("PASS")
 
 

@@ -10,10 +10,10 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for
+from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
+                         stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 # Places in the main window's layout units (1000 x 640 at 96 DPI), keyboard page.
@@ -27,15 +27,10 @@ SESSION_COMMANDS = {1, 6, 2}
 
 
 def main():
-    home = tempfile.mkdtemp(prefix="tq580-lighting-e2e-")
+    home = private_home("tq580-lighting-e2e-")
     state = home + "/sim/"
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
-               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-               XDG_RUNTIME_DIR=home)
-    os.chmod(home, 0o700)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    program, _ = start_program(
+        PROGRAM, program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state), home)
 
     def keyboard_state():
         try:
@@ -117,12 +112,7 @@ def main():
 
         save_window(shown("MainWnd")[0], os.path.join(SHOTS, "lighting_e2e_%d.png" % round(96 * scale)))
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     print("PASS")
 
 

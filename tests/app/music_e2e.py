@@ -8,10 +8,10 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for
+from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
+                         screen_dpi, shown, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 LANGUAGES = [("en", 1033), ("cn", 2052)]
@@ -65,32 +65,17 @@ def use_music_window(music, dpi, shot):
 
 
 def run(language, language_id, dpi):
-    home = tempfile.mkdtemp(prefix="tq580-music-e2e-")
-    os.chmod(home, 0o700)
-    os.makedirs(home + "/config/TQ580")
-    with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as out:
-        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language_id}}, out)
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    home = private_home("tq580-music-e2e-", language_id)
+    program, _ = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all"), home)
     user_file = home + "/data/TQ580/AudioFile.json"
     try:
-        expected = 1000 * dpi // 96
-        main = wait_for("the main window at DPI %d" % dpi,
-                        lambda: (lambda w: w if w and w[4] == expected else None)(shown("MainWnd")))
+        main = main_window_at(dpi)
         wait_for("the default styles copied", lambda: os.path.exists(user_file))
         music = open_music_window(main)
         use_music_window(music, dpi, "music_window_%s_%d.png" % (language, dpi))
         wait_for("the music window to close", lambda: not shown("MusicWnd"))
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     styles = json.load(open(user_file, encoding="utf-8"))["Device"]["AudioLightInfo"]
     wanted = {"nAudioStyle": 2, "nStyleR2": 6, "nStyleB2": 2, "nStyleName2": "Bass",
               "nStyleName1": "第一组"}
@@ -103,8 +88,7 @@ def run(language, language_id, dpi):
 
 
 def main():
-    screen = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
-    dpi = 144 if "1920x1080 pixels" in screen else 96
+    dpi = screen_dpi()
     for language, language_id in LANGUAGES:
         run(language, language_id, dpi)
     print("PASS")

@@ -5,13 +5,12 @@ window has the focus and the pointer is outside, and resumes when the pointer
 comes back. Repaints are counted as distinct pictures of the window.
     preview_e2e.py PROGRAM"""
 import hashlib
-import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, shown, wait_for
+from e2e_support import (fail, private_home, program_env, shown, start_program, stop_program,
+                         wait_for)
 
 PROGRAM = sys.argv[1]
 SAMPLES = 8
@@ -33,14 +32,8 @@ def pointer(x, y):
 
 
 def main():
-    home = tempfile.mkdtemp(prefix="tq580-preview-e2e-")
-    os.chmod(home, 0o700)
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="keyboard", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    home = private_home("tq580-preview-e2e-")
+    program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="keyboard"), home)
     other = None
     try:
         wait_for("the main window to show", lambda: shown("MainWnd"))
@@ -76,12 +69,7 @@ def main():
     finally:
         if other:
             other.kill()
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     print("PASS")
 
 

@@ -10,10 +10,10 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for, window_pixels
+from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
+                         start_program, stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
@@ -59,24 +59,13 @@ def lit_tabs(window_id, scale, count):
 
 
 def run(screen_dpi, language, suffix):
-    home = tempfile.mkdtemp(prefix="tq580-settings-e2e-")
-    os.chmod(home, 0o700)
+    home = private_home("tq580-settings-e2e-", language)
     sim_state = home + "/state"
-    os.makedirs(home + "/config/TQ580")
     os.makedirs(sim_state)
-    with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as settings:
-        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language}}, settings)
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", TQ580_SIM_STATE=sim_state,
-               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    program, trace = start_program(
+        PROGRAM, program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=sim_state), home)
     try:
-        width = 1500 if screen_dpi == 144 else 1000
-        placed = wait_for("the window placed at DPI %d" % screen_dpi,
-                          lambda: (lambda w: w if w and w[4] == width else None)(shown("MainWnd")))
-        window_id, _, x, y, _, _ = placed
+        window_id, _, x, y, width, _ = main_window_at(screen_dpi)
         scale = width / 1000.0
         wait_for("the keyboard and mouse to report their parameters",
                  lambda: current_block(sim_state, "keyboard") and current_block(sim_state, "mouse"))
@@ -117,12 +106,7 @@ def run(screen_dpi, language, suffix):
         save_window(window_id, os.path.join(SHOTS, "mouse_dpi" + suffix + ".png"))
         print("mouse: stage 5 off and 1000 Hz on the DPI page, and the mouse received both")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
 
 
 def main():

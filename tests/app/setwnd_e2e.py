@@ -10,10 +10,11 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, png, shown, wait_for, window_pixels
+from e2e_support import (dbus_call, fail, main_window_at, png, private_home, program_env, shown,
+                         start_program, start_tray_watcher, stop_program, tray_item, wait_for,
+                         window_pixels)
 
 PROGRAM, SHOTS, WATCHER = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -47,33 +48,14 @@ def stored_language(config):
         return None
 
 
-def dbus_call(destination, path, method, *args):
-    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method,
-                    *args], check=True, capture_output=True, timeout=10)
-
-
 def run(screen_dpi, language, pick, suffix):
-    home = tempfile.mkdtemp(prefix="tq580-setwnd-e2e-")
-    os.chmod(home, 0o700)
-    os.makedirs(home + "/config/TQ580")
+    home = private_home("tq580-setwnd-e2e-", language)
     config = home + "/config/TQ580/settings.json"
-    with open(config, "w", encoding="utf-8") as settings:
-        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": language}}, settings)
-    env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_CACHE_HOME=home + "/cache",
-               XDG_RUNTIME_DIR=home)
-    watcher = subprocess.Popen([WATCHER], stdout=subprocess.PIPE, text=True)
-    if watcher.stdout.readline().strip() != "ready":
-        fail("the tray watcher did not start")
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    env = program_env(home, TQ580_SIMULATE="all", XDG_CACHE_HOME=home + "/cache")
+    watcher = start_tray_watcher(WATCHER)
+    program, trace = start_program(PROGRAM, env, home)
     try:
-        width = 1500 if screen_dpi == 144 else 1000
-        placed = wait_for("the window placed at DPI %d" % screen_dpi,
-                          lambda: (lambda w: w if w and w[4] == width else None)(shown("MainWnd")))
-        _, _, x, y, _, _ = placed
+        _, _, x, y, width, _ = main_window_at(screen_dpi)
         scale = width / 1000.0
         time.sleep(1.0)
         click(x + SET_BUTTON[0] * scale, y + SET_BUTTON[1] * scale)
@@ -101,10 +83,7 @@ def run(screen_dpi, language, pick, suffix):
         wait_for("the settings window to close", lambda: not shown("SetWnd"))
         print("laterbtn closed the settings window")
 
-        item = watcher.stdout.readline().split()
-        if len(item) != 2:
-            fail("the tray icon did not register")
-        service, path = item
+        service, path = tray_item(watcher)
         dbus_call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:400", "int32:300")
         menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
         _, _, mx, my, mwidth, mheight = menu
@@ -119,12 +98,7 @@ def run(screen_dpi, language, pick, suffix):
         print("the tray menu's setwnd_menu opened it, and laterbtn closed it")
     finally:
         watcher.terminate()
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
 
 
 def main():

@@ -6,35 +6,22 @@ menu's exit.
 
 Usage (under xvfb-run and dbus-run-session): shell_e2e.py TQ580 TRAY_WATCHER"""
 import json
-import os
 import subprocess
 import sys
-import tempfile
 
-from e2e_support import fail, hidden, shown, wait_for
+from e2e_support import (dbus_call, fail, hidden, main_window_at, private_home, program_env,
+                         shown, start_program, start_tray_watcher, tray_item, wait_for)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
 SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
 
 
-def dbus_call(destination, path, method, *args):
-    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method, *args],
-                   check=True, capture_output=True, timeout=10)
-
-
 def main():
-    home = tempfile.mkdtemp(prefix="tq580-e2e-")
-    env = dict(os.environ, TQ580_TRACE="1", XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-               XDG_RUNTIME_DIR=home)
-    os.chmod(home, 0o700)
-    watcher = subprocess.Popen([WATCHER], stdout=subprocess.PIPE, text=True)
-    if watcher.stdout.readline().strip() != "ready":
-        fail("the tray watcher did not start")
+    home = private_home("tq580-e2e-")
+    env = program_env(home)
+    watcher = start_tray_watcher(WATCHER)
 
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
-    trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+    program, trace = start_program(PROGRAM, env, home)
     try:
         wait_for("the main window to show", lambda: shown("MainWnd"))
         print("main window shown")
@@ -48,9 +35,7 @@ def main():
         # The skin picker opens under the title bar's skin button (units 841-873 x 7-39 of
         # main.xml's title bar) and closes on a click outside it.
         # Placed for the monitor first: 1000 units at 144 DPI on this screen.
-        main = wait_for("the window placed at 144 DPI",
-                        lambda: (lambda w: w if w and w[4] == 1500 else None)(shown("MainWnd")))
-        _, _, x, y, width, height = main
+        _, _, x, y, width, height = main_window_at(144)
         scale = width / 1000.0
         click = lambda px, py: subprocess.run(["xdotool", "mousemove", str(int(px)), str(int(py)),
                                                "click", "1"], check=True)
@@ -63,10 +48,7 @@ def main():
         wait_for("the skin picker to close", lambda: not shown("UISkinFrame"))
         print("the skin picker opened under its button and closed on an outside click")
 
-        item = watcher.stdout.readline().split()
-        if len(item) != 2:
-            fail("the tray icon did not register")
-        service, path = item
+        service, path = tray_item(watcher)
         dbus_call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
         wait_for("the tray click to hide the window", lambda: hidden("MainWnd"))
         print("tray click hid the window")
