@@ -4,14 +4,13 @@
 
 #include <QTimer>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "AppTestSupport.h"
 #include "ChildWindowStandIns.h"
+#include "SimulatedWindowTest.h"
 #include "app/WorkToolReport.h"
 #include "device/CHidTransport.h"
 #include "device/RegisterDevicePages.h"
@@ -265,55 +264,31 @@ TEST_F(ChildWindowsTest, DpiStageColourRefusesOtherPagesAndStages) {
 
 // The program's window with the real discovery thread and mouse page over a
 // simulated cable mouse, and the stand-in colour picker.
-class MouseDpiColourTest : public testing::Test {
+class MouseDpiColourTest : public SimulatedWindowTest<CMainWnd> {
  protected:
   void SetUp() override {
-    LoadProgramSkin();
-    RegisterDevicePages();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
-    clock.emplace();
+    SimulatedWindowTest::SetUp();
     devices = std::make_unique<sim::SimulatedDevices>(
         std::vector<sim::SimulatedKind>{sim::SimulatedKind::Mouse}, simState.str());
     simMouse = dynamic_cast<sim::SimMouse*>(devices->Find(sim::SimulatedKind::Mouse));
     ASSERT_NE(simMouse, nullptr);
-    window = std::make_unique<CMainWnd>();
-    window->m_makeColorPickerWnd = [this] {
+    auto made = std::make_unique<CMainWnd>();
+    made->m_makeColorPickerWnd = [this] {
       return std::make_unique<StandInColorPicker>(&picker, confirmColour, chosenColour);
     };
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();  // "windowinit" starts the discovery thread
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow(std::move(made)));
     ASSERT_EQ(window->KindPages(DEVKIND_MOUSE).size(), 1u);
     page = dynamic_cast<CQuillmarMouseDevice*>(window->KindPages(DEVKIND_MOUSE)[0]);
     ASSERT_NE(page, nullptr);
-    // The session's closing pause would sleep on the UI thread.
-    CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
-    timeouts.endSessionPauseMs = 0;
-    page->commandTransport.SetTimeouts(timeouts);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (window->GetSelectedDevice() != page || !page->commandTransport.IsOpen()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    platform::ProcessPendingMessages();
+    SkipEndSessionPause(*page);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window->GetSelectedDevice() == page && page->commandTransport.IsOpen(); }));
     // The user's profile, started from the mouse's defaults.
     page->SetProfileName("p1");
     page->LoadDefaultProfile();
     ASSERT_FALSE(ProfileText().empty());
     // The device holds the profile's block to begin with.
     ASSERT_EQ(page->WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight()), 1);
-  }
-
-  void TearDown() override {
-    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
   }
 
   std::string ProfileText() const {
@@ -323,22 +298,12 @@ class MouseDpiColourTest : public testing::Test {
     return text.str();
   }
 
-  testsupport::TraceCapture trace;
   testsupport::TempFolder simState;  // what TQ580_SIM_STATE names in the program
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
   sim::SimMouse* simMouse = nullptr;
-  std::unique_ptr<CMainWnd> window;
-  HWND hwnd = nullptr;
   CQuillmarMouseDevice* page = nullptr;
   ColorPickerRecord picker;
   bool confirmColour = false;
   uint32_t chosenColour = 0;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 TEST_F(MouseDpiColourTest, CancelLeavesTheDeviceAndConfirmWritesTheStageColour) {

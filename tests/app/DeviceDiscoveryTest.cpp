@@ -11,19 +11,15 @@
 #include <functional>
 #include <thread>
 
-#include "AppTestSupport.h"
+#include "SimulatedWindowTest.h"
 #include "controls/CDeviceKeyButtonUI.h"
-#include "device/CQuillmarUSBDevice.h"
-#include "device/RegisterDevicePages.h"
 #include "device/DeviceOptionTimers.h"
-#include "device/tables/DeviceKindTable.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/window/CQtWindowHost.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/PreviewClock.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimDevice.h"
-#include "sim/SimulatedDevices.h"
 
 using namespace apptest;
 using namespace DuiLib;
@@ -69,62 +65,17 @@ class DiscoveryWnd : public CMainWnd {
   CDeviceOptionUI* KeyboardItem() { return ItemOf(Keyboard()); }
 };
 
-class DeviceDiscoveryTest : public testing::Test {
+class DeviceDiscoveryTest : public SimulatedWindowTest<DiscoveryWnd> {
  protected:
-  void SetUp() override {
-    LoadProgramSkin();
-    RegisterDevicePages();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
-    clock.emplace();
-  }
-
-  void TearDown() override {
-    Destroy();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
-  }
-
   void Start(const std::vector<SimulatedKind>& kinds,
              const std::function<void()>& beforeWindow = {}) {
     devices.reset();  // it puts the previous bus back
     devices = std::make_unique<sim::SimulatedDevices>(kinds, "");
     if (beforeWindow) beforeWindow();
-    window = std::make_unique<DiscoveryWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();  // "windowinit" starts the thread
-    // The session's closing pause would sleep on the UI thread, which here
-    // also steps the clock.
-    for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind) {
-      for (CQuillmarUSBDevice* page : window->KindPages(kind)) {
-        CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
-        timeouts.endSessionPauseMs = 0;
-        page->commandTransport.SetTimeouts(timeouts);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+    SkipEndSessionPauses(*window);
   }
 
-  void Destroy() {
-    if (!window) return;
-    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-  }
-
-  // Serves the window until `done` holds; false after a generous bound.
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    platform::ProcessPendingMessages();
-    return true;
-  }
   // Serves the window a little longer, for messages that should not come.
   void Settle() {
     for (int i = 0; i < 50; ++i) {
@@ -151,17 +102,6 @@ class DeviceDiscoveryTest : public testing::Test {
   }
   sim::SimDevice& Keyboard() { return *devices->Find(SimulatedKind::Keyboard); }
   platform::hid::SimulatedBus& Bus() { return devices->bus(); }
-
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<DiscoveryWnd> window;
-  HWND hwnd = nullptr;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 TEST_F(DeviceDiscoveryTest, NoDeviceActivatesOnceAndShowsTheNoDeviceView) {

@@ -3,72 +3,36 @@
 // last event the mode saved by Game_Start comes back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
-#include "AppTestSupport.h"
+#include "SimulatedWindowTest.h"
 #include "app/AppMessages.h"
-#include "device/CQuillmarUSBDevice.h"
-#include "device/RegisterDevicePages.h"
 #include "device/keyboard/KeyboardParameterBlock.h"
-#include "device/tables/DeviceKindTable.h"
 #include "sim/SimDevice.h"
-#include "sim/SimulatedDevices.h"
 
 using namespace apptest;
 using sim::SimulatedKind;
 
 namespace {
 
-class GameEventTest : public testing::Test {
+class GameEventTest : public SimulatedWindowTest<CMainWnd> {
  protected:
   void SetUp() override {
-    LoadProgramSkin();
-    RegisterDevicePages();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
-    clock.emplace();
+    SimulatedWindowTest::SetUp();
     devices = std::make_unique<sim::SimulatedDevices>(std::vector{SimulatedKind::Keyboard}, "");
-    window = std::make_unique<CMainWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
     ASSERT_TRUE(PumpUntil([&] {
       CQuillmarUSBDevice* selected = window->GetSelectedDevice();
       return selected != nullptr && selected->commandTransport.IsOpen();
     }));
     page = window->GetSelectedDevice();
-    CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
-    timeouts.endSessionPauseMs = 0;
-    page->commandTransport.SetTimeouts(timeouts);
+    SkipEndSessionPause(*page);
     // This skin has no profile bar to name the profile: name it here, or the
     // page keeps its settings in memory only.
     page->SetProfileName("game");
     // The connect timer loads the profile and reads the device first.
     clock->Advance(2000);
-  }
-
-  void TearDown() override {
-    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
-  }
-
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   // The lighting the device shows now, stored and sent as a page action would.
@@ -101,17 +65,7 @@ class GameEventTest : public testing::Test {
   }
   void Game(UINT msg, WPARAM kind, LPARAM mode) { ::SendMessage(hwnd, msg, kind, mode); }
 
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<CMainWnd> window;
-  HWND hwnd = nullptr;
   CQuillmarUSBDevice* page = nullptr;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 TEST_F(GameEventTest, StartThenKillShowTheirModesAndFiveSecondsAfterTheLastTheSavedOneReturns) {

@@ -4,21 +4,15 @@
 // lighting page tests: pages, panels, simulators and what they were sent.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
-#include "AppTestSupport.h"
-#include "device/CQuillmarUSBDevice.h"
-#include "device/RegisterDevicePages.h"
+#include "SimulatedWindowTest.h"
 #include "device/keyboard/KeyboardParameterBlock.h"
-#include "device/tables/DeviceKindTable.h"
 #include "panels/CLightControlUI.h"
 #include "panels/RegisterPanels.h"
 #include "sim/SimDevice.h"
-#include "sim/SimulatedDevices.h"
 
 namespace apptest {
 
@@ -26,23 +20,16 @@ using sim::SimulatedKind;
 
 inline constexpr int kBegin = 0x01, kWrite = 0x06, kEnd = 0x02;
 
-class LightPageTest : public testing::Test {
+class LightPageTest : public SimulatedWindowTest<CMainWnd> {
  protected:
   void SetUp() override {
-    LoadProgramSkin();
-    RegisterDevicePages();
+    SimulatedWindowTest::SetUp();
     RegisterPanelControls();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource([this] { return screen; });
-    clock.emplace();
     devices = std::make_unique<sim::SimulatedDevices>(
         std::vector{SimulatedKind::Keyboard, SimulatedKind::Mouse, SimulatedKind::MousePad,
                     SimulatedKind::Headset},
         "");
-    window = std::make_unique<CMainWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
     ASSERT_TRUE(PumpUntil([&] {
       for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET})
         if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen())
@@ -50,9 +37,7 @@ class LightPageTest : public testing::Test {
       return true;
     }));
     for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
-      CHidTransport::Timeouts timeouts = Page(kind)->commandTransport.GetTimeouts();
-      timeouts.endSessionPauseMs = 0;
-      Page(kind)->commandTransport.SetTimeouts(timeouts);
+      SkipEndSessionPause(*Page(kind));
       // No profile bar in this skin names the profile: name it here, or the
       // page keeps its settings in memory only.
       Page(kind)->SetProfileName("light");
@@ -60,25 +45,6 @@ class LightPageTest : public testing::Test {
     // The connect timers load the profiles and read the devices first.
     clock->Advance(2000);
     Select(DEVKIND_KEYBOARD);
-  }
-
-  void TearDown() override {
-    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
-  }
-
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
@@ -141,18 +107,6 @@ class LightPageTest : public testing::Test {
     return code;
   }
   std::atomic<int>& SyncFlag(int kind) { return Page(kind)->commandTransport.lightSyncFlag; }
-
-  platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<CMainWnd> window;
-  HWND hwnd = nullptr;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 inline const std::vector<uint8_t> kOneBlock{kBegin, kWrite, kEnd};

@@ -10,20 +10,16 @@
 #include <functional>
 #include <thread>
 
-#include "AppTestSupport.h"
+#include "SimulatedWindowTest.h"
 #include "controls/RegisterControls.h"
-#include "device/CQuillmarUSBDevice.h"
-#include "device/RegisterDevicePages.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
-#include "device/tables/DeviceKindTable.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/UIDefs.h"
 #include "sim/SimDevice.h"
-#include "sim/SimulatedDevices.h"
 #include "storage/CDeviceProfileUI.h"
 
 using namespace apptest;
@@ -58,10 +54,9 @@ class SettingsWnd : public CMainWnd {
   }
 };
 
-class MainDeviceSettingsTest : public testing::Test {
+class MainDeviceSettingsTest : public SimulatedWindowTest<SettingsWnd> {
  protected:
   void SetUp() override {
-    LoadProgramSkin();
     // As the program starts: its own controls, the profile selector, the pages.
     static const bool registered = [] {
       DuiLib::RegisterCustomControls();
@@ -70,36 +65,14 @@ class MainDeviceSettingsTest : public testing::Test {
       return true;
     }();
     (void)registered;
-    RegisterDevicePages();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
-    clock.emplace();
-  }
-
-  void TearDown() override {
-    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
+    SimulatedWindowTest::SetUp();
   }
 
   // The window with these simulated devices, every one connected and shown.
   void Start(const std::vector<SimulatedKind>& kinds) {
     devices = std::make_unique<sim::SimulatedDevices>(kinds, "");
-    window = std::make_unique<SettingsWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();
-    for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind) {
-      for (CQuillmarUSBDevice* page : window->KindPages(kind)) {
-        CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
-        timeouts.endSessionPauseMs = 0;
-        page->commandTransport.SetTimeouts(timeouts);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+    SkipEndSessionPauses(*window);
     const size_t wanted = kinds.size();
     ASSERT_TRUE(PumpUntil([&] {
       size_t connected = 0;
@@ -129,16 +102,6 @@ class MainDeviceSettingsTest : public testing::Test {
     return done();
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    platform::ProcessPendingMessages();
-    return true;
-  }
   void Settle() {
     for (int i = 0; i < 30; ++i) {
       platform::ProcessPendingMessages();
@@ -185,17 +148,6 @@ class MainDeviceSettingsTest : public testing::Test {
       if (entry.isObject()) return entry;
     return {};
   }
-
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<SettingsWnd> window;
-  HWND hwnd = nullptr;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 // Cable and receiver: a stage switched off is stored and sent in one block.
