@@ -5,6 +5,8 @@
 #include "dui/core/CControlFactory.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
+#include "panels/CMagicControlUI.h"
+#include "panels/CVoice6533ControlUI.h"
 
 namespace {
 
@@ -21,11 +23,15 @@ struct Maker {
 constexpr Maker kPanelClasses[] = {
     {"CLightControlUI", Make<CLightControlUI>},
     {"CKeySetControlUI", Make<CKeySetControlUI>},
+    {"CMagicControlUI", Make<CMagicControlUI>},
+    {"CVoice6533ControlUI", Make<CVoice6533ControlUI>},
 };
 
 constexpr Maker kPanelTags[] = {
     {"LightControl", Make<CLightControlUI>},
     {"KeySetControl", Make<CKeySetControlUI>},
+    {"MagicControl", Make<CMagicControlUI>},
+    {"Voice6533Control", Make<CVoice6533ControlUI>},
 };
 
 }  // namespace
