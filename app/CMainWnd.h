@@ -336,15 +336,15 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnShootYDirectionChanged() {}
   virtual void OnShootBulletEdited() {}
   // ---- Headset panels (filled by the headset page actions).
-  virtual void OnCustomEqSelected() {}
-  virtual void OnMagicVoiceSelected(int) {}
-  virtual void OnEqPresetSelected(int) {}
-  virtual void OnMagicEnableChanged() {}
-  virtual void OnMicInChecked() {}
-  virtual void OnMicMoniterChecked() {}
-  virtual void OnEqBandChanged(int) {}
-  virtual void OnMicInLevelChanged() {}
-  virtual void OnMicMoniterLevelChanged() {}
+  virtual void OnCustomEqSelected();
+  virtual void OnMagicVoiceSelected(int n);
+  virtual void OnEqPresetSelected(int n);
+  virtual void OnMagicEnableChanged();
+  virtual void OnMicInChecked();
+  virtual void OnMicMoniterChecked();
+  virtual void OnEqBandChanged(int n);
+  virtual void OnMicInLevelChanged();
+  virtual void OnMicMoniterLevelChanged();
   // ---- Music lighting colours (filled by the music lighting step).
   virtual void OnAudioLightChanged();
   virtual void OnAudioColorTargetChanged();
@@ -401,8 +401,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnShootBulletStep(int) {}
   virtual void OnCustomLightFillClicked(int on);
   virtual void OnSameLightModeClicked();
-  virtual void OnCustomEqSaveClicked() {}
-  virtual void OnCustomEqDeleteClicked() {}
+  virtual void OnCustomEqSaveClicked();
+  virtual void OnCustomEqDeleteClicked();
   virtual void OnProfileMenuToggleClicked();
   virtual void InsertMacroMoveX(int) {}
   virtual void InsertMacroMoveY(int) {}

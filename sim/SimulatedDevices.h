@@ -32,6 +32,8 @@ class SimulatedDevices {
   platform::hid::SimulatedBus& bus() { return bus_; }
   // The device simulating a kind (receiver kinds give their cable twin's device), or null.
   SimDevice* Find(SimulatedKind kind);
+  // The headset's audio chip; null without a headset.
+  SimAudioChip* Chip() { return chip_.get(); }
 
  private:
   platform::hid::SimulatedBus bus_;
