@@ -19,6 +19,7 @@
 #include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
+#include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
 
 using namespace DuiLib;
@@ -360,6 +361,8 @@ LRESULT CMainWnd::OnDeviceRemoved(WPARAM wParam, LPARAM) {
   const DeviceKindRoute* route = FindKindRoute(m_DeviceEntries[wParam].deviceType);
   if (!route) return 1;
   if (route->removedTrace) DebugOutput(route->removedTrace);
+  // A device pulled mid-change keeps what was changed.
+  CBasicProfiledata::FlushAllSaves();
   OnKindLost(*route, static_cast<int>(wParam));
   return 1;
 }

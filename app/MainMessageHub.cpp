@@ -11,6 +11,7 @@
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
+#include "storage/CBasicProfiledata.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/ShellServices.h"
@@ -69,6 +70,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 
   if (uMsg == WM_DESTROY) {
     DebugOutput("退出测试");
+    // Every change waiting to be saved reaches its file before the pages go.
+    CBasicProfiledata::FlushAllSaves();
     // A send no longer reaches a window in WM_DESTROY: the handler is called.
     if (m_bKeyCaptureHook) {
       m_bKeyCaptureHook = false;
@@ -85,6 +88,7 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
       SetControlLightOnAllDevices();
     } else if (wParam == PBT_APMSUSPEND) {
       m_bGateOpen = false;
+      CBasicProfiledata::FlushAllSaves();
       // The pages get 0 here; the flag itself stays for the resume.
       SetControlLightOnAllDevices();
     }

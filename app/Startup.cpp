@@ -27,6 +27,7 @@
 #include "platform/message/Window.h"
 #include "platform/settings/SettingsStore.h"
 #include "sim/SimulatedDevices.h"
+#include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/ShellServices.h"
 #include "update/CHttpClient.h"
@@ -119,6 +120,8 @@ int RunProgram(int argc, char** argv) {
   if (!InitSkinResources()) return 2;
   // What the profile storage asks of the shell.
   SetShellSettingsStore(&platform::SettingsStore::Default());
+  // Saves go to the writer thread, so a change never waits for the disk.
+  CBasicProfiledata::UseWriterThread(true);
   SetMessageBoxHook(ShowMessageBox);
   CQtWindowHost::Install();
   RegisterGuidMessages();

@@ -1172,6 +1172,7 @@ inline constexpr const char* kTextIds[] = {
     "message_text_29",
     "message_text_30",
     "message_text_31",
+    "message_text_40",
     "message_text_4",
     "message_text_5",
     "message_text_6",

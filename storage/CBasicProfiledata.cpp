@@ -2,13 +2,21 @@
 
 #include <errno.h>
 
+#include <string.h>
+
+#include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 
+#include "platform/clock/Clock.h"
+#include "platform/timer/Timers.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
 #include "storage/ProfileFileSafety.h"
+#include "storage/ProfileWriter.h"
+#include "storage/ShellServices.h"
 #include "storage/TextConversions.h"
 
 using DuiLib::CDuiString;
@@ -83,12 +91,128 @@ void WriteKeyList(Json::Value& entry, const std::vector<KeyListEntry>& keys) {
   }
 }
 
+// The profile document at path ready to take the entry at index: an object
+// (a damaged file kept aside first), or nothing with *error set when a
+// damaged file could not be kept.
+std::optional<Json::Value> DocumentForWrite(const CDuiString& path, int index, int* error) {
+  StoredDocument document = ReadProfileDocument(path, index, std::nullopt);
+  if (document.Damaged()) {
+    if (!KeepBadCopy(path, document.reason)) {
+      *error = EACCES;
+      return std::nullopt;
+    }
+    if (document.root.isNull()) document.root = Json::Value(Json::objectValue);
+  }
+  return std::move(document.root);
+}
+
+// The writer thread's save: the entry into the file's device slot.
+int WriteEntryToFile(const CDuiString& path, int index, Json::Value entry) {
+  int error = 0;
+  std::optional<Json::Value> document = DocumentForWrite(path, index, &error);
+  if (!document) return error;
+  DeviceSlot(*document, index).swap(entry);
+  return JsonFileHelper::WriteStyledJsonFile(*document, path);
+}
+
+// Every profile entry alive, for flushing them all (UI thread only).
+std::set<CBasicProfiledata*>& LiveProfiles() {
+  static std::set<CBasicProfiledata*> live;
+  return live;
+}
+
+bool writerThreadSaves = false;
+
 }  // namespace
 
-CBasicProfiledata::CBasicProfiledata() = default;
-CBasicProfiledata::~CBasicProfiledata() = default;
+// What the writer thread reports back to the UI thread; outlives the entry
+// when a write finishes after it is gone.
+struct CBasicProfiledata::SaveState {
+  int lastError = 0;
+  bool failureShown = false;
+};
 
-int CBasicProfiledata::SaveEntry() { return WriteEntry(m_Entry, m_UserProfilePath); }
+CBasicProfiledata::CBasicProfiledata() : saveState_(std::make_shared<SaveState>()) {
+  LiveProfiles().insert(this);
+}
+
+CBasicProfiledata::~CBasicProfiledata() {
+  FlushSave();
+  platform::KillControlTimers(this);
+  LiveProfiles().erase(this);
+}
+
+void CBasicProfiledata::UseWriterThread(bool use) { writerThreadSaves = use; }
+
+int CBasicProfiledata::SaveEntry() {
+  if (!writerThreadSaves) return WriteEntry(m_Entry, m_UserProfilePath);
+  if (!DeviceIndexValid()) {
+    return EINVAL;
+  }
+  if (m_UserProfilePath.IsEmpty() || m_UserProfilePath == blockedPath_) {
+    return kNotStored;
+  }
+  saveDirty_ = true;
+  const uint64_t now = platform::CurrentClock().NowMs();
+  if (!submitted_ || now - lastSubmitMs_ >= kSaveIntervalMs) {
+    SubmitSave();
+  } else if (!saveTimerSet_) {
+    saveTimerSet_ = true;
+    platform::SetControlTimer(this, kSaveTimerId,
+                              static_cast<UINT>(kSaveIntervalMs - (now - lastSubmitMs_)),
+                              [this](UINT_PTR) {
+                                platform::KillControlTimer(this, kSaveTimerId);
+                                saveTimerSet_ = false;
+                                if (saveDirty_) SubmitSave();
+                              });
+  }
+  return saveState_->lastError;
+}
+
+void CBasicProfiledata::SubmitSave() {
+  saveDirty_ = false;
+  submitted_ = true;
+  lastSubmitMs_ = platform::CurrentClock().NowMs();
+  submittedPath_ = m_UserProfilePath;
+  const std::weak_ptr<SaveState> state = saveState_;
+  const CDuiString path = m_UserProfilePath;
+  ProfileWriter::Instance().Submit(
+      path.str(),
+      [path, index = m_DeviceIndex, entry = m_Entry]() mutable {
+        return WriteEntryToFile(path, index, std::move(entry));
+      },
+      [state, path](int result) {
+        const std::shared_ptr<SaveState> alive = state.lock();
+        if (!alive) return;
+        alive->lastError = result;
+        if (result == 0) return;
+        char reason[128];
+        Trace("profile " + path.str() + " could not be saved (" +
+              std::string(strerror_r(result, reason, sizeof reason)) +
+              "); the next change tries again\n");
+        if (alive->failureShown) return;
+        alive->failureShown = true;
+        ShowShellMessageBox(nullptr, nullptr, kSaveFailedTextId, 96, true, 0);
+      });
+}
+
+int CBasicProfiledata::FlushSave() {
+  if (saveTimerSet_) {
+    platform::KillControlTimer(this, kSaveTimerId);
+    saveTimerSet_ = false;
+  }
+  if (saveDirty_ && !m_UserProfilePath.IsEmpty() && m_UserProfilePath != blockedPath_) {
+    SubmitSave();
+  }
+  saveDirty_ = false;
+  if (!submitted_) return 0;
+  return ProfileWriter::Instance().WaitIdle(submittedPath_.str());
+}
+
+void CBasicProfiledata::FlushAllSaves() {
+  for (CBasicProfiledata* profile : LiveProfiles()) profile->FlushSave();
+  ProfileWriter::Instance().WaitAllIdle();
+}
 
 int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& path) {
   if (!DeviceIndexValid()) {
@@ -98,14 +222,12 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
   if (path.IsEmpty() || path == blockedPath_) {
     return kNotStored;
   }
-  StoredDocument document = ReadProfileDocument(path, m_DeviceIndex, std::nullopt);
-  if (document.Damaged()) {
-    if (!KeepBadCopy(path, document.reason)) {
-      return EACCES;
-    }
-    if (document.root.isNull()) document.root = Json::Value(Json::objectValue);
-  }
-  Json::Value& slot = DeviceSlot(document.root, m_DeviceIndex);
+  // A write of our own still waiting would land after this one.
+  if (writerThreadSaves) FlushAllSaves();
+  int error = 0;
+  std::optional<Json::Value> document = DocumentForWrite(path, m_DeviceIndex, &error);
+  if (!document) return error;
+  Json::Value& slot = DeviceSlot(*document, m_DeviceIndex);
   // Our own entries are lent to the document for the write instead of being
   // copied into it: the copy would be a third of a save's time.
   Json::Value* own = &entry == &m_Entry        ? &m_Entry
@@ -113,7 +235,7 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
                                                : nullptr;
   if (own == nullptr) {
     slot = entry;
-    return WriteFile(document.root, path);
+    return WriteFile(*document, path);
   }
   struct GiveBack {
     Json::Value& lent;
@@ -121,8 +243,9 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
     ~GiveBack() { lent.swap(owner); }
   } giveBack{slot, *own};
   slot.swap(*own);
-  return WriteFile(document.root, path);
+  return WriteFile(*document, path);
 }
+
 
 int CBasicProfiledata::SaveOtherEntry(const CDuiString& path) {
   return WriteEntry(m_OtherEntry, path);
@@ -134,11 +257,16 @@ int CBasicProfiledata::WriteFile(const Json::Value& document, const CDuiString& 
 
 void CBasicProfiledata::SetUserProfilePath(const CDuiString& path) {
   if (!path.IsEmpty()) {
+    // What is waiting goes to the file it was made for.
+    if (path != m_UserProfilePath) FlushSave();
     m_UserProfilePath = path;
   }
 }
 
-void CBasicProfiledata::ClearUserProfilePath() { m_UserProfilePath = CDuiString(); }
+void CBasicProfiledata::ClearUserProfilePath() {
+  FlushSave();
+  m_UserProfilePath = CDuiString();
+}
 
 void CBasicProfiledata::SetDefaultProfilePath(const CDuiString& path) {
   if (!path.IsEmpty()) {
@@ -158,6 +286,8 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
   if (!DeviceIndexValid()) {
     return Json::Value();
   }
+  // Reads see the newest content.
+  if (writerThreadSaves) FlushAllSaves();
   StoredDocument document;
   if (!path.IsEmpty()) {
     document = ReadProfileDocument(path, std::nullopt, m_DeviceIndex);

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dui/CDuiString.h"
@@ -28,9 +30,28 @@ class CBasicProfiledata {
   // aside. The entry then lives in memory only; that was traced once.
   static constexpr int kNotStored = -1;
 
-  // The entry to m_UserProfilePath; 0 on success, kNotStored, or an errno
-  // when the file could not be written (the entry in memory keeps the change).
+  // Saves at most this often per entry; changes in between are folded into
+  // the next write.
+  static constexpr uint64_t kSaveIntervalMs = 200;
+  // The text shown once per entry and session when a save fails.
+  static constexpr const char* kSaveFailedTextId = "message_text_40";
+
+  // With the writer thread (the program turns it on at start-up), saves are
+  // handed to ProfileWriter: SaveEntry marks the entry changed and queues a
+  // write of the newest content at most once per kSaveIntervalMs, and a
+  // failed write is traced, shown once in a message box, and tried again at
+  // the next change. Without it (tests of file contents) saves write at once.
+  static void UseWriterThread(bool use);
+
+  // The entry to m_UserProfilePath; 0 on success (or queued), kNotStored, or
+  // an errno when the file could not be written (with the writer thread: the
+  // last write's result); the entry in memory keeps the change.
   virtual int SaveEntry();
+  // Writes what is waiting now and waits for it; the result of the last write.
+  int FlushSave();
+  // The same for every entry alive: before a profile switch or command, a
+  // device loss, suspend and shut-down.
+  static void FlushAllSaves();
   // Puts the entry at the device's position of the file's "Device", keeping
   // every other member of the file.
   virtual int WriteEntry(const Json::Value& entry, const DuiLib::CDuiString& path);
@@ -89,11 +110,21 @@ class CBasicProfiledata {
   int m_DeviceIndex = 0;
 
  private:
+  struct SaveState;
+  static constexpr uintptr_t kSaveTimerId = 1;
+
   bool DeviceIndexValid() const;
+  void SubmitSave();
   Json::Value LoadEntryFrom(const DuiLib::CDuiString& path);
 
   // A damaged profile file that could not be kept aside: never written.
   DuiLib::CDuiString blockedPath_;
+  std::shared_ptr<SaveState> saveState_;
+  bool saveDirty_ = false;
+  bool saveTimerSet_ = false;
+  bool submitted_ = false;
+  uint64_t lastSubmitMs_ = 0;
+  DuiLib::CDuiString submittedPath_;
   // Folder of the custom light list last loaded, where its effect files lie.
   std::string lightListFolder_;
 };

@@ -7,6 +7,7 @@
 #include "dui/control/CComboUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
+#include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/DefaultProfileNames.h"
 #include "storage/JsonAccess.h"
@@ -25,6 +26,8 @@ constexpr const char* kKeptHeadsetKeys[] = {"CustomEQNameInfo", "CustomEQHzValue
 }  // namespace
 
 void CDeviceProfileUI::AddProfile() {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo || RefuseWhenFull(combo->GetCount())) return;
   // The smallest number no item carries; at most one more than the items.
@@ -36,6 +39,8 @@ void CDeviceProfileUI::AddProfile() {
 }
 
 void CDeviceProfileUI::DeleteSelectedProfile() {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo) return;
   const int selected = combo->GetCurSel();
@@ -58,6 +63,8 @@ void CDeviceProfileUI::DeleteSelectedProfile() {
 }
 
 void CDeviceProfileUI::CopySelectedProfile() {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo || RefuseWhenFull(combo->GetCount())) return;
   const int selected = combo->GetCurSel();
@@ -78,6 +85,8 @@ void CDeviceProfileUI::CopySelectedProfile() {
 }
 
 void CDeviceProfileUI::ImportProfile(const CDuiString& path) {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo || RefuseWhenFull(combo->GetCount())) return;
   CDuiString name = m_JsonHelper.GetFileTitle(path);
@@ -86,6 +95,8 @@ void CDeviceProfileUI::ImportProfile(const CDuiString& path) {
 }
 
 void CDeviceProfileUI::ExportSelectedProfile(const CDuiString& path) {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo || combo->GetCurSel() < 0) return;
   const ProfileListFile file = ListFile();
@@ -105,6 +116,8 @@ void CDeviceProfileUI::ExportSelectedProfile(const CDuiString& path) {
 }
 
 void CDeviceProfileUI::ResetSelectedProfile() {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo || combo->GetCurSel() < 0) return;
   const ProfileListFile file = ListFile();
@@ -130,6 +143,8 @@ void CDeviceProfileUI::ResetSelectedProfile() {
 }
 
 int CDeviceProfileUI::RenameSelectedProfile(const CDuiString& name) {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo) return 0;
   if (IsBlank(name)) return 2;

@@ -10,6 +10,7 @@
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
+#include "storage/CBasicProfiledata.h"
 #include "storage/DefaultProfileNames.h"
 #include "storage/JsonAccess.h"
 #include "storage/LanguageIndex.h"
@@ -93,6 +94,8 @@ void CDeviceProfileUI::InitProfiles() {
 }
 
 void CDeviceProfileUI::SelectProfile(int index, bool notify) {
+  // What the pages changed reaches the file they were loaded from first.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo) return;
   const ProfileListFile file = ListFile();

@@ -75,6 +75,11 @@ t("message_text_29", "Delete the selected profile?", "Видалити вибр�
 t("message_text_30", "The limit of 50 has been reached.", "Досягнуто межі в 50 записів.", "ถึงขีดจำกัด 50 รายการแล้ว", "已达到 50 个的上限。")
 t("message_text_31", "The fixed delay must be at least 10 ms.", "Фіксована затримка має бути не менше 10 мс.",
   "ดีเลย์คงที่ต้องไม่น้อยกว่า 10 มิลลิวินาที", "固定延时不能小于 10 毫秒。")
+t("message_text_40",
+  "Settings could not be saved to disk (it may be full or read-only). They stay in effect and are saved again at the next change.",
+  "Не вдалося зберегти налаштування на диск (він може бути заповнений або лише для читання). Вони діють і будуть збережені знову під час наступної зміни.",
+  "ไม่สามารถบันทึกการตั้งค่าลงดิสก์ได้ (ดิสก์อาจเต็มหรืออ่านได้อย่างเดียว) การตั้งค่ายังมีผล และจะบันทึกอีกครั้งเมื่อเปลี่ยนแปลงครั้งถัดไป",
+  "设置无法保存到磁盘（磁盘可能已满或只读）。设置仍然有效，下次更改时会再次保存。")
 
 # Device kinds and status.
 t("kb_device_name_text", "Keyboard", "Клавіатура", "คีย์บอร์ด", "键盘")

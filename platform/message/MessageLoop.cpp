@@ -228,6 +228,10 @@ int LoopDepth() { return static_cast<int>(detail::g_frames.size()); }
 
 bool IsUiThread() { return detail::IsUiThread(); }
 
+void PostUiTask(std::function<void()> task) {
+  detail::Dispatcher::Instance().PostTask(std::move(task));
+}
+
 void ProcessPendingMessages() {
   if (!detail::IsUiThread()) return;
   detail::EnsurePump();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/message/WinTypes.h"
 
 // Message loops on the UI thread, each a Qt event loop. A quit ends every
@@ -25,6 +27,9 @@ int LoopDepth();
 
 // True on the UI thread (the thread of the Qt application object).
 bool IsUiThread();
+
+// Runs the task on the UI thread, in order with posted messages. Any thread.
+void PostUiTask(std::function<void()> task);
 
 // Dispatches what is queued now (sent and posted messages, due timers) and
 // returns without waiting; for tests and start-up code outside a loop.
