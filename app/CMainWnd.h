@@ -315,7 +315,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMacroRepeatModeSelected();
   virtual void OnKeyModifierChecked(int n);
   // ---- Macro page (filled by the macro page actions and action insertion).
-  virtual void OnMacroSelected() {}
+  virtual void OnMacroSelected();
   virtual void StartMacroRecording(int /*timeMode*/, int /*hookMode*/) {}
   // The selected keyboard's or mouse's macro panel has its fixed-delay box ticked.
   virtual bool IsFixedDelayChecked() { return false; }
@@ -383,16 +383,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMacroAddClicked() {}
   virtual void OnMacroDeleteClicked() {}
   virtual void OnMacroRenameClicked() {}
-  virtual void SaveCurrentMacro() {}
-  virtual void OnMacroCancelClicked() {}
+  virtual void SaveCurrentMacro();
+  virtual void OnMacroCancelClicked();
   virtual void OnMacroExportClicked() {}
   virtual void OnMacroImportClicked() {}
-  virtual void OnMacroActionUpClicked() {}
-  virtual void OnMacroActionDownClicked() {}
-  virtual void OnMacroActionTopClicked() {}
-  virtual void OnMacroActionBottomClicked() {}
-  virtual void OnMacroActionDeleteClicked() {}
-  virtual void OnMacroActionDeleteAllClicked() {}
+  virtual void OnMacroActionUpClicked();
+  virtual void OnMacroActionDownClicked();
+  virtual void OnMacroActionTopClicked();
+  virtual void OnMacroActionBottomClicked();
+  virtual void OnMacroActionDeleteClicked();
+  virtual void OnMacroActionDeleteAllClicked();
   virtual void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled);
   virtual void OnShootSaveClicked() {}
   virtual void OnShootResetClicked() {}

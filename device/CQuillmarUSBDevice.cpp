@@ -128,7 +128,6 @@ DuiLib::CControlUI* CQuillmarUSBDevice::SetUpKeySetPanel() {
   panel->SetDeviceType(deviceType);
   panel->ShowKeySetLayout(false);
   panel->SetOwnerWindow(mainWindow);
-  // The macro names join once the page has a macro panel to give them.
   return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/CQuillmarUSBDevice.h"
 #include "storage/JsonAccess.h"
+#include "storage/MacroFiles.h"
 #include "storage/TextConversions.h"
 
 namespace {
@@ -18,11 +19,9 @@ bool TakeList(const Json::Value& list, Take take) {
 
 void CQuillmarUSBDevice::LoadPanelListFiles(const char* macroFile) {
   const DuiLib::CDuiString folder = GetUserDataFolder();
-  const Json::Value macros = jsonFileAccess.ReadJsonFile(folder + macroFile);
   macroNameList.clear();
-  TakeList(JsonMember(macros, "MacroInfo"), [&](const Json::Value& item) {
-    macroNameList.push_back(Utf8ToDuiString(JsonString(item, "MacroName")));
-  });
+  for (const MacroIndexEntry& entry : ReadMacroIndexFile(folder + macroFile))
+    macroNameList.push_back(entry.name);
 
   const Json::Value defaults =
       jsonFileAccess.ReadJsonFile(GetDefaultDataFolder() + "default_light.json");

@@ -5,6 +5,7 @@
 #include "dui/core/CControlFactory.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
+#include "panels/CMacroControlUI.h"
 #include "panels/CMagicControlUI.h"
 #include "panels/CVoice6533ControlUI.h"
 
@@ -25,6 +26,7 @@ constexpr Maker kPanelClasses[] = {
     {"CKeySetControlUI", Make<CKeySetControlUI>},
     {"CMagicControlUI", Make<CMagicControlUI>},
     {"CVoice6533ControlUI", Make<CVoice6533ControlUI>},
+    {"CMacroControlUI", Make<CMacroControlUI>},
 };
 
 constexpr Maker kPanelTags[] = {
@@ -32,6 +34,7 @@ constexpr Maker kPanelTags[] = {
     {"KeySetControl", Make<CKeySetControlUI>},
     {"MagicControl", Make<CMagicControlUI>},
     {"Voice6533Control", Make<CVoice6533ControlUI>},
+    {"MacroControl", Make<CMacroControlUI>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "device/light/LightFrameSender.h"
 #include "device/notify/LastSyncRequest.h"
 #include "device/page/KeyButtonBinding.h"
+#include "device/page/MacroPanelBinding.h"
 #include "device/tables/DeviceTypes.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
@@ -76,9 +77,9 @@ void CQuillmarKeyboardDevice::BuildPage() {
 
   BindProfilePanel();
   SetUpLightPanel();
-  // The macro panel binds here once its class exists.
-  macroPanel = nullptr;
+  macroPanel = BindMacroPanel(*this, GetUserDataFolder());
   keySetPanel = SetUpKeySetPanel();
+  GiveMacroNames(macroPanel, keySetPanel);
 }
 
 void CQuillmarKeyboardDevice::LoadPanelLists() { LoadPanelListFiles(); }

@@ -8,6 +8,7 @@
 #include "device/keys/MacroWalk.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/MacroFiles.h"
 
 using DuiLib::CDuiString;
 
@@ -39,8 +40,7 @@ void CQuillmarKeyboardDevice::SetOtherProfileKeyAssignments(std::vector<KeyListE
 }
 
 std::vector<int> CQuillmarKeyboardDevice::GetMacroList() {
-  const int macroCount =
-      MacroCount(JsonFileHelper::ReadJsonFile(GetUserDataFolder() + "macro.config"));
+  const int macroCount = ReadMacroCount(GetUserDataFolder());
   return MacroListOf(keyList, KeyboardKeyRow, keyPositionMap, keyTableImage.keyCount, macroCount);
 }
 

@@ -8,6 +8,7 @@
 #include "device/keys/MacroWalk.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/MacroFiles.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ int TransferKeyTable(CHidTransport& transport, const KeyDeviceState& state,
   std::array<uint8_t, CHidTransport::kMaxBlockSize> table{};
   const size_t length = static_cast<size_t>(keyCount) * 3;
   std::copy_n(image.bytes.begin(), length, table.begin());
-  const int macroCount =
-      MacroCount(JsonFileHelper::ReadJsonFile(state.userDataFolder + "macro.config"));
+  const int macroCount = ReadMacroCount(state.userDataFolder);
   NumberMacroKeys(keys, state.row, positions, keyCount, macroCount);
   const size_t end = std::min(WalkedKeyEnd(state.row, positions), keys.size());
   for (size_t i = 0; i < end; ++i) {
@@ -135,11 +135,10 @@ int TransferMacros(CHidTransport& transport, const KeyDeviceState& state,
     if (!LinkUp(transport, state)) return 0;
     if (!ReadInfo(transport, state)) return -1;
   }
-  const Json::Value config = JsonFileHelper::ReadJsonFile(state.userDataFolder + "macro.config");
-  if (config.isNull() || macroList.empty()) return 0;
+  const std::vector<MacroIndexEntry> index = ReadMacroIndex(state.userDataFolder);
+  if (index.empty() || macroList.empty()) return 0;
 
-  const std::vector<MacroRecord> records =
-      ReadMacroRecords(state.userDataFolder, config, macroList);
+  const std::vector<MacroRecord> records = ReadMacroRecords(state.userDataFolder, index, macroList);
   const uint64_t total = DownloadImageSize(records);
   const uint64_t space =
       state.row.macroSpace != 0 ? state.row.macroSpace : state.deviceInfo[6] * 128u;

@@ -1,6 +1,5 @@
 #include "device/keys/MacroImage.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/MacroFiles.h"
 
 using DuiLib::CDuiString;
 
@@ -16,61 +16,17 @@ namespace {
 
 constexpr uint64_t kFieldLimit = 0xFFFF;
 
-// The delay as the macro editor reads it: decimal text with optional blanks
-// and sign, digits up to the first other character, none giving 0.
-std::string DelayText(const Json::Value& delay) {
-  switch (delay.type()) {
-    case Json::stringValue:
-      return JsonString(delay);
-    case Json::intValue:
-      return std::to_string(delay.asInt64());
-    case Json::uintValue:
-      return std::to_string(delay.asUInt64());
-    case Json::realValue: {
-      const double number = delay.asDouble();
-      if (!std::isfinite(number)) return {};
-      char text[64];
-      std::snprintf(text, sizeof text, "%.0f", std::trunc(number));
-      return text;
-    }
-    default:
-      return {};
-  }
-}
-
-uint16_t DelayOf(const Json::Value& delay) {
-  const std::string text = DelayText(delay);
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t number = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    number = number * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (number > kFieldLimit) number = kFieldLimit + 1;  // stays out of range, cannot wrap
-  }
-  if (negative && number != 0) number = kFieldLimit + 1;
-  if (number > kFieldLimit) {
-    DebugOutput("macro delay \"" + text + "\" outside 0-65535: sent as 65535");
-    return static_cast<uint16_t>(kFieldLimit);
-  }
-  return static_cast<uint16_t>(number);
-}
-
 void PutHalf(uint8_t* at, uint64_t value) {
   at[0] = static_cast<uint8_t>(value & 0xFF);
   at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-bool GuidLeavesFolder(const std::string& guid) {
-  return guid.find('/') != std::string::npos || guid.find('\\') != std::string::npos ||
-         guid.find("..") != std::string::npos;
-}
-
 }  // namespace
 
 bool MacroEventFromJson(const Json::Value& action, uint8_t* destination) {
-  const uint16_t delay = DelayOf(JsonMember(action, "Delay"));
+  bool clamped = false;
+  const uint16_t delay = ReadMacroDelay(JsonMember(action, "Delay"), &clamped);
+  if (clamped) DebugOutput("macro delay outside 0-65535: sent as 65535");
   uint8_t type = JsonByte(action, "Type");
   if (JsonString(action, "Action") == "down") type |= 0x80;
   destination[0] = static_cast<uint8_t>(delay & 0xFF);
@@ -124,20 +80,21 @@ MacroRecord ReadEventsFile(const CDuiString& path) {
   return record;
 }
 
-std::vector<MacroRecord> ReadMacroRecords(const CDuiString& folder, const Json::Value& macroConfig,
+std::vector<MacroRecord> ReadMacroRecords(const CDuiString& folder,
+                                          const std::vector<MacroIndexEntry>& index,
                                           const std::vector<int>& macroList) {
-  const Json::Value& items = JsonMember(macroConfig, "MacroInfo");
   std::vector<MacroRecord> records;
   records.reserve(macroList.size());
-  for (int index : macroList) {
-    const std::string guid = JsonString(JsonItem(items, index), "Guid");
-    if (guid.empty()) {
-      records.emplace_back();
-    } else if (GuidLeavesFolder(guid)) {
-      DebugOutput("macro Guid \"" + guid + "\" names a path outside the folder: empty record");
-      records.emplace_back();
-    } else {
-      records.push_back(ReadEventsFile(folder + CDuiString(guid) + ".mac"));
+  for (int number : macroList) {
+    MacroRecord& record = records.emplace_back();
+    if (number < 0 || static_cast<size_t>(number) >= index.size()) continue;
+    const std::optional<CDuiString> path =
+        MacroFilePath(folder, index[static_cast<size_t>(number)].guid.str());
+    if (!path) continue;
+    const std::vector<Json::Value> events = ReadMacroEvents(*path);
+    record.resize(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+      MacroEventFromJson(events[i], reinterpret_cast<uint8_t*>(&record[i]));
     }
   }
   return records;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dui/CDuiString.h"
+#include "storage/MacroFiles.h"
 
 // One macro action as the device plays it.
 struct MacroEvent {
@@ -18,8 +19,8 @@ struct MacroEvent {
 static_assert(sizeof(MacroEvent) == 4);
 
 // The device form of one stored action {"Action", "Type", "Button", "Delay"}.
-// "Delay" is read as decimal text (a number as its text); a delay below 0 or
-// above 65535 is sent as 65535, as the macro editor shows it. Always true.
+// "Delay" is read as the macro editor reads it (ReadMacroDelay), so a delay
+// below 0 or above 65535 is sent as 65535. Always true.
 bool MacroEventFromJson(const Json::Value& action, uint8_t* destination);
 
 // The events of one macro or recoil pattern, in file order.
@@ -48,11 +49,11 @@ std::optional<std::vector<uint8_t>> BuildDownloadImage(const std::vector<MacroRe
 // missing or unreadable file is an empty record.
 MacroRecord ReadEventsFile(const DuiLib::CDuiString& path);
 
-// The records of the listed "MacroInfo" items, from <folder><Guid>.mac. A
-// "Guid" that would leave the folder (a separator or "..") gives an empty
-// record, traced.
+// The records of the listed index entries, from <folder><Guid>.mac, as the
+// macro editor reads them (ReadMacroEvents). A number outside the index or a
+// Guid that is no file name (MacroFilePath) gives an empty record.
 std::vector<MacroRecord> ReadMacroRecords(const DuiLib::CDuiString& folder,
-                                          const Json::Value& macroConfig,
+                                          const std::vector<MacroIndexEntry>& index,
                                           const std::vector<int>& macroList);
 
 // The four recoil patterns, ShootData_0.Shoot to ShootData_3.Shoot.

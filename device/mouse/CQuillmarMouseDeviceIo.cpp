@@ -2,6 +2,7 @@
 
 #include "device/keys/KeyKindRow.h"
 #include "device/keys/MacroWalk.h"
+#include "storage/MacroFiles.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/mouse/MouseParameterCodec.h"
 #include "device/mouse/MouseTransfers.h"
@@ -84,9 +85,8 @@ void CQuillmarMouseDevice::SetSystemStages(uint32_t word0, uint32_t word1, uint3
 }
 
 std::vector<int> CQuillmarMouseDevice::GetMacroList() {
-  const Json::Value macros = jsonFileAccess.ReadJsonFile(GetUserDataFolder() + "macro.config");
   return MacroListOf(keyList, MouseKeyRow, keyPositionMap, keyTableImage.keyCount,
-                     MacroCount(macros));
+                     ReadMacroCount(GetUserDataFolder()));
 }
 
 int CQuillmarMouseDevice::WriteKeyTable(int page, std::vector<KeyListEntry> keys) {

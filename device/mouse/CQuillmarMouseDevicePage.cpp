@@ -7,6 +7,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/IKeySetControl.h"
 #include "device/ILightControl.h"
+#include "device/page/MacroPanelBinding.h"
 #include "device/keyboard/KeyButtonMarks.h"
 #include "device/keys/KeyAssignmentText.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
@@ -142,8 +143,10 @@ void CQuillmarMouseDevice::BuildPage() {
   BindProfilePanel();
   // The mode codes are needed by the first parameter read, panel or not.
   if (!SetUpLightPanel()) LoadPanelLists();
+  macroPanel = BindMacroPanel(*this, GetUserDataFolder());
   keySetPanel = SetUpKeySetPanel();
-  // The macro and recoil panels bind here once their classes exist.
+  GiveMacroNames(macroPanel, keySetPanel);
+  // The recoil panel binds here once its class exists.
   BuildOptionPage(0);
 }
 

@@ -69,9 +69,13 @@ bool CListUI::Add(CControlUI* control) {
 
 bool CListUI::AddAt(CControlUI* control, int index) {
   if (!control || !m_pList->AddAt(control, index)) return false;
-  if (auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem")))
-    item->SetOwner(this);
-  ReindexListItems(*this);
+  auto* item = static_cast<IListItemUI*>(control->GetInterface("ListItem"));
+  if (item) item->SetOwner(this);
+  if (item && index == GetCount() - 1) {
+    item->SetIndex(index);  // appended: the other rows keep their numbers
+  } else {
+    ReindexListItems(*this);
+  }
   if (m_iCurSel >= index) ++m_iCurSel;
   return true;
 }

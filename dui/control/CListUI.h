@@ -79,6 +79,9 @@ class CListExUI : public CListUI {
  public:
   LPCTSTR GetClass() const override { return "ListExUI"; }
   void* GetInterface(const CDuiString& name) override;
+  // Prepares the list before rows are added by code; the rows here have no
+  // in-place cell editors to hook up, so there is nothing to do.
+  void InitListCtrl() {}
 };
 
 }  // namespace DuiLib

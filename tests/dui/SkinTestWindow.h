@@ -38,6 +38,10 @@ class StandInControls : public DuiLib::IDialogBuilderCallback {
       return host;
     }
     if (name == "DeviceKeyButton" || name == "RedioMacroButton") return new DuiLib::CButtonUI;
+    // The macro panel itself where the test links it (its class registered).
+    if (name == "MacroControl")
+      if (auto* panel = DuiLib::CControlFactory::GetInstance()->CreateControl("CMacroControlUI"))
+        return panel;
     static const char* containers[] = {"SelectPanel",
                                        "QuillmarMouseDevice",
                                        "QuillmarKeyboardDevice",

@@ -115,14 +115,17 @@ TEST(MacroImageTest, RecordsAreReadOnceFromTheFolderAndNeverOutsideIt) {
   }
   config["MacroInfo"].append(5);  // an item of the wrong type
 
+  folder.WriteFile("macro.config", config.toStyledString());
+  const std::vector<MacroIndexEntry> index = ReadMacroIndex(folder.str());
+  ASSERT_EQ(index.size(), 8u);
   testsupport::TraceCapture trace;
-  const auto records = ReadMacroRecords(folder.str(), config, {0, 1, 2, 3, 4, 5, 6, 7, 9});
+  const auto records = ReadMacroRecords(folder.str(), index, {0, 1, 2, 3, 4, 5, 6, 7, 9});
   ASSERT_EQ(records.size(), 9u);
   ASSERT_EQ(records[0].size(), 2u);
   EXPECT_EQ(records[0][0].type, 0x81);
   EXPECT_EQ(records[0][1].delay[0], 7);
   for (size_t i = 1; i < records.size(); ++i) EXPECT_TRUE(records[i].empty()) << i;
-  EXPECT_EQ(trace.Count("outside the folder"), 3u);
+  EXPECT_EQ(trace.Count("is not a file name"), 3u);
 
   folder.WriteFile("ShootData_2.Shoot", R"({"Events": [{"Action": "up", "Delay": "5"}]})");
   const auto shoot = ReadShootRecords(folder.str());
