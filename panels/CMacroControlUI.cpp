@@ -43,7 +43,7 @@ CDuiString RowText(CListUI& list, int index) {
 // True when some row but skip carries name, compared by simple case folding.
 bool NameTaken(CListUI& list, const CDuiString& name, int skip = -1) {
   for (int i = 0; i < list.GetCount(); ++i)
-    if (i != skip && RowText(list, i).CompareNoCase(name.view()) == 0) return true;
+    if (i != skip && RowText(list, i).CompareCaseFolded(name.view()) == 0) return true;
   return false;
 }
 
