@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
@@ -22,10 +23,13 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/paths/DataFolders.h"
+#include "platform/process/ExecutableFolder.h"
+#include "platform/process/ProgramDataFolder.h"
 #include "platform/message/Broadcast.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/trace/DebugOutput.h"
 #include "sim/SimulatedDevices.h"
 #include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
@@ -101,6 +105,15 @@ int RunMainLoop(CMainWnd& window) {
 }
 
 int RunProgram(int argc, char** argv) {
+  const std::string executable = platform::ExecutableFolder();
+  const auto data = platform::FindProgramDataFolder(executable);
+  if (!data) {
+    const std::vector<std::string> tried = platform::ProgramDataCandidates(executable);
+    Fail("the program's data (skin/, DefaultData/) is neither in " + tried[0] + " nor in " +
+         tried[1] + "; reinstall the program");
+    return 1;
+  }
+  DebugOutput("program data: " + *data + "\n");
   platform::Application application(argc, argv);
   PrivateFonts fonts;
 

@@ -14,6 +14,7 @@
 #include "dui/window/CMenuWnd.h"
 #include "platform/clock/Clock.h"
 #include "platform/message/MessageLoop.h"
+#include "platform/process/ProgramDataFolder.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -114,14 +115,7 @@ void CPaintManagerUI::SetInstance(void* instance) { g_instance = instance; }
 int CPaintManagerUI::MessageLoop() { return platform::MessageLoop(); }
 void* CPaintManagerUI::GetInstance() { return g_instance; }
 
-CDuiString CPaintManagerUI::GetInstancePath() {
-  char buffer[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (length <= 0) return CDuiString("./");
-  std::string path(buffer, static_cast<size_t>(length));
-  path.erase(path.rfind('/') + 1);
-  return CDuiString(path);
-}
+CDuiString CPaintManagerUI::GetInstancePath() { return CDuiString(platform::ProgramDataFolder()); }
 
 CDuiString CPaintManagerUI::GetResourcePath() { return g_resourcePath; }
 

@@ -50,7 +50,8 @@ class CPaintManagerUI {
   // The main message loop; returns the quit code.
   static int MessageLoop();
   static void* GetInstance();
-  // The executable's folder, ending in "/".
+  // The folder of the program's data (skin/, DefaultData/, Font/), ending in
+  // "/": beside the executable, or ../share/tq580/ relative to it when installed.
   static CDuiString GetInstancePath();
   static CDuiString GetResourcePath();
   static void SetResourcePath(const CDuiString& path);  // a "/" is appended when missing

@@ -72,6 +72,8 @@ Application::Application(int& argc, char** argv) {
   for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
   // The tray keeps the program alive with no window shown.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Desktops match the windows to the installed desktop entry and its icon by this name.
+  QGuiApplication::setDesktopFileName("org.tq580.TQ580");
 }
 
 Application::~Application() = default;

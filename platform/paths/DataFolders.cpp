@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/process/ExecutableFolder.h"
+#include "platform/process/ProgramDataFolder.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -103,6 +103,6 @@ std::string GetDeviceDataFolder(std::string_view kindName) {
   return folder + "/";
 }
 
-std::string GetDefaultDataFolder() { return ExecutableFolder() + "DefaultData/"; }
+std::string GetDefaultDataFolder() { return ProgramDataFolder() + "DefaultData/"; }
 
 }  // namespace platform

@@ -22,8 +22,8 @@ std::string GetUserDataFolder();
 // empty when the user's data folder is.
 std::string GetDeviceDataFolder(std::string_view kindName);
 
-// The shipped defaults beside the executable: <executable folder>DefaultData/.
-// Not checked for existence.
+// The shipped defaults: DefaultData/ in the program's data folder (beside the
+// executable, or ../share/tq580/ when installed). Not checked for existence.
 std::string GetDefaultDataFolder();
 
 }  // namespace platform

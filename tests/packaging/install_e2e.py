@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""`cmake --install` into temporary DESTDIRs, checked file by file; the
+installed program started from another working folder on Xvfb with every
+simulated device, found by the window class its desktop entry names, with its
+data read from share/tq580/. A program without its data names both folders
+it tried and exits 1; a udev rules folder that cannot be made fails the
+install before anything else is in place.
+    install_e2e.py CMAKE BUILD_FOLDER SCREENSHOT_FOLDER"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+from e2e_support import fail, save_window, shown, wait_for, window_pixels  # noqa: E402
+
+CMAKE, BUILD, SHOTS = sys.argv[1], sys.argv[2], sys.argv[3]
+FILES = [
+    "bin/tq580",
+    "share/tq580/skin/res.xml",
+    "share/tq580/skin/main.xml",
+    "share/tq580/DefaultData/Language.config",
+    "share/applications/org.tq580.TQ580.desktop",
+    "share/icons/hicolor/scalable/apps/org.tq580.TQ580.svg",
+    "share/metainfo/org.tq580.TQ580.metainfo.xml",
+    "share/dbus-1/interfaces/org.tq580.TQ580.xml",
+    "share/man/man1/tq580.1.gz",
+]
+
+
+def install(destdir, prefix):
+    return subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix],
+                          env=dict(os.environ, DESTDIR=destdir), capture_output=True, text=True)
+
+
+def check_installed(destdir, prefix, rule):
+    root = destdir + prefix
+    for name in FILES:
+        if not os.path.isfile(os.path.join(root, name)):
+            fail("not installed: " + prefix + "/" + name)
+    if not os.access(os.path.join(root, "bin/tq580"), os.X_OK):
+        fail("bin/tq580 is not executable")
+    if os.path.exists(os.path.join(root, "share/tq580/skin/SkinContract.h")):
+        fail("a source header was installed with the skin")
+    # The fonts are links to the font packages' files, which resolve.
+    fonts = os.path.join(root, "share/tq580/Font")
+    names = sorted(os.listdir(fonts))
+    if "NotoSansThai-Regular.ttf" not in names:
+        fail("fonts installed: %s" % names)
+    for name in names:
+        path = os.path.join(fonts, name)
+        if not os.path.islink(path):
+            fail("Font/%s is no link" % name)
+        # Where the link leads once the files are in place (without DESTDIR).
+        target = os.path.join(prefix, "share/tq580/Font", os.readlink(path))
+        if not os.path.isfile(os.path.normpath(target)):
+            fail("Font/%s links to %s, which is no font file" % (name, os.readlink(path)))
+    if not os.path.isfile(destdir + rule):
+        fail("the udev rule is not at " + rule)
+    print("installed under", prefix, "with the udev rule in", os.path.dirname(rule))
+
+
+def painted(window_id):
+    """More than a few colours across the window's middle row: the skin is drawn."""
+    width, height, rows = window_pixels(window_id)
+    return len(set(rows[height // 3][i:i + 3] for i in range(0, width * 3, 3))) >= 8
+
+
+def main():
+    top = tempfile.mkdtemp(prefix="tq580-install-e2e-")
+    try:
+        # A rules folder that cannot be made: the install fails, and nothing else is there.
+        broken = os.path.join(top, "broken")
+        os.makedirs(os.path.join(broken, "etc/udev"))
+        open(os.path.join(broken, "etc/udev/rules.d"), "w").close()
+        result = install(broken, "/usr/local")
+        if result.returncode == 0:
+            fail("the install succeeded without its udev rule")
+        if os.path.exists(os.path.join(broken, "usr")):
+            fail("a failed install left files behind: %s" % os.listdir(os.path.join(broken, "usr")))
+        print("an unwritable rules folder fails the install:", result.stderr.strip().splitlines()[0])
+
+        local = os.path.join(top, "local")
+        result = install(local, "/usr/local")
+        if result.returncode != 0:
+            fail("cmake --install failed:\n" + result.stdout + result.stderr)
+        check_installed(local, "/usr/local", "/etc/udev/rules.d/70-tq580.rules")
+        system = os.path.join(top, "system")
+        result = install(system, "/usr")
+        if result.returncode != 0:
+            fail("cmake --install --prefix /usr failed:\n" + result.stdout + result.stderr)
+        check_installed(system, "/usr", "/usr/lib/udev/rules.d/70-tq580.rules")
+
+        home = os.path.join(top, "home")
+        elsewhere = os.path.join(top, "elsewhere")
+        os.makedirs(home, mode=0o700)
+        os.makedirs(elsewhere)
+        env = dict(os.environ, TQ580_TRACE="1", TQ580_SIMULATE="all", HOME=home,
+                   XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+                   XDG_CACHE_HOME=home + "/cache", XDG_RUNTIME_DIR=home)
+
+        # The program alone, without its data: one line naming both folders, exit 1.
+        lonely = os.path.join(top, "lonely")
+        os.makedirs(os.path.join(lonely, "bin"))
+        shutil.copy(os.path.join(local, "usr/local/bin/tq580"), os.path.join(lonely, "bin"))
+        result = subprocess.run([os.path.join(lonely, "bin/tq580")], cwd=elsewhere, env=env,
+                                capture_output=True, text=True, timeout=60)
+        lines = [line for line in result.stderr.splitlines() if line.startswith("tq580:")]
+        if result.returncode != 1 or len(lines) != 1:
+            fail("without data: exit %d, %r" % (result.returncode, result.stderr))
+        for folder in (lonely + "/bin/", lonely + "/share/tq580/"):
+            if folder not in lines[0]:
+                fail("the missing-data line does not name " + folder + ": " + lines[0])
+        print("without its data:", lines[0])
+
+        # The installed program, started from another folder.
+        program = os.path.join(local, "usr/local/bin/tq580")
+        trace_path = os.path.join(top, "trace.txt")
+        with open(trace_path, "wb") as trace_file:
+            process = subprocess.Popen([program], cwd=elsewhere, env=env, stderr=trace_file)
+        trace = lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+        try:
+            wait_for("the data folder line", lambda: "program data: " in trace())
+            used = re.search(r"program data: (.*)\n", trace()).group(1)
+            if used != local + "/usr/local/share/tq580/":
+                fail("the installed program reads its data from " + used)
+            window_id = wait_for("the main window", lambda: shown("TQ580") or shown("MainWnd"))[0]
+            wait_for("the simulated keyboard", lambda: "添加一个键盘设备" in trace())
+            title = subprocess.run(["xprop", "-id", window_id, "WM_NAME"], capture_output=True,
+                                   text=True).stdout
+            classes = subprocess.run(["xprop", "-id", window_id, "WM_CLASS"], capture_output=True,
+                                     text=True).stdout
+            entry = open(os.path.join(local, "usr/local/share/applications/org.tq580.TQ580.desktop"),
+                         encoding="utf-8").read()
+            wm_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
+            if '"%s"' % wm_class not in classes:
+                fail("the window's class %s is not the desktop entry's %s" % (classes.strip(), wm_class))
+            print("the installed program's window:", title.strip(), classes.strip())
+            wait_for("the window painted", lambda: painted(window_id))
+            save_window(window_id, os.path.join(SHOTS, "installed_program.png"))
+        finally:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                fail("the program did not end on SIGTERM")
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
+    print("PASS")
+
+
+main()
