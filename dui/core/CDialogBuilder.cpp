@@ -148,6 +148,8 @@ struct CDialogBuilder::Impl {
       const char* value = a->Value();
       if (EqualsNoCase(name, "size")) {
         if (ParseUISize(value, size)) manager->SetInitSize(size.cx, size.cy);
+      } else if (EqualsNoCase(name, "title")) {
+        manager->SetTitleTextId(value);
       } else if (EqualsNoCase(name, "caption")) {
         if (ParseUIRect(value, rect)) manager->SetCaptionRect(rect);
       } else if (EqualsNoCase(name, "sizebox")) {

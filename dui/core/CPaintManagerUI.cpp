@@ -11,7 +11,9 @@
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/render/CRenderEngine.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/window/CMenuWnd.h"
+#include "dui/window/CWindowWnd.h"
 #include "platform/clock/Clock.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/process/ProgramDataFolder.h"
@@ -764,7 +766,19 @@ void CPaintManagerUI::ResetDPIAssets() {
   if (m_pRoot) m_pRoot->NeedUpdate();
 }
 
+void CPaintManagerUI::SetTitleTextId(const CDuiString& id) {
+  m_sTitleId = id;
+  ApplyTitle();
+}
+
+void CPaintManagerUI::ApplyTitle() {
+  if (m_sTitleId.IsEmpty()) return;
+  if (CWindowWnd* window = CWindowWnd::FromHandle(m_hWndPaint))
+    window->SetWindowTitle(CResourceManager::GetInstance()->GetText(m_sTitleId).GetData());
+}
+
 void CPaintManagerUI::ReloadText() {
+  ApplyTitle();
   if (!m_pRoot) return;
   ForEachInTree(m_pRoot, [](CControlUI* c) {
     if (c->IsResourceText()) c->ReloadText();

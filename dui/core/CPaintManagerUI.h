@@ -87,6 +87,8 @@ class CPaintManagerUI {
   void SetSizeBox(RECT rc) { m_rcSizeBox = rc; }
   RECT GetCaptionRect() const { return m_rcCaption; }
   void SetCaptionRect(RECT rc) { m_rcCaption = rc; }
+  // The window's title as a text id; the window is retitled with each language.
+  void SetTitleTextId(const CDuiString& id);
   SIZE GetRoundCorner() const { return m_szRoundCorner; }
   void SetRoundCorner(int cx, int cy) { m_szRoundCorner = {cx, cy}; }
   // Lays the tree out when something asked for it.
@@ -203,6 +205,7 @@ class CPaintManagerUI {
   std::weak_ptr<void> GetLifetimeToken() const { return m_lifetime; }
 
  private:
+  void ApplyTitle();
   friend class DispatchScope;
   void BeginDispatch() { ++m_dispatchDepth; }
   void EndDispatch();
@@ -221,6 +224,7 @@ class CPaintManagerUI {
   };
 
   HWND m_hWndPaint = nullptr;
+  CDuiString m_sTitleId;
   CDuiString m_sName;
   CControlUI* m_pRoot = nullptr;
   CControlUI* m_pFocus = nullptr;

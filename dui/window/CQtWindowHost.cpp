@@ -316,7 +316,11 @@ bool SkinQWindow::event(QEvent* event) {
 CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
     : m_window(window), m_hwnd(hwnd), m_qwindow(new SkinQWindow(this)) {
   m_qwindow->setFlags(Qt::Window | Qt::FramelessWindowHint);
-  m_qwindow->setTitle(QString::fromUtf8(window->GetWindowClassName()));
+  m_qwindow->setTitle(QString::fromUtf8(platform::GetWindowTitle(hwnd)).trimmed());
+  // The class name goes to the window's role, where scripts find a window
+  // whatever its title's language.
+  m_qwindow->setProperty("_q_xcb_wm_window_role",
+                         QByteArray(window->GetWindowClassName()));
   Hosts()[hwnd] = this;
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });
@@ -502,6 +506,10 @@ RECT CQtWindowHost::GetWorkArea() const {
   if (!screen) return IWindowHost::GetWorkArea();
   const QRect g = screen->availableGeometry();
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CQtWindowHost::SetTitle(const std::string& title) {
+  if (m_qwindow) m_qwindow->setTitle(QString::fromUtf8(title));
 }
 
 void CQtWindowHost::SetIcon(UINT) {

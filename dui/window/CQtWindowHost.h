@@ -73,6 +73,7 @@ class CQtWindowHost : public IWindowHost {
   RECT GetScreenRect() const override;
   RECT GetWorkArea() const override;
   void SetIcon(UINT resourceId) override;
+  void SetTitle(const std::string& title) override;
   void BringToFront() override;
   void PlaceInside(IWindowHost* other, const RECT& rc, bool child, bool show) override;
 

@@ -115,6 +115,12 @@ void CWindowWnd::SetIcon(UINT nRes) {
   if (m_host) m_host->SetIcon(nRes);
 }
 
+void CWindowWnd::SetWindowTitle(const std::string& title) {
+  if (!m_hWnd) return;
+  platform::SetWindowTitle(m_hWnd, title);
+  if (m_host) m_host->SetTitle(title);
+}
+
 void CWindowWnd::BringToFront() {
   if (m_host) m_host->BringToFront();
 }

@@ -49,6 +49,8 @@ class CWindowWnd {
   void Close(UINT nRet = IDOK);
   void CenterWindow();
   void SetIcon(UINT nRes);
+  // The window's title, for the desktop and for the handle.
+  void SetWindowTitle(const std::string& title);
   bool IsWindowVisible() const;
 
   // Window timers, delivered as WM_TIMER with the id.

@@ -48,6 +48,8 @@ class IWindowHost {
   virtual RECT GetScreenRect() const { return {}; }
   virtual RECT GetWorkArea() const { return {0, 0, 1920, 1080}; }
   virtual void SetIcon(UINT /*resourceId*/) {}
+  // The title the desktop shows (task bar, window switcher).
+  virtual void SetTitle(const std::string& /*title*/) {}
   virtual void BringToFront() {}
   // Shows this window over rc (the other window's layout units) of another
   // window, inside it when child, without activating it; or hides it.

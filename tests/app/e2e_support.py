@@ -99,19 +99,39 @@ def main_window_at(dpi, seconds=20.0):
                     seconds)
 
 
-def window(name):
-    """(id, mapped, x, y, width, height) of the first top-level window with that title."""
+def window_id(name):
+    """The first top-level window whose title or role (the program's class name) is `name`."""
     tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
     match = re.search(r"(0x[0-9a-f]+) \"%s\":" % re.escape(name), tree)
-    if not match:
+    if match:
+        return match.group(1)
+    for candidate in re.findall(r"^\s+(0x[0-9a-f]+) \"", tree, re.M):
+        role = subprocess.run(["xprop", "-id", candidate, "WM_WINDOW_ROLE"],
+                              capture_output=True, text=True).stdout
+        if role.strip().endswith('"%s"' % name):
+            return candidate
+    return None
+
+
+def window_title(window_id):
+    """The window's title as the desktop shows it."""
+    name = subprocess.run(["xprop", "-id", window_id, "-notype", "_NET_WM_NAME"],
+                          capture_output=True, text=True).stdout
+    return name.partition("=")[2].strip().strip('"')
+
+
+def window(name):
+    """(id, mapped, x, y, width, height) of the first top-level window with that title or role."""
+    found = window_id(name)
+    if not found:
         return None
-    info = subprocess.run(["xwininfo", "-id", match.group(1)], capture_output=True, text=True).stdout
+    info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
     fields = [re.search(label + r":\s+(-?\d+)", info)
               for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
     if not all(fields):
         return None  # the window went away between the two calls
     mapped = "IsViewable" in info
-    return (match.group(1), mapped) + tuple(int(field.group(1)) for field in fields)
+    return (found, mapped) + tuple(int(field.group(1)) for field in fields)
 
 
 def shown(name):

@@ -14,7 +14,7 @@ import time
 
 from e2e_support import (dbus_call, fail, main_window_at, png, private_home, program_env, shown,
                          start_program, start_tray_watcher, stop_program, tray_item, wait_for,
-                         window_pixels)
+                         window_pixels, window_title)
 
 PROGRAM, SHOTS, WATCHER = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -48,6 +48,10 @@ def stored_language(config):
         return None
 
 
+# The settings window's title (its caption) by language id.
+SETTINGS_TITLES = {1058: "Налаштування", 1033: "Settings", 1054: "การตั้งค่า", 2052: "设置"}
+
+
 def run(screen_dpi, language, pick, suffix):
     home = private_home("tq580-setwnd-e2e-", language)
     config = home + "/config/TQ580/settings.json"
@@ -61,6 +65,8 @@ def run(screen_dpi, language, pick, suffix):
         click(x + SET_BUTTON[0] * scale, y + SET_BUTTON[1] * scale)
         settings = wait_for("the settings window", lambda: shown("SetWnd"))
         set_id, _, sx, sy, swidth, _ = settings
+        if window_title(set_id) != SETTINGS_TITLES[language]:
+            fail("the settings window is titled %r" % window_title(set_id))
         if swidth != int(630 * scale):
             fail("the settings window is %d wide at DPI %d" % (swidth, screen_dpi))
         wait_for("the check to end without a server",
@@ -91,7 +97,9 @@ def run(screen_dpi, language, pick, suffix):
         menu_scale = mheight / 98.0
         click(mx + mwidth // 2, my + (4 + 15) * menu_scale)
         settings = wait_for("the settings window from the tray menu", lambda: shown("SetWnd"))
-        _, _, sx, sy, _, _ = settings
+        again_id, _, sx, sy, _, _ = settings
+        if window_title(again_id) != SETTINGS_TITLES.get(stored_language(config)):
+            fail("after the language change the settings window is titled %r" % window_title(again_id))
         time.sleep(0.5)
         click(sx + LATER_BUTTON[0] * scale, sy + LATER_BUTTON[1] * scale)
         wait_for("the settings window to close again", lambda: not shown("SetWnd"))

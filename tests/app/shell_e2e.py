@@ -24,7 +24,9 @@ def main():
     program, trace = start_program(PROGRAM, env, home)
     try:
         wait_for("the main window to show", lambda: shown("MainWnd"))
-        print("main window shown")
+        if not shown("TQ580"):
+            fail("the main window is not titled TQ580")
+        print("main window shown, titled TQ580")
 
         # The first start applies the first language and stores its id.
         settings = json.load(open(home + "/config/TQ580/settings.json", encoding="utf-8"))
