@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/OffscreenProgramMain.h"
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/TrayIcon.h"
@@ -239,25 +240,5 @@ BENCHMARK(BM_PartWriteParameters)->MeasureProcessCPUTime()->UseRealTime()->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // Profiles on tmpfs unless TQ580_BENCH_DIR names another parent folder.
-  const char* parent = std::getenv("TQ580_BENCH_DIR");
-  std::string home = std::string(parent ? parent : "/dev/shm") + "/tq580-lighting-XXXXXX";
-  if (!mkdtemp(home.data())) return 1;
-  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-  unsetenv("TQ580_TRACE");
-  QApplication app(argc, argv);
-  DuiLib::CQtWindowHost::Install();
-  benchmark::Initialize(&argc, argv);
-  {
-    Program running;
-    program = &running;
-    benchmark::RunSpecifiedBenchmarks();
-    program = nullptr;
-  }
-  benchmark::Shutdown();
-  std::error_code error;
-  std::filesystem::remove_all(home, error);
-  return 0;
+  return RunOffscreenProgramBenchmarks(argc, argv, "lighting", program);
 }
