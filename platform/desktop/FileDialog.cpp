@@ -25,8 +25,13 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-OpenFileDialogFunction& Replacement() {
+OpenFileDialogFunction& OpenReplacement() {
   static OpenFileDialogFunction dialog;
+  return dialog;
+}
+
+SaveFileDialogFunction& SaveReplacement() {
+  static SaveFileDialogFunction dialog;
   return dialog;
 }
 
@@ -37,16 +42,30 @@ QString QtNameFilter(const FileFilter& filter) {
   return QString::fromStdString(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
+std::optional<std::string> RunDesktopDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters,
+                                            const std::string& defaultExtension) {
+  QStringList names;
+  for (const FileFilter& filter : filters) names << QtNameFilter(filter);
+  if (!names.isEmpty()) dialog.setNameFilters(names);
+  dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
 std::optional<std::string> DesktopOpenFileDialog(const OpenFileRequest& request) {
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  QStringList filters;
-  for (const FileFilter& filter : request.filters) filters << QtNameFilter(filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return RunDesktopDialog(dialog, request.filters, request.defaultExtension);
+}
+
+std::optional<std::string> DesktopSaveFileDialog(const SaveFileRequest& request) {
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  return RunDesktopDialog(dialog, request.filters, request.defaultExtension);
 }
 
 }  // namespace
@@ -66,12 +85,21 @@ std::vector<FileFilter> ParseFileFilter(std::string_view text) {
 }
 
 std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request) {
-  if (const OpenFileDialogFunction& dialog = Replacement()) return dialog(request);
+  if (const OpenFileDialogFunction& dialog = OpenReplacement()) return dialog(request);
   return DesktopOpenFileDialog(request);
 }
 
 OpenFileDialogFunction SetOpenFileDialog(OpenFileDialogFunction dialog) {
-  return std::exchange(Replacement(), std::move(dialog));
+  return std::exchange(OpenReplacement(), std::move(dialog));
+}
+
+std::optional<std::string> ShowSaveFileDialog(const SaveFileRequest& request) {
+  if (const SaveFileDialogFunction& dialog = SaveReplacement()) return dialog(request);
+  return DesktopSaveFileDialog(request);
+}
+
+SaveFileDialogFunction SetSaveFileDialog(SaveFileDialogFunction dialog) {
+  return std::exchange(SaveReplacement(), std::move(dialog));
 }
 
 }  // namespace platform

@@ -35,4 +35,19 @@ std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request);
 using OpenFileDialogFunction = std::function<std::optional<std::string>(const OpenFileRequest&)>;
 OpenFileDialogFunction SetOpenFileDialog(OpenFileDialogFunction dialog);
 
+struct SaveFileRequest {
+  std::vector<FileFilter> filters;
+  std::string defaultExtension;  // without the dot; added to a name typed without one
+  std::string title;
+  std::string fileName;  // suggested name (or path) shown when the dialog opens
+};
+
+// The desktop's save-file dialog, modal; the chosen path (an existing file
+// only after the user confirmed replacing it), or nothing when the user
+// cancels. UI thread.
+std::optional<std::string> ShowSaveFileDialog(const SaveFileRequest& request);
+
+using SaveFileDialogFunction = std::function<std::optional<std::string>(const SaveFileRequest&)>;
+SaveFileDialogFunction SetSaveFileDialog(SaveFileDialogFunction dialog);
+
 }  // namespace platform

@@ -38,4 +38,25 @@ TEST(FileDialogTest, ReplacementAnswersForTheUser) {
   platform::SetOpenFileDialog(previous);
 }
 
+TEST(FileDialogTest, SaveReplacementAnswersForTheUserAndLeavesTheOpenDialogAlone) {
+  platform::SaveFileRequest seen;
+  auto previousSave = platform::SetSaveFileDialog([&](const platform::SaveFileRequest& request) {
+    seen = request;
+    return std::optional<std::string>();  // the user cancels
+  });
+  bool openCalled = false;
+  auto previousOpen = platform::SetOpenFileDialog([&](const platform::OpenFileRequest&) {
+    openCalled = true;
+    return std::optional<std::string>("/tmp/x");
+  });
+  const platform::SaveFileRequest request{platform::ParseFileFilter("Macro Files(*.mac)|*.mac;||"), "mac",
+                                          "Export", "macro_1.mac"};
+  EXPECT_EQ(platform::ShowSaveFileDialog(request), std::nullopt);
+  EXPECT_FALSE(openCalled);
+  EXPECT_EQ(seen.fileName, "macro_1.mac");
+  EXPECT_EQ(seen.defaultExtension, "mac");
+  platform::SetSaveFileDialog(previousSave);
+  platform::SetOpenFileDialog(previousOpen);
+}
+
 }  // namespace
