@@ -6,6 +6,7 @@
 #include "dui/control/CLabelUI.h"
 #include "dui/control/CListUI.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "skin/SkinContract.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonStyledWriter.h"
 #include "storage/MacroFiles.h"
@@ -14,11 +15,11 @@ using DuiLib::CDuiString;
 
 namespace {
 
-constexpr char kKeyboardStyle[] = "macro_label_keyboard_style";
-constexpr char kMouseStyle[] = "macro_label_mouse_style";
-constexpr char kDownStyle[] = "macro_label_down_style";
-constexpr char kUpStyle[] = "macro_label_up_style";
-constexpr char kTextStyle[] = "macro_label_text_style";
+constexpr const char* kKeyboardStyle = skin::styles::macro_label_keyboard_style;
+constexpr const char* kMouseStyle = skin::styles::macro_label_mouse_style;
+constexpr const char* kDownStyle = skin::styles::macro_label_down_style;
+constexpr const char* kUpStyle = skin::styles::macro_label_up_style;
+constexpr const char* kTextStyle = skin::styles::macro_label_text_style;
 
 constexpr int kKeyType = 10;
 constexpr int kModifierType = 9;

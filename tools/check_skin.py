@@ -9,6 +9,7 @@
   ("repeated" names at least once) and each numbered family complete;
 - every image that a layout or the contract names exists, as given or, for a
   ".png" name, as the same-stem ".svg";
+- every style the contract names is a <Style> of its file;
 - every text id of the contract, of the layouts (resource texts, tooltips) and
   of Language.config resolves in every language file, and all language files
   hold the same ids;
@@ -253,6 +254,14 @@ class Checker:
                     self.fault(f"{rel}: ids differ from {reference}: {sorted(ids ^ id_sets[reference])[:10]}")
 
     # Generated files ---------------------------------------------------------------
+    def check_styles(self):
+        for rel, names in self.contract.get("styles", {}).items():
+            tree = self.trees.get(rel)
+            defined = {style.get("name") for style in tree.iter("Style")} if tree is not None else set()
+            for name in names:
+                if name not in defined:
+                    self.fault(f'{rel}: no <Style name="{name}">')
+
     def check_generated(self):
         for script in ("gen_device_pages.py", "gen_languages.py", "gen_skin_images.py", "gen_skin_contract.py"):
             path = os.path.join(self.root, "tools", script)
@@ -274,6 +283,7 @@ class Checker:
         self.check_layouts()
         self.check_images()
         self.check_languages()
+        self.check_styles()
         self.check_generated()
         return self.faults
 

@@ -1,8 +1,8 @@
 // The skin against the contract table the code reads its control names from:
 // every layout built with the engine holds each name once with its class and
-// each numbered family complete; every text id resolves in every language the
-// program offers; every image the contract fixes, and every image file of the
-// skin, decodes.
+// each numbered family complete, and defines the styles the code applies;
+// every text id resolves in every language the program offers; every image
+// the contract fixes, and every image file of the skin, decodes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,6 +151,19 @@ TEST_F(SkinContractTest, EveryFixedImageAndEveryImageFileOfTheSkinDecodes) {
         << entry.path();
   }
   EXPECT_GT(files, 50);
+}
+
+TEST_F(SkinContractTest, EveryStyleTheCodeAppliesIsDefinedInItsFile) {
+  for (const skin::SkinStyle& style : skin::kStyles) {
+    CPaintManagerUI manager;
+    ContractControls controls;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(style.file, nullptr, &controls, &manager);
+    ASSERT_NE(root, nullptr) << style.file;
+    controls.standIns.BuildPending(&manager);
+    EXPECT_FALSE(manager.GetStyle(style.name).IsEmpty()) << style.file << ": " << style.name;
+    delete root;
+  }
 }
 
 TEST_F(SkinContractTest, ResourceIdsNameTheirLayouts) {
