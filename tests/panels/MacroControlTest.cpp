@@ -184,6 +184,14 @@ TEST(MacroControlTest, RowsShowWhatEachActionIs) {
                            "||5",
                            "mouse_key_left||0",
                        }));
+  // Only exactly "down" is a press: "DOWN" and a missing "Action" are releases.
+  const auto pressImage = [&](int i) {
+    return dynamic_cast<CLabelUI*>(p.Row(i)->GetItemAt(1))->GetBkImage().str();
+  };
+  EXPECT_NE(pressImage(0).find("arrow_down"), std::string::npos);
+  EXPECT_NE(pressImage(1).find("arrow_up"), std::string::npos);
+  EXPECT_NE(pressImage(2).find("arrow_up"), std::string::npos);
+  EXPECT_NE(pressImage(11).find("arrow_up"), std::string::npos);
   // The delay edit's limits.
   EXPECT_EQ(p.Delay(0)->GetMaxChar(), 6u);
   EXPECT_TRUE(p.Delay(0)->IsNumberOnly());
@@ -266,6 +274,26 @@ TEST(MacroControlTest, ThreeHundredActionsLoadAndSaveWholeThenWarn) {
   EXPECT_EQ(p.Actions()->GetCount(), 300);
   p.panel->SaveMacro();
   EXPECT_EQ(ReadJson(folder, "g.mac")["Events"].size(), 300u);
+  EXPECT_EQ(p.messages, (std::vector<std::string>{"message_text_17"}));
+}
+
+TEST(MacroControlTest, AnImportOfAHundredThousandEventsLoadsAndSavesWhole) {
+  testsupport::TempFolder folder;
+  testsupport::TempFolder outside;
+  std::vector<std::string> events;
+  constexpr int kEvents = 100000;
+  for (int i = 0; i < kEvents; ++i)
+    events.push_back(Event(i % 2 ? "up" : "down", 10, 4 + i % 26, "\"" + std::to_string(i % 70) + "\""));
+  outside.WriteFile("big.mac", MacFile(events));
+  Panel p(folder.str());
+  ASSERT_EQ(p.panel->ImportMacroFile((outside.str() + "big.mac").c_str()).str(), "big");
+  ASSERT_EQ(p.Actions()->GetCount(), kEvents);
+  EXPECT_EQ(p.Delay(kEvents - 1)->GetText().str(), std::to_string((kEvents - 1) % 70));
+  p.panel->SaveMacro();
+  const Json::Value saved = ReadJson(folder, p.Names()->GetItemAt(0)->GetUserData().str() + ".mac");
+  ASSERT_EQ(saved["Events"].size(), static_cast<unsigned>(kEvents));
+  EXPECT_EQ(saved["Events"][kEvents - 1]["Button"], 4 + (kEvents - 1) % 26);
+  EXPECT_EQ(saved["Events"][kEvents - 1]["Delay"], std::to_string((kEvents - 1) % 70));
   EXPECT_EQ(p.messages, (std::vector<std::string>{"message_text_17"}));
 }
 
