@@ -207,7 +207,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void SetUiFont(const DuiLib::CDuiString& face);
   int GetLanguageIndex() const { return m_nLanguage; }
   int GetAppliedLanguageIndex() const { return m_nAppliedLanguage; }
-  virtual void RebuildProfileNames(int, int) {}
+  virtual void RebuildProfileNames(int oldIndex, int newIndex);
   virtual void ShowAllKeyAssignments() {}
   // ---- Music-light styles: AudioFile.json's "Device" and the record it holds.
   virtual void LoadAudioStyles();
@@ -220,7 +220,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void ResetAudioStyles();
   const AudioStyleInfo& AudioStyles() const { return m_AudioStyleInfo; }
   virtual void StartMusicCapture() {}
-  virtual void ApplySelectedProfile() {}
+  virtual void ApplySelectedProfile();
   // The input hook's messages: each routed unchanged to its handler below.
   virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // wParam 1 installs the key-capture hook, 0 removes it.
@@ -365,15 +365,15 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnColorPresetClicked(int n);
   virtual void OnAudioColorOptionClicked(int n);
   void OpenDpiColorPicker(int n);
-  virtual void OnRestoreDefaults() {}
+  virtual void OnRestoreDefaults();
   virtual void OnResetRepeatClicked() {}
-  virtual void OnAddProfile() {}
-  virtual void OnDeleteProfile() {}
-  virtual void OnExportProfile() {}
-  virtual void OnImportProfile() {}
-  virtual void OnCopyProfile() {}
-  virtual void OnResetProfile() {}
-  virtual void OnRenameProfile() {}
+  virtual void OnAddProfile();
+  virtual void OnDeleteProfile();
+  virtual void OnExportProfile();
+  virtual void OnImportProfile();
+  virtual void OnCopyProfile();
+  virtual void OnResetProfile();
+  virtual void OnRenameProfile();
   virtual void ApplyKeySetting();
   virtual void OnKeyDefaultClicked();
   virtual void OnKeyCancelClicked();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
@@ -122,6 +123,13 @@ int CDeviceProfileUI::GetSelectedIndex() {
   return combo ? combo->GetCurSel() : -1;
 }
 
+int CDeviceProfileUI::GetProfileCount() {
+  CComboUI* combo = ProfileCombo();
+  return combo ? combo->GetCount() : 0;
+}
+
+int CDeviceProfileUI::GetListSelection() const { return JsonInt(m_ProfileList, "profileselect"); }
+
 CDuiString CDeviceProfileUI::GetNameEditText() {
   CEditUI* edit = NameEdit();
   return edit ? edit->GetText() : CDuiString();
@@ -172,16 +180,41 @@ CDuiString CDeviceProfileUI::GetDefaultDataFolder() {
 }
 
 void CDeviceProfileUI::RenameDefaultProfiles(int oldIndex, int newIndex) {
+  // The command works on the files as the pages last changed them.
+  CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
   if (!combo) return;
+  std::vector<std::pair<int, CDuiString>> renamed;
   for (int i = 0; i < combo->GetCount(); ++i) {
-    CControlUI* item = combo->GetItemAt(i);
+    const CDuiString name = combo->GetItemAt(i)->GetText();
     for (int number = 1; number <= kMaxDefaultNameNumber; ++number) {
-      if (IsDefaultProfileName(item->GetText(), oldIndex, number)) {
-        item->SetText(MakeDefaultProfileName(newIndex, number));
+      if (IsDefaultProfileName(name, oldIndex, number)) {
+        const CDuiString wanted = MakeDefaultProfileName(newIndex, number);
+        if (wanted != name) renamed.emplace_back(i, wanted);
         break;
       }
     }
+  }
+  const ProfileListFile file = ListFile();
+  std::optional<Json::Value> list = file.ReadForChange(combo->GetCount());
+  if (!list) return;
+  Json::Value& items = (*list)["profilelist"];
+  for (const auto& [index, name] : renamed) {
+    Json::Value& entry = items[static_cast<Json::ArrayIndex>(index)];
+    if (!entry.isObject()) file.RepairEntry(entry);
+    entry["profilename"] = WideToUtf8(name);
+  }
+  const Json::Value& selectedName =
+      JsonMember(JsonItem(items, JsonInt(*list, "profileselect")), "profilename");
+  const bool topChanged = JsonMember(*list, "profilename") != selectedName;
+  if (topChanged) (*list)["profilename"] = selectedName;
+  if ((topChanged || !renamed.empty()) && file.Write(*list) != 0) return;
+  m_ProfileList = std::move(*list);
+  for (const auto& [index, name] : renamed) {
+    const Json::Value& entry = JsonItem(JsonMember(m_ProfileList, "profilelist"), index);
+    if (const std::optional<std::string> id = ProfileListFile::SafeId(entry))
+      file.SetProfileName(*id, name);
+    combo->GetItemAt(index)->SetText(name);
   }
   if (CControlUI* selected = combo->GetItemAt(combo->GetCurSel())) {
     SetNameEditText(selected->GetText());

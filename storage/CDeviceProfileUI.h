@@ -51,6 +51,10 @@ class CDeviceProfileUI : public DuiLib::CHorizontalLayoutUI {
   // the list file; the selected identifier follows.
   void SelectProfile(int index, bool notify);
   int GetSelectedIndex();
+  // The number of profiles the combo box holds.
+  int GetProfileCount();
+  // The list's "profileselect" as last read or written.
+  int GetListSelection() const;
   DuiLib::CDuiString GetSelectedProfileId() const { return m_SelectedProfileId; }
   DuiLib::CDuiString GetNameEditText();
   void SetNameEditText(const DuiLib::CDuiString& text);
@@ -67,7 +71,10 @@ class CDeviceProfileUI : public DuiLib::CHorizontalLayoutUI {
   // The interface language index kept in the settings store.
   int GetLanguageIndex();
   DuiLib::CDuiString GetDefaultDataFolder();
-  // Re-texts the combo items that carry the old language's default name.
+  // Gives the profiles that carry the old language's default name the new
+  // language's, in the combo box, the list and their profile files at once,
+  // and the list's "profilename" the selected entry's name. Nothing changes
+  // when the list file no longer matches the combo box.
   void RenameDefaultProfiles(int oldIndex, int newIndex);
 
   // The list operations. Add, copy and import refuse at MaxProfiles with the

@@ -170,19 +170,41 @@ TEST(CDeviceProfileUITest, LanguageIndexComesFromTheSettingsStore) {
   }
 }
 
-TEST(CDeviceProfileUITest, RenameDefaultProfilesChangesOnlyTheCombo) {
+TEST(CDeviceProfileUITest, RenameDefaultProfilesRetextsComboListAndFilesTogether) {
   ProfileBar bar;
-  bar.WriteProfiles({"Profile 1", "PROFILE 3", "Mine", "Profile 51", "配置文件 2"}, 1);
+  bar.WriteProfiles({"Profile 1", "PROFILE 3", "Mine", "Profile 51", "Profile 2"}, 1);
   bar.selector->InitProfiles();
-  bar.Combo()->GetItemAt(4)->SetText("配置文件 2");  // another language's default name
-  const std::string listBefore = bar.folder.ReadFile("ProfileList.ini");
   bar.selector->RenameDefaultProfiles(1, 0);
-  EXPECT_EQ(bar.Items(), (Names{"Профіль 1", "Профіль 3", "Mine", "Profile 51", "配置文件 2"}));
+  const Names expected{"Профіль 1", "Профіль 3", "Mine", "Profile 51", "Профіль 2"};
+  EXPECT_EQ(bar.Items(), expected);
   EXPECT_EQ(bar.selector->GetNameEditText(), "Профіль 3");
-  EXPECT_EQ(bar.folder.ReadFile("ProfileList.ini"), listBefore);
+  const Json::Value list = bar.List();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(list["profilelist"][i]["profilename"], expected[i]) << i;
+    EXPECT_EQ(bar.ProfileAt(i)["profilename"], expected[i]) << i;
+  }
+  EXPECT_EQ(list["profilename"], "Профіль 3");
   // A language without a pattern names with the fallback pattern.
   bar.selector->RenameDefaultProfiles(0, 2);
-  EXPECT_EQ(bar.Items(), (Names{"Profile 1", "Profile 3", "Mine", "Profile 51", "配置文件 2"}));
+  EXPECT_EQ(bar.Items(), (Names{"Profile 1", "Profile 3", "Mine", "Profile 51", "Profile 2"}));
+  EXPECT_EQ(bar.ProfileAt(1)["profilename"], "Profile 3");
+}
+
+TEST(CDeviceProfileUITest, RenameDefaultProfilesChangesNothingWhenTheListDoesNotMatch) {
+  testsupport::TraceCapture trace;
+  ProfileBar bar;
+  bar.WriteProfiles({"Profile 1", "Mine"}, 0);
+  bar.selector->InitProfiles();
+  // Another list on disk than the combo shows, then none at all.
+  bar.WriteProfiles({"Profile 1"}, 0);
+  for (bool missing : {false, true}) {
+    if (missing) std::filesystem::remove(bar.folder / "ProfileList.ini");
+    bar.selector->RenameDefaultProfiles(1, 3);
+    EXPECT_EQ(bar.Items(), (Names{"Profile 1", "Mine"})) << missing;
+    EXPECT_EQ(Parse(bar.folder.ReadFile("p0.Json"))["profilename"], "Profile 1") << missing;
+    EXPECT_EQ(bar.folder.ReadFile("ProfileList.ini").empty(), missing);
+  }
+  EXPECT_TRUE(trace.Contains("no longer matches"));
 }
 
 TEST(CDeviceProfileUITest, ScanListGivesProfilePaths) {

@@ -1,0 +1,265 @@
+// CMainWnd's profile commands: the profile bar's buttons, the delayed apply of
+// a profile picked in the combo, and the default names after a language
+// change. The list operations belong to the page's profile selector and the
+// transfers to the device; here is which run, in which order, after which
+// prompt, and what the user is told.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/CMainWnd.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/IKeySetControl.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceKindTable.h"
+#include "device/tables/DeviceTypes.h"
+#include "dui/core/CControlUI.h"
+#include "dui/core/CResourceManager.h"
+#include "platform/desktop/FileDialog.h"
+#include "platform/trace/DebugOutput.h"
+#include "skin/SkinContract.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
+#include "storage/ShellServices.h"
+
+using DuiLib::CDuiString;
+
+namespace {
+
+constexpr const char kProfileFilter[] = "Profile Files(*.json)|*.json;||";
+constexpr const char kColorMemoryFile[] = "color_option_info.config";
+
+constexpr int kConfirmOnly = 0;
+constexpr int kConfirmOrCancel = 1;
+
+CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
+  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
+  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
+}
+
+CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
+  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
+  return dynamic_cast<CQuillmarMouseDevice*>(page);
+}
+
+IKeySetControl* KeyPanelOf(CQuillmarUSBDevice* page) {
+  DuiLib::CControlUI* panel = nullptr;
+  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) panel = keyboard->GetKeySetPanel();
+  if (CQuillmarMouseDevice* mouse = MouseOf(page)) panel = mouse->GetKeySetPanel();
+  return panel ? static_cast<IKeySetControl*>(panel->GetInterface(IKeySetControl::kInterfaceName))
+               : nullptr;
+}
+
+// The key-assignment area hidden and its inputs back at their start.
+void CloseKeyPanel(CQuillmarUSBDevice* page) {
+  if (IKeySetControl* panel = KeyPanelOf(page)) {
+    panel->ShowKeySetLayout(false);
+    panel->ResetInputs();
+  }
+}
+
+// Asks the user with the text of a language id; true when confirmed.
+bool Confirm(CMainWnd& window, const char* textId) {
+  return ShowShellMessageBox(window.GetHWND(), nullptr, textId, window.GetDPI(), true,
+                             kConfirmOrCancel) == 1;
+}
+
+// The text of a language id in the current language, as the hidden label
+// "str_test" shows it.
+CDuiString LanguageText(CMainWnd& window, const char* textId) {
+  if (DuiLib::CControlUI* label = window.GetPaintManager().FindControl(skin::main_xml::str_test)) {
+    label->SetText(textId);
+    return label->GetText();
+  }
+  return DuiLib::CResourceManager::GetInstance()->GetText(textId);
+}
+
+// Sends the macros the keys use; false when they do not fit the device (the
+// user has been told by how much) and the command must stop.
+bool DownloadMacros(CMainWnd& window, CQuillmarUSBDevice& device) {
+  const int result = device.WriteMacros(device.GetMacroList());
+  if (result == 0) return true;
+  if (result == -1) {
+    ShowShellMessageBox(window.GetHWND(), nullptr, "message_text_7", window.GetDPI(), true,
+                        kConfirmOnly);
+    return true;
+  }
+  // The translation is a format; the checked Format never reads an argument
+  // that is not passed, whatever conversions the text holds.
+  CDuiString text;
+  text.Format(LanguageText(window, "message_text_16").GetData(), result);
+  ShowShellMessageBox(window.GetHWND(), nullptr, text, window.GetDPI(), false, kConfirmOnly);
+  return false;
+}
+
+int WriteParameters(CQuillmarUSBDevice& device) {
+  return device.WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
+}
+
+// Loads the selector's entry at index into the device and its page and sends
+// it: parameter block, macros, key table. Nothing without a usable index.
+void ApplyProfileAt(CMainWnd& window, CQuillmarUSBDevice& device, CDeviceProfileUI& profiles,
+                    int index) {
+  if (index < 0) return;
+  profiles.SelectProfile(index, false);
+  // A list that no longer matches the combo refuses the choice.
+  if (profiles.GetSelectedIndex() != index) return;
+  device.SetProfileName(profiles.GetSelectedProfileId());
+  device.LoadProfile();
+  device.ClearMissingMacroKeys();
+  device.RefreshPage();
+  CloseKeyPanel(&device);
+  WriteParameters(device);
+  if (!DownloadMacros(window, device)) return;
+  device.WriteStoredKeyTable(0);
+}
+
+bool IsKindPage(const CMainWnd& window, const CQuillmarUSBDevice* device) {
+  for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
+    for (const CQuillmarUSBDevice* page : window.KindPages(kind))
+      if (page == device) return true;
+  return false;
+}
+
+// A document that can be imported as a profile: an object naming itself.
+bool IsProfileDocument(const Json::Value& document) {
+  return !JsonMember(document, "profilename").isNull() &&
+         !JsonMember(document, "profileUUID").isNull();
+}
+
+platform::OpenFileRequest ProfileFileRequest() {
+  platform::OpenFileRequest request;
+  request.filters = platform::ParseFileFilter(kProfileFilter);
+  request.defaultExtension = "json";
+  return request;
+}
+
+}  // namespace
+
+void CMainWnd::OnAddProfile() {
+  if (!Confirm(*this, "message_text_27")) return;
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  if (CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr)
+    profiles->AddProfile();
+}
+
+void CMainWnd::OnCopyProfile() {
+  if (!Confirm(*this, "message_text_26")) return;
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  if (CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr)
+    profiles->CopySelectedProfile();
+}
+
+void CMainWnd::OnDeleteProfile() {
+  if (!Confirm(*this, "message_text_29")) return;
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
+  if (!profiles) return;
+  const int before = profiles->GetProfileCount();
+  profiles->DeleteSelectedProfile();
+  if (profiles->GetProfileCount() >= before) return;
+  // The device must leave the deleted profile, or its next change would
+  // write the deleted file again outside the list.
+  ApplyProfileAt(*this, *device, *profiles, profiles->GetListSelection());
+}
+
+void CMainWnd::OnImportProfile() {
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
+  if (!profiles || profiles->GetSelectedIndex() == -1) return;
+  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest());
+  if (!path || path->empty()) return;
+  // Anything but a profile is ignored without a word.
+  if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
+    DebugOutput("import: " + *path + " is not a profile; ignored\n");
+    return;
+  }
+  profiles->ImportProfile(*path);
+}
+
+void CMainWnd::OnExportProfile() {}
+
+void CMainWnd::OnRenameProfile() {
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
+  if (!profiles) return;
+  const CDuiString name = profiles->GetNameEditText();
+  if (name.IsEmpty()) return;
+  const char* refusal = nullptr;
+  switch (profiles->RenameSelectedProfile(name)) {
+    case 0:
+      refusal = "message_text_5";
+      break;
+    case 2:
+      refusal = "message_text_25";
+      break;
+    default:
+      break;
+  }
+  if (refusal) ShowShellMessageBox(nullptr, nullptr, refusal, m_nDPI, true, kConfirmOnly);
+}
+
+void CMainWnd::OnRestoreDefaults() {
+  if (!Confirm(*this, "message_text_22")) return;
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  if (!device) return;
+  device->LoadDefaultProfile();
+  device->WriteStoredKeyTable(0);
+  WriteParameters(*device);
+}
+
+void CMainWnd::OnResetProfile() {
+  if (!Confirm(*this, "message_text_22")) return;
+  // The colour picker's memory goes with the reset; without a data folder
+  // there is none (never a path relative to the working folder).
+  if (const std::string folder = GetUserDataFolder(); !folder.empty()) {
+    std::error_code error;
+    std::filesystem::remove(folder + kColorMemoryFile, error);
+    if (error) DebugOutput("reset: " + folder + kColorMemoryFile + " not removed: " + error.message() + "\n");
+  }
+  if (CQuillmarUSBDevice* device = GetSelectedDevice()) {
+    CDeviceProfileUI* profiles = device->GetProfilePanel();
+    if (!profiles) return;
+    profiles->ResetSelectedProfile();
+    device->LoadProfile();
+    device->RefreshPage();
+    WriteParameters(*device);
+    ResetAudioStyles();
+    if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(device)) {
+      CloseKeyPanel(device);
+      if (!DownloadMacros(*this, *device)) return;
+      device->WriteStoredKeyTable(0);
+      keyboard->WriteCustomLightGroup();
+      keyboard->ResetKeyButtonMarks();
+    } else if (CQuillmarMouseDevice* mouse = MouseOf(device)) {
+      if (!DownloadMacros(*this, *device)) return;
+      device->WriteStoredKeyTable(0);
+      CloseKeyPanel(device);
+      mouse->ClearChangedKeyMarks();
+    }
+  }
+  SetDeviceSwitchingEnabled(0, 1);
+}
+
+void CMainWnd::ApplySelectedProfile() {
+  CQuillmarUSBDevice* device = m_profilePickDevice;
+  // The page may have gone since the pick.
+  if (!device || !IsKindPage(*this, device)) return;
+  CDeviceProfileUI* profiles = device->GetProfilePanel();
+  if (!profiles) return;
+  ApplyProfileAt(*this, *device, *profiles, profiles->GetSelectedIndex());
+}
+
+void CMainWnd::RebuildProfileNames(int oldIndex, int newIndex) {
+  bool anyConnected = false;
+  for (const DeviceMatchEntry& entry : m_DeviceEntries) anyConnected |= entry.connected.load() != 0;
+  if (!anyConnected) return;
+  // Every page's list, shown or not: disk and screen follow the language together.
+  for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
+    for (CQuillmarUSBDevice* page : KindPages(kind))
+      if (CDeviceProfileUI* profiles = page->GetProfilePanel())
+        profiles->RenameDefaultProfiles(oldIndex, newIndex);
+}

@@ -1,0 +1,468 @@
+// The profile bar's commands on the program's window with the four simulated
+// devices: prompts through the message-box hook, files through the dialog
+// fakes, time on the fake clock, and what each device received read from its
+// simulator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LightPageSupport.h"
+#include "controls/RegisterControls.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "dui/control/CComboUI.h"
+#include "dui/control/CEditUI.h"
+#include "dui/core/CControlFactory.h"
+#include "dui/core/CResourceManager.h"
+#include "panels/CVoice6533ControlUI.h"
+#include "platform/desktop/FileDialog.h"
+#include "sim/SimAudioChip.h"
+#include "storage/CBasicProfiledata.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonFileHelper.h"
+#include "storage/ShellServices.h"
+#include "tests/support/TempFolder.h"
+#include "../device/keys/MacroFiles.h"
+
+using namespace apptest;
+using DuiLib::CDuiString;
+
+namespace {
+
+constexpr uint8_t kKeyTableWrite = 0x09, kMacroWrite = 0x15;
+
+struct ShownBox {
+  bool owned = false;
+  bool titled = false;
+  std::string text;
+  int dpi = 0;
+  bool isId = false;
+  int buttons = -1;
+};
+
+class ProfileCommandsTest : public LightPageTest {
+ protected:
+  void SetUp() override {
+    static const bool registered = [] {
+      DuiLib::RegisterCustomControls();
+      DuiLib::CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
+                                                            CDeviceProfileUI::CreateControl);
+      return true;
+    }();
+    (void)registered;
+    SetMessageBoxHook([this](HWND owner, const CDuiString* title, const CDuiString& text, int dpi,
+                             bool isId, int buttons) {
+      boxes.push_back({owner != nullptr, title != nullptr, text.str(), dpi, isId, buttons});
+      return answer;
+    });
+    previousOpen_ = platform::SetOpenFileDialog([this](const platform::OpenFileRequest& request) {
+      openFilters = request.filters;
+      return openAnswer;
+    });
+    LightPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+      ASSERT_NE(Profiles(kind), nullptr) << kind;
+      // The pages work on the profiles their bars select.
+      Page(kind)->SetProfileName(Profiles(kind)->GetSelectedProfileId());
+      Page(kind)->LoadProfile();
+    }
+    ClearRequests();
+  }
+
+  void TearDown() override {
+    platform::SetOpenFileDialog(previousOpen_);
+    SetMessageBoxHook({});
+    LightPageTest::TearDown();
+  }
+
+  CDeviceProfileUI* Profiles(int kind) { return Page(kind)->GetProfilePanel(); }
+  DuiLib::CComboUI* Combo(int kind) {
+    return dynamic_cast<DuiLib::CComboUI*>(window->GetPaintManager().FindSubControlByName(
+        Page(kind), "device_profile_combo"));
+  }
+  std::vector<std::string> Names(int kind) {
+    std::vector<std::string> names;
+    for (int i = 0; i < Combo(kind)->GetCount(); ++i)
+      names.push_back(Combo(kind)->GetItemAt(i)->GetText().str());
+    return names;
+  }
+  std::string Folder(int kind) { return Page(kind)->GetUserDataFolder().str(); }
+  Json::Value List(int kind) {
+    return JsonFileHelper::ReadJsonFile(Folder(kind) + "ProfileList.ini");
+  }
+  std::string IdAt(int kind, int index) {
+    return List(kind)["profilelist"][index]["profileUUID"].asString();
+  }
+  Json::Value ProfileFile(int kind, int index) {
+    return JsonFileHelper::ReadJsonFile(Folder(kind) + IdAt(kind, index) + ".Json");
+  }
+  // A click on one of the page's profile buttons, as the engine raises it.
+  void Click(int kind, const char* button) {
+    DuiLib::CControlUI* control = window->GetPaintManager().FindSubControlByName(Page(kind), button);
+    ASSERT_NE(control, nullptr) << button;
+    window->GetPaintManager().SendNotify(control, DuiLib::DUI_MSGTYPE_CLICK);
+  }
+  // The user picks a profile in the combo: it selects and notifies.
+  void Pick(int kind, int index) { Combo(kind)->SelectItem(index, false, true); }
+  // Profiles added by the add button until the combo holds count of them.
+  void AddProfilesUpTo(int kind, int count) {
+    Select(kind);
+    while (Combo(kind)->GetCount() < count) Click(kind, "device_add_btn");
+    boxes.clear();
+  }
+  void NoSelectedDevice() {
+    for (int position = 0; position < 4; ++position) window->ShowDeviceOption(position, true, false);
+    ASSERT_EQ(window->GetSelectedDevice(), nullptr);
+  }
+  // Sessions since the last clear that carried the command (a block or a
+  // table goes in several reports of one session).
+  int Sessions(int kind, uint8_t command) {
+    int sessions = 0;
+    bool carried = false;
+    for (uint8_t sent : Commands(kind)) {
+      if (sent == kBegin) carried = false;
+      if (sent == command) carried = true;
+      if (sent == kEnd && carried) {
+        ++sessions;
+        carried = false;
+      }
+    }
+    return sessions;
+  }
+  int BlockSessions(int kind) { return Sessions(kind, kWrite); }
+  int TableSessions(int kind) { return Sessions(kind, kKeyTableWrite); }
+  int MacroSessions(int kind) { return Sessions(kind, kMacroWrite); }
+  std::vector<uint8_t> KeyboardBlock() {
+    return Sim(DEVKIND_KEYBOARD)->Memory(0, kKeyboardParameterBlockSize);
+  }
+  void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : boxes) texts.push_back(box.text);
+    return texts;
+  }
+
+  UINT answer = 1;
+  std::vector<ShownBox> boxes;
+  std::optional<std::string> openAnswer;
+  std::vector<platform::FileFilter> openFilters;
+  testsupport::TempFolder files;
+
+ private:
+  platform::OpenFileDialogFunction previousOpen_;
+};
+
+TEST_F(ProfileCommandsTest, QuickPicksApplyOnlyTheLastOne400msAfterIt) {
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 3);
+  ClearRequests();
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(300);
+  Pick(DEVKIND_KEYBOARD, 2);
+  clock->Advance(399);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+  clock->Advance(1);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+            Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 2) + ".Json");
+  EXPECT_EQ(List(DEVKIND_KEYBOARD)["profileselect"], 2);
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_TRUE(boxes.empty());
+
+  // Another device selected before the timer fires: the pick still goes to
+  // the keyboard, and the mouse receives nothing.
+  ClearRequests();
+  Pick(DEVKIND_KEYBOARD, 0);
+  Select(DEVKIND_MOUSE);
+  clock->Advance(400);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+            Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 0) + ".Json");
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(Commands(DEVKIND_MOUSE), std::vector<uint8_t>{});
+}
+
+TEST_F(ProfileCommandsTest, PickOnTheHeadsetReachesTheAudioChip) {
+  AddProfilesUpTo(DEVKIND_HEADSET, 2);
+  Json::Value second = ProfileFile(DEVKIND_HEADSET, 1);
+  second["Device"][0]["SystemSetStages"]["EqType"] = 5;
+  JsonFileHelper::WriteStyledJsonFile(second, Folder(DEVKIND_HEADSET) + IdAt(DEVKIND_HEADSET, 1) + ".Json");
+  Select(DEVKIND_HEADSET);
+  devices->Chip()->ClearWrites();
+  Pick(DEVKIND_HEADSET, 1);
+  clock->Advance(400);
+  std::vector<std::string> written;
+  for (const auto& write : devices->Chip()->Writes()) written.push_back(write.name);
+  EXPECT_NE(std::find(written.begin(), written.end(), "EQ_Slider1"), written.end());
+  auto* voice = dynamic_cast<CVoice6533ControlUI*>(
+      window->GetPaintManager().FindSubControlByName(Page(DEVKIND_HEADSET), "Voice6533ControlItem"));
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(voice->GetSelectedEqPreset(), 5);
+}
+
+TEST_F(ProfileCommandsTest, ConfirmedOperationsAskFirstAndNeedADevice) {
+  struct Case {
+    const char* button;
+    const char* prompt;
+    int countAfter;  // of two profiles, confirmed
+  } cases[] = {
+      {"device_add_btn", "message_text_27", 3},
+      {"device_copy_btn", "message_text_26", 3},
+      {"device_sub_btn", "message_text_29", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    answer = 1;
+    AddProfilesUpTo(DEVKIND_MOUSE, 2);
+    while (Combo(DEVKIND_MOUSE)->GetCount() > 2) {
+      Combo(DEVKIND_MOUSE)->SelectItem(Combo(DEVKIND_MOUSE)->GetCount() - 1, false, false);
+      Click(DEVKIND_MOUSE, "device_sub_btn");
+    }
+    Select(DEVKIND_MOUSE);
+    boxes.clear();
+    answer = 0;
+    Click(DEVKIND_MOUSE, c.button);
+    EXPECT_EQ(Combo(DEVKIND_MOUSE)->GetCount(), 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.prompt);
+    EXPECT_TRUE(boxes[0].owned && boxes[0].isId && !boxes[0].titled);
+    EXPECT_EQ(boxes[0].buttons, 1);
+    EXPECT_EQ(boxes[0].dpi, window->GetDPI());
+
+    // No device: the prompt, then nothing.
+    answer = 1;
+    NoSelectedDevice();
+    Click(DEVKIND_MOUSE, c.button);
+    EXPECT_EQ(Combo(DEVKIND_MOUSE)->GetCount(), 2);
+    EXPECT_EQ(boxes.size(), 2u);
+
+    Select(DEVKIND_MOUSE);
+    Click(DEVKIND_MOUSE, c.button);
+    EXPECT_EQ(Combo(DEVKIND_MOUSE)->GetCount(), c.countAfter);
+  }
+}
+
+TEST_F(ProfileCommandsTest, DeleteMovesTheDeviceToTheSurvivingProfile) {
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  for (int index : {1, 0}) {
+    Pick(DEVKIND_KEYBOARD, index);
+    clock->Advance(400);
+  }
+  const std::vector<uint8_t> firstBlock = KeyboardBlock();
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(400);
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Light = info.Light == 1 ? 3 : 1; });
+  ASSERT_NE(KeyboardBlock(), firstBlock);
+  const std::string deleted = Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 1) + ".Json";
+  const std::string survivor = Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 0) + ".Json";
+
+  Click(DEVKIND_KEYBOARD, "device_sub_btn");
+  EXPECT_EQ(Combo(DEVKIND_KEYBOARD)->GetCount(), 1);
+  EXPECT_EQ(Combo(DEVKIND_KEYBOARD)->GetCurSel(), 0);
+  EXPECT_FALSE(std::filesystem::exists(deleted));
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(), survivor);
+  EXPECT_EQ(KeyboardBlock(), firstBlock);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
+
+  // The next change goes to the surviving profile; the deleted file stays gone.
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Speed = info.Speed == 1 ? 2 : 1; });
+  CBasicProfiledata::FlushAllSaves();
+  EXPECT_FALSE(std::filesystem::exists(deleted));
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 0)["Device"][0]["LightInfo"]["Speed"],
+            Page(DEVKIND_KEYBOARD)->GetLightInfo().Speed);
+}
+
+TEST_F(ProfileCommandsTest, ResetAsksThenForgetsColoursAndRewritesTheProfile) {
+  const std::string colours = window->GetUserDataFolder() + "color_option_info.config";
+  const auto keep = [&] { WriteText(colours, "{}"); };
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(400);
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Light = info.Light == 1 ? 3 : 1; });
+  CBasicProfiledata::FlushAllSaves();
+  const Json::Value changed = ProfileFile(DEVKIND_KEYBOARD, 1);
+  window->SetDeviceSwitchingEnabled(0, 0);
+  ClearRequests();
+
+  // Cancelled: nothing at all.
+  keep();
+  answer = 0;
+  Click(DEVKIND_KEYBOARD, "device_reset_btn");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"message_text_22"});
+  EXPECT_TRUE(std::filesystem::exists(colours));
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1), changed);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+  EXPECT_FALSE(window->IsDeviceSwitchingEnabled());
+
+  // No device: only the colour memory goes, and switching is allowed again.
+  answer = 1;
+  NoSelectedDevice();
+  Click(DEVKIND_KEYBOARD, "device_reset_btn");
+  EXPECT_FALSE(std::filesystem::exists(colours));
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1), changed);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+  EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
+
+  // The keyboard: its profile back to the template, sent with the key table.
+  keep();
+  Select(DEVKIND_KEYBOARD);
+  window->SetDeviceSwitchingEnabled(0, 0);
+  Click(DEVKIND_KEYBOARD, "device_reset_btn");
+  EXPECT_FALSE(std::filesystem::exists(colours));
+  Json::Value expected = JsonFileHelper::ReadJsonFile(Page(DEVKIND_KEYBOARD)->GetDefaultProfilePath());
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1)["Device"], expected["Device"]);
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1)["profilename"], Names(DEVKIND_KEYBOARD)[1]);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetLightInfo().Light,
+            expected["Device"][0]["LightInfo"]["Light"].asInt());
+  EXPECT_GE(BlockSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
+}
+
+TEST_F(ProfileCommandsTest, RestoreDefaultsOnTheMouseSendsTableAndBlockButNoMacros) {
+  Select(DEVKIND_MOUSE);
+  const std::string folder = Folder(DEVKIND_MOUSE);
+  WriteText(folder + "macro.config", keystest::MacroConfig(1));
+  WriteText(folder + "m0.mac", keystest::MacFile(3));
+  Click(DEVKIND_MOUSE, "default_btn");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"message_text_22"});
+  EXPECT_EQ(BlockSessions(DEVKIND_MOUSE), 1);
+  EXPECT_EQ(TableSessions(DEVKIND_MOUSE), 1);
+  EXPECT_EQ(MacroSessions(DEVKIND_MOUSE), 0);
+}
+
+TEST_F(ProfileCommandsTest, ImportTakesOnlyProfiles) {
+  Select(DEVKIND_MOUSE);
+  std::filesystem::create_directories(files.path() / "folder.json");
+  WriteText(files.str() + "/noid.json", R"({"profilename": "x", "Device": []})");
+  WriteText(files.str() + "/nullid.json", R"({"profilename": "x", "profileUUID": null})");
+  WriteText(files.str() + "/array.json", R"([{"profilename": "x", "profileUUID": "y"}])");
+  WriteText(files.str() + "/text.json", "profilename profileUUID");
+  WriteText(files.str() + "/good.json", R"({"profilename": "x", "profileUUID": "y", "Device": []})");
+  const std::string refused[] = {"noid.json", "nullid.json", "array.json", "text.json",
+                                 "folder.json", "missing.json"};
+  for (const std::string& name : refused) {
+    openAnswer = files.str() + "/" + name;
+    Click(DEVKIND_MOUSE, "device_import_btn");
+    EXPECT_EQ(Combo(DEVKIND_MOUSE)->GetCount(), 1) << name;
+  }
+  openAnswer.reset();  // cancelled
+  Click(DEVKIND_MOUSE, "device_import_btn");
+  EXPECT_EQ(Combo(DEVKIND_MOUSE)->GetCount(), 1);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(openFilters.size(), 1u);
+  EXPECT_EQ(openFilters[0].patterns, std::vector<std::string>{"*.json"});
+
+  openAnswer = files.str() + "/good.json";
+  Click(DEVKIND_MOUSE, "device_import_btn");
+  EXPECT_EQ(Names(DEVKIND_MOUSE).back(), "good");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileCommandsTest, RenameTellsWhyItRefuses) {
+  Select(DEVKIND_MOUSE);
+  AddProfilesUpTo(DEVKIND_MOUSE, 2);
+  Profiles(DEVKIND_MOUSE)->SelectProfile(1, false);
+  auto* edit = dynamic_cast<DuiLib::CEditUI*>(
+      window->GetPaintManager().FindSubControlByName(Page(DEVKIND_MOUSE), "device_profile_name_edit"));
+  ASSERT_NE(edit, nullptr);
+  const std::string other = Names(DEVKIND_MOUSE)[0];
+  struct Case {
+    std::string name;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"", {}},
+      {other, {"message_text_5"}},
+      {"   ", {"message_text_25"}},
+      {"Mine", {}},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    edit->SetText(c.name);
+    Click(DEVKIND_MOUSE, "device_profile_edit_save_btn");
+    EXPECT_EQ(BoxTexts(), c.shown) << c.name;
+    for (const ShownBox& box : boxes) EXPECT_TRUE(!box.owned && box.isId && box.buttons == 0);
+  }
+  EXPECT_EQ(Names(DEVKIND_MOUSE)[1], "Mine");
+  EXPECT_EQ(ProfileFile(DEVKIND_MOUSE, 1)["profilename"], "Mine");
+}
+
+TEST_F(ProfileCommandsTest, LanguageChangeRenamesDefaultNamesOnEveryPage) {
+  // The window started in language 0; each page holds a default name and a
+  // name of the user's.
+  for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+    AddProfilesUpTo(kind, 2);
+    Profiles(kind)->SelectProfile(1, false);
+    ASSERT_EQ(Profiles(kind)->RenameSelectedProfile("Mine"), 1);
+    ASSERT_EQ(Names(kind)[0], "Профіль 1");
+  }
+  ::SendMessage(hwnd, UWM_LANGUAGE_CHANGED_MSG, 1, 0);
+  for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(Names(kind), (std::vector<std::string>{"Profile 1", "Mine"}));
+    EXPECT_EQ(List(kind)["profilelist"][0]["profilename"], "Profile 1");
+    EXPECT_EQ(ProfileFile(kind, 0)["profilename"], "Profile 1");
+    EXPECT_EQ(ProfileFile(kind, 1)["profilename"], "Mine");
+    EXPECT_EQ(List(kind)["profilename"], "Mine");
+  }
+
+  // Nothing connected: nothing renamed.
+  for (SimulatedKind kind : {SimulatedKind::Keyboard, SimulatedKind::Mouse,
+                             SimulatedKind::MousePad, SimulatedKind::Headset})
+    devices->Find(kind)->Unplug();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const DeviceMatchEntry& entry : window->DeviceEntries())
+      if (entry.connected.load()) return false;
+    return true;
+  }));
+  ::SendMessage(hwnd, UWM_LANGUAGE_CHANGED_MSG, 3, 0);
+  for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+    EXPECT_EQ(Names(kind)[0], "Profile 1") << kind;
+    EXPECT_EQ(ProfileFile(kind, 0)["profilename"], "Profile 1") << kind;
+  }
+}
+
+TEST_F(ProfileCommandsTest, OversizedMacrosShowTheTranslatedCountSafely) {
+  // A translation whose conversions do not match the one number passed.
+  const std::string language = files.str() + "/lan_test.xml";
+  WriteText(language,
+            R"(<?xml version="1.0" encoding="UTF-8"?><Language>)"
+            R"(<Text id="message_text_16" value="%s %d %d"/></Language>)");
+  ASSERT_TRUE(DuiLib::CResourceManager::GetInstance()->LoadLanguage(language.c_str()));
+  const std::string folder = Folder(DEVKIND_KEYBOARD);
+  WriteText(folder + "macro.config", keystest::MacroConfig(1));
+  WriteText(folder + "m0.mac", keystest::MacFile(3000));
+  Page(DEVKIND_KEYBOARD)->LoadPanelLists();
+  auto* keyboard = dynamic_cast<CQuillmarKeyboardDevice*>(Page(DEVKIND_KEYBOARD));
+  std::vector<KeyListEntry> keys = keyboard->GetKeyAssignments();
+  keys.at(20).current = {20, 0x70, 0, 0};  // plays macro 0
+  keyboard->SetKeyAssignments(keys);
+  Page(DEVKIND_KEYBOARD)->SaveProfile();
+  Click(DEVKIND_KEYBOARD, "device_copy_btn");
+  boxes.clear();
+  ClearRequests();
+
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(400);
+  window->ApplyLanguage(window->GetLanguageIndex());
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string& text = boxes[0].text;
+  EXPECT_FALSE(boxes[0].isId);
+  EXPECT_EQ(boxes[0].buttons, 0);
+  ASSERT_EQ(text.rfind("%s ", 0), 0u) << text;
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ(text.substr(text.size() - 3), " %d") << text;
+  EXPECT_GT(std::atoi(text.c_str() + 3), 0) << text;
+  // The command stops before the key table.
+  EXPECT_EQ(MacroSessions(DEVKIND_KEYBOARD), 0);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 0);
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+}
+
+}  // namespace
