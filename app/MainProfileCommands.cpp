@@ -130,8 +130,9 @@ bool IsProfileDocument(const Json::Value& document) {
          !JsonMember(document, "profileUUID").isNull();
 }
 
-platform::OpenFileRequest ProfileFileRequest() {
-  platform::OpenFileRequest request;
+template <typename Request>
+Request ProfileFileRequest() {
+  Request request;
   request.filters = platform::ParseFileFilter(kProfileFilter);
   request.defaultExtension = "json";
   return request;
@@ -170,7 +171,7 @@ void CMainWnd::OnImportProfile() {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
-  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest());
+  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest<platform::OpenFileRequest>());
   if (!path || path->empty()) return;
   // Anything but a profile is ignored without a word.
   if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
@@ -180,7 +181,15 @@ void CMainWnd::OnImportProfile() {
   profiles->ImportProfile(*path);
 }
 
-void CMainWnd::OnExportProfile() {}
+void CMainWnd::OnExportProfile() {
+  CQuillmarUSBDevice* device = GetSelectedDevice();
+  CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
+  if (!profiles || profiles->GetSelectedIndex() == -1) return;
+  const std::optional<std::string> path =
+      platform::ShowSaveFileDialog(ProfileFileRequest<platform::SaveFileRequest>());
+  if (!path || path->empty()) return;
+  profiles->ExportSelectedProfile(*path);
+}
 
 void CMainWnd::OnRenameProfile() {
   CQuillmarUSBDevice* device = GetSelectedDevice();

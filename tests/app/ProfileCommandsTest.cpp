@@ -63,6 +63,11 @@ class ProfileCommandsTest : public LightPageTest {
       openFilters = request.filters;
       return openAnswer;
     });
+    previousSave_ = platform::SetSaveFileDialog([this](const platform::SaveFileRequest& request) {
+      saveFilters = request.filters;
+      ++saveShown;
+      return saveAnswer;
+    });
     LightPageTest::SetUp();
     if (HasFatalFailure()) return;
     for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
@@ -76,6 +81,7 @@ class ProfileCommandsTest : public LightPageTest {
 
   void TearDown() override {
     platform::SetOpenFileDialog(previousOpen_);
+    platform::SetSaveFileDialog(previousSave_);
     SetMessageBoxHook({});
     LightPageTest::TearDown();
   }
@@ -153,10 +159,14 @@ class ProfileCommandsTest : public LightPageTest {
   std::vector<ShownBox> boxes;
   std::optional<std::string> openAnswer;
   std::vector<platform::FileFilter> openFilters;
+  std::optional<std::string> saveAnswer;
+  std::vector<platform::FileFilter> saveFilters;
+  int saveShown = 0;
   testsupport::TempFolder files;
 
  private:
   platform::OpenFileDialogFunction previousOpen_;
+  platform::SaveFileDialogFunction previousSave_;
 };
 
 TEST_F(ProfileCommandsTest, QuickPicksApplyOnlyTheLastOne400msAfterIt) {
@@ -363,6 +373,46 @@ TEST_F(ProfileCommandsTest, ImportTakesOnlyProfiles) {
   Click(DEVKIND_MOUSE, "device_import_btn");
   EXPECT_EQ(Names(DEVKIND_MOUSE).back(), "good");
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileCommandsTest, ExportWritesTheSelectedProfileAndImportBringsItBack) {
+  AddProfilesUpTo(DEVKIND_MOUSE, 2);
+  std::filesystem::create_directories(files.path() / "taken.json" / "inside");
+  // Cancelled, an empty path, a path that cannot be written: nothing.
+  for (const std::optional<std::string>& path :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>(files.str() + "/taken.json"),
+        std::optional<std::string>(files.str() + "/no/such/folder.json")}) {
+    saveAnswer = path;
+    Click(DEVKIND_MOUSE, "device_export_btn");
+  }
+  EXPECT_EQ(saveShown, 4);
+  EXPECT_TRUE(std::filesystem::is_directory(files.path() / "taken.json" / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(files.path() / "no"));
+  EXPECT_TRUE(trace.Contains("could not be written"));
+  ASSERT_EQ(saveFilters.size(), 1u);
+  EXPECT_EQ(saveFilters[0].patterns, std::vector<std::string>{"*.json"});
+
+  Profiles(DEVKIND_MOUSE)->SelectProfile(1, false);
+  Json::Value exported = ProfileFile(DEVKIND_MOUSE, 1);
+  saveAnswer = files.str() + "/Racing.json";
+  Click(DEVKIND_MOUSE, "device_export_btn");
+  EXPECT_EQ(JsonFileHelper::ReadJsonFile(*saveAnswer), exported);
+
+  openAnswer = saveAnswer;
+  Click(DEVKIND_MOUSE, "device_import_btn");
+  EXPECT_EQ(Names(DEVKIND_MOUSE), (std::vector<std::string>{Names(DEVKIND_MOUSE)[0],
+                                                            Names(DEVKIND_MOUSE)[1], "Racing"}));
+  const Json::Value imported = ProfileFile(DEVKIND_MOUSE, 2);
+  EXPECT_EQ(imported["profilename"], "Racing");
+  EXPECT_NE(imported["profileUUID"], exported["profileUUID"]);
+  EXPECT_EQ(imported["Device"], exported["Device"]);
+  EXPECT_TRUE(boxes.empty());
+
+  // No device: no dialog.
+  NoSelectedDevice();
+  Click(DEVKIND_MOUSE, "device_export_btn");
+  EXPECT_EQ(saveShown, 5);
 }
 
 TEST_F(ProfileCommandsTest, RenameTellsWhyItRefuses) {
