@@ -360,6 +360,7 @@ class CSetWndInstallTest : public CSetWndTest {
  protected:
   void SetUp() override {
     CSetWndTest::SetUp();
+    for (const char* name : {"updater-ran.txt", "updater-done", "release"}) fs::remove(Folder() + name);
     static const bool onBus =
         platform::ConnectMessageBus() && platform::ClaimBusName() == platform::BusNameClaim::kOwned;
     ASSERT_TRUE(onBus);
@@ -385,14 +386,22 @@ class CSetWndInstallTest : public CSetWndTest {
           server().Url("/updater") + R"(", "sha256": ")" + hash.HexDigest() + R"("})");
   }
   void TearDown() override {
+    // An updater still running holds the test runner's output: release it and
+    // see it end before leaving.
+    if (fs::exists(Folder() + "updater-ran.txt")) {
+      std::ofstream(Folder() + "release") << "";
+      EXPECT_TRUE(PumpUntil([this] { return fs::exists(Folder() + "updater-done"); }));
+    }
     main_.React(nullptr);
     SetMessageBoxHook({});
     platform::SetMainWindow(nullptr);
     CSetWndTest::TearDown();
   }
+  static std::string Folder() {
+    return std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/";
+  }
   std::string Note() {
-    std::ifstream in(std::string(std::getenv("XDG_CACHE_HOME")) +
-                     "/TQ580/UpdateData/updater-ran.txt");
+    std::ifstream in(Folder() + "updater-ran.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Confirms the offered rows and steps the workers' waits until the row is at `state`.
@@ -407,15 +416,12 @@ class CSetWndInstallTest : public CSetWndTest {
   std::vector<std::string> boxes_;
 };
 
-// Off for now: in some loaded full runs the test passes and its process then
-// does not exit, so ctest waits out its time-out. Run it by hand with
-// --gtest_also_run_disabled_tests until the hang at exit is found.
-TEST_F(CSetWndInstallTest, DISABLED_VerifiedUpdaterReportsAndTheWindowClosesItself) {
-  fs::remove(std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/updater-ran.txt");
+TEST_F(CSetWndInstallTest, VerifiedUpdaterReportsAndTheWindowClosesItself) {
   testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Mouse()});
   ASSERT_EQ(window.GetRow(0)->GetState(), UPDATE_NEED);
   // Each report as it reaches the main window, with the row as the report before left it.
+  // Handed on at once: posted, a report could overtake the one before on a loaded machine.
   struct Seen {
     WPARAM code;
     LPARAM value;
@@ -432,7 +438,7 @@ TEST_F(CSetWndInstallTest, DISABLED_VerifiedUpdaterReportsAndTheWindowClosesItse
                     row->FindSubControl("update_progress_value")->GetText().str(),
                     static_cast<bool>(IsWindow(window_->GetHWND()))});
     if (IsWindow(window_->GetHWND()))
-      ::PostMessageW(window_->GetHWND(), m.msg, m.wParam, m.lParam);
+      ::SendMessageW(window_->GetHWND(), m.msg, m.wParam, m.lParam);
     return 0;
   });
   Click("update_OK_btn");
@@ -452,7 +458,6 @@ TEST_F(CSetWndInstallTest, DISABLED_VerifiedUpdaterReportsAndTheWindowClosesItse
 }
 
 TEST_F(CSetWndInstallTest, SilentUpdaterFailsOnceAndIsNotStartedAgain) {
-  fs::remove(std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/updater-ran.txt");
   testsupport::ScopedEnv silent("TQ580_TEST_UPDATER_SILENT", "1");
   testsupport::FakeClockScope& clock = clock_.emplace();
   CSetWnd& window = Open({Mouse()});
@@ -470,9 +475,6 @@ TEST_F(CSetWndInstallTest, SilentUpdaterFailsOnceAndIsNotStartedAgain) {
 }
 
 TEST_F(CSetWndInstallTest, RowBeingInstalledHoldsLaterDownloadedRows) {
-  const std::string folder = std::string(std::getenv("XDG_CACHE_HOME")) + "/TQ580/UpdateData/";
-  fs::remove(folder + "release");
-  fs::remove(folder + "updater-ran.txt");
   testsupport::ScopedEnv hold("TQ580_TEST_UPDATER_HOLD", "1");
   testsupport::FakeClockScope& clock = clock_.emplace();
   DeviceVersionInfo keyboard = Mouse();
@@ -491,7 +493,7 @@ TEST_F(CSetWndInstallTest, RowBeingInstalledHoldsLaterDownloadedRows) {
   window.SendMessage(WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(window.GetHWND()));  // busy
   window.StopThreads();  // the updater runs on, never killed
-  std::ofstream(folder + "release") << "";
+  EXPECT_FALSE(fs::exists(Folder() + "updater-done"));
 }
 
 TEST_F(CSetWndInstallTest, ApplicationPackageIsShownAndReleasesTheWindow) {
