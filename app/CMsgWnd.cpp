@@ -64,7 +64,9 @@ void CMsgWnd::SetText(const CDuiString* text, bool isLanguageId) {
 void CMsgWnd::SetDPI(int dpi) {
   if (dpi == m_nDPI) return;
   m_nDPI = ChildWindowDpi(dpi, "MSG_WND DPI SET ERROR");
-  CPaintManagerUI::SetAllDPI(m_nDPI);
+  // The box only: a panel's box asks for 96 or 144, which must not rescale
+  // a main window at 120 or 192.
+  m_pm.SetDPI(m_nDPI);
 }
 
 void CMsgWnd::SetButtons(int mode) {

@@ -85,7 +85,7 @@ TEST_F(MessageBoxTest, AnswerOfEachWayToClose) {
   }
 }
 
-TEST_F(MessageBoxTest, DpiIsCheckedAndAppliedToEverySkinWindow) {
+TEST_F(MessageBoxTest, DpiIsCheckedAndAppliedToTheBoxOnly) {
   CMsgWnd* other = CreateMessageBox(nullptr, nullptr, "other", 96, false, 0);
   CMsgWnd* box = CreateMessageBox(nullptr, nullptr, "box", 96, false, 0);
   ASSERT_TRUE(other && box);
@@ -99,8 +99,8 @@ TEST_F(MessageBoxTest, DpiIsCheckedAndAppliedToEverySkinWindow) {
 
   box->SetDPI(144);
   EXPECT_EQ(box->GetDPI(), 144);
-  EXPECT_EQ(other->GetPaintManager().GetDPIObj()->GetDPI(), 144);
   EXPECT_EQ(box->GetPaintManager().GetDPIObj()->GetDPI(), 144);
+  EXPECT_EQ(other->GetPaintManager().GetDPIObj()->GetDPI(), 120);  // another window keeps its scale
   box->Close(0);
   other->Close(0);
   platform::ProcessPendingMessages();
