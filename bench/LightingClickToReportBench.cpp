@@ -5,69 +5,21 @@
 // block write).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/OffscreenProgramMain.h"
-#include "app/AppMessages.h"
-#include "app/CMainWnd.h"
-#include "app/TrayIcon.h"
-#include "device/CQuillmarUSBDevice.h"
-#include "device/RegisterDevicePages.h"
-#include "device/tables/DeviceKindTable.h"
+#include "bench/SimulatedMainWindow.h"
 #include "dui/control/CComboUI.h"
-#include "dui/core/CPaintManagerUI.h"
-#include "dui/core/CResourceManager.h"
-#include "dui/window/CQtWindowHost.h"
 #include "panels/CLightControlUI.h"
-#include "panels/RegisterPanels.h"
-#include "platform/desktop/Screen.h"
-#include "platform/message/MessageLoop.h"
-#include "platform/message/MessageQueue.h"
-#include "platform/message/Window.h"
-#include "sim/SimulatedDevices.h"
 
 namespace {
 
-class NoTray : public ITrayIcon {
- public:
-  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT) override { return true; }
-  void DeleteTrayIcon() override {}
-};
-
 // The main window with every simulated device connected and read.
-struct Program {
-  Program() {
-    DuiLib::CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
-    DuiLib::CResourceManager::GetInstance()->LoadResource("res.xml");
-    RegisterActivateMessage();
-    RegisterGuidMessages();
-    RegisterDevicePages();
-    RegisterPanelControls();
-    SetTrayIconFactory([] { return std::make_unique<NoTray>(); });
-    platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
-    devices = std::make_unique<sim::SimulatedDevices>(
-        std::vector{sim::SimulatedKind::Keyboard, sim::SimulatedKind::Mouse,
-                    sim::SimulatedKind::MousePad, sim::SimulatedKind::Headset},
-        "");
-    window = std::make_unique<CMainWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && !AllConnected()) Pump(10);
-    Pump(1500);  // the connect timers read every device and load its profile
-    for (int kind : kKinds) {
-      // As the profile bar names it: the page's profile file.
-      Page(kind)->SetProfileName("bench");
-      Page(kind)->UpdateProfilePaths();
+struct Program : SimulatedMainWindow {
+  Program() : SimulatedMainWindow({DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+    for (int kind : Kinds()) {
       CHidTransport::Timeouts timeouts = Page(kind)->commandTransport.GetTimeouts();
       timeouts.endSessionPauseMs = 0;  // a wait for the firmware, not our time
       Page(kind)->commandTransport.SetTimeouts(timeouts);
@@ -76,33 +28,8 @@ struct Program {
     pm.SetClientSize({1000, 640});
     pm.UpdateLayout();
   }
-  ~Program() {
-    if (IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-  }
-  static void Pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  bool AllConnected() {
-    platform::ProcessPendingMessages();
-    for (int kind : kKinds)
-      if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen()) return false;
-    return true;
-  }
-  CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
   CLightControlUI& Panel(int kind) {
     return *dynamic_cast<CLightControlUI*>(Page(kind)->GetLightControl());
-  }
-  void Select(int kind) {
-    for (int position = 0; position < 4; ++position)
-      window->ShowDeviceOption(position, true, position == kind);
-    window->GetPaintManager().UpdateLayout();
   }
   DuiLib::POINT At(int kind, const char* name, int dx, int dy) {
     const DuiLib::RECT rc = Panel(kind).FindSubControl(name)->GetPos();
@@ -112,12 +39,6 @@ struct Program {
     window->GetPaintManager().InjectButtonDown(at);
     window->GetPaintManager().InjectButtonUp(at);
   }
-
-  static constexpr int kKinds[] = {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD,
-                                   DEVKIND_HEADSET};
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<CMainWnd> window;
-  HWND hwnd = nullptr;
 };
 
 Program* program = nullptr;
