@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "SimulatedWindowTest.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keys/KeyAssignment.h"
@@ -43,38 +44,26 @@ struct ShownBox {
   HWND owner = nullptr;
 };
 
-class KeyPageTest : public testing::Test {
+class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
  protected:
   void SetUp() override {
-    LoadProgramSkin();
-    RegisterDevicePages();
+    SimulatedWindowTest::SetUp();
     RegisterPanelControls();
-    previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray_); });
-    previousScreen_ = platform::SetScreenGeometrySource(
-        [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
     SetMessageBoxHook([this](HWND owner, const DuiLib::CDuiString*, const DuiLib::CDuiString& text,
                              int, bool isId, int) {
       boxes.push_back({text.str(), isId, owner});
       return UINT{1};
     });
-    clock.emplace();
     devices = std::make_unique<sim::SimulatedDevices>(
         std::vector{SimulatedKind::Keyboard, SimulatedKind::Mouse}, "");
-    window = std::make_unique<CMainWnd>();
-    hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
-    ASSERT_NE(hwnd, nullptr);
-    platform::ProcessPendingMessages();
+    CreateMainWindow();
     ASSERT_TRUE(PumpUntil([&] {
       for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD})
         if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen()) return false;
       return true;
     }));
-    for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) {
-      CHidTransport::Timeouts timeouts = Page(kind)->commandTransport.GetTimeouts();
-      timeouts.endSessionPauseMs = 0;
-      Page(kind)->commandTransport.SetTimeouts(timeouts);
-      Page(kind)->SetProfileName("keys");
-    }
+    SkipEndSessionPauses(*window);
+    for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) Page(kind)->SetProfileName("keys");
     clock->Advance(2000);
     for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) {
       Page(kind)->SaveProfile();  // the profile file a key click reads
@@ -84,22 +73,7 @@ class KeyPageTest : public testing::Test {
 
   void TearDown() override {
     SetMessageBoxHook(nullptr);
-    if (window && IsWindow(hwnd)) ::DestroyWindow(hwnd);
-    window.reset();
-    platform::MessageLoop();
-    devices.reset();
-    SetTrayIconFactory(previousTray_);
-    platform::SetScreenGeometrySource(previousScreen_);
-  }
-
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::ProcessPendingMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    SimulatedWindowTest::TearDown();
   }
 
   CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
@@ -169,16 +143,6 @@ class KeyPageTest : public testing::Test {
   }
 
   std::vector<ShownBox> boxes;
-  testsupport::TraceCapture trace;
-  std::optional<testsupport::FakeClockScope> clock;
-  std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<CMainWnd> window;
-  HWND hwnd = nullptr;
-
- private:
-  FakeTrayState tray_;
-  TrayIconFactory previousTray_;
-  platform::ScreenGeometrySource previousScreen_;
 };
 
 constexpr KeyAssignment kPlay{0x30, 0xCD, 0x00};

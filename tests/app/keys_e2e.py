@@ -9,10 +9,10 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_support import fail, save_window, shown, wait_for
+from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
+                          stop_program, wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # Places in the main window's layout units (1000 x 640 at 96 DPI).
@@ -31,17 +31,10 @@ KEYBOARD_KEY_ITEM, MOUSE_TILT_ITEM = 5, 2
 
 
 def main():
-    home = tempfile.mkdtemp(prefix="tq580-keys-e2e-")
-    os.chmod(home, 0o700)
+    home = private_home("tq580-keys-e2e-", LANGUAGE)
     state = home + "/sim/"
-    os.makedirs(home + "/config/TQ580")
-    with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as f:
-        json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": LANGUAGE}}, f)
-    env = dict(os.environ, TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
-               XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-               XDG_RUNTIME_DIR=home)
-    with open(home + "/trace.txt", "wb") as trace_file:
-        program = subprocess.Popen([PROGRAM], env=env, stderr=trace_file)
+    env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state)
+    program, _ = start_program(PROGRAM, env, home)
 
     def table(name):
         try:
@@ -111,12 +104,7 @@ def main():
         wait_for("a tilt in the mouse's table", lambda: "110001" in (table("mouse") or "") and table("mouse") != before)
         print("mouse: tilt saved")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            fail("the program did not end on SIGTERM")
+        stop_program(program)
     print("PASS")
 
 
