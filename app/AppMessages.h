@@ -3,11 +3,12 @@
 #include <cstddef>
 
 #include "dui/window/LanguageChangedMessage.h"
+#include "music/CopyDataKinds.h"
 #include "platform/message/WindowMessages.h"
 
 // The program's window messages: private ids of its own threads and windows,
-// the registered names other programs and the input hook share, and the
-// WM_COPYDATA kinds.
+// the registered names other programs and the input hook share; the
+// WM_COPYDATA kinds are music capture's.
 
 // Private messages.
 inline constexpr UINT UWM_TRAY_NOTIFY_MSG = WM_USER + 1;
@@ -24,17 +25,6 @@ inline constexpr UINT UWM_DEVICE_PROFILE_MSG = 0xD00;
 inline constexpr UINT UWM_DEVICE_STATUS_MSG = 0xD01;
 inline constexpr UINT UWM_IGNORED_D02_MSG = 0xD02;
 inline constexpr UINT UWM_LINK_SWITCHED_MSG = 0xD03;
-
-// WM_COPYDATA kinds (dwData).
-enum CopyDataKind : ULONG_PTR {
-  COPYDATA_SPECTRUM = 1,
-  COPYDATA_MUSIC_BANDS = 2,
-  COPYDATA_CAPTURE_STOPPED = 3,
-  COPYDATA_CAPTURE_STARTED = 4,
-  COPYDATA_WORKTOOL_REPORT = 5,
-};
-inline constexpr size_t kSpectrumBytes = 2000;
-inline constexpr size_t kMusicBandBytes = 24;
 
 // Registered at static initialisation, in this order (20 hook and mouse names,
 // the second "UWM_MOUSERBUTTONDOWN_USER_MSG" sharing the first one's id, then

@@ -10,6 +10,7 @@
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/CMenuWnd.h"
+#include "music/AudioRecorder.h"
 #include "platform/message/Broadcast.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
@@ -134,6 +135,9 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 
 void CMainWnd::StopWorkerThreads() {
   if (m_hWnd) ShowWindow(false);
+  // Music capture ends (its thread joined, its windows freed) while the
+  // message loop still runs.
+  CAudioRecorImpl::GetInstance()->Command(CAudioRecorImpl::kCommandMagic, CAudioRecorImpl::kStop, 0);
   for (auto& stop : m_stopEvents)
     if (stop) stop->Set();
   for (int slot = 0; slot < kMainThreadSlots; ++slot) {

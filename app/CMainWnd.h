@@ -219,7 +219,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int WriteAudioFileDevice(const Json::Value& device, const DuiLib::CDuiString& path);
   void ResetAudioStyles();
   const AudioStyleInfo& AudioStyles() const { return m_AudioStyleInfo; }
-  virtual void StartMusicCapture() {}
+  // Names this window as the capture's receiver and starts music capture.
+  virtual void StartMusicCapture();
   virtual void ApplySelectedProfile();
   // The input hook's messages: each routed unchanged to its handler below.
   virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);

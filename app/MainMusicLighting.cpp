@@ -7,6 +7,7 @@
 #include "app/ColourEditValue.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/tables/DeviceTypes.h"
+#include "music/AudioRecorder.h"
 #include "panels/CLightControlUI.h"
 
 using DuiLib::CDuiString;
@@ -53,6 +54,13 @@ void AudioWriteBack(CQuillmarUSBDevice* page, int flag, Change change) {
 }
 
 }  // namespace
+
+void CMainWnd::StartMusicCapture() {
+  CAudioRecorImpl* recorder = CAudioRecorImpl::GetInstance();
+  recorder->Command(CAudioRecorImpl::kCommandMagic, CAudioRecorImpl::kSetTarget,
+                    reinterpret_cast<LPARAM>(m_hWnd));
+  recorder->Command(CAudioRecorImpl::kCommandMagic, CAudioRecorImpl::kStart, 0);
+}
 
 void CMainWnd::AverageSpectrumBand(const int* values, int& level) {
   MusicLightStep::AverageSpectrumBand(values, level);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/PulseContext.h"
 #include "platform/audiochip/AlsaSidetoneMixer.h"
 #include "platform/audiochip/PropertyText.h"
 #include "platform/audiochip/SidetoneProperties.h"
@@ -214,16 +215,12 @@ void PulseAudioChip::OnReconnectTimer() {
 
 bool PulseAudioChip::StartContext() {
   DropContext();
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "TQ580");
-  if (context_ == nullptr) return false;
   {
     std::lock_guard lock(stateMutex_);
     contextState_ = PA_CONTEXT_UNCONNECTED;
   }
-  pa_context_set_state_callback(context_, OnStateChange, this);
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) return true;
-  DropContext();
-  return false;
+  context_ = audio::ConnectPulseContext(pa_threaded_mainloop_get_api(loop_), OnStateChange, this);
+  return context_ != nullptr;
 }
 
 void PulseAudioChip::Subscribe() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dui/window/CQtWindowHost.h"
+#include "platform/audio/FakeLoopbackSource.h"
 
 // The shell's windows run on the platform message loop of this main thread,
 // with the widgets application the program itself creates.
@@ -20,8 +21,13 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
   QApplication app(argc, argv);
+  // Music capture of the windows finds no sound server unless a test gives one.
+  platform::audio::FakeLoopbackSource noServer;
+  noServer.SetAnswering(false);
+  platform::audio::SetCurrentLoopbackSource(&noServer);
   DuiLib::CQtWindowHost::Install();  // real Qt windows, as the program has
   const int result = RUN_ALL_TESTS();
+  platform::audio::SetCurrentLoopbackSource(nullptr);
   std::error_code error;
   std::filesystem::remove_all(home, error);
   return result;
