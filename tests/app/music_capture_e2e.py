@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Music capture end to end: the built program on Xvfb with its own PulseAudio server (48 kHz
+stereo null sinks A, the default, and B). The keyboard's lighting is set to the music mode by
+real input on its lighting panel; a pulsed 1500 Hz tone played on A lights the spectrum's
+fourth column (bin 16, band 3) in the frames the simulated keyboard receives; with B the
+default, 3000 Hz on B lights the seventh (bin 32, band 6); once B is unloaded capture is back on
+A. Without a sound server the program starts and says why capture is off. A band message over
+D-Bus (CopyData kind 2) colours the keyboard in the host-colour mode. Screenshots of the
+keyboard page while the tone plays go to the screenshot folder.
+    music_capture_e2e.py PROGRAM SCREENSHOT_FOLDER SIMULATE LANGUAGE[,LANGUAGE] [checks]"""
+import json
+import math
+import os
+import signal
+import struct
+import subprocess
+import sys
+import time
+
+from e2e_support import (dbus_call, fail, main_window_at, private_home, program_env, save_window,
+                         screen_dpi, start_program, stop_program, wait_for)
+
+PROGRAM, SHOTS, SIMULATE = sys.argv[1], sys.argv[2], sys.argv[3]
+LANGUAGES = {"en": 1033, "cn": 2052}
+RUN_LANGUAGES = sys.argv[4].split(",")
+ALL_CHECKS = len(sys.argv) > 5 and sys.argv[5] == "checks"
+
+# Keys of the spectrum's grid columns (row 0 on top) and the keyboard's LED slot of each key.
+COLUMN_KEYS = {3: [1, 23, 43, 64, 85, 107], 6: [4, 26, 46, 67, 88, 80]}
+LED_SWAPS = {75: 106, 106: 75, 55: 107, 107: 55}
+FRAME_COMMAND = 0x12
+BAND_MODE_STEPS = 29  # the host-colour mode follows the music mode in the effect list
+HOST_STREAMED_CODE = 0xFE
+
+
+class PulseServer:
+    """A private PulseAudio server in the run's home; ended by its pid."""
+
+    def __init__(self, home):
+        self.socket = home + "/pulse-native"
+        with open(home + "/server.pa", "w") as script:
+            script.write("load-module module-native-protocol-unix auth-anonymous=1 socket=%s\n"
+                         "load-module module-null-sink sink_name=A rate=48000 channels=2\n"
+                         "load-module module-null-sink sink_name=B rate=48000 channels=2\n"
+                         "set-default-sink A\n" % self.socket)
+        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home,
+                   PULSE_RUNTIME_PATH=home + "/pulse", PULSE_STATE_PATH=home + "/pulse")
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=yes", "--log-level=error", "--log-target=file:" + home + "/pulse.log",
+             "-F", home + "/server.pa"], env=env)
+        wait_for("the private sound server", lambda: self.pactl("info") is not None, 15)
+
+    def env(self):
+        return {"PULSE_SERVER": "unix:" + self.socket}
+
+    def pactl(self, *arguments):
+        done = subprocess.run(["pactl"] + list(arguments), env=dict(os.environ, **self.env()),
+                              capture_output=True, text=True, timeout=10)
+        return done.stdout if done.returncode == 0 else None
+
+    def play(self, sink, hertz, home):
+        """A 100 ms on, 100 ms off tone of amplitude 200 on the sink for 20 s."""
+        path = "%s/tone%d.raw" % (home, hertz)
+        with open(path, "wb") as out:
+            for i in range(48000 * 20):
+                on = (i // 4800) % 2 == 0
+                value = int(round(200 * math.sin(2 * math.pi * hertz * i / 48000.0))) if on else 0
+                out.write(struct.pack("<hh", value, value))
+        return subprocess.Popen(["paplay", "--raw", "--rate=48000", "--channels=2",
+                                 "--format=s16le", "--device=" + sink, path],
+                                env=dict(os.environ, **self.env()))
+
+    def stop(self):
+        os.kill(self.process.pid, signal.SIGTERM)
+        self.process.wait(timeout=10)
+
+
+def keyboard_state(state):
+    try:
+        with open(state + "keyboard.json", encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def frames_since(state, since):
+    """Each complete frame the keyboard got after request number `since`, as slot colours."""
+    requests = (keyboard_state(state) or {}).get("Requests", [])[since:]
+    frames, frame = [], {}
+    for request in requests:
+        if request["Command"] != FRAME_COMMAND:
+            continue
+        data = bytes.fromhex(request["Data"])
+        if request["Offset"] == 0 and frame:
+            frames.append(frame)
+            frame = {}
+        for i, byte in enumerate(data):
+            frame[request["Offset"] + i] = byte
+    return frames
+
+
+def request_count(state):
+    return len((keyboard_state(state) or {}).get("Requests", []))
+
+
+def lit_columns(frames):
+    """For each frame, how many keys of each checked column show a bar: the frame's brightest
+    colour that is not its background (its most common colour); keys fading after a bar are
+    dimmer. Summed over the frames."""
+    lit = {column: 0 for column in COLUMN_KEYS}
+    for frame in frames:
+        slots = set(offset // 3 for offset in frame)
+        colours = {slot: tuple(frame.get(3 * slot + i, 0) for i in range(3)) for slot in slots}
+        if not colours:
+            continue
+        values = list(colours.values())
+        common = max(set(values), key=values.count)
+        brightest = max(sum(colour) for colour in values if colour != common) if any(
+            colour != common for colour in values) else None
+        for column, keys in COLUMN_KEYS.items():
+            lit[column] += sum(1 for key in keys
+                               if colours.get(LED_SWAPS.get(key, key), common) != common
+                               and sum(colours[LED_SWAPS.get(key, key)]) == brightest)
+    return lit
+
+
+def leading_column(state, since, seconds=6.0):
+    """The checked column lit most while a tone plays, once one clearly leads."""
+    deadline = time.monotonic() + seconds
+    lit = {}
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        lit = lit_columns(frames_since(state, since))
+        best = max(lit, key=lit.get)
+        if lit[best] >= 10 and all(lit[best] >= 3 * lit[c] for c in lit if c != best):
+            return best, lit
+    return None, lit
+
+
+def set_effect(main, steps):
+    """On the keyboard page's lighting panel (main window units, 1000 wide): the wheel over the
+    effect combo (191, 451) steps to the first effect and then `steps` down."""
+    _, _, x, y, width, _ = main
+    scale = width / 1000.0
+    subprocess.run(["xdotool", "mousemove", str(int(x + 191 * scale)), str(int(y + 451 * scale))],
+                   check=True)
+    subprocess.run(["xdotool", "click", "--repeat", "40", "--delay", "30", "4"], check=True)
+    subprocess.run(["xdotool", "click", "--repeat", str(steps), "--delay", "60", "5"], check=True)
+    subprocess.run(["xdotool", "mousemove", str(int(x + 600 * scale)), str(int(y + 600 * scale))],
+                   check=True)
+    time.sleep(1.0)
+
+
+def pick_foreground(main, preset):
+    """The music colours' "Foreground" option (448, 477), then a preset swatch: the first
+    (red) at (450, 570), 28 units apart."""
+    _, _, x, y, width, _ = main
+    scale = width / 1000.0
+    for ux, uy in ((448, 477), (450 + 28 * preset, 570)):
+        subprocess.run(["xdotool", "mousemove", str(int(x + ux * scale)), str(int(y + uy * scale)),
+                        "click", "1"], check=True)
+        time.sleep(0.4)
+
+
+def streamed_mode(state):
+    """Whether the keyboard's current block has the host-streamed code (music and host colours)."""
+    keyboard = keyboard_state(state) or {}
+    blocks = keyboard.get("ParameterBlocks", [])
+    profile = keyboard.get("CurrentProfile", 0)
+    return len(blocks) > profile and blocks[profile].get("Mode") == HOST_STREAMED_CODE
+
+
+def run(language, dpi):
+    home = private_home("tq580-capture-e2e-", LANGUAGES[language])
+    state = home + "/sim/"
+    server = PulseServer(home)
+    tone = None
+    program, trace = start_program(
+        PROGRAM, program_env(home, TQ580_SIMULATE=SIMULATE, TQ580_SIM_STATE=state, **server.env()),
+        home)
+    try:
+        main = main_window_at(dpi, 30)
+        wait_for("the keyboard's state", lambda: keyboard_state(state), 30)
+        wait_for("capture started", lambda: "1123123dadwe" in trace(), 20)
+        time.sleep(2.0)  # the connect timers read every device first
+        set_effect(main, 28)
+        wait_for("the keyboard in the music mode", lambda: streamed_mode(state), 10)
+        pick_foreground(main, 0)  # red bars on the blue background
+
+        since = request_count(state)
+        tone = server.play("A", 1500, home)
+        column, lit = leading_column(state, since)
+        if column != 3:
+            fail("%s: 1500 Hz on A lit %s, not column 3 first" % (language, lit))
+        print("%s: 1500 Hz on A leads column 3 %s" % (language, lit))
+        time.sleep(0.3)  # a bar rising
+        save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%d.png" % (language, dpi)))
+        tone.terminate()
+        tone.wait()
+        if not ALL_CHECKS:
+            return
+
+        server.pactl("set-default-sink", "B")
+        time.sleep(0.5)
+        since = request_count(state)
+        tone = server.play("B", 3000, home)
+        column, lit = leading_column(state, since)
+        if column != 6:
+            fail("3000 Hz on B (the default) lit %s, not column 6 first" % lit)
+        print("3000 Hz on B leads column 6", lit)
+        tone.terminate()
+        tone.wait()
+
+        modules = server.pactl("list", "modules", "short") or ""
+        module_b = [line.split()[0] for line in modules.splitlines() if "sink_name=B" in line]
+        server.pactl("unload-module", module_b[0])
+        time.sleep(0.5)
+        since = request_count(state)
+        tone = server.play("A", 1500, home)
+        column, lit = leading_column(state, since)
+        if column != 3:
+            fail("after B went, 1500 Hz on A lit %s, not column 3 first" % lit)
+        print("B unloaded: capture is back on A", lit)
+        tone.terminate()
+        tone.wait()
+
+        # Another program's colours in the host-colour mode: red 200, green 10, blue 40.
+        set_effect(main, BAND_MODE_STEPS)
+        since = request_count(state)
+        bands = struct.pack("<6i", 200, 10, 40, 0, 0, 0)
+        dbus_call("org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages.CopyData",
+                  "uint64:2", "array:byte:" + ",".join(str(b) for b in bands))
+
+        def coloured():
+            frames = frames_since(state, since)
+            return frames and any(frame.get(3 * 1) and frame.get(3 * 1 + 1) is not None and
+                                  frame.get(3 * 1) > frame.get(3 * 1 + 2, 0) > frame.get(3 * 1 + 1, 0)
+                                  for frame in frames[-5:])
+        wait_for("the band colours on the keyboard", coloured, 10)
+        print("CopyData kind 2 colours the keyboard in mode 30")
+    finally:
+        if tone:
+            tone.kill()
+        stop_program(program)
+        server.stop()
+    if "music capture: off" in trace():
+        fail("capture was off during the run: " + trace()[-2000:])
+
+
+def no_server(dpi):
+    home = private_home("tq580-capture-e2e-")
+    program, trace = start_program(
+        PROGRAM, program_env(home, TQ580_SIMULATE=SIMULATE, PULSE_SERVER="unix:" + home + "/none"),
+        home)
+    try:
+        main_window_at(dpi, 30)
+        wait_for("the reason capture is off",
+                 lambda: "music capture: off (no sound server" in trace(), 20)
+        if "1123123dadwe" in trace():
+            fail("capture reported started without a server")
+    finally:
+        stop_program(program)
+    print("no sound server: the program runs and says why capture is off")
+
+
+def main():
+    dpi = screen_dpi()
+    for language in RUN_LANGUAGES:
+        run(language, dpi)
+    if ALL_CHECKS:
+        no_server(dpi)
+    print("PASS")
+
+
+main()
