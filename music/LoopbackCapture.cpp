@@ -233,10 +233,10 @@ void CLoopbackCaptureImpl::CaptureThread(CaptureThreadParams params) {
       Trace("the recording does not start: " + running.error().message + "; capture stays off");
       break;
     }
-    uint64_t due = clock.NowMs() + kTickMs;
-    send(UWM_CAPTURE_STATE_MSG, kCaptureStarted, static_cast<LPARAM>(kTickMs));
-    streaming = true;
     streamingSince = clock.NowMs();
+    uint64_t due = streamingSince + kTickMs;
+    streaming = true;
+    send(UWM_CAPTURE_STATE_MSG, kCaptureStarted, static_cast<LPARAM>(kTickMs));
     Event* stop = params.stop;
     for (;;) {
       if (Event::WaitAnyUntil(&stop, 1, due) == 0) break;
