@@ -30,6 +30,7 @@ namespace DuiLib {
 class CMenuWnd;
 }
 class CQuillmarUSBDevice;
+class CMacroControlUI;
 namespace DuiLib {
 class CDeviceOptionUI;
 class CMpDevicePowerUI;
@@ -230,14 +231,14 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnHookSingleKey(WPARAM wParam, LPARAM lParam);
   // Keys (lParam: KBDLLHOOKSTRUCT) and buttons (lParam: MOUSEHOOKSTRUCTEX) of a
   // macro recording that appends, inserts before or after, or replaces.
-  virtual void OnHookKbMacro(WPARAM, LPARAM) {}
-  virtual void OnHookKbMacroPrevious(WPARAM, LPARAM) {}
-  virtual void OnHookKbMacroLater(WPARAM, LPARAM) {}
-  virtual void OnHookKbMacroSingle(WPARAM, LPARAM) {}
-  virtual void OnHookMsMacro(WPARAM, LPARAM) {}
-  virtual void OnHookMsMacroPrevious(WPARAM, LPARAM) {}
-  virtual void OnHookMsMacroLater(WPARAM, LPARAM) {}
-  virtual void OnHookMsMacroSingle(WPARAM, LPARAM) {}
+  virtual void OnHookKbMacro(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookKbMacroPrevious(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookKbMacroLater(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookKbMacroSingle(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookMsMacro(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookMsMacroLater(WPARAM wParam, LPARAM lParam);
+  virtual void OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam);
   CDeviceHook& InputHook() { return m_hook; }
   // Hiding the window ends key capture and a macro recording (which saves
   // it): keys must not stay taken out of sight.
@@ -317,19 +318,31 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnKeyModifierChecked(int n);
   // ---- Macro page (filled by the macro page actions and action insertion).
   virtual void OnMacroSelected();
-  virtual void StartMacroRecording(int /*timeMode*/, int /*hookMode*/) {}
+  // A recording into the selected keyboard's or mouse's macro panel (time
+  // mode 1 measured, 2 fixed, 3 none; hook mode 4, 8, 16 or 32); nothing for
+  // other devices or while one runs.
+  virtual void StartMacroRecording(int timeMode, int hookMode);
+  // The input hook for a recording on or off; device switching is disabled
+  // while it is on. The install's result (1 when on), else 1.
+  int SetMacroRecordingHook(int hookMode, bool on, bool keyboardHook, bool libraryHook);
+  // Ends the recording that runs, on the panel it started on: unlocks it and
+  // saves the macro, whether that device is still there or not.
+  void EndMacroRecording();
+  // The same when the recording runs on page, which is going; its hook goes too.
+  void EndMacroRecordingOnPage(CQuillmarUSBDevice* page);
+  bool IsMacroRecording() const { return m_pRecordingPanel != nullptr; }
   // The selected keyboard's or mouse's macro panel has its fixed-delay box ticked.
-  virtual bool IsFixedDelayChecked() { return false; }
-  virtual void InsertMacroLeftDown() {}
-  virtual void InsertMacroLeftUp() {}
-  virtual void InsertMacroMiddleDown() {}
-  virtual void InsertMacroMiddleUp() {}
-  virtual void InsertMacroRightDown() {}
-  virtual void InsertMacroRightUp() {}
-  virtual void InsertMacroForwardDown() {}
-  virtual void InsertMacroForwardUp() {}
-  virtual void InsertMacroBackDown() {}
-  virtual void InsertMacroBackUp() {}
+  virtual bool IsFixedDelayChecked();
+  virtual void InsertMacroLeftDown();
+  virtual void InsertMacroLeftUp();
+  virtual void InsertMacroMiddleDown();
+  virtual void InsertMacroMiddleUp();
+  virtual void InsertMacroRightDown();
+  virtual void InsertMacroRightUp();
+  virtual void InsertMacroForwardDown();
+  virtual void InsertMacroForwardUp();
+  virtual void InsertMacroBackDown();
+  virtual void InsertMacroBackUp();
   // ---- Recoil editor (filled by the recoil page actions).
   virtual void OnShootGunSelected(int) {}
   virtual void OnShootBulletSelected(int) {}
@@ -379,15 +392,15 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnKeyDefaultClicked();
   virtual void OnKeyCancelClicked();
   virtual void SaveKeySettingsToDevice();
-  virtual void OnMacroStartRecordClicked() {}
-  virtual void OnMacroStopRecordClicked() {}
-  virtual void OnMacroAddClicked() {}
-  virtual void OnMacroDeleteClicked() {}
-  virtual void OnMacroRenameClicked() {}
+  virtual void OnMacroStartRecordClicked();
+  virtual void OnMacroStopRecordClicked();
+  virtual void OnMacroAddClicked();
+  virtual void OnMacroDeleteClicked();
+  virtual void OnMacroRenameClicked();
   virtual void SaveCurrentMacro();
   virtual void OnMacroCancelClicked();
-  virtual void OnMacroExportClicked() {}
-  virtual void OnMacroImportClicked() {}
+  virtual void OnMacroExportClicked();
+  virtual void OnMacroImportClicked();
   virtual void OnMacroActionUpClicked();
   virtual void OnMacroActionDownClicked();
   virtual void OnMacroActionTopClicked();
@@ -405,8 +418,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnCustomEqSaveClicked();
   virtual void OnCustomEqDeleteClicked();
   virtual void OnProfileMenuToggleClicked();
-  virtual void InsertMacroMoveX(int) {}
-  virtual void InsertMacroMoveY(int) {}
+  virtual void InsertMacroMoveX(int left);
+  virtual void InsertMacroMoveY(int up);
   virtual void SelectPreviousDevice();
   virtual void SelectNextDevice();
   virtual void ClearAudioBackgroundColor();
@@ -506,6 +519,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   CQuillmarUSBDevice* m_profilePickDevice = nullptr;
   // The key-capture edit's hook is on (sent UWM_HOOK_CONTROL_MSG 1).
   bool m_bKeyCaptureHook = false;
+  // The macro panel a recording runs on (null when none), and whether the
+  // notice that only the program's own windows are recorded was shown.
+  CMacroControlUI* m_pRecordingPanel = nullptr;
+  bool m_bHookFocusNoticeShown = false;
   // Nothing unsaved; false after a key change not yet sent to the device.
   bool m_bDeviceSwitching = true;
   // The selected page's key list as last loaded or sent, taken when the

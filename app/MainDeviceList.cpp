@@ -273,6 +273,7 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
   });
   if (found == list.end()) return;
   CQuillmarUSBDevice* page = *found;
+  EndMacroRecordingOnPage(page);
   CancelLinkQuery(page);
   if (m_profilePickDevice == page) {
     KillTimer(TIMER_APPLY_PROFILE);

@@ -92,6 +92,8 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
 
   // Keys and macros.
   virtual void ClearMissingMacroKeys() {}
+  // The profile data of a kind with key assignments (keyboard, mouse); null otherwise.
+  virtual CBasicProfiledata* GetProfileData() { return nullptr; }
   virtual void LoadDefaultProfile() {}
   virtual std::vector<int> GetMacroList() { return {}; }
   virtual int WriteKeyTable(int /*page*/, std::vector<KeyListEntry> /*keys*/) { return 0; }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "device/IMacroPanel.h"
 #include "dui/layout/CHorizontalLayoutUI.h"
+#include "platform/input/HookRecords.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/MacroFiles.h"
 
@@ -69,6 +72,51 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
 
   const DuiLib::CDuiString& GetDataFolder() const { return m_DataFolder; }
 
+  // Recording: the mode (1 measured waits, 2 fixed wait, 3 none) and the
+  // tick base; the editor stays locked until StopRecording. The hook mode
+  // is the main window's business.
+  void StartRecording(int timeMode, int hookMode);
+  void StopRecording();
+  // One hook event each: appended, inserted before or after the selected
+  // action, or put into the selected action. Events the tables lack, key
+  // repeats, repeated mouse messages and a left click on the stop button are
+  // dropped; a list of 250 actions takes no more.
+  void RecordKeyEvent(WPARAM message, KBDLLHOOKSTRUCT record);
+  void RecordKeyEventBefore(WPARAM message, KBDLLHOOKSTRUCT record);
+  void RecordKeyEventAfter(WPARAM message, KBDLLHOOKSTRUCT record);
+  void RecordKeyEventReplace(WPARAM message, KBDLLHOOKSTRUCT record);
+  void RecordMouseEvent(WPARAM message, MOUSEHOOKSTRUCTEX record);
+  void RecordMouseEventBefore(WPARAM message, MOUSEHOOKSTRUCTEX record);
+  void RecordMouseEventAfter(WPARAM message, MOUSEHOOKSTRUCTEX record);
+  void RecordMouseEventReplace(WPARAM message, MOUSEHOOKSTRUCTEX record);
+
+  // Hand-inserted mouse actions after the selected one (a button message, or
+  // WM_MOUSEMOVE with variant 0 left, 1 right, 2 up, 3 down; X buttons:
+  // variant 0 forward, 1 back), with the fixed delay.
+  void InsertMouseAction(UINT message, int variant);
+  void InsertLeftDown();
+  void InsertLeftUp();
+  void InsertRightDown();
+  void InsertRightUp();
+  void InsertMiddleDown();
+  void InsertMiddleUp();
+  void InsertForwardDown();
+  void InsertForwardUp();
+  void InsertBackDown();
+  void InsertBackUp();
+  void InsertMouseMoveX(bool left);
+  void InsertMouseMoveY(bool up);
+
+  // False locks the editor for a recording, true unlocks it.
+  void SetRecordingUi(bool enabled);
+  bool IsFixedDelayChecked();
+  // The fixed-delay edit into m_FixedDelay, kept within 10..65535.
+  void ReadFixedDelay();
+  int GetFixedDelay() const { return m_FixedDelay; }
+  // The eight handlers' repeat guards live as long as the process and are
+  // shared by every panel; tests start from zero with this.
+  static void ResetRepeatGuardsForTests();
+
  private:
   DuiLib::CListUI* NameList();
   DuiLib::CListUI* ActionList();
@@ -84,6 +132,20 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   // Rebuilds row from at to index to (same JSON text), selected.
   void MoveAction(int from, int to, bool clearSelectionFirst);
   void ShowMessage(const char* textId);
+  // Recording: where an event's action goes, and the shared steps.
+  enum class Placement { Append, Before, After, Replace };
+  struct RecordedAction;
+  void RecordKey(Placement placement, WPARAM message, const KBDLLHOOKSTRUCT& record);
+  void RecordMouse(Placement placement, WPARAM message, const MOUSEHOOKSTRUCTEX& record);
+  void AddRecordedRow(Placement placement, const RecordedAction& action);
+  void ReplaceSelectedRow(int selected, Json::Value action, const RecordedAction& recorded);
+  // The selected row's index and action; nothing when none is selected or
+  // its text is no action.
+  std::optional<std::pair<int, Json::Value>> SelectedAction();
+  // The recorded delay by the mode; the measured one moves the tick base.
+  uint32_t NextRecordedDelay();
+  // Whether the screen point lies on the stop button.
+  bool IsOnStopButton(int x, int y);
 
   int m_MacroRedioTime = 3;
   int m_EventRecorded = 1;

@@ -1184,6 +1184,8 @@ inline constexpr const char* kTextIds[] = {
     "message_text_5",
     "message_text_6",
     "message_text_7",
+    "message_text_hook_failed",
+    "message_text_hook_focus",
     "message_text_key_write_failed",
     "mouse_cursor_text",
     "mouse_key_DPI_add",

@@ -67,6 +67,7 @@ class CBasicProfiledata {
   void SetCustomLightListPath(const DuiLib::CDuiString& path) { m_CustomLightListPath = path; }
   DuiLib::CDuiString GetCustomLightListPath() const { return m_CustomLightListPath; }
   void SetDeviceIndex(int index) { m_DeviceIndex = index; }
+  int GetDeviceIndex() const { return m_DeviceIndex; }
 
   // Loads the device's entry of the file at path. A file without one gets
   // the template's entry and is written back; a file that exists but could

@@ -74,6 +74,7 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
 
   // Keys and macros: the assignment list, its device table and the macros it uses.
   void ClearMissingMacroKeys() override;
+  CBasicProfiledata* GetProfileData() override { return &profileData; }
   std::vector<int> GetMacroList() override;
   int WriteKeyTable(int page, std::vector<KeyListEntry> keys) override;
   int WriteStoredKeyTable(int page) override;

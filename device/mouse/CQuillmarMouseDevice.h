@@ -46,6 +46,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   int LoadProfile() override;
   void RefreshPage() override;
   void ClearMissingMacroKeys() override;
+  CBasicProfiledata* GetProfileData() override { return &profileData; }
   void LoadDefaultProfile() override;
   // Slot, current profile, constant (1), screen width and height. 0 when the
   // transport is closed or the receiver's link is down, else 1 or the first
@@ -78,6 +79,8 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   // profile without a file write.
   void SetKeyAssignments(std::vector<KeyListEntry> keys);
   void SetSelectedKeyAssignment(KeyListEntry entry);
+  // Into the other profile entry the profile data has loaded.
+  void SetOtherProfileKeyAssignments(std::vector<KeyListEntry> keys);
 
   void ReadDeviceTables(int ignored);
   // 1 when a block was taken; 0 (nothing touched) when none could be read.

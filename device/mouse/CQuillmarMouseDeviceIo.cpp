@@ -107,6 +107,10 @@ void CQuillmarMouseDevice::SetKeyAssignments(std::vector<KeyListEntry> keys) {
   profileData.SetKeyList(keyList);
 }
 
+void CQuillmarMouseDevice::SetOtherProfileKeyAssignments(std::vector<KeyListEntry> keys) {
+  profileData.SetOtherKeyList(keys);
+}
+
 void CQuillmarMouseDevice::SetSelectedKeyAssignment(KeyListEntry entry) {
   if (selectedKey < 0 || static_cast<size_t>(selectedKey) >= keyList.size()) return;
   keyList[static_cast<size_t>(selectedKey)] = entry;

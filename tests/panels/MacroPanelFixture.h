@@ -1,0 +1,140 @@
+#pragma once
+
+// The macro panel built from the program's MacroControl.xml (with the main
+// window's label styles) over a data folder, without a window; message boxes
+// are recorded and answered with confirm.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/RegisterControls.h"
+#include "device/IMacroPanel.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/CListUI.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "panels/CMacroControlUI.h"
+#include "panels/RegisterPanels.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonReader.h"
+#include "storage/ShellServices.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace macrotest {
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string PanelMarkup() {
+  const std::string main = ReadText(controlstest::SkinFolder() + "main.xml");
+  std::string styles;
+  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
+       at = main.find("<Style name=\"macro_label", at + 1))
+    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
+  std::string panel = ReadText(controlstest::SkinFolder() + "XML/CustomControlXML/MacroControl.xml");
+  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
+  return panel;
+}
+
+class PanelCallback : public DuiLib::IDialogBuilderCallback {
+ public:
+  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
+    if (DuiLib::CControlUI* control = CreatePanelControl(tag)) return control;
+    return DuiLib::CreateCustomControl(tag);
+  }
+};
+
+class MacroPanel : public DuiLib::INotifyUI {
+ public:
+  explicit MacroPanel(const std::string& folder) {
+    DuiLib::RegisterCustomControls();
+    RegisterPanelControls();
+    DuiLib::CPaintManagerUI::SetResourcePath(controlstest::SkinFolder().c_str());
+    DuiLib::CDialogBuilder builder;
+    root = builder.Create(DuiLib::CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    manager.AttachDialog(root);
+    manager.AddNotifier(this);
+    manager.SetClientSize({800, 600});
+    manager.UpdateLayout();
+    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
+    SetMessageBoxHook([this](HWND, const DuiLib::CDuiString*, const DuiLib::CDuiString& text, int,
+                             bool, int) {
+      messages.push_back(text.str());
+      return 1u;
+    });
+    static_cast<IMacroPanel*>(panel->GetInterface(IMacroPanel::kInterfaceName))
+        ->SetDataFolder(folder.c_str());
+    panel->LoadMacroList();
+  }
+  ~MacroPanel() override { SetMessageBoxHook({}); }
+
+  void Notify(DuiLib::TNotifyUI& msg) override {
+    if (msg.sType == "itemselect" && msg.pSender->GetName() == "macro_name_list")
+      panel->SelectMacro();
+  }
+
+  template <typename T = DuiLib::CControlUI>
+  T* Find(const char* name) {
+    return dynamic_cast<T*>(manager.FindControl(name));
+  }
+  DuiLib::CListUI* Names() { return Find<DuiLib::CListUI>("macro_name_list"); }
+  DuiLib::CListUI* Actions() { return Find<DuiLib::CListUI>("macro_action_list"); }
+  void SelectMacro(int row) { Names()->SelectItem(row, false); }
+  DuiLib::CListContainerElementUI* Row(int i) {
+    return dynamic_cast<DuiLib::CListContainerElementUI*>(Actions()->GetItemAt(i));
+  }
+  DuiLib::CLabelUI* Label(int row, int child) {
+    return dynamic_cast<DuiLib::CLabelUI*>(Row(row)->GetItemAt(child));
+  }
+  static std::string IdOf(DuiLib::CLabelUI* label) {
+    const bool resource = label->IsResourceText();
+    label->SetResourceText(false);
+    std::string id = label->GetText().str();
+    label->SetResourceText(resource);
+    return id;
+  }
+  Json::Value Action(int i) {
+    return ParseJsonText(Row(i)->GetUserData().view()).value_or(Json::Value());
+  }
+  // The delay edits, top to bottom.
+  std::vector<std::string> Delays() {
+    std::vector<std::string> delays;
+    for (int i = 0; i < Actions()->GetCount(); ++i)
+      delays.push_back(dynamic_cast<DuiLib::CEditUI*>(Row(i)->GetItemAt(2))->GetText().str());
+    return delays;
+  }
+  // "<key label id> <Action> <Button>" per row.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < Actions()->GetCount(); ++i) {
+      const Json::Value action = Action(i);
+      rows.push_back(IdOf(Label(i, 0)) + " " + JsonString(action, "Action") + " " +
+                     std::to_string(JsonInt(action, "Button")));
+    }
+    return rows;
+  }
+
+  PanelCallback callback;
+  DuiLib::CPaintManagerUI manager;
+  DuiLib::CControlUI* root = nullptr;
+  CMacroControlUI* panel = nullptr;
+  std::vector<std::string> messages;
+};
+
+// A macro file of n actions "A down" with delay 5, and its index.
+inline void WriteMacro(const std::string& folder, int actions) {
+  std::string events;
+  for (int i = 0; i < actions; ++i)
+    events += std::string(i ? "," : "") +
+              "{\"Action\": \"down\", \"Type\": 10, \"Button\": 4, \"Delay\": \"5\"}";
+  std::ofstream(folder + "macro.config")
+      << "{\"MacroInfo\": [{\"MacroName\": \"m\", \"Guid\": \"g\"}]}";
+  std::ofstream(folder + "g.mac") << "{\"Events\": [" + events + "]}";
+}
+
+}  // namespace macrotest
