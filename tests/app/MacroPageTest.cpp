@@ -1,0 +1,605 @@
+// The macro page actions on an offscreen main window with the simulated
+// keyboard and mouse: recordings through the input hook (a fake capture
+// feeds it), their start and end in every way they can end, the stop
+// button's own click, inserted actions, and the macro list's add, rename,
+// delete (with its key renumbering in every profile), import and export.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "ScreenshotFolder.h"
+#include "SimulatedWindowTest.h"
+#include "controls/RegisterControls.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "dui/core/CControlFactory.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/CListUI.h"
+#include "dui/render/WindowRender.h"
+#include "dui/window/CWindowWnd.h"
+#include "panels/CKeySetControlUI.h"
+#include "panels/CMacroControlUI.h"
+#include "panels/RegisterPanels.h"
+#include "platform/desktop/FileDialog.h"
+#include "platform/input/FakeCapture.h"
+#include "sim/SimKeyDevice.h"
+#include "storage/CBasicProfiledata.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonReader.h"
+#include "storage/JsonStyledWriter.h"
+#include "storage/ShellServices.h"
+#include "tests/support/TempFolder.h"
+
+namespace apptest {
+namespace {
+
+using sim::SimulatedKind;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+constexpr uint8_t kMacroWrite = 0x15, kKeyTableWrite = 0x09;
+constexpr DWORD kScanA = 0x1E, kScanB = 0x30;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
+ protected:
+  void SetUp() override {
+    // As the program starts: its own controls and the profile selector.
+    static const bool registered = [] {
+      DuiLib::RegisterCustomControls();
+      DuiLib::CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
+                                                            CDeviceProfileUI::CreateControl);
+      return true;
+    }();
+    (void)registered;
+    // A data folder of the test's own: profiles and macros start from the templates.
+    if (const char* home = std::getenv("XDG_DATA_HOME")) previousDataHome_ = home;
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+    SimulatedWindowTest::SetUp();
+    RegisterPanelControls();
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    previousCapture_ =
+        platform::input::SetInputCaptureFactory(platform::input::FakeCaptureFactory(&fake));
+    SetMessageBoxHook([this](HWND, const DuiLib::CDuiString*, const DuiLib::CDuiString& text, int,
+                             bool, int) {
+      boxes.push_back(text.str());
+      if (answers.empty()) return UINT{1};
+      const UINT answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+    devices = std::make_unique<sim::SimulatedDevices>(
+        std::vector{SimulatedKind::Keyboard, SimulatedKind::Mouse}, state.str());
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+    ASSERT_TRUE(PumpUntil([&] {
+      for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD})
+        if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen()) return false;
+      return true;
+    }));
+    for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) SkipEndSessionPause(*Page(kind));
+    clock->Advance(2000);
+    for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) Page(kind)->SaveProfile();
+    Select(DEVKIND_KEYBOARD);
+  }
+
+  void TearDown() override {
+    SimulatedWindowTest::TearDown();
+    platform::input::SetInputCaptureFactory(previousCapture_);
+    SetMessageBoxHook(nullptr);
+    platform::SetOpenFileDialog({});
+    platform::SetSaveFileDialog({});
+    setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+  }
+
+  CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
+  CMacroControlUI* Panel(int kind) {
+    return dynamic_cast<CMacroControlUI*>(Page(kind)->FindSubControl("MacroControlItem"));
+  }
+  CKeySetControlUI* KeyPanel(int kind) {
+    if (kind == DEVKIND_KEYBOARD)
+      return dynamic_cast<CKeySetControlUI*>(
+          dynamic_cast<CQuillmarKeyboardDevice*>(Page(kind))->GetKeySetPanel());
+    return dynamic_cast<CKeySetControlUI*>(
+        dynamic_cast<CQuillmarMouseDevice*>(Page(kind))->GetKeySetPanel());
+  }
+  sim::SimKeyDevice* Sim(int kind) {
+    return static_cast<sim::SimKeyDevice*>(
+        devices->Find(kind == DEVKIND_MOUSE ? SimulatedKind::Mouse : SimulatedKind::Keyboard));
+  }
+  DuiLib::CListUI* List(int kind, const char* name) {
+    return dynamic_cast<DuiLib::CListUI*>(Panel(kind)->FindSubControl(name));
+  }
+  DuiLib::CListUI* Names(int kind) { return List(kind, "macro_name_list"); }
+  DuiLib::CListUI* Actions(int kind) { return List(kind, "macro_action_list"); }
+  void Select(int kind) {
+    for (int position = 0; position < 2; ++position)
+      window->ShowDeviceOption(position, true, position == kind);
+    ASSERT_EQ(window->GetSelectedDevice(), Page(kind));
+    window->SelectDevicePage(3);  // the macro page
+    window->GetPaintManager().UpdateLayout();
+  }
+  std::string Folder(int kind) { return Page(kind)->GetUserDataFolder().str(); }
+  // n macros "macro_i" (Guid gi) of two actions each, loaded into the panel
+  // and the key panel as a page build does; macro 0 selected.
+  void WriteMacros(int kind, int n) {
+    std::string index = "{\"MacroInfo\": [";
+    for (int i = 0; i < n; ++i) {
+      const std::string id = std::to_string(i);
+      index += std::string(i ? "," : "") + "{\"MacroName\": \"macro_" + id + "\", \"Guid\": \"g" +
+               id + "\"}";
+      WriteFile(Folder(kind) + "g" + id + ".mac",
+                "{\"Events\": [{\"Action\": \"down\", \"Type\": 10, \"Button\": " +
+                    std::to_string(4 + i) +
+                    ", \"Delay\": \"20\"}, {\"Action\": \"up\", \"Type\": 10, \"Button\": " +
+                    std::to_string(4 + i) + ", \"Delay\": \"0\"}]}\n");
+    }
+    WriteFile(Folder(kind) + "macro.config", index + "]}\n");
+    Names(kind)->RemoveAll();
+    Panel(kind)->LoadMacroList();
+    std::vector<DuiLib::CDuiString> names;
+    for (int i = 0; i < n; ++i) names.emplace_back("macro_" + std::to_string(i));
+    KeyPanel(kind)->SetMacroList(names);
+    Page(kind)->LoadPanelLists();
+    if (n > 0) Names(kind)->SelectItem(0, false);  // its itemselect loads the actions
+  }
+  void Click(int kind, const char* name) {
+    DuiLib::CControlUI* control = Panel(kind)->FindSubControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    window->GetPaintManager().SendNotify(control, DuiLib::DUI_MSGTYPE_CLICK);
+  }
+  LRESULT Key(UINT message, DWORD scanCode) {
+    KBDLLHOOKSTRUCT record;
+    record.scanCode = scanCode;
+    return fake.Key(message, record);
+  }
+  void Mouse(UINT message, int x, int y) {
+    MOUSEHOOKSTRUCTEX record;
+    record.pt = {x, y};
+    fake.Mouse(message, record);
+  }
+  // The selected macro's file, as "Button Action Delay" per event.
+  Strings FileEvents(int kind, int macro) {
+    const Json::Value file =
+        ParseJsonText(ReadFile(Folder(kind) + "g" + std::to_string(macro) + ".mac"))
+            .value_or(Json::Value());
+    Strings events;
+    const Json::Value& list = JsonMember(file, "Events");
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+      events.push_back(std::to_string(JsonInt(list[i], "Button")) + " " +
+                       JsonString(list[i], "Action") + " " + JsonString(list[i], "Delay"));
+    return events;
+  }
+  bool Recording(int kind) {
+    return !Panel(kind)->FindSubControl("macro_btn_starredio")->IsVisible() &&
+           Panel(kind)->FindSubControl("macro_btn_stopredio")->IsVisible();
+  }
+
+  testsupport::TempFolder state;
+  platform::input::FakeCaptureState fake;
+  Strings boxes;
+  std::deque<UINT> answers;
+
+ private:
+  testsupport::TempFolder data_;
+  std::string previousDataHome_;
+  platform::input::InputCaptureFactory previousCapture_;
+};
+
+// ---- Recording.
+
+TEST_F(MacroPageTest, ARecordingTakesTypedKeysUntilStopThenSavesThem) {
+  for (int kind : {DEVKIND_KEYBOARD, DEVKIND_MOUSE}) {
+    SCOPED_TRACE(kind);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    Select(kind);
+    WriteMacros(kind, 1);
+    Click(kind, "macro_btn_starredio");
+    EXPECT_TRUE(Recording(kind));
+    EXPECT_EQ(CDeviceHook::GetMode(), HOOK_KEY_KBMACRO);
+    EXPECT_TRUE(CDeviceHook::IsKeyboardHookOn());
+    EXPECT_FALSE(window->IsDeviceSwitchingEnabled());
+    clock->Advance(40);
+    EXPECT_EQ(Key(WM_KEYDOWN, kScanB), 1);  // taken from the desktop
+    clock->Advance(70);
+    Key(WM_KEYUP, kScanB);
+    Mouse(WM_RBUTTONDOWN, 5, 5);
+    EXPECT_EQ(Actions(kind)->GetCount(), 5);
+
+    Click(kind, "macro_btn_stopredio");
+    EXPECT_FALSE(Recording(kind));
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+    // Measured waits: the last existing action waited 40 ms, B 70 ms.
+    EXPECT_EQ(FileEvents(kind, 0), (Strings{"4 down 20", "4 up 40", "5 down 70", "5 up 0",
+                                            "2 down 0"}));
+    // Outside a recording the hook's messages do nothing.
+    KBDLLHOOKSTRUCT record;
+    record.scanCode = kScanA;
+    window->SendMessage(WM_HOOK_KEY_KBMACRO_MSG, WM_KEYDOWN, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(Actions(kind)->GetCount(), 5);
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+TEST_F(MacroPageTest, TheMenuStartsInsertingAndReplacingRecordings) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  Actions(DEVKIND_KEYBOARD)->SelectItem(0, false);
+  window->OnMenuCommand("redio_later_ignore_time", "", "");
+  EXPECT_EQ(CDeviceHook::GetMode(), HOOK_KEY_KBMACROLATER);
+  Key(WM_KEYDOWN, kScanA);
+  Key(WM_KEYUP, kScanA);
+  Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0),
+            (Strings{"4 down 0", "4 down 0", "4 up 0", "4 up 0"}));
+
+  Actions(DEVKIND_KEYBOARD)->SelectItem(0, false);
+  window->OnMenuCommand("macro_action_edit", "", "");
+  EXPECT_EQ(CDeviceHook::GetMode(), HOOK_KEY_KBMACROSINGLE);
+  Key(WM_KEYDOWN, kScanB);
+  Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0)[0], "5 down 0");
+}
+
+TEST_F(MacroPageTest, WithoutAKeyboardOrMouseNothingStarts) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  for (int position = 0; position < 2; ++position) window->ShowDeviceOption(position, true, false);
+  ASSERT_EQ(window->GetSelectedDevice(), nullptr);
+  window->OnMacroStartRecordClicked();
+  for (const char* item : {"redio_previous_record_time", "redio_previous_constant_time",
+                           "redio_previous_ignore_time", "redio_later_record_time",
+                           "redio_later_constant_time", "redio_later_ignore_time",
+                           "macro_action_edit"})
+    window->OnMenuCommand(item, "", "");
+  EXPECT_EQ(fake.keyboardStarts, 0);
+  EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+  EXPECT_FALSE(window->IsMacroRecording());
+}
+
+TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"its device is lost", [this] { window->HideDeviceOption(DEVKIND_KEYBOARD); }},
+      {"the hook control message 0", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0); }},
+      {"key capture takes the hook", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 1, 0); }},
+      {"the window is hidden", [this] { window->RemoveInputHookOnHide(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    Select(DEVKIND_KEYBOARD);
+    WriteMacros(DEVKIND_KEYBOARD, 1);
+    Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+    Key(WM_KEYDOWN, kScanB);
+    c.end();
+    EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
+    EXPECT_FALSE(window->IsMacroRecording());
+    EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0).size(), 3u);
+    Key(WM_KEYUP, kScanB);  // whatever still arrives is not recorded
+    EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCount(), 3);
+    window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0);
+  }
+}
+
+TEST_F(MacroPageTest, AHookThatCannotStartUndoesTheStartAndSaysSo) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  fake.failKeyboard = true;
+  Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+  EXPECT_EQ(boxes, Strings{"message_text_hook_failed"});
+  EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
+  EXPECT_FALSE(window->IsMacroRecording());
+  EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
+  EXPECT_TRUE(trace.Contains("the input hook could not be installed"));
+}
+
+TEST_F(MacroPageTest, AFocusOnlyCaptureIsExplainedOnceBeforeTheFirstRecording) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  fake.global = false;
+  for (int run = 0; run < 2; ++run) {
+    Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+    EXPECT_TRUE(Recording(DEVKIND_KEYBOARD));
+    EXPECT_TRUE(CDeviceHook::IsKeyboardHookOn());
+    Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  }
+  EXPECT_EQ(boxes, Strings{"message_text_hook_focus"});
+}
+
+class MacroStopButtonTest : public MacroPageTest, public testing::WithParamInterface<int> {
+ protected:
+  MacroStopButtonTest() {
+    if (GetParam() == 96) screen = {{0, 0, 1366, 768}, {0, 0, 1366, 768}};
+  }
+};
+
+TEST_P(MacroStopButtonTest, ALeftClickOnStopIsNotRecordedOtherClicksAre) {
+  window->ApplyWindowPlacement();
+  ASSERT_EQ(window->GetDPI(), GetParam());
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+  window->GetPaintManager().UpdateLayout();
+  DuiLib::CControlUI* stop = Panel(DEVKIND_KEYBOARD)->FindSubControl("macro_btn_stopredio");
+  const DuiLib::RECT pos = stop->GetPos();
+  const int middle = (pos.top + pos.bottom) / 2;
+  DuiLib::POINT inside{(pos.left + pos.right) / 2, middle};
+  DuiLib::POINT outside{pos.right, middle};  // the first point right of it
+  ASSERT_TRUE(DuiLib::ClientToScreen(hwnd, inside));
+  ASSERT_TRUE(DuiLib::ClientToScreen(hwnd, outside));
+
+  const QImage image = DuiLib::RenderWindowImage(window->GetPaintManager());
+  image.save(ScreenshotFolder() +
+             QString::fromStdString("/macro_recording_" + std::to_string(GetParam()) + ".png"));
+
+  Mouse(WM_LBUTTONDOWN, inside.x, inside.y);
+  Mouse(WM_LBUTTONUP, inside.x, inside.y);
+  Mouse(WM_RBUTTONDOWN, inside.x, inside.y);
+  Mouse(WM_RBUTTONUP, inside.x, inside.y);
+  Mouse(WM_LBUTTONDOWN, outside.x, outside.y);
+  Mouse(WM_LBUTTONUP, outside.x, outside.y);
+  Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0), (Strings{"4 down 20", "4 up 0", "2 down 0",
+                                                      "2 up 0", "1 down 0", "1 up 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, MacroStopButtonTest, testing::Values(96, 144));
+
+// ---- Inserted actions.
+
+TEST_F(MacroPageTest, AClickFromTheRowMenuInsertsPressAndReleaseAndSavesThem) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  for (int i = 0; i < 2; ++i) window->OnMenuCommand("right_down", "", "");
+  Actions(DEVKIND_KEYBOARD)->SelectItem(3, false);
+  window->OnMenuCommand("left_click", "", "");
+  EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCurSel(), 5);
+  Click(DEVKIND_KEYBOARD, "macro_inset_moveupkey_btn");
+  EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0),
+            (Strings{"4 down 20", "2 down 50", "2 down 50", "4 up 0", "1 down 50", "1 up 50",
+                     "10 down 50"}));
+}
+
+// ---- The macro list.
+
+TEST_F(MacroPageTest, AddAsksFirstAndRenameRefusesATakenName) {
+  WriteMacros(DEVKIND_KEYBOARD, 2);
+  answers = {0};
+  Click(DEVKIND_KEYBOARD, "macro_btn_name_add");
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 2);
+  Click(DEVKIND_KEYBOARD, "macro_btn_name_add");
+  EXPECT_EQ(boxes, (Strings{"message_text_28", "message_text_28"}));
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 3);
+  EXPECT_EQ(KeyPanel(DEVKIND_KEYBOARD)->GetMacroCount(), 3);
+
+  auto* edit = dynamic_cast<DuiLib::CEditUI*>(
+      Panel(DEVKIND_KEYBOARD)->FindSubControl("macro_edit_macroname"));
+  edit->SetText("MACRO_0");
+  Click(DEVKIND_KEYBOARD, "macro_btn_name_edit");
+  EXPECT_EQ(boxes.back(), "message_text_5");
+  edit->SetText("Jump");
+  Click(DEVKIND_KEYBOARD, "macro_btn_name_edit");
+  EXPECT_NE(ReadFile(Folder(DEVKIND_KEYBOARD) + "macro.config").find("Jump"), std::string::npos);
+  EXPECT_EQ(boxes.size(), 3u);
+}
+
+// Profiles of one device for the delete tests: the current one and three
+// more, "other_b" with keys on macros 4 and 2, "other_c" without macro keys
+// and "other_d" damaged.
+class MacroDeleteTest : public MacroPageTest {
+ protected:
+  static constexpr int kOtherKeyA = 3, kOtherKeyB = 4, kCurrentKey = 7;
+
+  std::string ProfileFolder(int kind) {
+    return fs::path(Page(kind)->GetProfilePath().str()).parent_path().string() + "/";
+  }
+  void MakeProfiles(int kind) {
+    ASSERT_NE(Page(kind)->GetProfilePanel(), nullptr);
+    CBasicProfiledata::FlushAllSaves();
+    const std::string current = Page(kind)->GetProfilePath().str();
+    const int device = Page(kind)->GetProfileData()->GetDeviceIndex();
+    Json::Value document = ParseJsonText(ReadFile(current)).value_or(Json::Value());
+    WriteFile(ProfileFolder(kind) + "other_c.Json", ReadFile(current));
+    Json::Value& keys = document["Device"][device]["KeyList"];
+    keys[kOtherKeyA]["Assignment"] = 0x700400;  // macro 4
+    keys[kOtherKeyB]["Assignment"] = 0x710203;  // macro 2, three times
+    defaultB = JsonInt(keys[kOtherKeyB], "DefaultAssignment");
+    WriteFile(ProfileFolder(kind) + "other_b.Json", WriteStyledJson(document));
+    WriteFile(ProfileFolder(kind) + "other_d.Json", "{\"Device\": [not json");
+    Json::Value list =
+        ParseJsonText(ReadFile(ProfileFolder(kind) + "ProfileList.ini")).value_or(Json::Value());
+    for (const char* id : {"other_b", "other_c", "other_d"}) {
+      Json::Value entry;
+      entry["profilename"] = id;
+      entry["profileUUID"] = id;
+      list["profilelist"].append(entry);
+    }
+    WriteFile(ProfileFolder(kind) + "ProfileList.ini", WriteStyledJson(list));
+  }
+  void SetCurrentKey(int kind, int group, int macro) {
+    std::vector<KeyListEntry> keys = CurrentKeys(kind);
+    keys.at(kCurrentKey).current = {static_cast<uint16_t>(kCurrentKey), static_cast<uint8_t>(group),
+                                    static_cast<uint8_t>(macro), 0};
+    if (kind == DEVKIND_KEYBOARD)
+      dynamic_cast<CQuillmarKeyboardDevice*>(Page(kind))->SetKeyAssignments(keys);
+    else
+      dynamic_cast<CQuillmarMouseDevice*>(Page(kind))->SetKeyAssignments(keys);
+    Page(kind)->SaveProfile();
+    CBasicProfiledata::FlushAllSaves();
+  }
+  std::vector<KeyListEntry> CurrentKeys(int kind) {
+    if (kind == DEVKIND_KEYBOARD)
+      return dynamic_cast<CQuillmarKeyboardDevice*>(Page(kind))->GetKeyAssignments();
+    return dynamic_cast<CQuillmarMouseDevice*>(Page(kind))->GetKeyAssignments();
+  }
+  // A key's stored assignment in a profile file of the kind ("" the current one).
+  int Assignment(int kind, const std::string& file, int key) {
+    const std::string path =
+        file.empty() ? Page(kind)->GetProfilePath().str() : ProfileFolder(kind) + file;
+    const Json::Value document = ParseJsonText(ReadFile(path)).value_or(Json::Value());
+    const int device = Page(kind)->GetProfileData()->GetDeviceIndex();
+    return JsonInt(JsonItem(JsonMember(JsonItem(JsonMember(document, "Device"), device), "KeyList"),
+                            key),
+                   "Assignment");
+  }
+  // Every file of the folder with its bytes.
+  std::map<std::string, std::string> Files(int kind) {
+    std::map<std::string, std::string> files;
+    for (const std::string& folder : {Folder(kind), ProfileFolder(kind)})
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+          files[entry.path().string()] = ReadFile(entry.path().string());
+    return files;
+  }
+  void DeleteMacro(int kind, int macro) {
+    Names(kind)->SelectItem(macro, false);
+    Click(kind, "macro_btn_name_sub");
+  }
+
+  int defaultB = 0;
+};
+
+TEST_F(MacroDeleteTest, DeletingRenumbersTheKeysOfEveryProfileAndSendsTheCurrentOnes) {
+  for (int kind : {DEVKIND_KEYBOARD, DEVKIND_MOUSE}) {
+    SCOPED_TRACE(kind);
+    Select(kind);
+    WriteMacros(kind, 5);
+    ASSERT_NO_FATAL_FAILURE(MakeProfiles(kind));
+    SetCurrentKey(kind, 0x70, 3);
+    const std::string otherC = ReadFile(ProfileFolder(kind) + "other_c.Json");
+    const std::string otherD = ReadFile(ProfileFolder(kind) + "other_d.Json");
+    Sim(kind)->ClearRequests();
+    boxes.clear();
+
+    DeleteMacro(kind, 2);
+    EXPECT_EQ(boxes, Strings{"message_text_4"});
+    EXPECT_EQ(Assignment(kind, "other_b.Json", kOtherKeyA), 0x700300);
+    EXPECT_EQ(Assignment(kind, "other_b.Json", kOtherKeyB), defaultB);
+    EXPECT_EQ(ReadFile(ProfileFolder(kind) + "other_c.Json"), otherC);
+    EXPECT_EQ(ReadFile(ProfileFolder(kind) + "other_d.Json"), otherD);
+    EXPECT_TRUE(trace.Contains("other_d.Json"));
+    for (const auto& [name, bytes] : Files(kind))
+      EXPECT_EQ(name.find(".bad"), std::string::npos) << name;
+
+    // The macro and its items are gone.
+    EXPECT_FALSE(fs::exists(Folder(kind) + "g2.mac"));
+    EXPECT_EQ(Names(kind)->GetCount(), 4);
+    EXPECT_EQ(KeyPanel(kind)->GetMacroCount(), 4);
+
+    // The current key now runs macro 2, in the profile and on the device.
+    EXPECT_EQ(CurrentKeys(kind).at(kCurrentKey).current.value, 2);
+    EXPECT_EQ(Assignment(kind, "", kCurrentKey), 0x700200);
+    const std::vector<uint8_t> commands = Sim(kind)->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kMacroWrite), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kKeyTableWrite), commands.end());
+    const Json::Value simState =
+        ParseJsonText(ReadFile(state.str() + (kind == DEVKIND_KEYBOARD ? "keyboard" : "mouse") +
+                               ".json"))
+            .value_or(Json::Value());
+    const Json::Value& image = JsonMember(simState, "MacroImage");
+    EXPECT_TRUE(JsonBool(image, "Complete")) << JsonString(image, "Error");
+    // The device numbers the macros it gets; its only one is the old macro 3.
+    const Json::Value& records = JsonMember(image, "Records");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(JsonInt(JsonItem(JsonItem(records, 0), 0), "Button"), 4 + 3);
+    const std::string table = JsonString(simState, "KeyTable");
+    bool playsIt = false;
+    for (size_t at = 0; at + 6 <= table.size(); at += 6) playsIt |= table.compare(at, 6, "700000") == 0;
+    EXPECT_TRUE(playsIt) << table;
+    EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
+  }
+}
+
+TEST_F(MacroDeleteTest, DecliningTheKeyQuestionChangesNoFile) {
+  WriteMacros(DEVKIND_KEYBOARD, 5);
+  ASSERT_NO_FATAL_FAILURE(MakeProfiles(DEVKIND_KEYBOARD));
+  SetCurrentKey(DEVKIND_KEYBOARD, 0x71, 2);
+  const auto before = Files(DEVKIND_KEYBOARD);
+  answers = {1, 0};
+  DeleteMacro(DEVKIND_KEYBOARD, 2);
+  EXPECT_EQ(boxes, (Strings{"message_text_4", "message_text_2"}));
+  EXPECT_EQ(Files(DEVKIND_KEYBOARD), before);
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 5);
+  EXPECT_EQ(CurrentKeys(DEVKIND_KEYBOARD).at(kCurrentKey).current.value, 2);
+}
+
+TEST_F(MacroDeleteTest, DeletingAnUnusedLastMacroRewritesNoProfileAndSendsNothing) {
+  WriteMacros(DEVKIND_KEYBOARD, 5);
+  ASSERT_NO_FATAL_FAILURE(MakeProfiles(DEVKIND_KEYBOARD));
+  // Nothing runs macro 4 but other_b's key: point that one at macro 1.
+  const std::string bPath = ProfileFolder(DEVKIND_KEYBOARD) + "other_b.Json";
+  Json::Value b = ParseJsonText(ReadFile(bPath)).value_or(Json::Value());
+  b["Device"][Page(DEVKIND_KEYBOARD)->GetProfileData()->GetDeviceIndex()]["KeyList"][kOtherKeyA]
+   ["Assignment"] = 0x700100;
+  WriteFile(bPath, WriteStyledJson(b));
+  SetCurrentKey(DEVKIND_KEYBOARD, 0x70, 1);
+  auto before = Files(DEVKIND_KEYBOARD);
+  Sim(DEVKIND_KEYBOARD)->ClearRequests();
+  DeleteMacro(DEVKIND_KEYBOARD, 4);
+  EXPECT_EQ(boxes, Strings{"message_text_4"});
+  EXPECT_TRUE(Sim(DEVKIND_KEYBOARD)->Commands().empty());
+  auto after = Files(DEVKIND_KEYBOARD);
+  before.erase(Folder(DEVKIND_KEYBOARD) + "g4.mac");
+  before.erase(Folder(DEVKIND_KEYBOARD) + "macro.config");
+  after.erase(Folder(DEVKIND_KEYBOARD) + "macro.config");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 4);
+  // With no macro selected, nothing follows the question.
+  Names(DEVKIND_KEYBOARD)->SelectItem(-1, false);
+  Click(DEVKIND_KEYBOARD, "macro_btn_name_sub");
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 4);
+}
+
+// ---- Import and export.
+
+TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  testsupport::TempFolder outside;
+  const std::string source = outside.str() + "Jump.mac";
+  WriteFile(source, ReadFile(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
+  WriteFile(outside.str() + "broken.mac", "not a macro");
+  std::vector<platform::FileFilter> offered;
+  std::optional<std::string> answer;
+  platform::SetOpenFileDialog([&](const platform::OpenFileRequest& request) {
+    offered = request.filters;
+    return answer;
+  });
+  for (const char* chosen : {"", "broken.mac"}) {
+    answer = chosen[0] ? std::optional<std::string>(outside.str() + chosen) : std::nullopt;
+    Click(DEVKIND_KEYBOARD, "macro_btn_import");
+    EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 1) << chosen;
+  }
+  EXPECT_TRUE(trace.Contains("broken.mac"));
+  EXPECT_EQ(offered, (std::vector<platform::FileFilter>{{"Macro Files(*.mac)", {"*.mac"}}}));
+  answer = source;
+  Click(DEVKIND_KEYBOARD, "macro_btn_import");
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 2);
+  EXPECT_EQ(KeyPanel(DEVKIND_KEYBOARD)->GetMacroCount(), 2);
+  EXPECT_NE(ReadFile(Folder(DEVKIND_KEYBOARD) + "macro.config").find("\"Jump\""), std::string::npos);
+  EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCount(), 2);
+
+  std::optional<std::string> target;
+  platform::SetSaveFileDialog([&](const platform::SaveFileRequest&) { return target; });
+  Names(DEVKIND_KEYBOARD)->SelectItem(0, false);
+  Click(DEVKIND_KEYBOARD, "macro_btn_export");  // cancelled
+  EXPECT_FALSE(fs::exists(outside.str() + "copy.mac"));
+  target = outside.str() + "copy.mac";
+  Click(DEVKIND_KEYBOARD, "macro_btn_export");
+  EXPECT_EQ(ReadFile(outside.str() + "copy.mac"), ReadFile(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
+}
+
+}  // namespace
+}  // namespace apptest
