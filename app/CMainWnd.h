@@ -344,11 +344,11 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void InsertMacroBackDown();
   virtual void InsertMacroBackUp();
   // ---- Recoil editor (filled by the recoil page actions).
-  virtual void OnShootGunSelected(int) {}
-  virtual void OnShootBulletSelected(int) {}
-  virtual void OnShootXDirectionChanged() {}
-  virtual void OnShootYDirectionChanged() {}
-  virtual void OnShootBulletEdited() {}
+  virtual void OnShootGunSelected(int n);
+  virtual void OnShootBulletSelected(int n);
+  virtual void OnShootXDirectionChanged();
+  virtual void OnShootYDirectionChanged();
+  virtual void OnShootBulletEdited();
   // ---- Headset panels (filled by the headset page actions).
   virtual void OnCustomEqSelected();
   virtual void OnMagicVoiceSelected(int n);
@@ -408,11 +408,11 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMacroActionDeleteClicked();
   virtual void OnMacroActionDeleteAllClicked();
   virtual void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled);
-  virtual void OnShootSaveClicked() {}
-  virtual void OnShootResetClicked() {}
-  virtual void OnShootImportClicked() {}
-  virtual void OnShootExportClicked() {}
-  virtual void OnShootBulletStep(int) {}
+  virtual void OnShootSaveClicked();
+  virtual void OnShootResetClicked();
+  virtual void OnShootImportClicked();
+  virtual void OnShootExportClicked();
+  virtual void OnShootBulletStep(int next);
   virtual void OnCustomLightFillClicked(int on);
   virtual void OnSameLightModeClicked();
   virtual void OnCustomEqSaveClicked();

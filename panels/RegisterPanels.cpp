@@ -7,6 +7,7 @@
 #include "panels/CLightControlUI.h"
 #include "panels/CMacroControlUI.h"
 #include "panels/CMagicControlUI.h"
+#include "panels/CShootControlUI.h"
 #include "panels/CVoice6533ControlUI.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr Maker kPanelClasses[] = {
     {"CMagicControlUI", Make<CMagicControlUI>},
     {"CVoice6533ControlUI", Make<CVoice6533ControlUI>},
     {"CMacroControlUI", Make<CMacroControlUI>},
+    {"CShootControlUI", Make<CShootControlUI>},
 };
 
 constexpr Maker kPanelTags[] = {
@@ -35,6 +37,7 @@ constexpr Maker kPanelTags[] = {
     {"MagicControl", Make<CMagicControlUI>},
     {"Voice6533Control", Make<CVoice6533ControlUI>},
     {"MacroControl", Make<CMacroControlUI>},
+    {"ShootControl", Make<CShootControlUI>},
 };
 
 }  // namespace

@@ -91,6 +91,8 @@ uint16_t ReadMacroDelay(const Json::Value& delay, bool* clamped) {
   return ReadMacroDelayText(DelayText(delay), clamped);
 }
 
+int ReadMacroDelayValue(const Json::Value& delay) { return ReadDecimal(DelayText(delay)); }
+
 std::vector<MacroIndexEntry> ReadMacroIndex(const CDuiString& folder) {
   if (folder.IsEmpty()) return {};
   return ReadMacroIndexFile(IndexPath(folder));

@@ -35,6 +35,9 @@ struct MacroIndexEntry {
 // negative or too large delay reads 65535 (*clamped then set).
 uint16_t ReadMacroDelay(const Json::Value& delay, bool* clamped = nullptr);
 uint16_t ReadMacroDelayText(std::string_view text, bool* clamped = nullptr);
+// The same reading before the clamp: the delay as stored, signed, saturating
+// at the int bounds (what an editor shows).
+int ReadMacroDelayValue(const Json::Value& delay);
 
 // The macros of the index in order; a missing, empty, damaged or mistyped
 // index reads as none, an entry of the wrong kind as an empty name and Guid.

@@ -59,6 +59,9 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   int WriteKeyTable(int page, std::vector<KeyListEntry> keys) override;
   int WriteStoredKeyTable(int page) override;
   int WriteMacros(std::vector<int> macroIndexes) override;
+  // The four recoil files of the user folder as one image (command 0x17);
+  // TransferShootData's result.
+  int WriteShootData();
   void SelectFunctionTab(int functionId) override;
   void UpdateProfilePaths() override;
   DuiLib::CDuiString GetProfilePath() override;
@@ -75,6 +78,8 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   std::vector<KeyListEntry> GetKeyAssignments() const { return keyList; }
   // The page's key-assignment panel; null while the page has none.
   DuiLib::CControlUI* GetKeySetPanel() const { return keySetPanel; }
+  // The page's recoil editor; null while the page has none.
+  DuiLib::CControlUI* GetShootPanel() const { return shootPanel; }
   // Replace the list (or the selected key's entry) and store it into the
   // profile without a file write.
   void SetKeyAssignments(std::vector<KeyListEntry> keys);

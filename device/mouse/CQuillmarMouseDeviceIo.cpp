@@ -102,6 +102,11 @@ int CQuillmarMouseDevice::WriteMacros(std::vector<int> macroIndexes) {
   return TransferMacros(commandTransport, state, macroIndexes);
 }
 
+int CQuillmarMouseDevice::WriteShootData() {
+  const KeyDeviceState state{MouseKeyRow, deviceInfo, GetUserDataFolder()};
+  return TransferShootData(commandTransport, state);
+}
+
 void CQuillmarMouseDevice::SetKeyAssignments(std::vector<KeyListEntry> keys) {
   keyList = std::move(keys);
   profileData.SetKeyList(keyList);

@@ -11,6 +11,7 @@
 #include "device/keyboard/KeyButtonMarks.h"
 #include "device/keys/KeyAssignmentText.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/mouse/IShootPanel.h"
 #include "device/page/KeyButtonBinding.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CLabelUI.h"
@@ -146,7 +147,16 @@ void CQuillmarMouseDevice::BuildPage() {
   macroPanel = BindMacroPanel(*this, GetUserDataFolder());
   keySetPanel = SetUpKeySetPanel();
   GiveMacroNames(macroPanel, keySetPanel);
-  // The recoil panel binds here once its class exists.
+  shootPanel = FindSubControl(skin::ShootControl_xml::ShootControlItem);
+  if (IShootPanel* shoot = ShootPanelOf(shootPanel)) {
+    shoot->SetUserDataFolder(GetUserDataFolder());
+    shoot->SetDefaultDataFolder(GetDefaultDataFolder());
+    shoot->Init();
+    shoot->SelectGun(0);
+    shoot->SelectBullet(0);
+  } else {
+    shootPanel = nullptr;
+  }
   BuildOptionPage(0);
 }
 

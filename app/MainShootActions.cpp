@@ -1,0 +1,94 @@
+// CMainWnd's recoil page actions: the mouse page's recoil editor edits the
+// gun files, and the download button sends all four to the mouse. Each acts
+// only when the selected device is the mouse; nothing here shows a message.
+#include <optional>
+#include <string>
+
+#include "app/CMainWnd.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceTypes.h"
+#include "panels/CShootControlUI.h"
+#include "platform/desktop/FileDialog.h"
+#include "platform/trace/DebugOutput.h"
+
+namespace {
+
+constexpr const char* kShootFilter = "Shoot Files(*.shoot)|*.shoot;||";
+constexpr const char* kShootExtension = "Shoot";
+
+CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
+  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
+  return dynamic_cast<CQuillmarMouseDevice*>(page);
+}
+
+CShootControlUI* ShootPanelOf(CQuillmarUSBDevice* page) {
+  CQuillmarMouseDevice* mouse = MouseOf(page);
+  return mouse ? dynamic_cast<CShootControlUI*>(mouse->GetShootPanel()) : nullptr;
+}
+
+platform::OpenFileRequest ShootFileRequest() {
+  platform::OpenFileRequest request;
+  request.filters = platform::ParseFileFilter(kShootFilter);
+  request.defaultExtension = kShootExtension;
+  return request;
+}
+
+}  // namespace
+
+void CMainWnd::OnShootGunSelected(int n) {
+  CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
+  if (panel == nullptr) return;
+  panel->SelectGun(n);
+  panel->LoadCurrentBullet();
+}
+
+void CMainWnd::OnShootBulletSelected(int n) {
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->SelectBullet(n);
+}
+
+void CMainWnd::OnShootBulletStep(int next) {
+  CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
+  if (panel == nullptr) return;
+  if (next != 0) {
+    panel->SelectNextBullet();
+  } else {
+    panel->SelectPreviousBullet();
+  }
+}
+
+void CMainWnd::OnShootBulletEdited() {
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->SaveCurrentBullet();
+}
+
+void CMainWnd::OnShootXDirectionChanged() {
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->UpdateXDirectionText();
+}
+
+void CMainWnd::OnShootYDirectionChanged() {
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->UpdateYDirectionText();
+}
+
+void CMainWnd::OnShootResetClicked() {
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->ResetCurrentGun();
+}
+
+void CMainWnd::OnShootImportClicked() {
+  CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
+  if (panel == nullptr) return;
+  const std::optional<std::string> chosen = platform::ShowOpenFileDialog(ShootFileRequest());
+  if (chosen && !chosen->empty()) panel->ImportGunFile(DuiLib::CDuiString(*chosen));
+}
+
+void CMainWnd::OnShootExportClicked() {
+  CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
+  if (panel == nullptr) return;
+  // Export waits for the desktop's save dialog.
+  (void)panel;
+}
+
+void CMainWnd::OnShootSaveClicked() {
+  CQuillmarMouseDevice* mouse = MouseOf(GetSelectedDevice());
+  if (mouse == nullptr) return;
+  const int result = mouse->WriteShootData();
+  if (result != 1) DebugOutput("recoil download: result " + std::to_string(result) + "\n");
+}
