@@ -26,8 +26,9 @@ CShootControlUI* ShootPanelOf(CQuillmarUSBDevice* page) {
   return mouse ? dynamic_cast<CShootControlUI*>(mouse->GetShootPanel()) : nullptr;
 }
 
-platform::OpenFileRequest ShootFileRequest() {
-  platform::OpenFileRequest request;
+template <typename Request>
+Request ShootFileRequest() {
+  Request request;
   request.filters = platform::ParseFileFilter(kShootFilter);
   request.defaultExtension = kShootExtension;
   return request;
@@ -75,15 +76,17 @@ void CMainWnd::OnShootResetClicked() {
 void CMainWnd::OnShootImportClicked() {
   CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
   if (panel == nullptr) return;
-  const std::optional<std::string> chosen = platform::ShowOpenFileDialog(ShootFileRequest());
+  const std::optional<std::string> chosen =
+      platform::ShowOpenFileDialog(ShootFileRequest<platform::OpenFileRequest>());
   if (chosen && !chosen->empty()) panel->ImportGunFile(DuiLib::CDuiString(*chosen));
 }
 
 void CMainWnd::OnShootExportClicked() {
   CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
   if (panel == nullptr) return;
-  // Export waits for the desktop's save dialog.
-  (void)panel;
+  const std::optional<std::string> chosen =
+      platform::ShowSaveFileDialog(ShootFileRequest<platform::SaveFileRequest>());
+  if (chosen && !chosen->empty()) panel->ExportGunFile(DuiLib::CDuiString(*chosen));
 }
 
 void CMainWnd::OnShootSaveClicked() {

@@ -23,7 +23,9 @@ constexpr const char* kRightText = "mouse_move_to_right_text";
 constexpr const char* kUpText = "mouse_move_to_up_text";
 constexpr const char* kDownText = "mouse_move_to_down_text";
 
-void Trace(const std::string& text) { DebugOutput(std::string_view("recoil editor: " + text + "\n")); }
+void Trace(const std::string& text) {
+  DebugOutput(std::string_view("recoil editor: " + text + "\n"));
+}
 
 CDuiString Numbered(const char* prefix, int n) {
   CDuiString name;
@@ -128,11 +130,13 @@ void CShootControlUI::Init() {
 
 void CShootControlUI::SelectGun(int gun) {
   for (int n = 0; n < m_nGunCount; ++n)
-    if (COptionUI* option = NumberedOption(xml::shoot_gun_op_.prefix, n)) option->Selected(false, false);
+    if (COptionUI* option = NumberedOption(xml::shoot_gun_op_.prefix, n))
+      option->Selected(false, false);
   if (gun < 0) gun = 0;
   if (gun > m_nGunCount - 1) gun = m_nGunCount - 1;
   m_nCurrentGun = gun;
-  if (COptionUI* option = NumberedOption(xml::shoot_gun_op_.prefix, gun)) option->Selected(true, false);
+  if (COptionUI* option = NumberedOption(xml::shoot_gun_op_.prefix, gun))
+    option->Selected(true, false);
   CControlUI* found = ImageSwitch();
   if (auto* pages = found ? static_cast<CTabLayoutUI*>(found->GetInterface("TabLayout")) : nullptr)
     pages->SelectItem(gun);
@@ -140,7 +144,8 @@ void CShootControlUI::SelectGun(int gun) {
 
 void CShootControlUI::SelectBullet(int bullet) {
   for (int n = 0; n < m_nBulletCount; ++n)
-    if (COptionUI* option = NumberedOption(xml::bullet_op_.prefix, n)) option->Selected(false, false);
+    if (COptionUI* option = NumberedOption(xml::bullet_op_.prefix, n))
+      option->Selected(false, false);
   if (bullet < 0) bullet = 0;
   if (bullet > m_nBulletCount - 1) bullet = m_nBulletCount - 1;
   m_nCurrentBullet = bullet;
@@ -152,8 +157,7 @@ void CShootControlUI::SelectBullet(int bullet) {
 
 void CShootControlUI::LoadBullet(int gun, int bullet) {
   if (!Known("load", gun, bullet)) return;
-  const ShootBullet values =
-      ReadShootBullet(m_JsonHelper.ReadJsonFile(GunPath(gun)), bullet);
+  const ShootBullet values = ReadShootBullet(m_JsonHelper.ReadJsonFile(GunPath(gun)), bullet);
   if (COptionUI* check = XCheck()) {
     check->Selected(values.xLeft, false);
     check->SetText(values.xLeft ? kLeftText : kRightText);

@@ -25,9 +25,7 @@ class CShootControlUI : public DuiLib::CHorizontalLayoutUI, public IShootPanel {
   void* GetInterface(const DuiLib::CDuiString& name) override;
 
   void SetUserDataFolder(const DuiLib::CDuiString& folder) override { m_UserFolder = folder; }
-  void SetDefaultDataFolder(const DuiLib::CDuiString& folder) override {
-    m_DefaultFolder = folder;
-  }
+  void SetDefaultDataFolder(const DuiLib::CDuiString& folder) override { m_DefaultFolder = folder; }
   const DuiLib::CDuiString& GetUserDataFolder() const { return m_UserFolder; }
   void Init() override;
 

@@ -82,7 +82,9 @@ class ShootControlTest : public ::testing::Test {
       if (Option("bullet_op_" + std::to_string(b))->IsSelected()) selected += std::to_string(b);
     return selected;
   }
-  Json::Value Stored(int gun) { return ParseJsonText(user.ReadFile(Name(gun))).value_or(Json::Value()); }
+  Json::Value Stored(int gun) {
+    return ParseJsonText(user.ReadFile(Name(gun))).value_or(Json::Value());
+  }
 
   testsupport::TempFolder user;
   testsupport::TempFolder factory;
@@ -267,8 +269,8 @@ TEST_F(ShootControlTest, DirectionTextsFollowTheChecks) {
 // Each child taken out in turn: every operation runs, a save without one of
 // its values writes nothing.
 TEST(ShootControlMissingChildren, OperationsStillRun) {
-  const char* children[] = {"bullet_x_eidt", "bullet_y_check", "bullet_delay_eidt",
-                            "bullet_select_index", "bullet_op_4", "shoot_gun_op_1"};
+  const char* children[] = {"bullet_x_eidt",       "bullet_y_check", "bullet_delay_eidt",
+                            "bullet_select_index", "bullet_op_4",    "shoot_gun_op_1"};
   for (const char* child : children) {
     testsupport::TempFolder user;
     const std::string markup = Without(Layout(), child);

@@ -52,9 +52,12 @@ Json::Value Slice(const Json::Value& events, int first, int count) {
 TEST(ShootFilesTest, BulletZeroBecomesItsSixEventsAndKeepsTheRest) {
   Json::Value document = Parse(R"({"MacroName": "rifle", "Version": 64, "Events": []})");
   PutShootBullet(document, 0, {true, 3, true, 12, 90});
-  EXPECT_EQ(Compact(Slice(document["Events"], 0, 6)),
-            Events({{"down", 1, 10, 1}, {"up", 1, 0, 1}, {"down", 3, 5, 4},
-                    {"down", 12, 90, 5}, {"down", 0, 0, 4}, {"down", 0, 0, 5}}));
+  EXPECT_EQ(Compact(Slice(document["Events"], 0, 6)), Events({{"down", 1, 10, 1},
+                                                              {"up", 1, 0, 1},
+                                                              {"down", 3, 5, 4},
+                                                              {"down", 12, 90, 5},
+                                                              {"down", 0, 0, 4},
+                                                              {"down", 0, 0, 5}}));
   EXPECT_EQ(document["MacroName"].asString(), "rifle");
   EXPECT_EQ(document["Version"].asInt(), 64);
   // Right and down are "up"; the values stay integers, negative ones as typed.
@@ -89,12 +92,24 @@ TEST(ShootFilesTest, ABulletReadsAsTheMouseReadsIt) {
                                       {"Action": "down", "Button": 12, "Delay": 90}]})";
   const Case cases[] = {
       {"plain", events, {true, 3, true, 12, 90}},
-      {"delay as decimal text", R"({"Events": [{},{},{},{"Delay": "90"}]})", {false, 0, false, 0, 90}},
-      {"delay text with blanks and sign", R"({"Events": [{},{},{},{"Delay": " -7ms"}]})", {false, 0, false, 0, -7}},
-      {"delay beyond 16 bits shown as stored", R"({"Events": [{},{},{},{"Delay": 70000}]})", {false, 0, false, 0, 70000}},
-      {"only an exact down is left or up", R"({"Events": [{},{},{"Action": "Down", "Button": 2},{"Action": "DOWN"}]})", {false, 2, false, 0, 0}},
-      {"distance as text or huge reads 0", R"({"Events": [{},{},{"Button": "abc"},{"Button": 1e30}]})", {}},
-      {"an element that is text", R"({"Events": [{},{},"down",{"Delay": 5}]})", {false, 0, false, 0, 5}},
+      {"delay as decimal text",
+       R"({"Events": [{},{},{},{"Delay": "90"}]})",
+       {false, 0, false, 0, 90}},
+      {"delay text with blanks and sign",
+       R"({"Events": [{},{},{},{"Delay": " -7ms"}]})",
+       {false, 0, false, 0, -7}},
+      {"delay beyond 16 bits shown as stored",
+       R"({"Events": [{},{},{},{"Delay": 70000}]})",
+       {false, 0, false, 0, 70000}},
+      {"only an exact down is left or up",
+       R"({"Events": [{},{},{"Action": "Down", "Button": 2},{"Action": "DOWN"}]})",
+       {false, 2, false, 0, 0}},
+      {"distance as text or huge reads 0",
+       R"({"Events": [{},{},{"Button": "abc"},{"Button": 1e30}]})",
+       {}},
+      {"an element that is text",
+       R"({"Events": [{},{},"down",{"Delay": 5}]})",
+       {false, 0, false, 0, 5}},
       {"six elements, bullet 1 missing", R"({"Events": [{},{},{},{},{},{}]})", {}},
       {"root an array", "[]", {}},
       {"root a number", "5", {}},
@@ -156,7 +171,9 @@ TEST(ShootFilesTest, CopiesAreWholeOrNothing) {
   const std::string original = "{\"Events\" : [],\r\n \"Name\" : \"\xc3\x84rger\"}\r\n";
   folder.WriteFile("ShootData_2.Shoot", original);
   folder.WriteFile("factory.Shoot", "{\"Events\": [{}]}\n");
-  folder.WriteFile("garbage.Shoot", "\x7f" "ELF\x01\x02");
+  folder.WriteFile("garbage.Shoot",
+                   "\x7f"
+                   "ELF\x01\x02");
   folder.WriteFile("array.shoot", "[1, 2]");
   folder.WriteFile("events-text.shoot", R"({"Events": "x"})");
   folder.WriteFile("huge.Shoot", std::string(kShootFileLimit + 1, ' '));
