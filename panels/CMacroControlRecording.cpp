@@ -292,9 +292,10 @@ void CMacroControlUI::SetRecordingUi(bool enabled) {
     list->SetMouseEnabled(enabled);
     list->SetMouseChildEnabled(enabled);
   }
-  if (CControlUI* start = FindSubControl(skinnames::macro_btn_starredio)) {
-    start->SetVisible(enabled);
-    if (auto* record = dynamic_cast<DuiLib::CRedioMacroButtonUI*>(start)) record->SetPulsing(!enabled);
+  if (CControlUI* start = FindSubControl(skinnames::macro_btn_starredio)) start->SetVisible(enabled);
+  // The button shown while recording pulses.
+  if (CControlUI* stop = FindSubControl(skinnames::macro_btn_stopredio)) {
+    stop->SetVisible(!enabled);
+    if (auto* record = dynamic_cast<DuiLib::CRedioMacroButtonUI*>(stop)) record->SetPulsing(!enabled);
   }
-  if (CControlUI* stop = FindSubControl(skinnames::macro_btn_stopredio)) stop->SetVisible(!enabled);
 }

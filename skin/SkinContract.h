@@ -639,7 +639,7 @@ inline constexpr SkinControl kControls[] = {
     {"macro_tab_macrodelay_edit", "Label"},
     {"macro_check_time", "CheckBox"},
     {"macro_btn_starredio", "RedioMacroButton"},
-    {"macro_btn_stopredio", "Button"},
+    {"macro_btn_stopredio", "RedioMacroButton"},
     {"macro_btn_name_add", "Button"},
     {"macro_btn_name_sub", "Button"},
     {"macro_btn_name_edit", "Button"},

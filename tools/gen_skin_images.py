@@ -151,6 +151,9 @@ def make_controls():
     box("btn_accent_normal", ACCENT, ACCENT)
     box("btn_accent_hot", ACCENT_HOT, ACCENT_HOT)
     box("btn_accent_pushed", ACCENT_DARK, ACCENT_DARK)
+    # The stop button's pulse while a macro records: drawn over the whole
+    # button (172 x 30 units), so its corners keep their shape.
+    box("btn_recording", "#4A1A22", RED, w=172, h=30, r=6)
     box("chip_normal", RAISED, BORDER, r=4)
     box("chip_hot", HOVER, BORDER_HOT, r=4)
     box("chip_selected", ACCENT, ACCENT, r=4)

@@ -596,6 +596,9 @@ TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
   Names(DEVKIND_KEYBOARD)->SelectItem(0, false);
   Click(DEVKIND_KEYBOARD, "macro_btn_export");  // cancelled
   EXPECT_FALSE(fs::exists(outside.str() + "copy.mac"));
+  target = outside.str() + "no such folder/copy.mac";  // cannot be written: traced
+  Click(DEVKIND_KEYBOARD, "macro_btn_export");
+  EXPECT_TRUE(trace.Contains("no such folder/copy.mac"));
   target = outside.str() + "copy.mac";
   Click(DEVKIND_KEYBOARD, "macro_btn_export");
   EXPECT_EQ(ReadFile(outside.str() + "copy.mac"), ReadFile(Folder(DEVKIND_KEYBOARD) + "g0.mac"));

@@ -271,6 +271,7 @@ TEST_F(MacroRecordingTest, AReplaceKeepsPressAndDelayAndRelabelsTheWholeRow) {
 TEST_F(MacroRecordingTest, RecordingLocksTheEditorAndStoppingUnlocksIt) {
   MacroPanel& p = Open(1);
   auto* start = p.Find<CRedioMacroButtonUI>("macro_btn_starredio");
+  auto* stop = p.Find<CRedioMacroButtonUI>("macro_btn_stopredio");
   auto* names = p.Find<CContainerUI>("macro_name_tab");
   p.panel->StartRecording(3, 4);
   EXPECT_FALSE(names->IsMouseEnabled());
@@ -280,16 +281,17 @@ TEST_F(MacroRecordingTest, RecordingLocksTheEditorAndStoppingUnlocksIt) {
   EXPECT_FALSE(p.Find("macro_tab_macroaction_edit")->IsEnabled());
   EXPECT_FALSE(p.Find("macro_tab_macrodelay_edit")->IsEnabled());
   EXPECT_FALSE(start->IsVisible());
-  EXPECT_TRUE(start->IsPulsing());
-  EXPECT_TRUE(p.Find("macro_btn_stopredio")->IsVisible());
+  EXPECT_TRUE(stop->IsVisible());
+  EXPECT_TRUE(stop->IsPulsing());
   p.panel->StopRecording();
   EXPECT_TRUE(names->IsMouseEnabled());
   EXPECT_TRUE(names->IsMouseChildEnabled());
   EXPECT_TRUE(p.Actions()->IsMouseChildEnabled());
   EXPECT_TRUE(p.Find("macro_tab_macrodelay_edit")->IsEnabled());
   EXPECT_TRUE(start->IsVisible());
+  EXPECT_FALSE(stop->IsVisible());
+  EXPECT_FALSE(stop->IsPulsing());
   EXPECT_FALSE(start->IsPulsing());
-  EXPECT_FALSE(p.Find("macro_btn_stopredio")->IsVisible());
 }
 
 // ---- Hand insertion.
