@@ -389,6 +389,7 @@ int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
     opened = handle.OpenHidDevice(entry.devicePath, true, true, true, false);
     if (opened) {
       transport.SetOpen(1);
+      page->SetConnectionFinished(false);
       if (route.setsLinkMode) transport.SetLinkMode(viaReceiver ? 2 : 1);
       page->SetMatchEntry(key);
     }
@@ -437,6 +438,7 @@ void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
   // Reads in flight end first, then both handles close under the I/O lock, so
   // no transfer of the light thread or a timer runs on a closed handle.
   page->commandTransport.CloseInterfaces();
+  page->SetConnectionFinished(false);
   if (CDeviceOptionUI* item = FindOptionOf(page)) HideDeviceOption(item->GetBindTabIndex());
 }
 
@@ -539,6 +541,7 @@ void CMainWnd::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
   page->commandTransport.BeginSession();
   item->StartLinkCheckTimer(CDeviceOptionUI::kFirstLinkCheckMs);
   page->OnDeviceConnected();
+  page->SetConnectionFinished(true);
   if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
 }
 

@@ -39,6 +39,14 @@ void ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info) {
 
 void CMainWnd::OnGameEvent(UINT, WPARAM wParam, LPARAM lParam) {
   CQuillmarUSBDevice* page = GetSelectedDevice();
+  if (page != nullptr && !page->IsConnectionFinished()) {
+    // Its profile is not loaded yet: the lighting record is empty and would
+    // reach the device as black, and the mode kept for the restore would not
+    // be the user's. No restore is armed either.
+    DebugOutput("game event " + std::to_string(wParam) +
+                " dropped: the selected device is still connecting\n");
+    return;
+  }
   if (page != nullptr && wParam <= kLastLightingKind) {
     page->commandTransport.SetLightSyncFlag(0);
     const uint8_t mode = static_cast<uint8_t>(lParam & 0xFF);
@@ -69,7 +77,7 @@ void CMainWnd::OnGameEvent(UINT, WPARAM wParam, LPARAM lParam) {
 
 void CMainWnd::RestoreAfterGameEvent() {
   CQuillmarUSBDevice* page = GetSelectedDevice();
-  if (page == nullptr) return;
+  if (page == nullptr || !page->IsConnectionFinished()) return;
   page->commandTransport.SetLightSyncFlag(0);
   LightInfo info = page->GetLightInfo();
   if (ILightControl* panel = page->GetLightControl()) panel->SelectMode(info.OldLedmode);

@@ -79,6 +79,12 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
 
   // Device life, driven by the tab button's timers.
   virtual void OnDeviceConnected() {}
+  // Set by the shell once OnDeviceConnected ran for the connection in
+  // progress (its profile loaded), cleared when the transport opens anew or
+  // the device is lost. Events from outside (games) act only on a finished
+  // connection: before it the page holds no profile yet.
+  void SetConnectionFinished(bool finished) { connectionFinished_ = finished; }
+  bool IsConnectionFinished() const { return connectionFinished_; }
   virtual void ResyncFromDevice() {}
   virtual void OnDeviceTimer1003() {}
   virtual void OnDeviceTimer1004() {}
@@ -345,6 +351,7 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
 
  private:
   mutable std::mutex lightInfoLock_;  // the light thread reads lightInfo
+  bool connectionFinished_ = false;   // UI thread only
   LightInfo lightInfo{};
   NotificationReader cableReader_;
   NotificationReader receiverReader_;

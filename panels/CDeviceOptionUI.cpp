@@ -285,6 +285,7 @@ void CDeviceOptionUI::OnConnectTimer() {
     SendLinkSwitched(1);
   }
   m_pDevice->OnDeviceConnected();
+  m_pDevice->SetConnectionFinished(true);
   Arm(TIMER_PUSH_LIGHT_FRAME, kFirstPreviewMs);
   if (m_pDevice->GetHasPowerStatus() && TransportOpen()) Arm(TIMER_READ_STATUS, kFirstStatusMs);
   if (InReceiverMode()) StartLinkCheckTimer(kFirstLinkCheckMs);

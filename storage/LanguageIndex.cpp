@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/settings/SettingsStore.h"
+#include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
 
@@ -55,6 +56,10 @@ int LanguageIndexFromSettings(platform::SettingsStore* store,
   for (Json::ArrayIndex i = 0; i < languages.size(); ++i) {
     const Json::Value& languageId = JsonMember(languages[i], "Language_ID");
     if (languageId.isIntegral() && JsonInt64(languageId) == id) return static_cast<int>(i);
+  }
+  if (stored) {
+    DebugOutput("settings: the stored LANGUAGE " + std::to_string(*stored) +
+                " is not in the language list; the first language is used\n");
   }
   return 0;
 }

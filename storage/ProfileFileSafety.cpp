@@ -66,7 +66,7 @@ StoredDocument ReadStoredDocument(const DuiLib::CDuiString& path, const JsonSkip
     return document;
   }
   if (read.bytes.empty()) {
-    Trace(path.str() + " is empty\n");
+    Trace(path.str() + " is empty: taken as missing and written anew\n");
     document.state = StoredDocument::State::Missing;
     return document;
   }

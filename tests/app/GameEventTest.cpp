@@ -130,4 +130,56 @@ TEST_F(GameEventTest, WithoutASelectedDeviceOnlyTheTimerRuns) {
   EXPECT_EQ(page->GetLightInfo().SelectItem, 5);
 }
 
+// A headset whose transport is open but whose connect timer has not run yet
+// holds no profile: a game event then would send an empty (black) lighting
+// block and keep a mode for the restore that the user never chose.
+class HeadsetGameEventTest : public SimulatedWindowTest<CMainWnd> {
+ protected:
+  void SetUp() override {
+    SimulatedWindowTest::SetUp();
+    devices = std::make_unique<sim::SimulatedDevices>(std::vector{SimulatedKind::Headset}, "");
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+    ASSERT_TRUE(PumpUntil([&] {
+      CQuillmarUSBDevice* selected = window->GetSelectedDevice();
+      return selected != nullptr && selected->commandTransport.IsOpen();
+    }));
+    page = window->GetSelectedDevice();
+    SkipEndSessionPause(*page);
+    page->SetProfileName("game");
+  }
+  std::vector<uint8_t> LightingBlock() {
+    return devices->Find(SimulatedKind::Headset)->Memory(0, 4 * 64);
+  }
+
+  CQuillmarUSBDevice* page = nullptr;
+};
+
+TEST_F(HeadsetGameEventTest, EventsBeforeTheFirstConnectionFinishedLeaveTheDeviceAlone) {
+  ASSERT_FALSE(page->IsConnectionFinished());
+  const std::vector<uint8_t> before = LightingBlock();
+  ::SendMessage(hwnd, Game_Start, 0, 3);
+  ::SendMessage(hwnd, Game_Kill, 1, 4);
+  EXPECT_EQ(LightingBlock(), before);
+  EXPECT_EQ(trace.Count("dropped: the selected device is still connecting"), 2u);
+
+  // The connection finishes with the profile; no restore was armed by the
+  // dropped events, so the loaded mode stays.
+  clock->Advance(7000);
+  ASSERT_TRUE(page->IsConnectionFinished());
+  const LightInfo loaded = page->GetLightInfo();
+  const std::vector<uint8_t> connected = LightingBlock();
+  clock->Advance(5000);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, loaded.SelectItem);
+  EXPECT_EQ(LightingBlock(), connected);
+
+  // From now on events act, and the mode kept for the restore is the
+  // loaded profile's.
+  const uint8_t mode = loaded.SelectItem == 3 ? 4 : 3;
+  ::SendMessage(hwnd, Game_Start, 0, mode);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, mode);
+  EXPECT_EQ(page->GetLightInfo().OldLedmode,
+            loaded.SelectItem == 0 || loaded.SelectItem > 20 ? 1 : loaded.SelectItem);
+  EXPECT_NE(LightingBlock(), connected);
+}
+
 }  // namespace

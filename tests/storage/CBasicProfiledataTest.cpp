@@ -69,7 +69,7 @@ TEST_F(CBasicProfiledataTest, DamagedProfileFilesAreKeptAndNeverOverwritten) {
   const std::string entryFive = R"({"profilename": "P", "Device": [{"LightInfo": {"Red": 5}}]})";
   const std::vector<LoadCase> cases = {
       {"no file", Put::Nothing, ""},
-      {"empty file", Put::Text, ""},
+      {"empty file", Put::Text, "", 0, 0, true, false, true, "is empty: taken as missing"},
       {"no Device", Put::Text, R"({"profilename": "P", "profileUUID": "U"})", 0, 0, true, false,
        true, "", "P"},
       {"empty Device", Put::Text, R"({"profilename": "P", "Device": []})", 0, 0, true, false, true,

@@ -7,6 +7,7 @@
 #include "storage/LanguageIndex.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -46,10 +47,15 @@ TEST(LanguageIndexTest, StoreValueLooksUpTheLanguageList) {
   struct Case {
     uint32_t id;
     int index;
-  } cases[] = {{1058, 0}, {1033, 2}, {2052, 0}};
+    bool replaced;  // not listed: the first language stands in, traced
+  } cases[] = {{1058, 0, false}, {1033, 2, false}, {2052, 0, true}, {4294967295u, 0, true}};
   for (const Case& c : cases) {
     ASSERT_TRUE(store.OpenKey(platform::kProgramSettingsKey)->SetDword("LANGUAGE", c.id));
+    testsupport::TraceCapture trace;
     EXPECT_EQ(LanguageIndexFromSettings(&store, list), c.index) << c.id;
+    EXPECT_EQ(trace.Contains("stored LANGUAGE " + std::to_string(c.id) + " is not in the language list"),
+              c.replaced)
+        << c.id;
   }
   EXPECT_EQ(LanguageIndexFromSettings(&store, CDuiString((folder / "none").string())), 0);
 }

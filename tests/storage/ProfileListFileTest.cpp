@@ -92,7 +92,7 @@ TEST(ProfileListFileTest, DamagedListsAreKeptAndNeverOverwritten) {
   const std::string good = R"({"profileselect": 0, "profilelist": [)"
                            R"({"profilename": "Erste", "profileUUID": "2024_01_01_00_00_00_000"}]})";
   const std::vector<ListCase> cases = {
-      {"empty", "", 0, 0, false, true},
+      {"empty", "", 0, 0, false, true, "is empty: taken as missing"},
       {"not JSON", "{\"profilelist\": [", 0, 0, true, true, "not JSON at line 1"},
       {"wrong types", R"({"profilelist": {}})", 0, 0, true, true, "is not an array"},
       {"root is an array", "[1, 2]", 0, 0, true, true, "not a JSON object"},
