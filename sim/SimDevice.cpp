@@ -85,6 +85,22 @@ void SimDevice::UnplugReceiver() {
   if (receiverId_ != 0) bus_.Unplug(receiverId_);
 }
 
+void SimDevice::ReplugReceiver() {
+  if (receiverId_ != 0) bus_.Replug(receiverId_);
+}
+
+void SimDevice::UnplugCable() {
+  for (int id : {cableId_, bootId_}) {
+    if (id != 0) bus_.Unplug(id);
+  }
+}
+
+void SimDevice::ReplugCable() {
+  for (int id : {cableId_, bootId_}) {
+    if (id != 0) bus_.Replug(id);
+  }
+}
+
 std::vector<std::string> SimDevice::CablePaths() const { return bus_.PathsOf(cableId_); }
 
 std::vector<std::string> SimDevice::ReceiverPaths() const {

@@ -71,6 +71,10 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   void Unplug();
   void Replug();
   void UnplugReceiver();
+  // One link alone: the cable (with its boot interface) or the receiver.
+  void UnplugCable();
+  void ReplugCable();
+  void ReplugReceiver();
 
   // Interface paths, for tests that open them directly.
   std::vector<std::string> CablePaths() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,8 @@ enum class SimulatedKind {
 // mouse-receiver, mousepad, headset (spaces around words allowed). Unknown
 // words are traced and skipped; each kind comes once, in the order above.
 std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value);
+
+// The kind one of those words names, or nullopt.
+std::optional<SimulatedKind> SimulatedKindNamed(std::string_view word);
 
 }  // namespace sim

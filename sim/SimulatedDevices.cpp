@@ -9,6 +9,7 @@
 #include "sim/SimKeyboard.h"
 #include "sim/SimMouse.h"
 #include "sim/SimLightingDevice.h"
+#include "sim/StateFolder.h"
 
 namespace sim {
 namespace {
@@ -76,9 +77,29 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
     previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
+  if (!stateFolder.empty()) {
+    hotplug_ = std::make_unique<HotplugCommandFile>(
+        PrepareStateFolder(stateFolder), [this](const HotplugCommand& command) {
+          SimDevice* device = Find(command.kind);
+          if (device == nullptr) return;
+          switch (command.kind) {
+            case SimulatedKind::KeyboardReceiver:
+            case SimulatedKind::MouseReceiver:
+              command.plug ? device->ReplugReceiver() : device->UnplugReceiver();
+              break;
+            case SimulatedKind::Keyboard:
+            case SimulatedKind::Mouse:
+              command.plug ? device->ReplugCable() : device->UnplugCable();
+              break;
+            default:
+              command.plug ? device->Replug() : device->Unplug();
+          }
+        });
+  }
 }
 
 SimulatedDevices::~SimulatedDevices() {
+  hotplug_.reset();
   platform::hid::SetCurrentHidBus(previous_);
   if (chip_) platform::audiochip::SetAudioChipLibrary(previousChip_);
   devices_.clear();

@@ -7,6 +7,7 @@
 
 #include "platform/audiochip/AudioChipLibrary.h"
 #include "platform/hid/SimulatedBus.h"
+#include "sim/HotplugCommandFile.h"
 #include "sim/SimAudioChip.h"
 #include "sim/SimDevice.h"
 #include "sim/SimulateSetting.h"
@@ -19,7 +20,9 @@ namespace sim {
 // receiver share their memory.
 class SimulatedDevices {
  public:
-  // The kinds to simulate and the folder for state files (empty: none).
+  // The kinds to simulate and the folder for state files (empty: none). With
+  // a state folder, its command file plugs and pulls the devices
+  // (HotplugCommandFile).
   SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder);
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;
@@ -42,6 +45,8 @@ class SimulatedDevices {
   std::unique_ptr<SimAudioChip> chip_;
   platform::audiochip::AudioChipLibrary* previousChip_ = nullptr;
   std::vector<std::pair<std::vector<SimulatedKind>, std::unique_ptr<SimDevice>>> devices_;
+  // Stopped before the devices go.
+  std::unique_ptr<HotplugCommandFile> hotplug_;
 };
 
 }  // namespace sim

@@ -1,0 +1,101 @@
+#include "sim/HotplugCommandFile.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/trace/DebugOutput.h"
+
+namespace sim {
+namespace {
+
+constexpr const char* kCommandName = "hotplug";
+
+}  // namespace
+
+std::optional<HotplugCommand> ParseHotplugCommand(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  const std::string_view verb = line.substr(0, space);
+  HotplugCommand command;
+  if (verb == "unplug") {
+    command.plug = false;
+  } else if (verb == "replug" || verb == "plug") {
+    command.plug = true;
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<SimulatedKind> kind = SimulatedKindNamed(line.substr(space + 1));
+  if (!kind) return std::nullopt;
+  command.kind = *kind;
+  return command;
+}
+
+HotplugCommandFile::HotplugCommandFile(std::string folder, Apply apply)
+    : folder_(std::move(folder)), apply_(std::move(apply)) {
+  notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  stop_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (notify_ < 0 || stop_ < 0 ||
+      inotify_add_watch(notify_, folder_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    DebugOutput("simulated hot-plug: cannot watch " + folder_ + "\n");
+    return;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+HotplugCommandFile::~HotplugCommandFile() {
+  if (thread_.joinable()) {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = write(stop_, &one, sizeof one);
+    thread_.join();
+  }
+  if (notify_ >= 0) close(notify_);
+  if (stop_ >= 0) close(stop_);
+}
+
+void HotplugCommandFile::Run() {
+  TakeCommands();  // a file written before the program started
+  for (;;) {
+    pollfd fds[2] = {{stop_, POLLIN, 0}, {notify_, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) continue;
+    if (fds[0].revents != 0) return;
+    alignas(inotify_event) char buffer[4096];
+    bool ours = false;
+    for (ssize_t got; (got = read(notify_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string_view(event->name) == kCommandName) ours = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    if (ours) TakeCommands();
+  }
+}
+
+void HotplugCommandFile::TakeCommands() {
+  // Renamed away first, so a script's next file is never mistaken for this one.
+  const std::string path = folder_ + kCommandName;
+  const std::string taken = path + ".taken";
+  if (std::rename(path.c_str(), taken.c_str()) != 0) return;
+  std::ifstream in(taken);
+  std::ostringstream done;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    const std::optional<HotplugCommand> command = ParseHotplugCommand(line);
+    if (command) apply_(*command);
+    DebugOutput("simulated hot-plug: " + line + (command ? "\n" : " (unknown)\n"));
+    done << line << (command ? " done\n" : " unknown\n");
+  }
+  in.close();
+  std::remove(taken.c_str());
+  std::ofstream(folder_ + kCommandName + ".done", std::ios::app) << done.str();
+}
+
+}  // namespace sim
