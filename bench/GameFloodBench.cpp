@@ -3,7 +3,9 @@
 // each waiting for its answer. Prints the wall time per call, the UI thread's
 // CPU time per call (from its schedstat, which counts nanoseconds on a core)
 // and the profile files written meanwhile (renames onto *.Json seen by
-// inotify), with the most writes of one file within any second.
+// inotify), with the most writes of one file within any second, counted by
+// their beginning (the temporary made) and by their end (the rename): the
+// disk's flush time varies, so ends may lie closer together than beginnings.
 //   bench_game_flood PROGRAM [calls, default 1000]
 // Needs a session bus and a display: tools/xvfb_run.sh dbus-run-session --
 // build/bench/bench_game_flood build/tq580 1000. The data folder lies under
@@ -14,12 +16,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +47,8 @@ uint64_t ThreadCpuNs(pid_t pid, pid_t tid) {
   return ns;
 }
 
-// Watches every folder below root for renames onto *.Json.
+// Watches every folder below root for renames onto *.Json, on a thread of its
+// own so each rename is stamped when it happens.
 class WriteCounter {
  public:
   explicit WriteCounter(const fs::path& root) : fd_(inotify_init1(IN_NONBLOCK)) {
@@ -52,9 +57,27 @@ class WriteCounter {
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
          it.increment(error))
       if (it->is_directory()) Watch(it->path());
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, 20) > 0) Drain();
+      }
+      Drain();
+    });
   }
-  ~WriteCounter() { close(fd_); }
+  ~WriteCounter() {
+    Stop();
+    close(fd_);
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // After Stop.
+  const std::map<std::string, std::vector<double>>& Writes() const { return writes_; }
+  const std::map<std::string, std::vector<double>>& Starts() const { return starts_; }
 
+ private:
   void Drain() {
     alignas(inotify_event) char buffer[65536];
     for (;;) {
@@ -66,20 +89,26 @@ class WriteCounter {
         const std::string name = event->len ? event->name : "";
         if ((event->mask & IN_MOVED_TO) && name.ends_with(".Json"))
           writes_[folders_[event->wd] + "/" + name].push_back(now);
+        // A write begins with its temporary, .<name>.XXXXXX.
+        if ((event->mask & IN_CREATE) && name.size() > 8 && name[0] == '.' &&
+            name.compare(name.size() - 12, 5, ".Json") == 0)
+          starts_[folders_[event->wd] + "/" + name.substr(1, name.size() - 8)].push_back(now);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
   }
-  const std::map<std::string, std::vector<double>>& Writes() const { return writes_; }
-
- private:
   void Watch(const fs::path& folder) {
-    const int wd = inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    // The temporary's IN_MOVED_FROM lies between two renames onto one name, so
+    // the kernel never folds them into one event.
+    const int wd = inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO);
     if (wd >= 0) folders_[wd] = folder.filename().string();
   }
   int fd_;
   std::map<int, std::string> folders_;
   std::map<std::string, std::vector<double>> writes_;
+  std::map<std::string, std::vector<double>> starts_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 size_t MostWithinOneSecond(std::vector<double> times) {
@@ -151,12 +180,11 @@ int main(int argc, char** argv) {
                    reply.errorMessage().toUtf8().constData());
       break;
     }
-    if (i % 50 == 0) counter.Drain();
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   // What the calls queued is handled and written before the UI thread's time is read.
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  counter.Drain();
+  counter.Stop();
   const uint64_t cpu = ThreadCpuNs(program, program) - cpuBefore;
 
   std::sort(latencies.begin(), latencies.end());
@@ -168,8 +196,13 @@ int main(int argc, char** argv) {
   size_t total = 0;
   for (const auto& [file, times] : counter.Writes()) {
     total += times.size();
-    std::printf("  %s: %zu writes, at most %zu within one second\n", file.c_str(), times.size(),
+    const auto started = counter.Starts().find(file);
+    std::printf("  %s: %zu writes; most within one second: %zu begun, %zu renamed into place\n",
+                file.c_str(), times.size(),
+                started == counter.Starts().end() ? size_t{0} : MostWithinOneSecond(started->second),
                 MostWithinOneSecond(times));
+    if (std::getenv("TQ580_BENCH_VERBOSE"))
+      for (size_t i = 1; i < started->second.size(); ++i) std::printf(" +%.0f", (started->second[i] - started->second[i - 1]) * 1e3);
   }
   std::printf("profile files written: %zu\n", total);
 

@@ -153,20 +153,32 @@ int CBasicProfiledata::SaveEntry() {
     return kNotStored;
   }
   saveDirty_ = true;
-  const uint64_t now = platform::CurrentClock().NowMs();
-  if (!submitted_ || now - lastSubmitMs_ >= kSaveIntervalMs) {
-    SubmitSave();
-  } else if (!saveTimerSet_) {
-    saveTimerSet_ = true;
-    platform::SetControlTimer(this, kSaveTimerId,
-                              static_cast<UINT>(kSaveIntervalMs - (now - lastSubmitMs_)),
-                              [this](UINT_PTR) {
-                                platform::KillControlTimer(this, kSaveTimerId);
-                                saveTimerSet_ = false;
-                                if (saveDirty_) SubmitSave();
-                              });
+  // A timer already set writes this change too, even when it runs late: a
+  // write here as well would be a second one within the interval.
+  if (!saveTimerSet_) {
+    const uint64_t now = platform::CurrentClock().NowMs();
+    if (!submitted_ || now - lastSubmitMs_ >= kSaveIntervalMs) {
+      SubmitSave();
+    } else {
+      ArmSaveTimer(kSaveIntervalMs - (now - lastSubmitMs_));
+    }
   }
   return saveState_->lastError;
+}
+
+void CBasicProfiledata::ArmSaveTimer(uint64_t delayMs) {
+  saveTimerSet_ = true;
+  platform::SetControlTimer(this, kSaveTimerId, static_cast<UINT>(delayMs), [this](UINT_PTR) {
+    platform::KillControlTimer(this, kSaveTimerId);
+    saveTimerSet_ = false;
+    if (!saveDirty_ || m_UserProfilePath.IsEmpty() || m_UserProfilePath == blockedPath_) return;
+    const uint64_t since = platform::CurrentClock().NowMs() - lastSubmitMs_;
+    if (since >= kSaveIntervalMs) {
+      SubmitSave();
+    } else {
+      ArmSaveTimer(kSaveIntervalMs - since);
+    }
+  });
 }
 
 void CBasicProfiledata::SubmitSave() {

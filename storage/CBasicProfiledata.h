@@ -116,6 +116,7 @@ class CBasicProfiledata {
 
   bool DeviceIndexValid() const;
   void SubmitSave();
+  void ArmSaveTimer(uint64_t delayMs);
   Json::Value LoadEntryFrom(const DuiLib::CDuiString& path);
 
   // A damaged profile file that could not be kept aside: never written.

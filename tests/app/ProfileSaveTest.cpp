@@ -81,6 +81,33 @@ TEST_F(ProfileSaveTest, AFloodOfChangesWritesTheNewestContentAtMostOncePer200Ms)
   EXPECT_LE(ProfileWriter::Instance().WritesRun() - before, 7u);
 }
 
+// A busy UI thread runs the save timer late: a change arriving after its due
+// time but before it ran must not add a second write within 200 ms.
+TEST_F(ProfileSaveTest, ALateSaveTimerAddsNoWriteWithinTheInterval) {
+  Load("p.Json");
+  Settle();
+  const uint64_t before = ProfileWriter::Instance().WritesRun();
+  // Each write is let finish, so none is folded into a later one.
+  const auto written = [] { ProfileWriter::Instance().WaitAllIdle(); };
+  Change(1);  // written at once
+  written();
+  clock_.Advance(50);
+  Change(2);  // waits for the timer, due 150 ms from now
+  clock_.AdvanceWithoutDispatch(160);
+  Change(3);  // the timer is due but has not run
+  written();
+  clock_.AdvanceWithoutDispatch(10);
+  Change(4);
+  written();
+  platform::ProcessPendingMessages();  // the late timer runs now, writing all three
+  Settle();
+  EXPECT_EQ(ProfileWriter::Instance().WritesRun() - before, 2u);
+  EXPECT_EQ(StoredRed("p.Json"), 4);
+  clock_.Advance(400);
+  Settle();
+  EXPECT_EQ(ProfileWriter::Instance().WritesRun() - before, 2u);
+}
+
 TEST_F(ProfileSaveTest, FlushesWriteWhatWaitsAndAPathChangeSendsItToItsOwnFile) {
   Load("a.Json");
   Change(1);
