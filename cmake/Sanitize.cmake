@@ -1,6 +1,7 @@
 # -DTQ580_SANITIZE=address  ASan + UBSan, every finding fatal
 # -DTQ580_SANITIZE=thread   TSan
-set(TQ580_SANITIZE "" CACHE STRING "Sanitizer build: address or thread")
+# -DTQ580_SANITIZE=fuzz     clang only: ASan + UBSan with libFuzzer's coverage, for tests/fuzz
+set(TQ580_SANITIZE "" CACHE STRING "Sanitizer build: address, thread or fuzz")
 set(TQ580_SANITIZER_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers)
 
 if(TQ580_SANITIZE STREQUAL "address")
@@ -18,8 +19,16 @@ elseif(TQ580_SANITIZE STREQUAL "thread")
   # checked.
   set(TQ580_SANITIZER_ENV
       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${TQ580_SANITIZER_DIR}/tsan.supp")
+elseif(TQ580_SANITIZE STREQUAL "fuzz")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TQ580_SANITIZE=fuzz needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  set(TQ580_SANITIZER_ENV "")
 elseif(NOT TQ580_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "TQ580_SANITIZE must be address or thread, not '${TQ580_SANITIZE}'")
+  message(FATAL_ERROR "TQ580_SANITIZE must be address, thread or fuzz, not '${TQ580_SANITIZE}'")
 else()
   set(TQ580_SANITIZER_ENV "")
 endif()

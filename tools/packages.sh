@@ -15,6 +15,7 @@ TQ580_TEST_PACKAGES=(
   dbus xvfb x11-utils x11-apps xdotool
   pulseaudio pulseaudio-utils libasound2-plugins
   openssl libfftw3-dev
+  clang libclang-rt-14-dev
   desktop-file-utils appstream lintian dpkg-dev file
 )
 
