@@ -3,6 +3,7 @@
 // files the editor writes and the image the mouse receives.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +226,15 @@ TEST_F(ShootActionsTest, TheDownloadClickSavesTheTypedValueFirst) {
   ASSERT_EQ(image.records[0].size(), 180u);
   EXPECT_EQ(image.records[0][3].button, 7);
   EXPECT_EQ(image.records[0][3].type, 5);
+}
+
+TEST_F(ShootActionsTest, ADownloadToAnUnpluggedMouseReturnsAndIsTraced) {
+  Sim(DEVKIND_MOUSE)->Unplug();
+  const auto start = std::chrono::steady_clock::now();
+  ClickOn("shootdate_save_btn");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(trace.Contains("recoil download: result"));
+  EXPECT_FALSE(MouseSim()->ShootImage().complete);
 }
 
 TEST_F(ShootActionsTest, HidingToTheTraySavesTheEditBeingTyped) {

@@ -38,10 +38,12 @@ class StandInControls : public DuiLib::IDialogBuilderCallback {
       return host;
     }
     if (name == "DeviceKeyButton" || name == "RedioMacroButton") return new DuiLib::CButtonUI;
-    // The macro panel itself where the test links it (its class registered).
-    if (name == "MacroControl")
-      if (auto* panel = DuiLib::CControlFactory::GetInstance()->CreateControl("CMacroControlUI"))
-        return panel;
+    // The panels themselves where the test links them (their classes registered).
+    for (const char* panelTag : {"MacroControl", "MagicControl", "ShootControl", "Voice6533Control"})
+      if (name == panelTag)
+        if (auto* panel =
+                DuiLib::CControlFactory::GetInstance()->CreateControl(("C" + name + "UI").c_str()))
+          return panel;
     static const char* containers[] = {"SelectPanel",
                                        "QuillmarMouseDevice",
                                        "QuillmarKeyboardDevice",

@@ -14,6 +14,7 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/render/CRenderEngine.h"
 #include "dui/window/CMenuWnd.h"
+#include "panels/RegisterPanels.h"
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonAccess.h"
@@ -26,10 +27,12 @@ using namespace DuiLib;
 
 std::string SkinFolder() { return duitest::SourceFolder() + "skin/"; }
 
-// The program's own controls where they exist (controls and storage), the
-// composites of the contract, and stand-ins for the classes still to come.
+// The program's own controls where they exist (controls, storage and the
+// panels), the composites of the contract, and stand-ins for the classes
+// still to come.
 class ContractControls : public IDialogBuilderCallback {
  public:
+  ContractControls() { RegisterPanelControls(); }
   CControlUI* CreateControl(LPCTSTR tag) override {
     if (CControlUI* control = CreateCustomControl(tag)) return control;
     if (CDuiString(tag).CompareNoCase("DeviceProfile") == 0)
