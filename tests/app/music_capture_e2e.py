@@ -195,7 +195,7 @@ def run(language, dpi):
             fail("%s: 1500 Hz on A lit %s, not column 3 first" % (language, lit))
         print("%s: 1500 Hz on A leads column 3 %s" % (language, lit))
         time.sleep(0.3)  # a bar rising
-        save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%d.png" % (language, dpi)))
+        save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%s_%d.png" % (SIMULATE, language, dpi)))
         tone.terminate()
         tone.wait()
         if not ALL_CHECKS:
