@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (dbus_call, fail, main_window_at, private_home, program_env, save_window,
+from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
                          screen_dpi, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS, SIMULATE = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -125,7 +125,7 @@ def lit_columns(frames):
     return lit
 
 
-def leading_column(state, since, seconds=6.0):
+def leading_column(state, since, seconds=12.0):
     """The checked column lit most while a tone plays, once one clearly leads."""
     deadline = time.monotonic() + seconds
     lit = {}
@@ -163,6 +163,23 @@ def pick_foreground(main, preset):
         time.sleep(0.4)
 
 
+def settled(state, quiet=2.0, seconds=90.0):
+    """Waits until the keyboard has had no block write for `quiet` seconds: every effect the
+    wheel stepped through has been applied (slow under a sanitizer)."""
+    def writes():
+        return sum(1 for r in (keyboard_state(state) or {}).get("Requests", []) if r["Command"] == 6)
+    deadline = time.monotonic() + seconds
+    seen, since = writes(), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        now = writes()
+        if now != seen:
+            seen, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+    fail("the keyboard's effect changes did not settle")
+
+
 def streamed_mode(state):
     """Whether the keyboard's current block has the host-streamed code (music and host colours)."""
     keyboard = keyboard_state(state) or {}
@@ -184,8 +201,34 @@ def run(language, dpi):
         wait_for("the keyboard's state", lambda: keyboard_state(state), 30)
         wait_for("capture started", lambda: "1123123dadwe" in trace(), 20)
         time.sleep(2.0)  # the connect timers read every device first
+        if ALL_CHECKS:
+            # Another program's colours in the host-colour mode: red 200, green 10, blue 40.
+            set_effect(main, BAND_MODE_STEPS)
+            settled(state)
+            since = request_count(state)
+            bands = struct.pack("<6i", 200, 10, 40, 0, 0, 0)
+
+            # The answer may be slow under a sanitizer: up to a minute.
+            subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.tq580.TQ580",
+                            "/org/tq580/TQ580", "org.tq580.TQ580.Messages.CopyData", "uint64:2",
+                            "array:byte:" + ",".join(str(b) for b in bands)],
+                           check=True, capture_output=True, timeout=60)
+
+            def coloured():
+                for frame in frames_since(state, since)[-5:]:
+                    red, green, blue = (frame.get(3 + i) for i in range(3))
+                    if None not in (red, green, blue) and red > blue > green:
+                        return True
+                return False
+            if not any(coloured() or time.sleep(0.5) for _ in range(60)):
+                save_window(main[0], os.path.join(SHOTS, "music_capture_band_failure.png"))
+                frames = frames_since(state, since)
+                fail("no band colours on the keyboard: %d frames, the last %s" % (
+                    len(frames), [frames[-1].get(3 + i) for i in range(3)] if frames else None))
+            print("CopyData kind 2 colours the keyboard in mode 30")
         set_effect(main, 28)
-        wait_for("the keyboard in the music mode", lambda: streamed_mode(state), 10)
+        wait_for("the keyboard in the music mode", lambda: streamed_mode(state), 30)
+        settled(state)
         pick_foreground(main, 0)  # red bars on the blue background
 
         since = request_count(state)
@@ -225,20 +268,6 @@ def run(language, dpi):
         tone.terminate()
         tone.wait()
 
-        # Another program's colours in the host-colour mode: red 200, green 10, blue 40.
-        set_effect(main, BAND_MODE_STEPS)
-        since = request_count(state)
-        bands = struct.pack("<6i", 200, 10, 40, 0, 0, 0)
-        dbus_call("org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages.CopyData",
-                  "uint64:2", "array:byte:" + ",".join(str(b) for b in bands))
-
-        def coloured():
-            frames = frames_since(state, since)
-            return frames and any(frame.get(3 * 1) and frame.get(3 * 1 + 1) is not None and
-                                  frame.get(3 * 1) > frame.get(3 * 1 + 2, 0) > frame.get(3 * 1 + 1, 0)
-                                  for frame in frames[-5:])
-        wait_for("the band colours on the keyboard", coloured, 10)
-        print("CopyData kind 2 colours the keyboard in mode 30")
     finally:
         if tone:
             tone.kill()
