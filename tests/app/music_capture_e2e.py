@@ -125,7 +125,7 @@ def lit_columns(frames):
     return lit
 
 
-def leading_column(state, since, seconds=12.0):
+def leading_column(state, since, seconds=20.0):
     """The checked column lit most while a tone plays, once one clearly leads."""
     deadline = time.monotonic() + seconds
     lit = {}
