@@ -138,6 +138,14 @@ def leading_column(state, since, seconds=20.0):
     return None, lit
 
 
+def silence(tone):
+    """Ends a tone at once (a player told to stop plays out what it buffered) and lets the
+    frames of its last moments pass."""
+    tone.kill()
+    tone.wait()
+    time.sleep(1.0)
+
+
 def set_effect(main, steps):
     """On the keyboard page's lighting panel (main window units, 1000 wide): the wheel over the
     effect combo (191, 451) steps to the first effect and then `steps` down."""
@@ -239,8 +247,7 @@ def run(language, dpi):
         print("%s: 1500 Hz on A leads column 3 %s" % (language, lit))
         time.sleep(0.3)  # a bar rising
         save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%s_%d.png" % (SIMULATE, language, dpi)))
-        tone.terminate()
-        tone.wait()
+        silence(tone)
         if not ALL_CHECKS:
             return
 
@@ -252,8 +259,7 @@ def run(language, dpi):
         if column != 6:
             fail("3000 Hz on B (the default) lit %s, not column 6 first" % lit)
         print("3000 Hz on B leads column 6", lit)
-        tone.terminate()
-        tone.wait()
+        silence(tone)
 
         modules = server.pactl("list", "modules", "short") or ""
         module_b = [line.split()[0] for line in modules.splitlines() if "sink_name=B" in line]
@@ -265,8 +271,7 @@ def run(language, dpi):
         if column != 3:
             fail("after B went, 1500 Hz on A lit %s, not column 3 first" % lit)
         print("B unloaded: capture is back on A", lit)
-        tone.terminate()
-        tone.wait()
+        silence(tone)
 
     finally:
         if tone:
