@@ -189,6 +189,27 @@ TEST_F(AudioManagerTest, ACaptureWithoutServerIsTriedAgainUntilTheServerAnswers)
   EXPECT_EQ(source.DefaultQueries(), queries);
 }
 
+TEST(AudioManagerSpectrumTest, ANewRunKeepsNoValuesOfTheLast) {
+  CPlaybackEventHandler handler;
+  CAudioManager manager(&handler);
+  ASSERT_EQ(CAudioRecorImpl::TargetWindow(), nullptr);
+  std::vector<int16_t> tone(1024);
+  for (size_t i = 0; i < tone.size(); ++i)
+    tone[i] = static_cast<int16_t>(std::lround(300 * std::sin(2 * M_PI * 32 * i / 1024.0)));
+  const WAVEFORMATEX format = platform::audio::Pcm16Format(48000, 2);
+  manager.OnCaptureFormat(&format);
+  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(tone.data()), 2048);
+  EXPECT_GT(manager.Spectrum()[32], 4000);
+  // A short packet completes the kept values with its own: the tone stays.
+  const int16_t two[2] = {0, 0};
+  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
+  EXPECT_GT(manager.Spectrum()[32], 4000);
+  // The next run starts from zeros.
+  manager.OnCaptureFormat(&format);
+  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
+  EXPECT_THAT(manager.Spectrum(), testing::Each(0));
+}
+
 TEST(AudioManagerRenderTest, FormatCopiesAndTheRenderQueue) {
   CPlaybackEventHandler handler;
   CAudioManager manager(&handler);
