@@ -52,13 +52,13 @@ TEST_F(HeadsetPageTest, PresetSixWritesTheEqualiserInOrderAndStoresIt) {
   std::vector<Write> want = {{kRenderList, "Enable_EQ_GFX", {}, "1"}};
   const int gains[] = {7, 14, -13, -6, -1, 8, 13, 7, 2, 6};
   for (int band = 0; band < 10; ++band) {
-    want.push_back({kRenderList, "EQ_Slider" + std::to_string(band + 1), {},
-                    std::to_string(gains[band])});
+    want.push_back(
+        {kRenderList, "EQ_Slider" + std::to_string(band + 1), {}, std::to_string(gains[band])});
   }
   EXPECT_EQ(chip.Writes(), want);
   EXPECT_EQ(page->GetSystemSetStages().EqType, 6);
-  EXPECT_EQ(voice->preset, 6);
-  EXPECT_EQ(voice->bands[2], -13);
+  EXPECT_EQ(voice->GetSelectedEqPreset(), 6);
+  EXPECT_EQ(voice->GetEqBandValue(2), -13);
   const Json::Value saved = Saved(home_.str());
   EXPECT_EQ(JsonInt(JsonMember(saved, "SystemSetStages"), "EqType"), 6);
   EXPECT_EQ(JsonInt(JsonItem(JsonItem(JsonMember(saved, "EQHzValueInfo"), 6), 2), "value"), -13);
@@ -68,30 +68,30 @@ TEST_F(HeadsetPageTest, BandMoveDuringAPresetWritesOnlyThatBand) {
   page->LoadProfile();
   page->ApplyEqPreset(2);
   chip.ClearWrites();
-  voice->bands[3] = 9;
+  voice->SetEqBandValue(3, 9);
   EXPECT_EQ(page->SetEqBandGain(3), 0);
   EXPECT_EQ(chip.Writes(), (std::vector<Write>{{kRenderList, "EQ_Slider4", {}, "9"}}));
-  EXPECT_EQ(voice->preset, 13);
-  EXPECT_EQ(voice->selected, -1);
-  EXPECT_TRUE(voice->customEnabled);
+  EXPECT_EQ(voice->GetSelectedEqPreset(), 13);
+  EXPECT_EQ(voice->GetSelectedCustomEq(), -1);
+  EXPECT_TRUE(voice->FindSubControl("custom_eq_option_layout")->IsEnabled());
   EXPECT_EQ(JsonInt(JsonMember(Saved(home_.str()), "SystemSetStages"), "EqType"), 2);
 }
 
 TEST_F(HeadsetPageTest, SavingCustomEqualisers) {
   page->LoadProfile();
-  voice->nameEdit = "";
+  voice->SetCustomEqName(DuiLib::CDuiString(""));
   EXPECT_EQ(page->SaveCustomEq(), -1) << "no name and no selection";
-  voice->nameEdit = "Bass";
-  voice->bands[0] = 5;
+  voice->SetCustomEqName(DuiLib::CDuiString("Bass"));
+  voice->SetEqBandValue(0, 5);
   EXPECT_EQ(page->SaveCustomEq(), 1);
-  EXPECT_EQ(voice->selected, 0);
-  voice->nameEdit = "BASS";
+  EXPECT_EQ(voice->GetSelectedCustomEq(), 0);
+  voice->SetCustomEqName(DuiLib::CDuiString("BASS"));
   EXPECT_EQ(page->SaveCustomEq(), 0) << "names compare without case";
   for (int i = 1; i < 20; ++i) {
-    voice->nameEdit = "eq" + std::to_string(i);
+    voice->SetCustomEqName(DuiLib::CDuiString("eq" + std::to_string(i)));
     ASSERT_EQ(page->SaveCustomEq(), 1) << i;
   }
-  voice->nameEdit = "one more";
+  voice->SetCustomEqName(DuiLib::CDuiString("one more"));
   EXPECT_EQ(page->SaveCustomEq(), -1) << "the 21st is refused";
   EXPECT_EQ(page->GetCustomEqNames().size(), 20u);
   EXPECT_EQ(page->GetEqGains().size(), 10u);
@@ -100,28 +100,28 @@ TEST_F(HeadsetPageTest, SavingCustomEqualisers) {
 TEST_F(HeadsetPageTest, DeletingTheFirstOfThreeKeepsEachNamesGains) {
   page->LoadProfile();
   for (int i = 0; i < 3; ++i) {
-    voice->nameEdit = std::string(1, static_cast<char>('A' + i));
-    voice->bands.fill(10 * (i + 1));
+    voice->SetCustomEqName(DuiLib::CDuiString(std::string(1, static_cast<char>('A' + i))));
+    for (int band = 0; band < 10; ++band) voice->SetEqBandValue(band, 5 * (i + 1));
     ASSERT_EQ(page->SaveCustomEq(), 1);
   }
   voice->SelectCustomEq(0);
   page->DeleteCustomEq();
-  ASSERT_EQ(voice->rows.size(), 2u);
-  EXPECT_EQ(voice->rows[0], "B");
-  EXPECT_EQ(voice->selected, 0);
-  EXPECT_EQ(voice->bands[4], 20) << "B shows its own gains";
+  ASSERT_EQ(static_cast<size_t>(voice->GetCustomEqCount()), 2u);
+  EXPECT_EQ(voice->GetCustomEqNameAt(0), "B");
+  EXPECT_EQ(voice->GetSelectedCustomEq(), 0);
+  EXPECT_EQ(voice->GetEqBandValue(4), 10) << "B shows its own gains";
   EXPECT_EQ(page->GetCustomEqNames(), (std::vector<DuiLib::CDuiString>{"B", "C"}));
   page->LoadProfile();
   voice->SelectCustomEq(1);
   page->ApplyEqPreset(13);
-  EXPECT_EQ(page->GetEqGains()[9], 30) << "C moved down with its gains";
+  EXPECT_EQ(page->GetEqGains()[9], 15) << "C moved down with its gains";
 }
 
 TEST_F(HeadsetPageTest, LevelsRoundTripAndFailuresPutTheControlsBack) {
   page->LoadProfile();
   chip.ClearWrites();
   for (int level : {53, 57, 59, 100, 0}) {
-    voice->micLevel = level;
+    voice->SetMicInLevel(level);
     page->SetMicInVolume();
     page->ReadChipSettings();
     EXPECT_EQ(page->GetSystemSetStages().MicInValue, level) << level;
@@ -129,9 +129,9 @@ TEST_F(HeadsetPageTest, LevelsRoundTripAndFailuresPutTheControlsBack) {
   EXPECT_EQ(chip.Writes().front(), (Write{kCaptureList, "VolumeScalarControl", -1, "0.53"}));
 
   chip.FailWrites("VolumeScalarControl");
-  voice->micLevel = 80;
+  voice->SetMicInLevel(80);
   page->SetMicInVolume();
-  EXPECT_EQ(voice->micLevel, 0) << "the slider goes back";
+  EXPECT_EQ(voice->GetMicInLevel(), 0) << "the slider goes back";
   EXPECT_EQ(page->GetSystemSetStages().MicInValue, 0);
 
   // A failed mute keeps the panel, the record and the next toggle right.
@@ -139,12 +139,12 @@ TEST_F(HeadsetPageTest, LevelsRoundTripAndFailuresPutTheControlsBack) {
   page->ReadChipSettings();
   chip.FailWrites("MuteControl");
   page->SetMicInMute();
-  EXPECT_TRUE(voice->micChecked);
+  EXPECT_TRUE(MicInChecked());
   EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 1);
   chip.FailWrites("MuteControl", false);
   page->SetMicInMute();
   EXPECT_EQ(chip.Property(kCaptureList, "MuteControl"), "1");
-  EXPECT_FALSE(voice->micChecked);
+  EXPECT_FALSE(MicInChecked());
   EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(HeadsetPageTest, LevelTextKeepsItsPointUnderACommaLocale) {
   std::snprintf(probe, sizeof probe, "%g", 0.5);
   ASSERT_STREQ(probe, "0,5");
   page->LoadProfile();
-  voice->micLevel = 57;
+  voice->SetMicInLevel(57);
   page->SetMicInVolume();
   EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.57");
   EXPECT_EQ(chip.Writes().back().value, "0.57");
@@ -229,7 +229,7 @@ TEST_F(HeadsetPageTest, AHeadsetPluggedAfterStartUpGetsItsEndpoints) {
   for (const Write& w : chip.Writes()) defaulted |= w.name == "Enable_RFX_GFX" && w.value == "0";
   EXPECT_TRUE(defaulted) << "defaults go to a chip found late";
   EXPECT_EQ(chip.Property(kRenderList, "EQ_Slider3"), "-13") << "and then the profile's equaliser";
-  voice->micLevel = 61;
+  voice->SetMicInLevel(61);
   page->SetMicInVolume();
   EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.61");
 }
@@ -250,8 +250,8 @@ TEST_F(HeadsetPageTest, EndpointsAddedAfterArrivalAreTakenOnTheNextFrame) {
   chip.SetProperty(kCaptureList, "VolumeScalarControl", "0.42");
   page->PushLightFrame();
   EXPECT_TRUE(CaptureAudioDevice().chosen());
-  EXPECT_EQ(voice->micLevel, 42) << "the page shows the chip's level";
-  voice->micLevel = 61;
+  EXPECT_EQ(voice->GetMicInLevel(), 42) << "the page shows the chip's level";
+  voice->SetMicInLevel(61);
   page->SetMicInVolume();
   EXPECT_EQ(chip.Property(kCaptureList, "VolumeScalarControl"), "0.61");
 }

@@ -18,7 +18,8 @@ class HeadsetSoundServerTest : public lightingtest::HeadsetPageTest {
  protected:
   // The server starts with the headset's sink and source, or without them.
   explicit HeadsetSoundServerTest(bool headsetOnServer = true)
-      : server_(headsetOnServer ? Server::HeadsetScript("0c76", "1630") : Server::SpeakersScript()) {}
+      : server_(headsetOnServer ? Server::HeadsetScript("0c76", "1630")
+                                : Server::SpeakersScript()) {}
   using Server = testsupport::PrivatePulseServer;
 
   void SetUp() override {
@@ -47,7 +48,7 @@ TEST_F(HeadsetSoundServerTest, PanelSettersReachTheHeadsetsSource) {
   EXPECT_EQ(page->GetSystemSetStages().MicInValue, 40);
   EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 1);
 
-  voice->micLevel = 57;
+  voice->SetMicInLevel(57);
   page->SetMicInVolume();
   EXPECT_NE(Pactl("get-source-volume headsetmic").find(" 57% "), std::string::npos)
       << Pactl("get-source-volume headsetmic");
@@ -55,7 +56,7 @@ TEST_F(HeadsetSoundServerTest, PanelSettersReachTheHeadsetsSource) {
 
   page->SetMicInMute();
   EXPECT_NE(Pactl("get-source-mute headsetmic").find("yes"), std::string::npos);
-  EXPECT_FALSE(voice->micChecked);
+  EXPECT_FALSE(MicInChecked());
   EXPECT_EQ(page->GetSystemSetStages().MicInSelect, 0);
 
   // The equaliser has no control here: kept and saved, not applied, traced
@@ -78,7 +79,7 @@ class HeadsetLateSoundTest : public HeadsetSoundServerTest {
 TEST_F(HeadsetLateSoundTest, ASinkAndSourceAddedAfterArrivalAreTaken) {
   Open();
   page->OnDeviceConnected();
-  voice->micLevel = 30;
+  voice->SetMicInLevel(30);
   page->SetMicInVolume();
   EXPECT_NE(page->GetSystemSetStages().MicInValue, 30) << "no endpoint yet: nothing stored";
 
@@ -91,8 +92,8 @@ TEST_F(HeadsetLateSoundTest, ASinkAndSourceAddedAfterArrivalAreTaken) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(page->GetSystemSetStages().MicInValue, 44) << "the late source was read";
-  EXPECT_EQ(voice->micLevel, 44) << "and shown";
-  voice->micLevel = 61;
+  EXPECT_EQ(voice->GetMicInLevel(), 44) << "and shown";
+  voice->SetMicInLevel(61);
   page->SetMicInVolume();
   EXPECT_NE(Pactl("get-source-volume headsetmic").find(" 61% "), std::string::npos);
 }

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -13,16 +15,20 @@
 
 #include "controls/RegisterControls.h"
 #include "device/ILightControl.h"
+#include "device/headset/AudioDeviceRecords.h"
 #include "device/headset/CQuillmarHS6533Device.h"
 #include "device/headset/IVoicePanel.h"
 #include "device/mousepad/CQuillmarMousePadDevice.h"
+#include "dui/control/COptionUI.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "panels/CMagicControlUI.h"
+#include "panels/CVoice6533ControlUI.h"
+#include "panels/RegisterPanels.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/hid/SimulatedBus.h"
-#include "sim/SimDescriptors.h"
-#include "device/headset/AudioDeviceRecords.h"
 #include "sim/SimAudioChip.h"
+#include "sim/SimDescriptors.h"
 #include "sim/SimHeadset.h"
 #include "tests/device/TestLightPanel.h"
 #include "tests/support/DataHomeScope.h"
@@ -44,66 +50,14 @@ class TestHeadset : public CQuillmarHS6533Device {
 
 using devicetest::TestLightPanel;
 
-// The equaliser and microphone panel: sliders, options and the custom list.
-class TestVoicePanel : public DuiLib::CControlUI, public IVoicePanel {
- public:
-  void* GetInterface(const DuiLib::CDuiString& name) override {
-    if (name == IVoicePanel::kInterfaceName) return static_cast<IVoicePanel*>(this);
-    return CControlUI::GetInterface(name);
-  }
-  void SetDeviceType(int type) override { deviceType = type; }
-  void SetMicInChecked(bool checked) override { micChecked = checked; }
-  void SetMicInLevel(int level) override { micLevel = level; }
-  int GetMicInLevel() override { return micLevel; }
-  void SetMicMoniterChecked(bool checked) override { monitorChecked = checked; }
-  void SetMicMoniterLevel(int level) override { monitorLevel = level; }
-  int GetMicMoniterLevel() override { return monitorLevel; }
-  void SelectEqPreset(int preset) override { this->preset = preset; }
-  void EnableCustomEq(bool enable) override { customEnabled = enable; }
-  void SetEqBandValue(int band, int gain) override { bands.at(static_cast<size_t>(band)) = gain; }
-  int GetEqBandValue(int band) override { return bands.at(static_cast<size_t>(band)); }
-  void RemoveAllCustomEq() override { rows.clear(); }
-  void AddCustomEq(const DuiLib::CDuiString& name) override { rows.push_back(name); }
-  void RemoveCustomEqAt(int index) override { rows.erase(rows.begin() + index); }
-  int GetCustomEqCount() override { return static_cast<int>(rows.size()); }
-  DuiLib::CDuiString GetCustomEqText(int index) override { return rows.at(static_cast<size_t>(index)); }
-  void SelectCustomEq(int index) override {
-    selected = index;
-    nameEdit = "";
-  }
-  int GetSelectedCustomEq() override { return selected; }
-  DuiLib::CDuiString GetCustomEqName() override { return nameEdit; }
-
-  int deviceType = 0;
-  bool micChecked = false;
-  int micLevel = 0;
-  bool monitorChecked = false;
-  int monitorLevel = 0;
-  int preset = 0;
-  bool customEnabled = false;
-  std::array<int, 10> bands{};
-  std::vector<DuiLib::CDuiString> rows;
-  int selected = -1;
-  DuiLib::CDuiString nameEdit;
-};
-
-class TestMagicPanel : public DuiLib::CControlUI, public IMagicPanel {
- public:
-  void* GetInterface(const DuiLib::CDuiString& name) override {
-    if (name == IMagicPanel::kInterfaceName) return static_cast<IMagicPanel*>(this);
-    return CControlUI::GetInterface(name);
-  }
-  void SetDeviceType(int type) override { deviceType = type; }
-  void SetMagicEnable(bool enable) override { enabled = enable; }
-  bool IsMagicEnabled() override { return enabled; }
-  void EnableMagicLayout(bool enable) override { layoutEnabled = enable; }
-  void SelectMagicOption(int voice) override { option = voice; }
-
-  int deviceType = 0;
-  bool enabled = false;
-  bool layoutEnabled = false;
-  int option = 0;
-};
+// The headset's real panels, built from the skin's layouts.
+inline std::string PanelLayout(const char* file) {
+  const char* root = std::getenv("TQ580_SOURCE_DIR");
+  std::ifstream in(std::string(root ? root : ".") + "/skin/XML/CustomControlXML/" + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class Callback : public DuiLib::IDialogBuilderCallback {
  public:
@@ -112,21 +66,27 @@ class Callback : public DuiLib::IDialogBuilderCallback {
     if (name == "TestPad") return new TestPad;
     if (name == "TestHeadset") return new TestHeadset;
     if (name == "TestLightPanel") return new TestLightPanel;
-    if (name == "TestVoicePanel") return new TestVoicePanel;
-    if (name == "TestMagicPanel") return new TestMagicPanel;
+    for (const auto& [composite, file] :
+         {std::pair{"Voice6533SetControlUI", "Voice6533Control.xml"},
+          std::pair{"MagicSetControlUI", "MagicControl.xml"}}) {
+      if (name != composite) continue;
+      RegisterPanelControls();
+      DuiLib::CDialogBuilder builder;
+      return builder.Create(DuiLib::CDuiString(PanelLayout(file)), nullptr, this, nullptr);
+    }
     return DuiLib::CreateCustomControl(tag);
   }
 };
 
 inline std::string Markup(const char* tag, const char* container, int leds) {
-  std::string markup = std::string("<Window><") + tag + " name=\"page\"><VerticalLayout><SelectPanel name=\"" +
-                       container + "\">";
+  std::string markup = std::string("<Window><") + tag +
+                       " name=\"page\"><VerticalLayout><SelectPanel name=\"" + container + "\">";
   for (int i = 0; i < leds; ++i) {
     markup += "<DeviceKeyButton name=\"light_" + std::to_string(i) + "\"/>";
   }
   markup += "</SelectPanel><TestLightPanel name=\"LightControlItem\"/>";
   if (std::string(tag) == "TestHeadset") {
-    markup += "<TestVoicePanel name=\"Voice6533ControlItem\"/><TestMagicPanel name=\"MagicControlItem\"/>";
+    markup += "<Voice6533SetControlUI/><MagicSetControlUI/>";
   }
   markup += "</VerticalLayout></";
   return markup + tag + "></Window>";
@@ -162,8 +122,12 @@ class LightingPageTest : public ::testing::Test {
     manager_.AttachDialog(root_);
     page = dynamic_cast<Page*>(manager_.FindControl("page"));
     panel = dynamic_cast<TestLightPanel*>(manager_.FindControl("LightControlItem"));
-    voice = dynamic_cast<TestVoicePanel*>(manager_.FindControl("Voice6533ControlItem"));
-    magic = dynamic_cast<TestMagicPanel*>(manager_.FindControl("MagicControlItem"));
+    voice = dynamic_cast<CVoice6533ControlUI*>(manager_.FindControl("Voice6533ControlItem"));
+    magic = dynamic_cast<CMagicControlUI*>(manager_.FindControl("MagicControlItem"));
+    if constexpr (kHeadset) {
+      ASSERT_NE(voice, nullptr);
+      ASSERT_NE(magic, nullptr);
+    }
     ASSERT_NE(page, nullptr);
     CHidTransport::Timeouts timeouts;
     timeouts.endSessionPauseMs = 0;
@@ -171,7 +135,8 @@ class LightingPageTest : public ::testing::Test {
     timeouts.quietCableMs = 50;
     page->commandTransport.SetTimeouts(timeouts);
     CQuillmarUSBDevice::PageSetup setup;
-    setup.pageXml = kHeadset ? "XML/DeviceXml/hs6533device.xml" : "XML/DeviceXml/mousepaddevice.xml";
+    setup.pageXml =
+        kHeadset ? "XML/DeviceXml/hs6533device.xml" : "XML/DeviceXml/mousepaddevice.xml";
     setup.ledCount = kHeadset ? 13 : 15;
     setup.kindIndex = kHeadset ? 3 : 2;
     setup.profileName = "p1";
@@ -193,7 +158,7 @@ class LightingPageTest : public ::testing::Test {
   void Open() {
     CHidTransport& transport = page->commandTransport;
     ASSERT_TRUE(transport.cableInterface.OpenHidDevice(device_->CablePaths().back(), true, true,
-                                                        true, false));
+                                                       true, false));
     transport.SetOpen(1);
   }
   std::vector<uint8_t> Commands() const { return device_->Commands(); }
@@ -218,8 +183,12 @@ class LightingPageTest : public ::testing::Test {
 
   Page* page = nullptr;
   TestLightPanel* panel = nullptr;
-  TestVoicePanel* voice = nullptr;  // headset only
-  TestMagicPanel* magic = nullptr;  // headset only
+  CVoice6533ControlUI* voice = nullptr;  // headset only
+  CMagicControlUI* magic = nullptr;      // headset only
+  bool MicInChecked() {
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(voice->FindSubControl("6533_MicIn_option"));
+    return option != nullptr && option->IsSelected();
+  }
   sim::SimAudioChip chip;
 
  protected:
