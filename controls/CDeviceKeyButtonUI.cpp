@@ -100,6 +100,24 @@ void CDeviceKeyButtonUI::RepaintChangedLights(const std::vector<CDeviceKeyButton
     if (key->IsVisible()) key->RepaintLightIfChanged();
 }
 
+namespace {
+uint64_t g_visibilityGeneration = 0;
+}  // namespace
+
+uint64_t CDeviceKeyButtonUI::VisibilityGeneration() { return g_visibilityGeneration; }
+
+void CDeviceKeyButtonUI::SetVisible(bool visible) {
+  const bool was = IsVisible();
+  CButtonUI::SetVisible(visible);
+  if (IsVisible() != was) ++g_visibilityGeneration;
+}
+
+void CDeviceKeyButtonUI::SetInternVisible(bool visible) {
+  const bool was = IsVisible();
+  CButtonUI::SetInternVisible(visible);
+  if (IsVisible() != was) ++g_visibilityGeneration;
+}
+
 void CDeviceKeyButtonUI::SetSetImageHidden(int hidden) {
   if (m_setImageHidden == hidden) return;
   m_setImageHidden = hidden;

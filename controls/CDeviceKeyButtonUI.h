@@ -33,6 +33,11 @@ class CDeviceKeyButtonUI : public CButtonUI {
   static void RepaintChangedLights(CControlUI* root);
   // The same for the visible buttons of a list (a page's, listed once).
   static void RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys);
+  // Moves on whenever a key button is shown or hidden (it may then show a
+  // light it was never given while hidden). UI thread only.
+  static uint64_t VisibilityGeneration();
+  void SetVisible(bool visible = true) override;
+  void SetInternVisible(bool visible = true) override;
   uint32_t GetLightColor() const { return m_lightColor; }
   uint8_t GetLightBrightness() const { return m_lightBrightness; }
   bool IsLightOn() const { return m_lightOn; }

@@ -272,6 +272,17 @@ CDuiString CQuillmarUSBDevice::GetUserDataFolder() const {
   return CDuiString(platform::GetDeviceDataFolder(kindName.str()));
 }
 
+CQuillmarUSBDevice::PreviewStamp CQuillmarUSBDevice::GetPreviewStamp() const {
+  // The buttons by address only: a rebuilt page has other buttons.
+  uint64_t buttons = reinterpret_cast<uintptr_t>(selectPanel) ^ lightButtons.size();
+  for (const DuiLib::CDeviceKeyButtonUI* button : lightButtons)
+    buttons = buttons * 0x100000001B3ull ^ reinterpret_cast<uintptr_t>(button);
+  return {ledColors.Changes(),
+          static_cast<uint64_t>(static_cast<uint32_t>(controlLight.load())) << 32 |
+              static_cast<uint32_t>(functionTab),
+          buttons, DuiLib::CDeviceKeyButtonUI::VisibilityGeneration()};
+}
+
 const std::vector<DuiLib::CDeviceKeyButtonUI*>& CQuillmarUSBDevice::GetPreviewButtons() {
   if (previewButtonsPanel == selectPanel) return previewButtons;
   previewButtons.clear();

@@ -76,6 +76,12 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // set is ignored, the get reads black.
   virtual void SetLedColor(int index, uint32_t color);
   virtual uint32_t GetLedColor(int index);
+  // A whole frame was written into the LEDs by another thread than the
+  // device's light thread (the light synchronisation). Any thread.
+  virtual void LightFrameWritten() {}
+  // The preview clock's tick for this device, whether or not frames are
+  // pushed: work that rides on the clock besides the frames. UI thread.
+  virtual void OnPreviewTick() {}
 
   // Device life, driven by the tab button's timers.
   virtual void OnDeviceConnected() {}
@@ -174,6 +180,12 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Whether PushLightFrame sends frames to the device itself (not only to
   // the page's buttons), so the preview clock must push every frame.
   virtual bool StreamsLightFrames() const { return false; }
+  // Everything a push to the page's buttons depends on: the LEDs' change
+  // count, the light switch, the function tab, the button list and which
+  // key buttons are shown. While it stays the same, a push would show
+  // nothing new. Read before a push; UI thread.
+  using PreviewStamp = std::array<uint64_t, 4>;
+  PreviewStamp GetPreviewStamp() const;
   // Every key button below the select panel, listed once per panel: the
   // preview checks them for a changed light on every frame.
   const std::vector<DuiLib::CDeviceKeyButtonUI*>& GetPreviewButtons();

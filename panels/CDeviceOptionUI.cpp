@@ -254,15 +254,24 @@ void CDeviceOptionUI::OnPreviewTimer() {
     PreviewClock::Leave(this);
     return;
   }
+  m_pDevice->OnPreviewTick();
   // Frames go to the page's key buttons only while someone can see them;
   // a device that is streamed to gets every frame. The shown page then
-  // repaints only the keys whose light changed.
+  // repaints only the keys whose light changed, and nothing at all while
+  // the frame is the one it already shows.
   m_pPreview = m_pDevice->GetSelectPanel();
   const bool shown = m_pPreview != nullptr && m_pDevice->IsPointerOverWindow() &&
                      IsDeviceSelected() && m_pPreview->IsVisible();
-  m_bWantsFrames = shown || m_pDevice->StreamsLightFrames();
-  if (m_bWantsFrames) m_pDevice->PushLightFrame();
-  if (shown) CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
+  const bool streams = m_pDevice->StreamsLightFrames();
+  m_bWantsFrames = shown || streams;
+  if (m_bWantsFrames) {
+    const CQuillmarUSBDevice::PreviewStamp stamp = m_pDevice->GetPreviewStamp();
+    const bool fresh = !(shown && m_bShownPushed && stamp == m_lastPush);
+    if (streams || fresh) m_pDevice->PushLightFrame();
+    if (shown && fresh) CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
+    m_lastPush = stamp;
+  }
+  m_bShownPushed = shown;
   // The next frames come from the shared clock; a closed transport ends
   // the preview until the next connect.
   if (TransportOpen()) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "dui/CDuiString.h"
 #include "dui/layout/CHorizontalLayoutUI.h"
 
@@ -96,6 +99,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   int m_nPowerTabIndex = -1;
   bool m_bVisible = true;
   bool m_bWantsFrames = true;  // as its last preview frame found
+  bool m_bShownPushed = false;  // the last push reached a shown page
+  std::array<uint64_t, 4> m_lastPush{};  // the device's stamp at that push
 };
 
 }  // namespace DuiLib

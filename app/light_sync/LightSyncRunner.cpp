@@ -49,6 +49,7 @@ void LightSyncRunner::PushSyncColor(const SyncColor& color) {
     if (!Synchronised(pages[i])) continue;
     const int leds = pages[i]->GetLedCount();
     for (int led = 0; led < leds; ++led) pages[i]->SetLedColor(led, packed);
+    pages[i]->LightFrameWritten();
   }
 }
 

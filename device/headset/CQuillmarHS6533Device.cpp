@@ -16,7 +16,10 @@ constexpr size_t kPropertyBufferSize = 1024;
 
 CQuillmarHS6533Device::CQuillmarHS6533Device()
     : CQuillmarLightingDevice(DEVTYPE_HEADSET, LightKind::Headset, "headset"),
-      ledWriter_(std::make_unique<HeadsetLedWriter>(commandTransport.cableInterface)) {}
+      ledWriter_(std::make_unique<HeadsetLedWriter>(commandTransport.cableInterface)) {
+  // The LED stream follows the light thread's frames, not the UI's clock.
+  lightThread->SetPassDone([this] { WriteHeadsetLeds(); });
+}
 
 CQuillmarHS6533Device::~CQuillmarHS6533Device() {
   // Cooperative stops, each joined, while the hooks still exist.
@@ -114,17 +117,18 @@ void CQuillmarHS6533Device::RefreshPage() {
   }
 }
 
-void CQuillmarHS6533Device::PushLightFrame() {
+void CQuillmarHS6533Device::OnPreviewTick() {
   if (platform::audiochip::TakeEndpointsAdded() && ChooseAudioDevices(false)) {
     SyncChipWithProfile();
     RefreshPage();
   }
-  WriteHeadsetLeds();
+}
+
+void CQuillmarHS6533Device::PushLightFrame() {
+  ::PushLightFrame(ledColors, lightButtons, controlLight.load());
 }
 
 void CQuillmarHS6533Device::WriteHeadsetLeds() {
-  const int light = controlLight.load();
-  if (light == 0) return;
-  ::PushLightFrame(ledColors, lightButtons, light);
+  if (controlLight.load() == 0) return;
   if (commandTransport.IsOpen()) ledWriter_->Offer(ledColors);
 }

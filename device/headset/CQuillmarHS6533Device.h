@@ -47,11 +47,13 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
   void* GetInterface(const DuiLib::CDuiString& name) override;
 
   void InitPage() override;
-  // The frame's LED reports; first, endpoints the sound server added since
-  // arrival are taken (the connected headset is served here every frame).
+  // The frame on the page's light buttons (the preview).
   void PushLightFrame() override;
-  // Its LED frames and the sound-device check ride on every frame.
-  bool StreamsLightFrames() const override { return true; }
+  // Endpoints the sound server added since arrival are taken (the connected
+  // headset is served on every tick of the preview clock, shown or not).
+  void OnPreviewTick() override;
+  // The synchronised colour goes out as the light thread's frames do.
+  void LightFrameWritten() override { WriteHeadsetLeds(); }
   void OnDeviceConnected() override;
   int LoadProfile() override;
   void RefreshPage() override;
@@ -59,8 +61,10 @@ class CQuillmarHS6533Device : public CQuillmarLightingDevice {
 
   virtual void BuildPage();
 
-  // Shows the frame on the light buttons and hands its twelve LED reports to
-  // the headset's writer thread; never waits for the headset.
+  // Hands the frame's twelve LED reports to the headset's writer thread;
+  // never waits for the headset. Called by whoever finished a frame: the
+  // light thread after each pass, the light synchronisation after each step.
+  // Any thread.
   void WriteHeadsetLeds();
 
   // Audio chip (UI thread): start-up, endpoints, defaults, reading.

@@ -15,6 +15,7 @@ HeadsetLedWriter::HeadsetLedWriter(CHidDevice& device)
       }) {}
 
 bool HeadsetLedWriter::Offer(const LedFrame& frame) {
+  std::lock_guard hold(lock_);
   BuildHeadsetLedReports(frame, reports_);
   const uint64_t now = platform::CurrentClock().NowMs();
   // A failure counted since the last hand-over may have been that frame's.
@@ -28,6 +29,6 @@ bool HeadsetLedWriter::Offer(const LedFrame& frame) {
   haveLast_ = true;
   lastAtMs_ = now;
   failuresAtLast_ = failures;
-  ++handedOver_;
+  handedOver_.fetch_add(1, std::memory_order_acq_rel);
   return true;
 }

@@ -9,8 +9,10 @@ void LedFrame::Resize(size_t count) {
   }
   leds_ = std::move(resized);
   count_ = count;
+  Changed();
 }
 
 void LedFrame::Clear() {
   for (size_t i = 0; i < count_; ++i) leds_[i].store(0, std::memory_order_relaxed);
+  Changed();
 }

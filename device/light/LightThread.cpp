@@ -63,6 +63,7 @@ void LightThread::LightThreadProc(platform::Event& stop) {
     if (woken == kWoken || !CanDraw()) continue;
     schedule.OnWake(platform::CurrentClock().NowMs());
     engine_.RunLightPass();
+    if (passDone_) passDone_();
     passes_.fetch_add(1, std::memory_order_relaxed);
   }
   DebugOutput(engine_.kind() == LightKind::Keyboard ? "KB灯光线程设定退出" : "MS灯光线程设定退出");

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
@@ -20,6 +22,11 @@ class LightThread {
   ~LightThread();
   LightThread(const LightThread&) = delete;
   LightThread& operator=(const LightThread&) = delete;
+
+  // Called on the light thread after every pass, with the frame whole (a
+  // device that streams its frames hands them to its writer here). Set it
+  // while the thread is stopped.
+  void SetPassDone(std::function<void()> done) { passDone_ = std::move(done); }
 
   // Stops a running thread first.
   void StartLightThread();
@@ -41,6 +48,7 @@ class LightThread {
 
   LightEngine& engine_;
   CHidTransport& transport_;
+  std::function<void()> passDone_;
   std::unique_ptr<platform::Event> stopEvent_;
   platform::WorkerThread thread_;
   std::atomic<uint64_t> waitingUntil_{0};

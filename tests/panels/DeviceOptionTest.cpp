@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
+#include "controls/CDeviceKeyButtonUI.h"
+#include "device/CQuillmarUSBDevice.h"
+#include "device/DeviceOptionTimers.h"
 #include "dui/control/COptionUI.h"
+#include "dui/layout/CHorizontalLayoutUI.h"
 #include "panels/CDeviceOptionUI.h"
 #include "tests/controls/ControlsTestSupport.h"
 
@@ -129,6 +135,80 @@ TEST(DeviceOptionTest, MissingChildren) {
   EXPECT_EQ(item.GetDeviceType(), 1);
   item.StartLinkCheckTimer(2000);  // no device: nothing armed
   EXPECT_FALSE(empty.manager.HasTimer(&item, 1007));
+}
+
+// A page with three lit key buttons on an open transport, counting what the
+// preview clock asks of it.
+class PreviewPage : public CQuillmarUSBDevice {
+ public:
+  PreviewPage() {
+    SetLedCount(3);
+    for (auto*& button : lightButtons) {
+      button = new DuiLib::CDeviceKeyButtonUI;
+      panel.Add(button);
+    }
+    selectPanel = &panel;
+    commandTransport.SetOpen(1);
+  }
+  void PushLightFrame() override {
+    ++pushes;
+    CQuillmarUSBDevice::PushLightFrame();
+  }
+  bool StreamsLightFrames() const override { return streams; }
+  void OnPreviewTick() override { ++ticks; }
+  DuiLib::CDeviceKeyButtonUI* Button(int i) { return lightButtons[i]; }
+
+  DuiLib::CHorizontalLayoutUI panel;
+  int pushes = 0;
+  int ticks = 0;
+  bool streams = false;
+};
+
+// A frame already shown is not pushed again: the key buttons are pushed only
+// when an LED, the light switch, the button list or a button's visibility
+// changed, when the page comes back into view, and on every tick for a
+// device that streams its frames. The per-tick work runs on every tick.
+TEST(DeviceOptionTest, PreviewPushesOnlyFramesNotShownYet) {
+  Item item;
+  PreviewPage page;
+  item.item->SetDevice(&page);
+  item.item->SetDeviceSelected(true);
+  page.SetPointerOverWindow(1);
+  const auto tick = [&] {
+    DuiLib::TEventUI event{};
+    event.Type = DuiLib::UIEVENT_TIMER;
+    event.wParam = TIMER_PUSH_LIGHT_FRAME;
+    item.item->DoEvent(event);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int pushes;  // after the change and one tick
+  };
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, 1},
+      {"the same frame", [] {}, 1},
+      {"an LED changed", [&] { page.SetLedColor(1, 0xFF00FF00u); }, 2},
+      {"an LED set to the colour it has", [&] { page.SetLedColor(1, 0xFF00FF00u); }, 2},
+      {"the light switched off", [&] { page.SetControlLightFlag(0); }, 3},
+      {"and on", [&] { page.SetControlLightFlag(1); }, 4},
+      {"a key hidden", [&] { page.Button(2)->SetVisible(false); }, 5},
+      {"the pointer away", [&] { page.SetPointerOverWindow(0); }, 5},
+      {"an LED changed while nobody looks", [&] { page.SetLedColor(0, 0xFF0000FFu); }, 5},
+      {"the pointer back", [&] { page.SetPointerOverWindow(1); }, 6},
+      {"the same frame again", [] {}, 6},
+      {"a streaming device, same frame", [&] { page.streams = true; }, 7},
+      {"and again", [] {}, 8},
+      {"streaming while nobody looks", [&] { page.SetPointerOverWindow(0); }, 9},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    tick();
+    EXPECT_EQ(page.pushes, steps[i].pushes) << steps[i].what;
+    EXPECT_EQ(page.ticks, static_cast<int>(i) + 1) << steps[i].what;
+  }
+  EXPECT_EQ(page.Button(0)->GetLightColor(), 0x0000FFu) << "the frame seen when the pointer came back";
+  item.item->SetDevice(nullptr);
 }
 
 }  // namespace

@@ -25,12 +25,17 @@ std::vector<uint32_t> StepColours(const std::vector<LedWrite>& writes, const std
 
 TEST(LightSyncRunnerTest, PushVisitsSynchronisedPagesInKindOrderWithEveryLed) {
   SyncFixture f;
-  f.Add(f.keyboards, "keyboard", 3).Join();
-  f.Add(f.headsets, "headset", 2).Join();
-  f.Add(f.pads, "pad", 1).Join(/*connected=*/false);
-  f.Add(f.mice, "mouse", 2).Join();
-  f.Add(f.mice, "mouse-not-synchronised", 2);
+  RecordingPage& keyboard = f.Add(f.keyboards, "keyboard", 3).Join();
+  RecordingPage& headset = f.Add(f.headsets, "headset", 2).Join();
+  RecordingPage& pad = f.Add(f.pads, "pad", 1).Join(/*connected=*/false);
+  RecordingPage& mouse = f.Add(f.mice, "mouse", 2).Join();
+  RecordingPage& other = f.Add(f.mice, "mouse-not-synchronised", 2);
   f.runner.PushSyncColor({1, 2, 3, 195});
+  // Each synchronised page hears of its whole frame once (the headset
+  // streams it to its LEDs from there).
+  for (const RecordingPage* page : {&keyboard, &headset, &pad, &mouse})
+    EXPECT_EQ(page->framesWritten.load(), 1);
+  EXPECT_EQ(other.framesWritten.load(), 0);
   const uint32_t c = 0xC3030201;
   EXPECT_EQ(f.log.Take(), (std::vector<LedWrite>{{"mouse", 0, c},
                                                  {"mouse", 1, c},

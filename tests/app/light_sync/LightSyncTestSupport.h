@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class RecordingPage : public CQuillmarUSBDevice {
     log_.Add({name_, index, color});
     CQuillmarUSBDevice::SetLedColor(index, color);
   }
+  void LightFrameWritten() override { framesWritten.fetch_add(1); }
+  std::atomic<int> framesWritten{0};
   // Connected and synchronised as the shell and the same-effect action set them.
   RecordingPage& Join(bool connected = true) {
     commandTransport.SetOpen(connected ? 1 : 0);

@@ -248,7 +248,7 @@ TEST_F(HeadsetPageTest, EndpointsAddedAfterArrivalAreTakenOnTheNextFrame) {
   chip.SetEndpoints(kRenderList, {{0x100, 1, 0, 1}});
   chip.SetEndpoints(kCaptureList, {{0x200, 2, 0, 1}});
   chip.SetProperty(kCaptureList, "VolumeScalarControl", "0.42");
-  page->PushLightFrame();
+  page->OnPreviewTick();
   EXPECT_TRUE(CaptureAudioDevice().chosen());
   EXPECT_EQ(voice->GetMicInLevel(), 42) << "the page shows the chip's level";
   voice->SetMicInLevel(61);

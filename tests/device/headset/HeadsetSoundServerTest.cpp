@@ -86,9 +86,9 @@ TEST_F(HeadsetLateSoundTest, ASinkAndSourceAddedAfterArrivalAreTaken) {
   ASSERT_TRUE(server_.Load(Server::HeadsetModules("0c76", "1630")));
   ASSERT_NE(Pactl("set-source-volume headsetmic 44%"), "(pactl failed)");
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  // The device bar's preview timer pushes a frame every 10 ms.
+  // The device bar's preview clock ticks every 10 to 100 ms.
   while (page->GetSystemSetStages().MicInValue != 44 && std::chrono::steady_clock::now() < giveUp) {
-    page->PushLightFrame();
+    page->OnPreviewTick();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(page->GetSystemSetStages().MicInValue, 44) << "the late source was read";

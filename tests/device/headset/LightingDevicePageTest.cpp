@@ -146,7 +146,7 @@ TEST_F(HeadsetPageTest, FramesReachTheLedRegistersInOrder) {
   // Red 2 × (10 + led) at level 128: channel values 10, 11, ..., 22.
   for (int led = 0; led < 13; ++led) page->Leds().Set(led, 0x80000000u | (20u + 2u * led));
   page->Leds().SetColor(0, {255, 0, 0, 255});
-  page->PushLightFrame();
+  page->WriteHeadsetLeds();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (headset.LedReportCount() < 12 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -200,7 +200,7 @@ TEST_F(HeadsetPageTest, ARepeatedFrameGoesOutOnlyWhenDueAfterAFailureOrAConnecti
   for (const Step& step : steps) {
     step.before();
     paint();
-    page->PushLightFrame();
+    page->WriteHeadsetLeds();
     EXPECT_EQ(writer.FramesHandedOver(), step.handedOver) << step.what;
   }
   ASSERT_TRUE(waitFor([&] {  // the last frame whole on the headset
@@ -210,13 +210,13 @@ TEST_F(HeadsetPageTest, ARepeatedFrameGoesOutOnlyWhenDueAfterAFailureOrAConnecti
   // A frame whose send failed goes out again after the pause, unchanged.
   device_->FailWrites(1);
   page->Leds().SetColor(5, {0, 255, 0, 255});
-  page->PushLightFrame();
+  page->WriteHeadsetLeds();
   ASSERT_TRUE(waitFor([&] { return writer.sender().Failures() == 1; }));
   const uint64_t before = writer.FramesHandedOver();
-  page->PushLightFrame();
+  page->WriteHeadsetLeds();
   EXPECT_EQ(writer.FramesHandedOver(), before) << "nothing is taken during the pause";
   clock_.Advance(LightFrameSender::kRetryPauseMs);
-  page->PushLightFrame();
+  page->WriteHeadsetLeds();
   EXPECT_EQ(writer.FramesHandedOver(), before + 1);
   EXPECT_TRUE(waitFor([&] { return headset.LedRegister(0x22, 0xAB)[5] == 247; }));
 }
@@ -225,11 +225,14 @@ TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
   auto& headset = static_cast<sim::SimHeadset&>(*device_);
   Open();
   page->OnDeviceConnected();
-  for (int frame = 0; frame < 50; ++frame) {
-    clock_.Advance(10);
-    page->PushLightFrame();
-  }
+  // The light thread hands its frames over itself: no preview clock, no
+  // push from the UI.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (page->ledWriter().FramesHandedOver() == 0 && std::chrono::steady_clock::now() < deadline) {
+    clock_.Advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(page->ledWriter().FramesHandedOver(), 1u);
   while (page->ledWriter().sender().Attempts() == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -237,11 +240,11 @@ TEST_F(HeadsetPageTest, StreamsWhileTheLightThreadRunsAndStopsOnUnplug) {
 
   testsupport::TraceCapture trace;
   device_->Unplug();
-  for (int frame = 0; frame < 5; ++frame) page->PushLightFrame();  // never waits
+  for (int frame = 0; frame < 5; ++frame) page->WriteHeadsetLeds();  // never waits
   const uint64_t before = page->ledWriter().sender().Attempts();
   while (page->ledWriter().sender().Failures() == 0 && std::chrono::steady_clock::now() < deadline) {
     clock_.Advance(10);  // a repeated frame is not sent again
-    page->PushLightFrame();
+    page->WriteHeadsetLeds();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GE(page->ledWriter().sender().Attempts(), before);

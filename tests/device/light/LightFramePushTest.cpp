@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -158,6 +159,33 @@ TEST(KeyboardStreamFrame, BufferIsZeroedAndSlotsPastTheMapStayDark) {
   EXPECT_EQ(buffer[3 * 169], 254);
   for (size_t i = 0; i < 3 * 169; ++i) ASSERT_EQ(buffer[i], 0) << i;
   EXPECT_EQ(buffer[510], 0);
+}
+
+// The change count moves with every write that changes an LED, and only then.
+TEST(LedFrameChanges, CountOnlyWritesThatChangeAnLed) {
+  LedFrame frame;
+  frame.Resize(2);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"a new colour", [&] { frame.Set(0, 0xFF112233u); }, true},
+      {"the same colour", [&] { frame.Set(0, 0xFF112233u); }, false},
+      {"out of range", [&] { frame.Set(2, 0xFF445566u); }, false},
+      {"a new level", [&] { frame.SetLevel(0, 0x80); }, true},
+      {"the same level", [&] { frame.SetLevel(0, 0x80); }, false},
+      {"new red, green and blue", [&] { frame.SetRgb(1, 1, 2, 3); }, true},
+      {"the same red, green and blue", [&] { frame.SetRgb(1, 1, 2, 3); }, false},
+      {"cleared", [&] { frame.Clear(); }, true},
+      {"resized", [&] { frame.Resize(3); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = frame.Changes();
+    c.write();
+    EXPECT_EQ(frame.Changes() != before, c.moves) << c.what;
+  }
 }
 
 }  // namespace
