@@ -741,6 +741,8 @@ void CMainWnd::OnDeviceOptionSelected() {
     m_nSelectedType = item->GetDeviceType();
     m_nSelectedSubType = item->GetDeviceSubType();
     if (CTabLayoutUI* strips = FindPowerStrips(m_pm, *item)) ShowPowerStrip(*strips, *item);
+    // Another device's preview may be looked at now: its frames at once.
+    PreviewClock::Wake();
     return;
   }
 }

@@ -11,6 +11,7 @@
 #include "dui/control/CSliderUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
+#include "panels/PreviewClock.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 #include "storage/CDeviceProfileUI.h"
@@ -330,6 +331,7 @@ void CMainWnd::SelectDevicePage(int page) {
   if (!device) return;
   device->SelectFunctionTab(page);
   if (CDeviceProfileUI* profiles = device->GetProfilePanel()) profiles->SelectPageTab(page);
+  PreviewClock::Wake();  // the tab may show the key picture again
 }
 
 CQuillmarUSBDevice* CMainWnd::FindPageOf(CControlUI* control) {

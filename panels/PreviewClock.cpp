@@ -92,6 +92,8 @@ bool PreviewClock::IsMember(const CDeviceOptionUI* item) {
 
 void PreviewClock::Wake() { Arm(kTickMs); }
 
+UINT PreviewClock::ArmedMs() { return State().armedMs; }
+
 void PreviewClock::Tick() {
   ClockState& state = State();
   state.nowMs += state.armedMs;

@@ -27,6 +27,8 @@ class PreviewClock {
   static void Wake();
   // The hosting item's timer fired.
   static void Tick();
+  // The period the clock's timer runs at (0: not armed).
+  static UINT ArmedMs();
 };
 
 }  // namespace DuiLib

@@ -313,6 +313,18 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
   for (int frame = 0; frame < 30; ++frame) step();
   EXPECT_EQ(key->GetLightColor(), light);
   EXPECT_EQ(onScreen(), held);
+  EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kIdleTickMs) << "nobody looks: the idle pace";
+
+  // A function tab or a device chosen may show a preview again: the idle
+  // clock wakes at once (and idles again when nobody looks after all).
+  const std::function<void()> wakes[] = {[&] { window->SelectDevicePage(1); },
+                                         [&] { window->OnDeviceOptionSelected(); }};
+  for (const auto& wake : wakes) {
+    wake();
+    EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kTickMs);
+    step();
+    EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kIdleTickMs);
+  }
 
   // Back: the idle clock looks in within 100 ms.
   page->SetPointerOverWindow(1);
