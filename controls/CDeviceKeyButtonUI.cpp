@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "dui/core/CContainerUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/UIScheduler.h"
 #include "dui/render/CRenderEngine.h"
@@ -59,12 +60,58 @@ bool CDeviceKeyButtonUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStop
   return true;
 }
 
+bool CDeviceKeyButtonUI::BackdropColor(DWORD& color) const {
+  if (m_dwBackColor != 0 || m_dwHotBkColor != 0 || !m_sBkImage.IsEmpty()) return false;
+  auto* parent = static_cast<CContainerUI*>(m_pParent ? m_pParent->GetInterface("Container") : nullptr);
+  if (parent == nullptr || !parent->PlainBackgroundUnder(m_rcItem, color)) return false;
+  // Whether an earlier sibling overlaps holds until something moves.
+  if (m_overlapSerial != PlacementSerial()) {
+    m_overlapSerial = PlacementSerial();
+    m_overlapped = true;
+    for (int i = 0; i < parent->GetCount(); ++i) {
+      const CControlUI* sibling = parent->GetItemAt(i);
+      if (sibling == this) {
+        m_overlapped = false;
+        break;
+      }
+      if (sibling->IsVisible() && sibling->GetPos().Intersects(m_rcItem)) break;
+    }
+  }
+  return !m_overlapped;
+}
+
+const CDuiString& CDeviceKeyButtonUI::StateImage() const {
+  if (!IsEnabled()) {
+    if (!m_sDisabledImage.IsEmpty()) return m_sDisabledImage;
+  } else if (m_uButtonState & UISTATE_PUSHED) {
+    if (!m_sPushedImage.IsEmpty()) return m_sPushedImage;
+  } else if (m_uButtonState & UISTATE_HOT) {
+    if (!m_sHotImage.IsEmpty()) return m_sHotImage;
+  } else if (m_uButtonState & UISTATE_FOCUSED) {
+    if (!m_sFocusedImage.IsEmpty()) return m_sFocusedImage;
+  }
+  return m_sNormalImage;
+}
+
 void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
-  CButtonUI::PaintStatusImage(hDC);
   if (!hDC) return;
-  if (m_lightOn && !m_lightImage.IsEmpty())
-    CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint, m_lightImage.GetData(),
-                                   nullptr, m_lightColor, m_lightBrightness, true);
+  const bool lit = m_lightOn && !m_lightImage.IsEmpty();
+  // Over a plain background the cap and its light are composed in one pass
+  // into an opaque picture; anything else draws layer by layer.
+  DWORD backdrop = 0;
+  const CDuiString& cap = StateImage();
+  const bool composed =
+      !cap.IsEmpty() && BackdropColor(backdrop) &&
+      CRenderEngine::DrawOverBackdrop(hDC, m_pManager, m_rcItem, hDC->rcPaint, cap.GetData(),
+                                      lit ? m_lightImage.GetData() : nullptr, backdrop,
+                                      m_lightColor, m_lightBrightness);
+  if (!composed) {
+    CButtonUI::PaintStatusImage(hDC);
+    if (lit)
+      CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint,
+                                     m_lightImage.GetData(), nullptr, m_lightColor,
+                                     m_lightBrightness, true);
+  }
   if (m_unsetImageHidden == 0) DrawImage(hDC, m_keyUnsetImage);
   if (m_setImageHidden == 0) DrawImage(hDC, m_keySetImage);
 }

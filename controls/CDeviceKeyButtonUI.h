@@ -56,6 +56,15 @@ class CDeviceKeyButtonUI : public CButtonUI {
   const CDuiString& GetKeyUnsetImage() const { return m_keyUnsetImage; }
 
  private:
+  // The opaque colour under the key while it paints, when there is one: its
+  // container's plain background with nothing of its own or of an earlier
+  // sibling drawn there.
+  bool BackdropColor(DWORD& color) const;
+  // The cap the button's state shows (the normal one when the state has none).
+  const CDuiString& StateImage() const;
+
+  mutable uint64_t m_overlapSerial = 0;  // PlacementSerial when m_overlapped was found
+  mutable bool m_overlapped = true;
   CDuiString m_lightImage;
   CDuiString m_keySetImage;
   CDuiString m_keyUnsetImage;

@@ -79,6 +79,10 @@ class CContainerUI : public CControlUI, public IContainerUI {
   CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags) override;
   bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
   bool CoversOpaquely(const RECT& rc) const override;
+  // The one colour (0xFFRRGGBB) every pixel of rc holds once the container
+  // painted itself: its opaque background, with no image, rounded corner or
+  // border there. False when rc may hold anything else.
+  bool PlainBackgroundUnder(const RECT& rc, DWORD& color) const;
 
  protected:
   // Places a floating child relative to this container's rectangle.

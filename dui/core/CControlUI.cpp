@@ -185,10 +185,13 @@ void CControlUI::SetBorderRound(SIZE round) {
   Invalidate();
 }
 
+uint64_t CControlUI::s_placementSerial = 1;
+
 void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (rc.right < rc.left) rc.right = rc.left;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   if (bNeedInvalidate) Invalidate();
+  if (!(rc == m_rcItem)) ++s_placementSerial;
   m_rcItem = rc;
   m_bUpdateNeeded = false;
   if (bNeedInvalidate) Invalidate();
@@ -251,6 +254,7 @@ bool CControlUI::IsVisible() const {
 void CControlUI::SetVisible(bool visible) {
   if (m_bVisible == visible) return;
   m_bVisible = visible;
+  ++s_placementSerial;
   NeedParentUpdate();
   if (m_pManager) m_pManager->OnControlStateChanged(this);
 }
@@ -258,6 +262,7 @@ void CControlUI::SetVisible(bool visible) {
 void CControlUI::SetInternVisible(bool visible) {
   if (m_bInternVisible == visible) return;
   m_bInternVisible = visible;
+  ++s_placementSerial;
   if (m_pManager) m_pManager->OnControlStateChanged(this);
 }
 

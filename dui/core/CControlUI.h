@@ -69,6 +69,9 @@ class CControlUI {
   SIZE GetBorderRound() const { return m_cxyBorderRound; }
   void SetBorderRound(SIZE round);
 
+  // Moves on whenever any control moves, is resized, shown or hidden: what
+  // was found about overlaps holds while it stays. UI thread.
+  static uint64_t PlacementSerial() { return s_placementSerial; }
   // Geometry. SetPos is the layout's: it places the control.
   virtual const RECT& GetPos() const { return m_rcItem; }
   virtual void SetPos(RECT rc, bool bNeedInvalidate = true);
@@ -176,6 +179,9 @@ class CControlUI {
 
   // Whether this control still exists; deferred work holds the weak side.
   std::weak_ptr<void> GetLifetimeToken() const { return m_lifetime; }
+
+ private:
+  static uint64_t s_placementSerial;
 
  protected:
   // Raises a notification through the manager, if any.

@@ -40,6 +40,17 @@ struct ComposedImage {
   std::vector<uint8_t> alphas;
   std::vector<uint8_t> alphaPlane;  // row by row, width bytes a row
   QImage tinted;
+  // The picture over one opaque colour, and a scratch for it with a tinted
+  // picture over that (DrawOverBackdrop).
+  QRgb backdrop = 0;
+  QImage onBackdrop;
+  QImage lit;
+  // onBackdrop with what a light of one layout and brightness leaves of it
+  // (each pixel times 1 - the tinted light's alpha there): a frame then adds
+  // the tinted light, one lookup and one add per pixel.
+  const ComposedImage* dimmedLight = nullptr;
+  int dimmedBrightness = -1;
+  std::vector<QRgb> dimmed;
 };
 
 namespace {
@@ -454,18 +465,30 @@ void Remember(const TDrawInfo& info, double pixelScale, const TImageInfo* image,
 
 }  // namespace
 
-bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
-                              const TDrawInfo& info, DWORD color, BYTE brightness, bool flag) {
-  if (!hDC || !hDC->painter || info.sImageName.IsEmpty()) return false;
+namespace {
+
+// What a draw of one draw info needs: the picture, where from and where to,
+// and its layout at that size when it is small.
+struct PreparedDraw {
+  const TImageInfo* image = nullptr;
+  QRectF to;
+  QRectF from;
+  ComposedImage* composed = nullptr;
+};
+
+enum class Prepared { kMissing, kNothing, kReady };
+
+Prepared PrepareDraw(HDC hDC, const RECT& rcItem, const RECT& rcPaint, const TDrawInfo& info,
+                     PreparedDraw& out) {
   // A key picture draws the same few images a hundred times a frame: the
   // picture and its layout found by the last draw are kept in the draw info.
   const bool remembered = MemoHolds(info, hDC->pixelScale);
   const TImageInfo* image = info.memo.image;
   if (!remembered) {
     const uint64_t generation = g_cacheGeneration.load(std::memory_order_relaxed);
-    image = GetImageEx(info.sImageName.GetData(), info.sResType.GetData(), info.dwMask,
-                       hDC->pixelScale);
-    if (!image) return false;
+    image = CRenderEngine::GetImageEx(info.sImageName.GetData(), info.sResType.GetData(),
+                                      info.dwMask, hDC->pixelScale);
+    if (!image) return Prepared::kMissing;
     Remember(info, hDC->pixelScale, image, generation);
   }
 
@@ -476,14 +499,67 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
     dest.right = std::min(dest.right, rcItem.right);
     dest.bottom = std::min(dest.bottom, rcItem.bottom);
   }
-  if (dest.IsEmpty() || !dest.Intersects(rcItem) || !dest.Intersects(rcPaint)) return true;
+  if (dest.IsEmpty() || !dest.Intersects(rcItem) || !dest.Intersects(rcPaint))
+    return Prepared::kNothing;
 
   RECT source = info.rcSource;
   if (!source.left && !source.top && !source.right && !source.bottom)
     source = {0, 0, image->nX, image->nY};
   source.right = std::min<long>(source.right, image->nX);
   source.bottom = std::min<long>(source.bottom, image->nY);
-  if (source.IsEmpty()) return true;
+  if (source.IsEmpty()) return Prepared::kNothing;
+
+  out.image = image;
+  out.to = ToQRect(dest);
+  out.from = ToQRect(source);
+  const double s = hDC->pixelScale > 0 ? hDC->pixelScale : 1.0;
+  TDrawMemo& memo = info.memo;
+  if (memo.width != out.to.width() || memo.height != out.to.height()) {
+    memo.composed = Composed(*image, out.from, info, out.to.size(), s);
+    // Making room may have emptied the layout cache (ending other memos); the
+    // picture and this layout stay valid.
+    memo.generation = g_cacheGeneration.load(std::memory_order_relaxed);
+    memo.width = out.to.width();
+    memo.height = out.to.height();
+  }
+  out.composed = memo.composed;
+  return Prepared::kReady;
+}
+
+// x * a / 255 per channel of a premultiplied pixel, rounded as the raster
+// engine's source-over blend rounds it (so a pixel composed here equals the
+// one the engine's blend leaves).
+inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xFF00FFu) * a;
+  t = (t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8;
+  t &= 0xFF00FFu;
+  x = ((x >> 8) & 0xFF00FFu) * a;
+  x = x + ((x >> 8) & 0xFF00FFu) + 0x800080u;
+  x &= 0xFF00FF00u;
+  return x | t;
+}
+
+inline uint32_t SourceOver(uint32_t source, uint32_t dest) {
+  return source + ByteMul(dest, 255 - (source >> 24));
+}
+
+}  // namespace
+
+bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
+                              const TDrawInfo& info, DWORD color, BYTE brightness, bool flag) {
+  if (!hDC || !hDC->painter || info.sImageName.IsEmpty()) return false;
+  PreparedDraw prepared;
+  switch (PrepareDraw(hDC, rcItem, rcPaint, info, prepared)) {
+    case Prepared::kMissing:
+      return false;
+    case Prepared::kNothing:
+      return true;
+    case Prepared::kReady:
+      break;
+  }
+  const TImageInfo* image = prepared.image;
+  const QRectF& to = prepared.to;
+  const QRectF& from = prepared.from;
 
   QPainter& p = *hDC->painter;
   // Only what changes is set and put back: a full save costs more than a small blit.
@@ -491,19 +567,7 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
   if (info.uFade != 255) p.setOpacity(opacity * info.uFade / 255.0);
   const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
   if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QRectF to = ToQRect(dest);
-  const QRectF from = ToQRect(source);
-  const double s = hDC->pixelScale > 0 ? hDC->pixelScale : 1.0;
-  TDrawMemo& memo = info.memo;
-  if (memo.width != to.width() || memo.height != to.height()) {
-    memo.composed = Composed(*image, from, info, to.size(), s);
-    // Making room may have emptied the layout cache (ending other memos); the
-    // picture and this layout stay valid.
-    memo.generation = g_cacheGeneration.load(std::memory_order_relaxed);
-    memo.width = to.width();
-    memo.height = to.height();
-  }
-  if (ComposedImage* composed = memo.composed) {
+  if (ComposedImage* composed = prepared.composed) {
     if (flag) {
       FillTinted(*composed, color, brightness);
       p.drawImage(to, composed->tinted);
@@ -519,6 +583,86 @@ bool CRenderEngine::DrawImage(HDC hDC, const RECT& rcItem, const RECT& rcPaint,
   }
   if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (info.uFade != 255) p.setOpacity(opacity);
+  return true;
+}
+
+bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RECT& rcItem,
+                                     const RECT& rcPaint, LPCTSTR image, LPCTSTR tinted,
+                                     DWORD backdrop, DWORD color, BYTE brightness) {
+  if (!hDC || !hDC->painter || !manager || !image || !*image || (backdrop >> 24) != 0xFF)
+    return false;
+  QPainter& p = *hDC->painter;
+  if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  const QRectF item = ToQRect(rcItem);
+  const auto prepare = [&](LPCTSTR name, PreparedDraw& out) {
+    const TDrawInfo* info = manager->GetDrawInfo(name, nullptr);
+    return info && info->uFade == 255 && !info->sImageName.IsEmpty() &&
+           PrepareDraw(hDC, rcItem, rcPaint, *info, out) == Prepared::kReady && out.composed &&
+           out.to == item;
+  };
+  const uint64_t generation = g_cacheGeneration.load(std::memory_order_relaxed);
+  PreparedDraw cap;
+  if (!prepare(image, cap)) return false;
+  ComposedImage& base = *cap.composed;
+  PreparedDraw light;
+  const bool lit = tinted && *tinted;
+  if (lit && (!prepare(tinted, light) || light.composed->image.size() != base.image.size()))
+    return false;
+  // Laying out the second picture may have emptied the layout cache.
+  if (g_cacheGeneration.load(std::memory_order_relaxed) != generation) return false;
+
+  // The cap over the backdrop, once per layout and colour.
+  const QRgb under = backdrop;
+  const int width = base.image.width();
+  const int height = base.image.height();
+  if (base.onBackdrop.isNull() || base.backdrop != under) {
+    base.onBackdrop = QImage(base.image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(base.image.constScanLine(y));
+      QRgb* out = reinterpret_cast<QRgb*>(base.onBackdrop.scanLine(y));
+      for (int x = 0; x < width; ++x) out[x] = SourceOver(in[x], under);
+    }
+    base.backdrop = under;
+    base.dimmedLight = nullptr;
+  }
+  const QImage* picture = &base.onBackdrop;
+  if (lit) {
+    // The tinted light over the cap: source + dest * (1 - source alpha) per
+    // pixel, where the second term depends on the brightness and not on the
+    // colour, so it is kept from frame to frame.
+    const ComposedImage& glow = *light.composed;
+    const uint8_t* alpha = glow.alphaPlane.data();
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (base.dimmedLight != &glow || base.dimmedBrightness != brightness) {
+      base.dimmed.resize(pixels);
+      for (int y = 0; y < height; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(base.onBackdrop.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+          const uint32_t a = (alpha[y * width + x] * uint32_t{brightness} + 127) / 255;
+          base.dimmed[y * width + x] = ByteMul(in[x], 255 - a);
+        }
+      }
+      base.dimmedLight = &glow;
+      base.dimmedBrightness = brightness;
+    }
+    QRgb table[256];
+    FillTintTable(table, color, brightness, &glow.alphas);
+    if (base.lit.size() != base.image.size())
+      base.lit = QImage(base.image.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb* __restrict dimmed = base.dimmed.data();
+    uchar* row = base.lit.bits();  // detaches once, not per row
+    const qsizetype stride = base.lit.bytesPerLine();
+    for (int y = 0; y < height; ++y, alpha += width, dimmed += width, row += stride) {
+      QRgb* __restrict out = reinterpret_cast<QRgb*>(row);
+      for (int x = 0; x < width; ++x) out[x] = table[alpha[x]] + dimmed[x];
+    }
+    picture = &base.lit;
+  }
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(item, *picture);
+  if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   return true;
 }
 

@@ -90,6 +90,16 @@ class CRenderEngine {
   static bool DrawImageString(HDC hDC, CPaintManagerUI* manager, const RECT& rcItem,
                               const RECT& rcPaint, LPCTSTR image, LPCTSTR modify = nullptr,
                               DWORD color = 0, BYTE brightness = 255, bool flag = false);
+  // A small picture filling rcItem (a key cap), with a second one tinted as
+  // DrawImage's flag does over it (its light; none when null), drawn over an
+  // opaque backdrop colour (0xFFRRGGBB) that every pixel under rcItem holds:
+  // composed in one pass into an opaque picture and copied. Every pixel
+  // comes out as drawing the backdrop and both images one after the other
+  // would leave it. False (nothing drawn) when the pictures do not qualify
+  // (not small, not filling rcItem, faded, missing) or the painter blends.
+  static bool DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RECT& rcItem,
+                               const RECT& rcPaint, LPCTSTR image, LPCTSTR tinted,
+                               DWORD backdrop, DWORD color, BYTE brightness);
 
   // Colours are 0xAARRGGBB.
   static void DrawColor(HDC hDC, const RECT& rc, DWORD color, SIZE round = {});

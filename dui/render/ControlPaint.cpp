@@ -92,6 +92,16 @@ bool CContainerUI::CoversOpaquely(const RECT& rc) const {
          CRenderEngine::InsideEdges(m_rcItem, round, 0, ToQRect(rc));
 }
 
+bool CContainerUI::PlainBackgroundUnder(const RECT& rc, DWORD& color) const {
+  const SIZE round = m_cxyBorderRound.cx > 0 && m_cxyBorderRound.cy > 0 ? m_cxyBorderRound : SIZE{};
+  if ((m_dwBackColor >> 24) != 0xFF || m_dwBackColor2 != 0 || !m_sBkImage.IsEmpty() ||
+      !m_sForeImage.IsEmpty() ||
+      !CRenderEngine::InsideEdges(m_rcItem, round, std::max(m_nBorderSize, 0), ToQRect(rc)))
+    return false;
+  color = m_dwBackColor;
+  return true;
+}
+
 bool CControlUI::DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify) {
   if (image.IsEmpty() || !hDC) return false;
   return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint, image.GetData(),

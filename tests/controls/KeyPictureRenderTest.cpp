@@ -28,7 +28,7 @@ constexpr const char* kKeyImages =
 
 // Odd positions put the keys on half pixels at DPI 144; the wide key and its
 // long label take the nine-patch and text paths the small keys do not.
-std::string KeyPicture() {
+std::string KeyPicture(bool layered = false) {
   const struct {
     const char* pos;
     const char* text;
@@ -43,6 +43,9 @@ std::string KeyPicture() {
   std::string markup =
       "<Window><VerticalLayout><SelectPanel name=\"panel\" width=\"300\" height=\"100\" "
       "bkcolor=\"#FF1B1D23\" bordercolor=\"#FF2A2E36\" bordersize=\"1\" borderround=\"10,10\">";
+  // An empty control under the keys: it draws nothing, but the keys no longer
+  // know what lies under them and draw layer by layer.
+  if (layered) markup += "<Control float=\"true\" pos=\"0,0,300,100\"/>";
   for (size_t i = 0; i < std::size(keys); ++i)
     markup += "<DeviceKeyButton name=\"key_" + std::to_string(i) + "\" float=\"true\" pos=\"" +
               keys[i].pos + "\" text=\"" + keys[i].text + "\" textcolor=\"#FFD0D4DC\" " +
@@ -96,6 +99,29 @@ TEST(KeyPictureRender, WarmCachesDrawWhatAColdStartDraws) {
     const QImage warm =
         DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(warm == cold);
+  }
+}
+
+// Keys over their panel's plain background are composed in one pass into an
+// opaque picture; the pixels are those of drawing the background, the cap and
+// the tinted light one after the other, half-pixel positions included.
+TEST(KeyPictureRender, ComposedKeysMatchKeysDrawnLayerByLayer) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    QImage pictures[2];
+    for (const bool layered : {false, true}) {
+      Page page(KeyPicture(layered));
+      page.manager.SetDPI(dpi);
+      page.manager.UpdateLayout();
+      SetShownState(page);
+      const RECT hot = Key(page, 1)->GetPos();
+      page.manager.InjectMouseMove({(hot.left + hot.right) / 2, hot.top + 4});
+      const RECT pressed = Key(page, 4)->GetPos();
+      page.manager.InjectButtonDown({(pressed.left + pressed.right) / 2, pressed.top + 4});
+      pictures[layered] =
+          DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
   }
 }
 
