@@ -80,6 +80,11 @@ bool CDeviceKeyButtonUI::BackdropColor(DWORD& color) const {
   return !m_overlapped;
 }
 
+bool CDeviceKeyButtonUI::PaintsItsRectOpaquely() const {
+  DWORD backdrop = 0;
+  return BackdropColor(backdrop);
+}
+
 const CDuiString& CDeviceKeyButtonUI::StateImage() const {
   if (!IsEnabled()) {
     if (!m_sDisabledImage.IsEmpty()) return m_sDisabledImage;
@@ -100,12 +105,15 @@ void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
   // into an opaque picture; anything else draws layer by layer.
   DWORD backdrop = 0;
   const CDuiString& cap = StateImage();
+  const bool plain = BackdropColor(backdrop);
   const bool composed =
-      !cap.IsEmpty() && BackdropColor(backdrop) &&
+      plain && !cap.IsEmpty() &&
       CRenderEngine::DrawOverBackdrop(hDC, m_pManager, m_rcItem, hDC->rcPaint, cap.GetData(),
                                       lit ? m_lightImage.GetData() : nullptr, backdrop,
                                       m_lightColor, m_lightBrightness);
   if (!composed) {
+    // The container may have left the background under the key to it.
+    if (plain) CRenderEngine::DrawColor(hDC, m_rcItem, backdrop);
     CButtonUI::PaintStatusImage(hDC);
     if (lit)
       CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint,

@@ -78,6 +78,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   CControlUI* FindControl(FINDCONTROLPROC proc, void* data, UINT flags) override;
   bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+  // A plain background inside the edges is not filled under children that
+  // paint their rectangle opaquely.
+  void PaintBkColor(HDC hDC) override;
   bool CoversOpaquely(const RECT& rc) const override;
   // The one colour (0xFFRRGGBB) every pixel of rc holds once the container
   // painted itself: its opaque background, with no image, rounded corner or
@@ -92,6 +95,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
   void SetContentSize(SIZE content);
 
   std::vector<CControlUI*> m_items;
+  bool m_paintsEveryChild = false;  // this paint pass reaches every child
   RECT m_rcInset;
   int m_iChildPadding = 0;
   UINT m_iChildAlign = DT_LEFT;  // DT_LEFT, DT_CENTER or DT_RIGHT

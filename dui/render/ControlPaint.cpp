@@ -1,6 +1,8 @@
 // The painting hooks of the engine's controls: what each draws of its state.
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 #include "dui/control/CButtonUI.h"
 #include "dui/control/CColorPaletteUI.h"
@@ -64,7 +66,9 @@ void CControlUI::PaintLayers(HDC hDC) {
 bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
   const RECT clip = Intersect(rcPaint, m_rcItem);
   if (clip.IsEmpty()) return true;
+  m_paintsEveryChild = pStopControl == nullptr;
   CControlUI::DoPaint(hDC, rcPaint, pStopControl);
+  m_paintsEveryChild = false;
   if (hDC && hDC->painter) {
     hDC->painter->save();
     hDC->painter->setClipRect(ToQRect(clip), Qt::IntersectClip);
@@ -90,6 +94,41 @@ bool CContainerUI::CoversOpaquely(const RECT& rc) const {
   const SIZE round = m_cxyBorderRound.cx > 0 && m_cxyBorderRound.cy > 0 ? m_cxyBorderRound : SIZE{};
   return (m_dwBackColor >> 24) == 0xFF && m_dwBackColor2 == 0 &&
          CRenderEngine::InsideEdges(m_rcItem, round, 0, ToQRect(rc));
+}
+
+void CContainerUI::PaintBkColor(HDC hDC) {
+  const SIZE round = m_cxyBorderRound.cx > 0 && m_cxyBorderRound.cy > 0 ? m_cxyBorderRound : SIZE{};
+  QPainter* p = hDC ? hDC->painter : nullptr;
+  if (!p || !m_paintsEveryChild || (m_dwBackColor >> 24) != 0xFF || m_dwBackColor2 != 0 ||
+      !p->hasClipping() || !CRenderEngine::InsideEdges(m_rcItem, round, 0, p->clipBoundingRect())) {
+    CControlUI::PaintBkColor(hDC);
+    return;
+  }
+  // In device pixels: the clipped area less the pixels wholly inside children
+  // that cover their rectangles (a row of keys leaves the gaps between them).
+  const QTransform& toDevice = p->transform();
+  const QRect area = toDevice.mapRect(p->clipBoundingRect()).toAlignedRect();
+  QRegion fill(area);
+  bool skipped = false;
+  for (CControlUI* item : m_items) {
+    if (!item->IsVisible() || !item->PaintsItsRectOpaquely()) continue;
+    const QRectF r = toDevice.mapRect(ToQRect(item->GetPos()));
+    const QRect inner(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
+                      QPoint(static_cast<int>(std::floor(r.right())) - 1,
+                             static_cast<int>(std::floor(r.bottom())) - 1));
+    if (!inner.isValid() || !inner.intersects(area)) continue;
+    fill -= inner;
+    skipped = true;
+  }
+  if (!skipped) {
+    CControlUI::PaintBkColor(hDC);
+    return;
+  }
+  p->save();
+  p->resetTransform();
+  const QColor color = CRenderEngine::FromArgb(m_dwBackColor);
+  for (const QRect& rect : fill) p->fillRect(rect, color);
+  p->restore();
 }
 
 bool CContainerUI::PlainBackgroundUnder(const RECT& rc, DWORD& color) const {

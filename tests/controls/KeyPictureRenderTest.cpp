@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <string>
 
 #include "controls/CDeviceKeyButtonUI.h"
@@ -118,8 +119,25 @@ TEST(KeyPictureRender, ComposedKeysMatchKeysDrawnLayerByLayer) {
       page.manager.InjectMouseMove({(hot.left + hot.right) / 2, hot.top + 4});
       const RECT pressed = Key(page, 4)->GetPos();
       page.manager.InjectButtonDown({(pressed.left + pressed.right) / 2, pressed.top + 4});
-      pictures[layered] =
-          DuiLib::RenderWindowImage(page.manager).convertToFormat(QImage::Format_ARGB32);
+      QImage image = DuiLib::RenderWindowImage(page.manager);
+      // Then a preview frame: new lights, repainted in a band over the first
+      // row of keys as the window repaints it (the panel fills only between
+      // keys that cover their rectangles).
+      for (int i = 0; i < 6; ++i)
+        Key(page, i)->SetLightColor(0x102030u * (i + 1), static_cast<uint8_t>(40 * i + 15), i != 3);
+      const double scale = dpi / 96.0;
+      const RECT first = Key(page, 0)->GetPos();
+      const RECT last = Key(page, 5)->GetPos();
+      const QRect band(QPoint(static_cast<int>(first.left * scale) - 3, static_cast<int>(first.top * scale) - 2),
+                       QPoint(static_cast<int>(last.right * scale) + 3, static_cast<int>(last.bottom * scale) + 2));
+      {
+        // Whatever the band held before: every pixel of it must be painted.
+        QPainter painter(&image);
+        painter.fillRect(band, Qt::magenta);
+        DuiLib::PaintWindowRects(painter, page.manager, scale, {band});
+      }
+      ASSERT_FALSE(image.pixelColor(band.topLeft()) == QColor(Qt::magenta));
+      pictures[layered] = image.convertToFormat(QImage::Format_ARGB32);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
   }
