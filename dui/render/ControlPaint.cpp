@@ -126,7 +126,7 @@ void CContainerUI::PaintBkColor(HDC hDC) {
   }
   p->save();
   p->resetTransform();
-  const QColor color = CRenderEngine::FromArgb(m_dwBackColor);
+  const QBrush color(CRenderEngine::FromArgb(m_dwBackColor));
   for (const QRect& rect : fill) p->fillRect(rect, color);
   p->restore();
 }
