@@ -18,12 +18,16 @@ tq580_install_packages "${TQ580_BUILD_PACKAGES[@]}" "${TQ580_TEST_PACKAGES[@]}" 
   || tq580_install_packages "${TQ580_BUILD_PACKAGES[@]}" "${TQ580_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+e2e_jobs=$(( jobs > 4 ? jobs / 2 : 2 ))
 
 build_and_test() {
   local folder=$1; shift
   cmake -S . -B "$folder" -G Ninja "$@"
   cmake --build "$folder" --parallel "$jobs"
-  (cd "$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error)
+  # The end-to-end tests drive the real program on Xvfb against wall-clock
+  # bounds: they run after the unit tests, fewer at a time.
+  (cd "$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error -LE e2e \
+     && ctest --output-on-failure --parallel "$e2e_jobs" --timeout 300 --no-tests=error -L e2e)
 }
 
 if [ $sanitize -eq 1 ]; then

@@ -54,7 +54,11 @@ def check_files(home, known_profiles, since=None):
     for folder, name in stored_files(home + "/data"):
         path = os.path.join(folder, name)
         if TEMPORARY.match(name):
-            if since is not None and os.stat(path).st_mtime < since:
+            try:
+                modified = os.stat(path).st_mtime
+            except FileNotFoundError:
+                continue  # a running save renamed it meanwhile
+            if since is not None and modified < since:
                 fail("a temporary of a killed run is left after the next start: " + path)
             continue
         if name.endswith(".bad"):
