@@ -131,10 +131,11 @@ bool IsProfileDocument(const Json::Value& document) {
 }
 
 template <typename Request>
-Request ProfileFileRequest() {
+Request ProfileFileRequest(HWND owner) {
   Request request;
   request.filters = platform::ParseFileFilter(kProfileFilter);
   request.defaultExtension = "json";
+  request.owner = owner;
   return request;
 }
 
@@ -171,7 +172,7 @@ void CMainWnd::OnImportProfile() {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
-  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest<platform::OpenFileRequest>());
+  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest<platform::OpenFileRequest>(GetHWND()));
   if (!path || path->empty()) return;
   // Anything but a profile is ignored without a word.
   if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
@@ -186,7 +187,7 @@ void CMainWnd::OnExportProfile() {
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
   const std::optional<std::string> path =
-      platform::ShowSaveFileDialog(ProfileFileRequest<platform::SaveFileRequest>());
+      platform::ShowSaveFileDialog(ProfileFileRequest<platform::SaveFileRequest>(GetHWND()));
   if (!path || path->empty()) return;
   profiles->ExportSelectedProfile(*path);
 }

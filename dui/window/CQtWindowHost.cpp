@@ -23,6 +23,7 @@
 #include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
 #include "dui/window/PaintBands.h"
+#include "platform/desktop/FileDialog.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
@@ -321,6 +322,7 @@ CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
   // whatever its title's language.
   m_qwindow->setProperty("_q_xcb_wm_window_role",
                          QByteArray(window->GetWindowClassName()));
+  m_qwindow->setProperty(platform::kWindowHandleProperty, reinterpret_cast<quintptr>(hwnd));
   Hosts()[hwnd] = this;
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });

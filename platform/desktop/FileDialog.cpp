@@ -1,7 +1,9 @@
 #include "platform/desktop/FileDialog.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QWindow>
 
 #include <utility>
 
@@ -35,18 +37,51 @@ SaveFileDialogFunction& SaveReplacement() {
   return dialog;
 }
 
+// Each letter outside a bracket class as a class of both its cases: the
+// toolkit matches patterns with case on this system.
+QString AnyCasePattern(const std::string& pattern) {
+  QString out;
+  bool inClass = false;
+  for (const QChar c : QString::fromStdString(pattern)) {
+    if (c == '[') inClass = true;
+    if (!inClass && c.toLower() != c.toUpper()) {
+      out += QString("[%1%2]").arg(c.toLower(), c.toUpper());
+    } else {
+      out += c;
+    }
+    if (c == ']') inClass = false;
+  }
+  return out;
+}
+
 QString QtNameFilter(const FileFilter& filter) {
   QStringList patterns;
   for (const std::string& pattern : filter.patterns)
-    patterns << QString::fromStdString(pattern == "*.*" ? "*" : pattern);
+    patterns << (pattern == "*.*" ? QString("*") : AnyCasePattern(pattern));
   return QString::fromStdString(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
+QWindow* OwnerWindow(HWND owner) {
+  if (!owner) return nullptr;
+  for (QWindow* window : QGuiApplication::allWindows()) {
+    if (window->property(kWindowHandleProperty).value<quintptr>() ==
+        reinterpret_cast<quintptr>(owner))
+      return window;
+  }
+  return nullptr;
+}
+
 std::optional<std::string> RunDesktopDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters,
-                                            const std::string& defaultExtension) {
+                                            const std::string& defaultExtension, HWND owner) {
+  if (QWindow* parent = OwnerWindow(owner)) {
+    dialog.winId();  // makes the dialog's own window
+    if (QWindow* own = dialog.windowHandle()) own->setTransientParent(parent);
+  }
   QStringList names;
   for (const FileFilter& filter : filters) names << QtNameFilter(filter);
   if (!names.isEmpty()) dialog.setNameFilters(names);
+  // The descriptions name their patterns already; the case classes stay out of sight.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
@@ -56,7 +91,7 @@ std::optional<std::string> DesktopOpenFileDialog(const OpenFileRequest& request)
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  return RunDesktopDialog(dialog, request.filters, request.defaultExtension);
+  return RunDesktopDialog(dialog, request.filters, request.defaultExtension, request.owner);
 }
 
 std::optional<std::string> DesktopSaveFileDialog(const SaveFileRequest& request) {
@@ -65,7 +100,7 @@ std::optional<std::string> DesktopSaveFileDialog(const SaveFileRequest& request)
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
-  return RunDesktopDialog(dialog, request.filters, request.defaultExtension);
+  return RunDesktopDialog(dialog, request.filters, request.defaultExtension, request.owner);
 }
 
 }  // namespace

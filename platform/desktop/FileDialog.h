@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message/WinTypes.h"
+
 namespace platform {
 
 // One entry of a file-type list: what the user reads and the name patterns.
@@ -14,6 +16,10 @@ struct FileFilter {
   std::vector<std::string> patterns;
   bool operator==(const FileFilter&) const = default;
 };
+
+// The skin's window host tags each toolkit window it draws with its handle
+// (as an integer) under this property, so a dialog can stay above its owner.
+inline constexpr char kWindowHandleProperty[] = "tq580_hwnd";
 
 // Reads a class-library filter text, "description|patterns|...||" (patterns
 // separated by ';'), with blanks around each part dropped. "*.*" means every
@@ -24,8 +30,10 @@ struct OpenFileRequest {
   std::vector<FileFilter> filters;
   std::string defaultExtension;  // without the dot; added to a name typed without one
   std::string title;
+  HWND owner = nullptr;  // the dialog stays above this window
 };
 
+// Patterns match names in any case ("*.json" shows "a.JSON" too).
 // The desktop's open-file dialog, modal; the chosen existing file, or nothing
 // when the user cancels. Messages keep flowing while it is open. UI thread.
 std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request);
@@ -40,6 +48,7 @@ struct SaveFileRequest {
   std::string defaultExtension;  // without the dot; added to a name typed without one
   std::string title;
   std::string fileName;  // suggested name (or path) shown when the dialog opens
+  HWND owner = nullptr;  // the dialog stays above this window
 };
 
 // The desktop's save-file dialog, modal; the chosen path (an existing file
