@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""The built program on Xvfb with every simulated device, by real clicks on the keyboard's profile
+bar: add (confirmed in the prompt), switch in the combo (the keyboard receives the profile),
+rename, export through the save dialog, import it back through the open dialog, and delete with
+its prompt (the keyboard moves to the surviving profile). In English and Chinese; screenshots of
+the bar after the add and of the delete prompt over the keyboard page.
+    profiles_e2e.py PROGRAM SCREENSHOT_FOLDER"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+from e2e_support import (fail, main_window_at, png, private_home, program_env, screen_dpi,
+                         shown, start_program, stop_program, wait_for, window_pixels)
+
+PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+# Places in the main window's layout units (1000 x 640 at 96 DPI).
+KEYBOARD_ITEM = (248, 78)
+PROFILE_COMBO = (177, 126)
+PROFILE_MENU = (293, 126)
+NAME_EDIT = (384, 126)
+RENAME, ADD, DELETE, IMPORT, EXPORT = (473, 126), (507, 126), (541, 126), (609, 126), (643, 126)
+PROFILE_ITEM_HEIGHT = 30
+# In the message box's units (420 x 220).
+CONFIRM = (350, 191)
+
+
+def compose(path, window_ids):
+    """The screen with the given windows drawn over it (their own images: the server keeps no
+    picture of a translucent window on the root), written as a PNG."""
+    width, height, rows = window_pixels("root")
+    rows = [bytearray(row) for row in rows]
+    for window_id in window_ids:
+        info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True).stdout
+        left = int(info.split("Absolute upper-left X:")[1].split()[0])
+        top = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        w, h, own = window_pixels(window_id)
+        for y in range(h):
+            if 0 <= top + y < height:
+                first, last = max(0, left), min(width, left + w)
+                rows[top + y][first * 3:last * 3] = own[y][(first - left) * 3:(last - left) * 3]
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(png(width, height, [bytes(row) for row in rows]))
+    print("saved", path)
+
+
+def run(language):
+    dpi = screen_dpi()
+    home = private_home("tq580-profiles-e2e-", language)
+    state = home + "/sim/"
+    folder = home + "/data/TQ580/keyboard/"
+    program, _ = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all",
+                                                        TQ580_SIM_STATE=state), home)
+
+    def profile_list():
+        try:
+            with open(folder + "ProfileList.ini", encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def names():
+        return [entry.get("profilename") for entry in (profile_list() or {}).get("profilelist", [])]
+
+    def key_table_writes():
+        try:
+            with open(state + "keyboard.json", encoding="utf-8") as f:
+                return sum(1 for r in json.load(f)["Requests"] if r["Command"] == 9)
+        except (OSError, ValueError, KeyError):
+            return None
+
+    try:
+        _, _, x, y, width, _ = main_window_at(dpi, 30.0)
+        wait_for("the keyboard's state", lambda: key_table_writes() is not None, 30.0)
+        time.sleep(2.0)  # the connect timers read every device first
+        scale = width / 1000.0
+
+        def click(point, settle=0.7, origin=None):
+            left, top = (x, y) if origin is None else origin
+            subprocess.run(["xdotool", "mousemove", str(int(left + point[0] * scale)),
+                            str(int(top + point[1] * scale)), "click", "1"], check=True)
+            time.sleep(settle)
+
+        def confirm():
+            box = wait_for("the prompt", lambda: shown("MsgWnd"))
+            click(CONFIRM, 1.0, (box[2], box[3]))
+            wait_for("the prompt to close", lambda: not shown("MsgWnd"))
+
+        def type_path(title, path):
+            wait_for("the %s dialog" % title, lambda: shown(title))
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+            wait_for("the %s dialog to close" % title, lambda: not shown(title))
+            time.sleep(0.7)
+
+        shot = "profiles_e2e_%s_%d_%d.png"
+        main = shown("MainWnd")[0]
+        click(KEYBOARD_ITEM, 1.0)
+        click(PROFILE_MENU)
+        first = names()
+        if len(first) != 1:
+            fail("a first start should hold one profile: %r" % first)
+
+        click(ADD)
+        confirm()
+        wait_for("a second profile", lambda: len(names()) == 2)
+        compose(os.path.join(SHOTS, shot % ("added", dpi, language)), [main])
+        print("add:", names())
+
+        writes = key_table_writes()
+        click(PROFILE_COMBO)
+        _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
+        subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
+                        str(int(list_y + 1.5 * PROFILE_ITEM_HEIGHT * scale)), "click", "1"], check=True)
+        wait_for("the second profile selected", lambda: profile_list().get("profileselect") == 1)
+        wait_for("the keyboard to receive it", lambda: key_table_writes() > writes)
+        print("switch: the keyboard received", names()[1])
+
+        click(NAME_EDIT)
+        subprocess.run(["xdotool", "key", "End"] + ["BackSpace"] * 20, check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", "Racing"], check=True)
+        click(RENAME)
+        wait_for("the rename", lambda: names() == [first[0], "Racing"])
+        print("rename:", names())
+
+        exported = home + "/Racing.json"
+        click(EXPORT, 0.3)
+        type_path("Save As", exported)
+        document = wait_for("the exported file", lambda: os.path.exists(exported) and json.load(open(exported, encoding="utf-8")))
+        if document.get("profilename") != "Racing":
+            fail("the export is not the selected profile: %r" % document.get("profilename"))
+
+        click(IMPORT, 0.3)
+        type_path("Open", exported)
+        wait_for("the import", lambda: names() == [first[0], "Racing", "Racing(1)"])
+        print("export and import:", names())
+
+        racing = profile_list()["profilelist"][1]["profileUUID"]
+        writes = key_table_writes()
+        click(DELETE, 1.5)
+        box = wait_for("the delete prompt", lambda: shown("MsgWnd"))
+        compose(os.path.join(SHOTS, shot % ("delete_prompt", dpi, language)), [main, box[0]])
+        confirm()
+        wait_for("the delete", lambda: names() == [first[0], "Racing(1)"])
+        if os.path.exists(folder + racing + ".Json"):
+            fail("the deleted profile's file is still there")
+        if profile_list().get("profileselect") != 0:
+            fail("the list does not select the surviving profile")
+        wait_for("the keyboard to receive the surviving profile", lambda: key_table_writes() > writes)
+        print("delete:", names())
+    finally:
+        stop_program(program)
+
+
+for language_id in (1033, 2052):
+    run(language_id)
+print("PASS")
