@@ -198,6 +198,19 @@ TEST_F(ProfileCommandsTest, QuickPicksApplyOnlyTheLastOne400msAfterIt) {
   EXPECT_EQ(Commands(DEVKIND_MOUSE), std::vector<uint8_t>{});
 }
 
+TEST_F(ProfileCommandsTest, PickAppliedAfterAnUnplugKeepsPageAndListTogether) {
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  Pick(DEVKIND_KEYBOARD, 1);
+  Sim(DEVKIND_KEYBOARD)->Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return !Page(DEVKIND_KEYBOARD)->commandTransport.IsOpen(); }));
+  ClearRequests();
+  clock->Advance(400);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+            Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 1) + ".Json");
+  EXPECT_EQ(List(DEVKIND_KEYBOARD)["profileselect"], 1);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+}
+
 TEST_F(ProfileCommandsTest, PickOnTheHeadsetReachesTheAudioChip) {
   AddProfilesUpTo(DEVKIND_HEADSET, 2);
   Json::Value second = ProfileFile(DEVKIND_HEADSET, 1);
