@@ -95,7 +95,7 @@ bool DownloadMacros(CMainWnd& window, CQuillmarUSBDevice& device) {
   return false;
 }
 
-int WriteParameters(CQuillmarUSBDevice& device) {
+int SendParameterBlock(CQuillmarUSBDevice& device) {
   return device.WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
 }
 
@@ -104,15 +104,15 @@ int WriteParameters(CQuillmarUSBDevice& device) {
 void ApplyProfileAt(CMainWnd& window, CQuillmarUSBDevice& device, CDeviceProfileUI& profiles,
                     int index) {
   if (index < 0) return;
-  profiles.SelectProfile(index, false);
-  // A list that no longer matches the combo refuses the choice.
-  if (profiles.GetSelectedIndex() != index) return;
+  // A list file that no longer matches the combo refuses the choice; the
+  // device then stays on the profile it holds.
+  if (!profiles.SelectProfile(index, false)) return;
   device.SetProfileName(profiles.GetSelectedProfileId());
   device.LoadProfile();
   device.ClearMissingMacroKeys();
   device.RefreshPage();
   CloseKeyPanel(&device);
-  WriteParameters(device);
+  SendParameterBlock(device);
   if (!DownloadMacros(window, device)) return;
   device.WriteStoredKeyTable(0);
 }
@@ -218,7 +218,7 @@ void CMainWnd::OnRestoreDefaults() {
   if (!device) return;
   device->LoadDefaultProfile();
   device->WriteStoredKeyTable(0);
-  WriteParameters(*device);
+  SendParameterBlock(*device);
 }
 
 void CMainWnd::OnResetProfile() {
@@ -236,7 +236,7 @@ void CMainWnd::OnResetProfile() {
     profiles->ResetSelectedProfile();
     device->LoadProfile();
     device->RefreshPage();
-    WriteParameters(*device);
+    SendParameterBlock(*device);
     ResetAudioStyles();
     if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(device)) {
       CloseKeyPanel(device);

@@ -94,17 +94,17 @@ void CDeviceProfileUI::InitProfiles() {
   ApplyPageTabVisibility();
 }
 
-void CDeviceProfileUI::SelectProfile(int index, bool notify) {
+bool CDeviceProfileUI::SelectProfile(int index, bool notify) {
   // What the pages changed reaches the file they were loaded from first.
   CBasicProfiledata::FlushAllSaves();
   CComboUI* combo = ProfileCombo();
-  if (!combo) return;
+  if (!combo) return false;
   const ProfileListFile file = ListFile();
   std::optional<Json::Value> list = file.ReadForChange(combo->GetCount());
-  if (!list) return;
+  if (!list) return false;
   if (index < 0 || index >= combo->GetCount()) {
     DebugOutput("profile selection " + std::to_string(index) + " is outside the list\n");
-    return;
+    return false;
   }
   combo->SelectItem1(index, true, notify);
   SetNameEditText(combo->GetItemAt(index)->GetText());
@@ -116,6 +116,7 @@ void CDeviceProfileUI::SelectProfile(int index, bool notify) {
   changed |= file.RepairEntry(entry);
   m_SelectedProfileId = Utf8ToDuiString(JsonString(entry, "profileUUID"));
   if (changed) file.Write(m_ProfileList);
+  return true;
 }
 
 int CDeviceProfileUI::GetSelectedIndex() {

@@ -48,8 +48,10 @@ class CDeviceProfileUI : public DuiLib::CHorizontalLayoutUI {
   // page tabs of the device kind.
   void InitProfiles();
   // Selects the entry in the combo box (notify: raise "itemselect") and in
-  // the list file; the selected identifier follows.
-  void SelectProfile(int index, bool notify);
+  // the list file; the selected identifier follows. False, with nothing
+  // changed, for an index outside the list or a list file that no longer
+  // matches the combo box.
+  bool SelectProfile(int index, bool notify);
   int GetSelectedIndex();
   // The number of profiles the combo box holds.
   int GetProfileCount();

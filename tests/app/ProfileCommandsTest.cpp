@@ -211,6 +211,20 @@ TEST_F(ProfileCommandsTest, PickAppliedAfterAnUnplugKeepsPageAndListTogether) {
   EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
 }
 
+TEST_F(ProfileCommandsTest, PickRefusedByAChangedListFileLeavesTheDevice) {
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  const std::string before = Page(DEVKIND_KEYBOARD)->GetProfilePath().str();
+  Pick(DEVKIND_KEYBOARD, 1);
+  // Another program left a list of another length meanwhile.
+  Json::Value list = List(DEVKIND_KEYBOARD);
+  list["profilelist"].append(list["profilelist"][0]);
+  JsonFileHelper::WriteStyledJsonFile(list, Folder(DEVKIND_KEYBOARD) + "ProfileList.ini");
+  ClearRequests();
+  clock->Advance(400);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(), before);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+}
+
 TEST_F(ProfileCommandsTest, PickOnTheHeadsetReachesTheAudioChip) {
   AddProfilesUpTo(DEVKIND_HEADSET, 2);
   Json::Value second = ProfileFile(DEVKIND_HEADSET, 1);
