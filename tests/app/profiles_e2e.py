@@ -26,6 +26,16 @@ PROFILE_ITEM_HEIGHT = 30
 CONFIRM = (350, 191)
 
 
+def settled(check, seconds):
+    """Whether check() holds within `seconds` (polled every 50 ms)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if check():
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def compose(path, window_ids):
     """The screen with the given windows drawn over it (their own images: the server keeps no
     picture of a translucent window on the root), written as a PNG."""
@@ -90,10 +100,15 @@ def run(language):
 
         def type_path(title, path):
             wait_for("the %s dialog" % title, lambda: shown(title))
-            time.sleep(0.5)
+            time.sleep(1.0)  # the dialog takes the keyboard focus
             subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-            subprocess.run(["xdotool", "key", "Return"], check=True)
+            time.sleep(0.5)
+            # A first Return may only take the name completer's suggestion.
+            for _ in range(3):
+                subprocess.run(["xdotool", "key", "Return"], check=True)
+                if settled(lambda: not shown(title), 3.0):
+                    break
             wait_for("the %s dialog to close" % title, lambda: not shown(title))
             time.sleep(0.7)
 
@@ -120,10 +135,14 @@ def run(language):
         wait_for("the keyboard to receive it", lambda: key_table_writes() > writes)
         print("switch: the keyboard received", names()[1])
 
-        click(NAME_EDIT)
-        subprocess.run(["xdotool", "key", "End"] + ["BackSpace"] * 20, check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", "Racing"], check=True)
-        click(RENAME)
+        # The edit may take the focus late on a busy machine: typed again until the name holds.
+        for _ in range(3):
+            click(NAME_EDIT, 1.0)
+            subprocess.run(["xdotool", "key", "End"] + ["BackSpace"] * 20, check=True)
+            subprocess.run(["xdotool", "type", "--delay", "20", "Racing"], check=True)
+            click(RENAME)
+            if settled(lambda: names() == [first[0], "Racing"], 3.0):
+                break
         wait_for("the rename", lambda: names() == [first[0], "Racing"])
         print("rename:", names())
 
