@@ -1,0 +1,165 @@
+// libFuzzer target: any bytes as a macro file, loaded into the macro panel's
+// action rows (a headless panel built from the program's MacroControl.xml),
+// saved, and loaded again: the second load must show the same rows, and every
+// event must give its device form. Run through tools/fuzz/run.sh macro_file.
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/RegisterControls.h"
+#include "device/keys/MacroImage.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/CLabelUI.h"
+#include "dui/control/CListUI.h"
+#include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "panels/CMacroControlUI.h"
+#include "panels/RegisterPanels.h"
+#include "platform/trace/DebugOutput.h"
+#include "storage/ShellServices.h"
+
+namespace {
+
+using namespace DuiLib;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The panel's layout with the main window's macro label styles.
+std::string PanelMarkup() {
+  const std::string skin = TQ580_SKIN_DIR;
+  const std::string main = ReadText(skin + "main.xml");
+  std::string styles;
+  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
+       at = main.find("<Style name=\"macro_label", at + 1))
+    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
+  std::string panel = ReadText(skin + "XML/CustomControlXML/MacroControl.xml");
+  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
+  return panel;
+}
+
+class Callback : public IDialogBuilderCallback {
+ public:
+  CControlUI* CreateControl(LPCTSTR tag) override {
+    if (CControlUI* control = CreatePanelControl(tag)) return control;
+    return CreateCustomControl(tag);
+  }
+};
+
+// One macro "m" with the Guid "g" in a private folder, selected.
+struct Harness {
+  Harness() {
+    char pattern[] = "/dev/shm/tq580-fuzz-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) abort();
+    folder = std::string(pattern) + "/";
+    macroFile = folder + "g.mac";
+    std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
+    RegisterCustomControls();
+    RegisterPanelControls();
+    CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
+    CDialogBuilder builder;
+    root = builder.Create(CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    if (root == nullptr) abort();
+    manager.AttachDialog(root);
+    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
+    actions = dynamic_cast<CListUI*>(manager.FindControl("macro_action_list"));
+    auto* names = dynamic_cast<CListUI*>(manager.FindControl("macro_name_list"));
+    if (panel == nullptr || actions == nullptr || names == nullptr) abort();
+    panel->SetDataFolder(folder.c_str());
+    panel->LoadMacroList();
+    names->SelectItem(0, false, false);
+    SetMessageBoxHook([](HWND, const CDuiString*, const CDuiString&, int, bool, int) { return 1u; });
+  }
+  ~Harness() {
+    ::unlink(macroFile.c_str());
+    ::unlink((folder + "macro.config").c_str());
+    ::rmdir(folder.c_str());
+  }
+
+  // What each row shows and stores: key label, action label, delay, action text.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < actions->GetCount(); ++i) {
+      auto* row = dynamic_cast<CListContainerElementUI*>(actions->GetItemAt(i));
+      if (row == nullptr || row->GetCount() != 3) abort();
+      auto* key = dynamic_cast<CLabelUI*>(row->GetItemAt(0));
+      key->SetResourceText(false);
+      rows.push_back(key->GetText().str() + "|" + row->GetItemAt(1)->GetText().str() + "|" +
+                     row->GetItemAt(2)->GetText().str() + "|" + row->GetUserData().str());
+      key->SetResourceText(true);
+    }
+    return rows;
+  }
+
+  std::string folder;
+  std::string macroFile;
+  Callback callback;
+  CPaintManagerUI manager;
+  CControlUI* root = nullptr;
+  CMacroControlUI* panel = nullptr;
+  CListUI* actions = nullptr;
+};
+
+Harness* harness = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QCoreApplication app(*argc, *argv);
+  unsetenv("TQ580_TRACE");
+  platform::SetTraceSink([](std::string_view) {});
+  harness = new Harness;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(harness->macroFile, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  const std::vector<Json::Value> events = ReadMacroEvents(harness->macroFile.c_str());
+  for (const Json::Value& event : events) {
+    uint8_t form[4];
+    MacroEventFromJson(event, form);
+    if (((form[0] | form[1] << 8) != ReadMacroDelay(event.isObject() ? event["Delay"] : Json::Value())))
+      abort();
+  }
+
+  harness->panel->SelectMacro();
+  const std::vector<std::string> loaded = harness->Rows();
+  if (loaded.size() != events.size()) abort();
+  harness->panel->SaveMacro();
+  const std::vector<std::string> saved = harness->Rows();
+  harness->panel->SelectMacro();
+  const std::vector<std::string> reloaded = harness->Rows();
+  if (reloaded != saved) {
+    for (size_t i = 0; i < std::min(saved.size(), reloaded.size()); ++i)
+      if (saved[i] != reloaded[i])
+        fprintf(stderr, "row %zu\n saved:    %s\n reloaded: %s\n", i, saved[i].c_str(),
+                reloaded[i].c_str());
+    fprintf(stderr, "rows saved %zu, reloaded %zu\n", saved.size(), reloaded.size());
+    abort();
+  }
+  // Labels and delays survive the save unchanged.
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const auto shown = [](const std::string& row) {
+      size_t bar = row.find('|');
+      bar = row.find('|', bar + 1);
+      bar = row.find('|', bar + 1);
+      return row.substr(0, bar);
+    };
+    if (shown(loaded[i]) != shown(reloaded[i])) abort();
+  }
+  return 0;
+}
