@@ -368,10 +368,14 @@ TEST(MacroControlTest, NewMacrosTakeTheLowestFreeNumberAndStopAtFifty) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(full.path()), {}), 1);
 }
 
-TEST(MacroControlTest, NewMacroWhoseIndexCannotBeWrittenIsNotListed) {
+TEST(MacroControlTest, MacrosWhoseIndexCannotBeWrittenAreNotListed) {
+  testsupport::TempFolder outside;
+  outside.WriteFile("x.mac", MacFile({Event("down", 10, 4, "\"1\"")}));
   Panel p("/proc/self/none/");
   EXPECT_EQ(p.panel->NewMacro().str(), "");
+  EXPECT_EQ(p.panel->ImportMacroFile((outside.str() + "x.mac").c_str()).str(), "");
   EXPECT_EQ(p.Names()->GetCount(), 0);
+  EXPECT_EQ(p.Actions()->GetCount(), 0);
 }
 
 TEST(MacroControlTest, RenameCases) {
@@ -539,6 +543,11 @@ TEST(MacroControlTest, ImportNamesAndExportCopies) {
   EXPECT_EQ(p.Shown(), (std::vector<std::string>{"keyboard_key_A||3"}));
   const std::string guid = p.Names()->GetItemAt(2)->GetUserData().str();
   EXPECT_EQ(folder.ReadFile(guid + ".mac"), source);  // bytes unchanged
+
+  // A file name that is not valid UTF-8 names the macro with U+FFFD, stored valid.
+  outside.WriteFile("b\xff.mac", source);
+  EXPECT_EQ(p.panel->ImportMacroFile((outside.str() + "b\xff.mac").c_str()).str(), "b\xef\xbf\xbd");
+  EXPECT_EQ(ReadJson(folder, "macro.config")["MacroInfo"][3]["MacroName"], "b\xef\xbf\xbd");
 
   testsupport::TempFolder names;
   names.WriteFile("macro.config", Index({{"macro_1", "a"}, {"macro_1_1", "b"}}));
