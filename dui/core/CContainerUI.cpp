@@ -47,7 +47,11 @@ bool CContainerUI::Add(CControlUI* control) {
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
   if (!control || index < 0 || index > static_cast<int>(m_items.size())) return false;
-  if (std::find(m_items.begin(), m_items.end(), control) != m_items.end()) return false;
+  // A child of this container is already one of its items (long lists are
+  // built by appending, so no search otherwise).
+  if (control->GetParent() == this &&
+      std::find(m_items.begin(), m_items.end(), control) != m_items.end())
+    return false;
   for (CControlUI* c = this; c; c = c->GetParent())
     if (c == control) return false;  // a control cannot hold itself
   m_items.insert(m_items.begin() + index, control);
@@ -85,9 +89,10 @@ void CContainerUI::Detach(CControlUI* control, bool destroy) {
   // Focus, names and timers are dropped while the control is still whole, so
   // "killfocus" handlers may read it.
   if (manager) manager->ReapObjects(control);
-  const auto it = std::find(m_items.begin(), m_items.end(), control);
-  if (it == m_items.end()) return;  // a handler removed it meanwhile
-  m_items.erase(it);
+  // From the end: RemoveAll detaches the last item.
+  const auto found = std::find(m_items.rbegin(), m_items.rend(), control);
+  if (found == m_items.rend()) return;  // a handler removed it meanwhile
+  m_items.erase(std::next(found).base());
   control->SetManager(nullptr, nullptr, false);
   if (!destroy) return;
   if (manager && manager->IsDispatching()) {

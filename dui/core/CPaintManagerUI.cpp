@@ -159,8 +159,7 @@ bool CPaintManagerUI::InitControls(CControlUI* control, CControlUI* parent) {
   control->SetManager(this, parent ? parent : control->GetParent(), true);
   ForEachInTree(control, [this](CControlUI* c) {
     if (c->GetName().IsEmpty()) return;
-    auto& list = m_mNameHash[c->GetName().str()];
-    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+    m_mNameHash[c->GetName().str()].insert(c);
   });
   return true;
 }
@@ -178,9 +177,8 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
     if (!c->GetName().IsEmpty()) {
       auto it = m_mNameHash.find(c->GetName().str());
       if (it != m_mNameHash.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), c), list.end());
-        if (list.empty()) m_mNameHash.erase(it);
+        it->second.erase(c);
+        if (it->second.empty()) m_mNameHash.erase(it);
       }
     }
     for (auto& [group, members] : m_mOptionGroup)
@@ -251,10 +249,9 @@ const TDrawInfo* CPaintManagerUI::GetDrawInfo(LPCTSTR image, LPCTSTR modify) {
 CControlUI* CPaintManagerUI::FindControl(const CDuiString& name) const {
   const auto it = m_mNameHash.find(name.str());
   if (it == m_mNameHash.end() || it->second.empty()) return nullptr;
-  const auto& list = it->second;
-  CControlUI* first = list.front();
-  for (size_t i = 1; i < list.size(); ++i)
-    if (ComesBefore(list[i], first)) first = list[i];
+  CControlUI* first = nullptr;
+  for (CControlUI* control : it->second)
+    if (first == nullptr || ComesBefore(control, first)) first = control;
   return first;
 }
 
@@ -279,14 +276,13 @@ void CPaintManagerUI::OnControlNameChanged(CControlUI* control, const CDuiString
   if (!oldName.IsEmpty()) {
     auto it = m_mNameHash.find(oldName.str());
     if (it != m_mNameHash.end()) {
-      auto& list = it->second;
-      list.erase(std::remove(list.begin(), list.end(), control), list.end());
-      if (list.empty()) m_mNameHash.erase(it);
+      it->second.erase(control);
+      if (it->second.empty()) m_mNameHash.erase(it);
     }
   }
   // Only controls in this manager's tree are listed.
   if (!control->GetName().IsEmpty() && m_pRoot && IsInSubtree(control, m_pRoot))
-    m_mNameHash[control->GetName().str()].push_back(control);
+    m_mNameHash[control->GetName().str()].insert(control);
 }
 
 bool CPaintManagerUI::AddOptionGroup(const CDuiString& group, CControlUI* control) {

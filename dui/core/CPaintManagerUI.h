@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dui/CDuiString.h"
@@ -232,7 +233,8 @@ class CPaintManagerUI {
   CControlUI* m_pEventClick = nullptr;
   CControlUI* m_pEventRClick = nullptr;
   CControlUI* m_pCapture = nullptr;
-  std::unordered_map<std::string, std::vector<CControlUI*>> m_mNameHash;
+  // Named controls of the tree by name; unordered, FindControl picks the first in tree order.
+  std::unordered_map<std::string, std::unordered_set<CControlUI*>> m_mNameHash;
   std::map<CDuiString, std::vector<CControlUI*>> m_mOptionGroup;
   std::vector<INotifyUI*> m_aNotifiers;
   std::vector<IMessageFilterUI*> m_aMessageFilters;
