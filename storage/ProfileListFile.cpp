@@ -87,7 +87,9 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const
   }
   const Json::Value& select = JsonMember(list, "profileselect");
   const int64_t selected = JsonInt64(select);
-  if (!select.isIntegral() || selected < 0 || selected >= static_cast<int64_t>(items.size())) {
+  // isInt64: a number beyond its range reads as 0 and would pass for the first.
+  if (!select.isIntegral() || !select.isInt64() || selected < 0 ||
+      selected >= static_cast<int64_t>(items.size())) {
     DebugOutput("profile list: selection outside the list; the first profile is selected\n");
     list["profileselect"] = 0;
     changed = true;

@@ -37,7 +37,7 @@ for harness in "${harnesses[@]}"; do
   work=$folder/corpus/$harness
   mkdir -p "$work"
   echo "== $harness: $runs runs"
-  log=$folder/$harness.log
+  log=$folder/$harness.$runs.log
   if (cd "$folder" && "$folder/tests/fuzz/$harness" -runs="$runs" -seed=580 -max_len=4096 \
         -print_final_stats=1 "$work" "$seeds" > "$log" 2>&1); then
     tail -n 12 "$log"

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!id) std::abort();
   }
   const Json::Value& select = list["profileselect"];
-  if (!select.isIntegral() || select.asInt64() < 0 || select.asInt64() >= entries.size())
+  if (!select.isInt64() || select.asInt64() < 0 ||
+      select.asInt64() >= static_cast<int64_t>(entries.size()))
     std::abort();
   // An unstored list makes no profile file: nothing would name it.
   if (!stored) {

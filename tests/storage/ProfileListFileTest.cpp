@@ -207,6 +207,27 @@ TEST(ProfileListFileTest, UnchangedListIsNotRewritten) {
   EXPECT_EQ(f.folder.ReadFile("ProfileList.ini"), text);
 }
 
+TEST(ProfileListFileTest, ASelectionOutsideTheListSelectsTheFirst) {
+  struct Case {
+    const char* select;
+    int expected;
+  } cases[] = {
+      {"1", 1}, {"1.0", 1}, {"2", 0}, {"-1", 0}, {"1.5", 0}, {"\"1\"", 0}, {"null", 0},
+      {"18446744073709551615", 0},  // reads as 0 through the guarded accessors
+      {"10248191152060861999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select);
+    ListFolder f;
+    f.folder.WriteFile("ProfileList.ini", std::string(R"({"profileselect": )") + c.select +
+                                              R"(, "profilelist": [{"profilename": "A", "profileUUID": "a"},)"
+                                              R"( {"profilename": "B", "profileUUID": "b"}]})");
+    const Json::Value list = f.file.LoadForStart(1);
+    ASSERT_TRUE(list["profileselect"].isInt64());
+    EXPECT_EQ(list["profileselect"].asInt64(), c.expected);
+  }
+}
+
 TEST(ProfileListFileTest, ChangesNeedTheListAsLongAsTheCallerSeesIt) {
   ListFolder f;
   TraceCapture trace;
