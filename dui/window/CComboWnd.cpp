@@ -5,6 +5,7 @@
 
 #include "dui/control/CComboUI.h"
 #include "dui/layout/CVerticalLayoutUI.h"
+#include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -22,7 +23,9 @@ CComboWnd* CComboWnd::Open(CComboUI* owner) {
   auto* window = new CComboWnd(owner);
   bool finished = false;  // WM_NCDESTROY deletes a window that got a handle
   window->m_pFinished = &finished;
-  if (!window->Create(manager->GetPaintWindow(), "ComboWnd")) {
+  // The drop-down carries its window's title, so the desktop never shows a class name.
+  const std::string title = platform::GetWindowTitle(manager->GetPaintWindow());
+  if (!window->Create(manager->GetPaintWindow(), title.c_str())) {
     DebugOutput("skin: no drop-down window for combo " + owner->GetName().str() + "\n");
     if (!finished) delete window;
     return nullptr;

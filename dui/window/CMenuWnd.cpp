@@ -72,7 +72,8 @@ CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI* pOwner, const CDuiString& xml, PO
   if (pMainPaintManager) menu->m_nDpi = pMainPaintManager->GetDPIObj()->GetDPI();
   if (pOwner) menu->m_sOwnerItem = pOwner->GetName();
   OpenMenus().push_back(menu);
-  if (!menu->Create(menu->m_hOwner, "DuiMenuWnd")) {
+  // A menu carries its owner's title, so the desktop never shows a class name.
+  if (!menu->Create(menu->m_hOwner, platform::GetWindowTitle(menu->m_hOwner).c_str())) {
     // Creation failed before the window existed: nothing will delete it later.
     if (IsMenuOpen(menu)) delete menu;
     return nullptr;
@@ -228,7 +229,7 @@ void CMenuWnd::OpenSubMenu(CMenuElementUI* item) {
   menu->m_hOwner = m_hOwner;  // commands still go to the window that opened the menu
   menu->m_pCheckInfo = m_pCheckInfo;
   OpenMenus().push_back(menu);
-  if (!menu->Create(m_hWnd, "DuiMenuWnd")) {
+  if (!menu->Create(m_hWnd, platform::GetWindowTitle(m_hWnd).c_str())) {
     if (IsMenuOpen(menu)) delete menu;
     return;
   }

@@ -192,6 +192,7 @@ TEST_F(SkinWindowTest, ComboDropDownOpensUnderTheComboAndClosesByItemEscapeOrOut
     QWindow* popup = open();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(combo->IsDropped());
+    EXPECT_EQ(popup->title(), "test");  // its window's title, never a class name
     const double scale = dpi / 96.0;
     const RECT rc = combo->GetPos();
     EXPECT_EQ(popup->position(), qwindow->position() + QPoint(std::lround(rc.left * scale),
