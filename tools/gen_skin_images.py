@@ -118,6 +118,13 @@ def make_icons():
     svg("icons/sync_hot.svg", 32, 32, icon("sync", TEXT))
     svg("icons/sync_on.svg", 32, 32, icon("sync", ACCENT))
     svg("icons/info_big.svg", 36, 36, stroke_path(GLYPHS["info"], ACCENT, 1.6, ' transform="scale(1.5)"'))
+    # The application icon (windows, tray, desktop entry): a solid accent hexagon
+    # with a heavy white mark on a dark tile, so it reads at 16 px on light and
+    # dark panels alike.
+    svg("icons/app.svg", 48, 48,
+        rect(1.5, 1.5, 45, 45, 10, fill=PANEL, stroke=BORDER_HOT, sw=1.5)
+        + f'<path d="M24 5.5l16 9.25v18.5L24 42.5 8 33.25v-18.5z" fill="{ACCENT}" stroke="{ACCENT_HOT}" stroke-width="1.5" stroke-linejoin="round"/>'
+        + stroke_path("M15.5 17h17M24 17v15.5", "#FFFFFF", 5.2))
     svg("icons/hover_round.svg", 32, 32, f'<circle cx="16" cy="16" r="15" fill="{HOVER}"/>')
     svg("icons/hover_close.svg", 32, 32, f'<circle cx="16" cy="16" r="15" fill="#E5484D"/>')
     svg("icons/arrow_down_key.svg", 18, 18, stroke_path("M9 3v11M4.5 9.5L9 14l4.5-4.5", ACCENT, 2))

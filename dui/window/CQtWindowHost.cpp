@@ -1,5 +1,7 @@
 #include "dui/window/CQtWindowHost.h"
 
+#include "dui/window/AppIcon.h"
+
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -323,6 +325,7 @@ CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
   m_qwindow->setProperty("_q_xcb_wm_window_role",
                          QByteArray(window->GetWindowClassName()));
   m_qwindow->setProperty(platform::kWindowHandleProperty, reinterpret_cast<quintptr>(hwnd));
+  m_qwindow->setIcon(LoadAppIcon());  // every window carries the program's icon
   Hosts()[hwnd] = this;
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });
@@ -515,9 +518,7 @@ void CQtWindowHost::SetTitle(const std::string& title) {
 }
 
 void CQtWindowHost::SetIcon(UINT) {
-  if (!m_qwindow) return;
-  const QString path = CRenderEngine::ResolveImagePath("icons/app.svg");
-  if (!path.isEmpty()) m_qwindow->setIcon(QIcon(path));
+  if (m_qwindow) m_qwindow->setIcon(LoadAppIcon());
 }
 
 void CQtWindowHost::PlaceInside(IWindowHost* other, const RECT& rc, bool child, bool show) {

@@ -1,9 +1,10 @@
 #include "dui/window/CTrayIcon.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
-#include "dui/render/CRenderEngine.h"
+#include "dui/window/AppIcon.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -21,8 +22,14 @@ void CTrayIcon::CreateTrayIcon(HWND hWnd, UINT uIconIDResource, LPCTSTR pstrTool
   }
   if (!QSystemTrayIcon::isSystemTrayAvailable()) DebugOutput("skin: the desktop has no tray\n");
   m_icon = std::make_unique<QSystemTrayIcon>();
-  const QString path = CRenderEngine::ResolveImagePath("icons/app.svg");
-  if (!path.isEmpty()) m_icon->setIcon(QIcon(path));
+  QIcon icon = LoadAppIcon();
+  if (icon.isNull()) {
+    // No icon to show: an empty one keeps the item and its menu in the tray.
+    QPixmap empty(16, 16);
+    empty.fill(Qt::transparent);
+    icon = QIcon(empty);
+  }
+  m_icon->setIcon(icon);
   if (pstrToolTip) m_icon->setToolTip(QString::fromUtf8(pstrToolTip));
   QObject::connect(
       m_icon.get(), &QSystemTrayIcon::activated,
