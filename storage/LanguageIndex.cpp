@@ -26,7 +26,6 @@ int64_t LanguageIdForLocale(const Json::Value& languages, std::string_view local
   // "uk_UA.UTF-8@euro" -> "uk_ua" and "uk".
   const std::string territory = Lower(locale.substr(0, locale.find_first_of(".@")));
   const std::string language = territory.substr(0, territory.find('_'));
-  if (language.empty() || language == "c" || language == "posix") return kUnsetLanguageId;
   const auto find = [&](auto fits) -> std::optional<int64_t> {
     for (Json::ArrayIndex i = 0; i < languages.size(); ++i) {
       const Json::Value& name = JsonMember(languages[i], "Language_name");
@@ -35,10 +34,15 @@ int64_t LanguageIdForLocale(const Json::Value& languages, std::string_view local
     }
     return std::nullopt;
   };
-  if (auto id = find([&](const std::string& name) { return name == territory; })) return *id;
-  if (auto id = find([&](const std::string& name) { return name == language; })) return *id;
-  if (auto id = find([&](const std::string& name) { return name.rfind(language + "_", 0) == 0; }))
-    return *id;
+  const bool named = !language.empty() && language != "c" && language != "posix";
+  if (named) {
+    if (auto id = find([&](const std::string& name) { return name == territory; })) return *id;
+    if (auto id = find([&](const std::string& name) { return name == language; })) return *id;
+    if (auto id = find([&](const std::string& name) { return name.rfind(language + "_", 0) == 0; }))
+      return *id;
+  }
+  // A locale of no listed language reads English where the list has it.
+  if (auto id = find([](const std::string& name) { return name == "en"; })) return *id;
   return kUnsetLanguageId;
 }
 

@@ -12,13 +12,14 @@ namespace platform {
 class SettingsStore;
 }
 
-// The language id looked up when the store holds no "LANGUAGE" value and
-// the user's locale names no listed language.
+// The language id looked up when the store holds no "LANGUAGE" value, the
+// user's locale names no listed language and the list has no English.
 inline constexpr int kUnsetLanguageId = 520;
 
 // The "Language_ID" of the entry of a "Language" array whose "Language_name"
 // fits a POSIX locale: "zh_CN.UTF-8" finds "zh_CN", then "zh", then the
-// first "zh_..." entry (case ignored). kUnsetLanguageId when none fits.
+// first "zh_..." entry (case ignored). A locale that fits none, C and POSIX
+// take the entry named "en"; kUnsetLanguageId when there is none either.
 int64_t LanguageIdForLocale(const Json::Value& languages, std::string_view locale);
 
 // The interface language index: the position in the language list's

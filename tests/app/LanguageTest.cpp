@@ -2,7 +2,10 @@
 // fonts, and what happens with a broken language list.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <fstream>
 
 #include "AppTestSupport.h"
@@ -22,6 +25,9 @@ class LanguageTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
+    // A first start reads the locale: one that names no listed language.
+    if (const char* all = std::getenv("LC_ALL")) previousLocale_ = all;
+    setenv("LC_ALL", "C.UTF-8", 1);
     previousStore_ = ShellSettingsStore();
     SetShellSettingsStore(&store);
     beforeCreate = [this](RecordingMainWnd& w) {
@@ -31,6 +37,10 @@ class LanguageTest : public MainWindowFixture {
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
+    if (previousLocale_)
+      setenv("LC_ALL", previousLocale_->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
     SetShellSettingsStore(previousStore_);
     CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   }
@@ -56,6 +66,7 @@ class LanguageTest : public MainWindowFixture {
 
  private:
   platform::SettingsStore* previousStore_ = nullptr;
+  std::optional<std::string> previousLocale_;
 };
 
 TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
@@ -66,11 +77,11 @@ TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
     const char* text;
   };
   const Row rows[] = {
-      {"nothing stored", std::nullopt, 0, "Зображення"},
+      {"nothing stored, C locale: English", std::nullopt, 1, "Images"},
       {"Chinese", Json::Value(2052), 3, "图片"},
       {"Thai", Json::Value(1054), 2, "รูปภาพ"},
       {"an id no entry has", Json::Value(9999), 0, "Зображення"},
-      {"wrong type reads as missing", Json::Value("1033"), 0, "Зображення"},
+      {"wrong type reads as missing", Json::Value("1033"), 1, "Images"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -144,7 +155,7 @@ TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   };
   Create();
   window->OpenSettingsWindow(0);
-  EXPECT_EQ(record.language, 0);  // the language when it opened
+  EXPECT_EQ(record.language, 1);  // the language when it opened
   EXPECT_THAT(record.languageMessages, ElementsAre(Pair(0u, 0)));
   EXPECT_EQ(record.textAtLanguageMessage, "รูปภาพ");
   EXPECT_EQ(window->GetLanguageIndex(), 2);

@@ -69,15 +69,31 @@ TEST(LanguageIndexTest, WithoutAStoredValueTheLocaleChooses) {
     const char* locale;
     int index;  // uk, en, th, zh_CN in the shipped list
   } cases[] = {
-      {"en_US.UTF-8", 1}, {"en_GB", 1},          {"th_TH.UTF-8", 2}, {"zh_CN.UTF-8", 3},
-      {"zh_TW.UTF-8", 3}, {"uk_UA.UTF-8@euro", 0}, {"de_DE.UTF-8", 0}, {"C.UTF-8", 0},
-      {"POSIX", 0},       {"", 0},               {"_US", 0},
+      {"en_US.UTF-8", 1}, {"en_GB.UTF-8", 1},      {"en_GB", 1},       {"th_TH.UTF-8", 2},
+      {"zh_CN.UTF-8", 3}, {"zh_TW.UTF-8", 3},      {"uk_UA.UTF-8", 0}, {"uk_UA.UTF-8@euro", 0},
+      // No listed language: English, not the list's first entry.
+      {"de_DE.UTF-8", 1}, {"C.UTF-8", 1},          {"C", 1},           {"POSIX", 1},
+      {"", 1},            {"_US", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LanguageIndexFromSettings(&store, list, c.locale), c.index) << c.locale;
   }
   ASSERT_TRUE(store.OpenKey(platform::kProgramSettingsKey)->SetDword("LANGUAGE", 1054));
   EXPECT_EQ(LanguageIndexFromSettings(&store, list, "en_US.UTF-8"), 2) << "a stored choice wins";
+}
+
+// A list without English leaves an unlisted locale to the unset id.
+TEST(LanguageIndexTest, WithoutEnglishAnUnlistedLocaleFallsToTheUnsetId) {
+  Json::Value languages(Json::arrayValue);
+  for (const auto& [name, id] : {std::pair{"uk", 1058}, std::pair{"zh_CN", 2052}}) {
+    Json::Value entry;
+    entry["Language_name"] = name;
+    entry["Language_ID"] = id;
+    languages.append(entry);
+  }
+  EXPECT_EQ(LanguageIdForLocale(languages, "de_DE.UTF-8"), kUnsetLanguageId);
+  EXPECT_EQ(LanguageIdForLocale(languages, "C.UTF-8"), kUnsetLanguageId);
+  EXPECT_EQ(LanguageIdForLocale(languages, "zh_CN.UTF-8"), 2052);
 }
 
 }  // namespace
