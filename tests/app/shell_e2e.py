@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 from e2e_support import (dbus_call, fail, hidden, main_window_at, private_home, program_env,
-                         shown, start_program, start_tray_watcher, tray_item, wait_for)
+                         shown, start_program, start_tray_watcher, tray_item, wait_for, window_title)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
 SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
@@ -18,7 +18,7 @@ SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
 
 def main():
     home = private_home("tq580-e2e-")
-    env = program_env(home)
+    env = program_env(home, LC_ALL="C.UTF-8")
     watcher = start_tray_watcher(WATCHER)
 
     program, trace = start_program(PROGRAM, env, home)
@@ -28,9 +28,9 @@ def main():
             fail("the main window is not titled TQ580")
         print("main window shown, titled TQ580")
 
-        # The first start applies the first language and stores its id.
+        # A first start under a locale of no listed language (C) takes English and stores it.
         settings = json.load(open(home + "/config/TQ580/settings.json", encoding="utf-8"))
-        if settings.get("SOFTWARE\\TQ580", {}).get("LANGUAGE") != 1058 or "写成功！" not in trace():
+        if settings.get("SOFTWARE\\TQ580", {}).get("LANGUAGE") != 1033 or "写成功！" not in trace():
             fail("the first language was not stored: %r" % settings)
         print("the language id was stored")
 
@@ -68,6 +68,8 @@ def main():
 
         dbus_call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:400", "int32:300")
         menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
+        if window_title(menu[0]) != "TQ580":
+            fail("the tray menu is titled %r" % window_title(menu[0]))
         _, _, x, y, width, height = menu
         # Three items of 30 units in a 4-unit inset: "exit" is the last.
         scale = height / 98.0
