@@ -291,8 +291,10 @@ void CMainWnd::ShowTrayMenu() {
 
 void CMainWnd::SetControlLightFlag(int flag) {
   m_nControlLight = flag;
-  if (CControlUI* status = m_pm.FindControl(skin::main_xml::control_light_status))
-    status->SetText(flag ? "控制灯光" : "不控制灯光");
+  if (CControlUI* status = m_pm.FindControl(skin::main_xml::control_light_status)) {
+    status->SetResourceText(true);  // follows the language
+    status->SetText(flag ? "control_light_on_text" : "control_light_off_text");
+  }
   DebugOutput(flag ? "control_light_status: 控制灯光\n" : "control_light_status: 不控制灯光\n");
 }
 

@@ -29,6 +29,11 @@ namespace {
 constexpr int kLinkQueryAttempts = 26;
 constexpr UINT kLinkQueryRetryMs = 50;
 constexpr const char kStripXml[] = "XML\\CustomControlXML\\MpDevicePower.xml";
+// The device bar's kind names, in DeviceKindTable order (the kind names
+// themselves stay the folders' and files' names).
+constexpr const char* kKindNameTextIds[kDeviceKindCount] = {
+    "ms_device_name_text", "kb_device_name_text", "hard_mp_device_name_text",
+    "hd_device_name_text"};
 
 const DeviceKindRoute& RouteOf(int kind) { return kDeviceKindRoutes[static_cast<size_t>(kind)]; }
 
@@ -247,7 +252,7 @@ int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
   item->BindPowerTab(kind.powerSwitchName, powerSwitch->GetCount() - 1);
   item->SetDeviceType(kind.deviceType, kind.interfaceRole);
   item->SetVisible(false);
-  item->SetDeviceName(kind.kindName);
+  item->SetDeviceNameTextId(kKindNameTextIds[static_cast<size_t>(row)]);
   item->SetDevice(page);
   item->SetPreviewControl(page->GetSelectPanel());
   return 1;

@@ -43,6 +43,20 @@ constexpr UiFont kUiFonts[] = {
 // Indexes whose script needs the fonts made anew (and -1: none made yet).
 bool RebuildsFonts(int index) { return index == -1 || index == 0 || index == 2 || index == 15; }
 
+// Texts shown where a language file lacks an id the program sets in code.
+struct TextFallback {
+  const char* id;
+  const char* text;
+};
+constexpr TextFallback kTextFallbacks[] = {
+    {"control_light_on_text", "Lighting control on"},
+    {"control_light_off_text", "Lighting control off"},
+    {"ms_device_name_text", "Mouse"},
+    {"kb_device_name_text", "Keyboard"},
+    {"hard_mp_device_name_text", "Mouse pad"},
+    {"hd_device_name_text", "Headset"},
+};
+
 Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {
   return JsonFileHelper::ReadJsonFile(defaultDataFolder + "Language.config");
 }
@@ -104,6 +118,8 @@ void CMainWnd::ApplyLanguage(int n) {
   if (RebuildsFonts(n) || RebuildsFonts(m_nAppliedLanguage)) SetUiFont(kUiFace);
   m_nAppliedLanguage = n;
   CResourceManager* resources = CResourceManager::GetInstance();
+  for (const TextFallback& fallback : kTextFallbacks)
+    resources->SetFallbackText(fallback.id, fallback.text);
   resources->SetLanguage(name);
   if (resources->LoadLanguage(file)) {
     m_sLanguageFile = file;

@@ -127,7 +127,17 @@ void CDeviceOptionUI::SetOptionGroup(const CDuiString& group) {
 }
 
 void CDeviceOptionUI::SetDeviceName(const CDuiString& text) {
-  if (CControlUI* label = NameLabel()) label->SetText(text);
+  if (CControlUI* label = NameLabel()) {
+    label->SetResourceText(false);
+    label->SetText(text);
+  }
+}
+
+void CDeviceOptionUI::SetDeviceNameTextId(const CDuiString& id) {
+  if (CControlUI* label = NameLabel()) {
+    label->SetResourceText(true);
+    label->SetText(id);
+  }
 }
 
 void CDeviceOptionUI::SetDevice(CQuillmarUSBDevice* device) {

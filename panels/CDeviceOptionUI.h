@@ -41,6 +41,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   const CDuiString& GetPowerTabLayoutName() const { return m_sPowerTabName; }
   void SetOptionGroup(const CDuiString& group);
   void SetDeviceName(const CDuiString& text);
+  // The name as a language text id, shown in the current language.
+  void SetDeviceNameTextId(const CDuiString& id);
   void SetDevice(CQuillmarUSBDevice* device);
   CQuillmarUSBDevice* GetDevice() const { return m_pDevice; }
   void SetPreviewControl(CControlUI* control) { m_pPreview = control; }

@@ -103,6 +103,8 @@ t("wireless_tip_text", "Connected through the 2.4 GHz receiver", "Підключ
 t("synchro_tip_text", "Lighting synchronisation", "Синхронізація підсвічування", "ซิงค์ไฟ", "灯光同步")
 
 # Main window.
+t("control_light_on_text", "Lighting control on", "Керування світлом: увімк.", "ควบคุมไฟ", "控制灯光")
+t("control_light_off_text", "Lighting control off", "Керування світлом: вимк.", "ไม่ควบคุมไฟ", "不控制灯光")
 t("control_light_tip_text", "Whether this program controls the device lighting",
   "Чи керує програма підсвічуванням пристроїв", "ให้โปรแกรมนี้ควบคุมไฟของอุปกรณ์หรือไม่", "是否由本程序控制设备灯光")
 t("skin_btn_tip_text", "Background", "Тло", "พื้นหลัง", "背景")

@@ -91,12 +91,15 @@ CDuiString CResourceManager::GetText(const CDuiString& id, const CDuiString& typ
   const auto it = m_texts.find(id);
   if (it != m_texts.end()) return it->second;
   if (m_reportedMissing.insert(id).second) DebugOutput("skin: no text for " + id.str() + "\n");
+  if (const auto fallback = m_fallbacks.find(id); fallback != m_fallbacks.end())
+    return fallback->second;
   return id;
 }
 
 void CResourceManager::Release() {
   m_xmlPaths.clear();
   m_texts.clear();
+  m_fallbacks.clear();
   m_reportedMissing.clear();
   m_pQuerypInterface = nullptr;
 }

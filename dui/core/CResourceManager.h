@@ -35,14 +35,18 @@ class CResourceManager {
   // Every control with a resource text in every window shows the current texts.
   void ReloadText();
   void SetTextQueryInterface(IQueryControlText* query) { m_pQuerypInterface = query; }
-  // The text of an id; an unknown id is its own text, traced once.
+  // The text of an id; an id the language file lacks takes its fallback text,
+  // else is its own text, traced once either way.
   CDuiString GetText(const CDuiString& id, const CDuiString& type = CDuiString());
+  // The text shown for id when the current language file has none.
+  void SetFallbackText(const CDuiString& id, const CDuiString& text) { m_fallbacks[id] = text; }
   void ResetTextMap() { m_texts.clear(); }
   void Release();
 
  private:
   std::map<CDuiString, CDuiString> m_xmlPaths;
   std::map<CDuiString, CDuiString> m_texts;
+  std::map<CDuiString, CDuiString> m_fallbacks;
   std::set<CDuiString> m_reportedMissing;
   CDuiString m_sLanguage;
   IQueryControlText* m_pQuerypInterface = nullptr;

@@ -104,6 +104,27 @@ class DeviceDiscoveryTest : public SimulatedWindowTest<DiscoveryWnd> {
   platform::hid::SimulatedBus& Bus() { return devices->bus(); }
 };
 
+// The device bar names each kind in the current language, not by its folder name.
+TEST_F(DeviceDiscoveryTest, DeviceBarNamesFollowTheLanguage) {
+  Start({});
+  const struct {
+    int language;
+    std::vector<std::string> names;  // mouse, keyboard, mouse pad, headset
+  } rows[] = {
+      {1, {"Mouse", "Keyboard", "Mouse pad", "Headset"}},
+      {0, {"Миша", "Клавіатура", "Килимок для миші", "Гарнітура"}},
+      {3, {"鼠标", "键盘", "鼠标垫", "耳机"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    window->ApplyLanguage(row.language);
+    std::vector<std::string> names;
+    for (int i = 0; i < window->DeviceOptionCount(); ++i)
+      names.push_back(window->DeviceOptionAt(i)->FindSubControl("device_select_name")->GetText().str());
+    EXPECT_EQ(names, row.names);
+  }
+}
+
 TEST_F(DeviceDiscoveryTest, NoDeviceActivatesOnceAndShowsTheNoDeviceView) {
   Start({});
   ASSERT_TRUE(PumpUntil([&] { return trace.Count("软件标示 ") >= 1; }));

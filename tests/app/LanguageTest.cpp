@@ -162,6 +162,44 @@ TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   EXPECT_EQ(StoredId(), 1054u);
 }
 
+// The title bar's lighting button follows the language; a language file
+// without its ids shows the built-in fallback, never an id or nothing.
+TEST_F(LanguageTest, LightingButtonFollowsTheLanguage) {
+  struct Row {
+    int index;
+    const char* on;
+    const char* off;
+  };
+  const Row rows[] = {
+      {0, "Керування світлом: увімк.", "Керування світлом: вимк."},
+      {1, "Lighting control on", "Lighting control off"},
+      {2, "ควบคุมไฟ", "ไม่ควบคุมไฟ"},
+      {3, "控制灯光", "不控制灯光"},
+  };
+  Create();
+  CControlUI* status = Find("control_light_status");
+  ASSERT_NE(status, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    window->ApplyLanguage(row.index);
+    EXPECT_EQ(status->GetText(), row.on);
+    Click("control_light_status");
+    EXPECT_EQ(status->GetText(), row.off);
+    Click("control_light_status");
+    EXPECT_EQ(status->GetText(), row.on);
+  }
+  Destroy();
+
+  testsupport::TempFolder data;
+  data.WriteFile("lan_old.xml", "<Language><Text id=\"skin_image_text\" value=\"Old\"/></Language>");
+  data.WriteFile("Language.config", R"({ "Language" : [ { "Language_ID" : 1033, "Language_file" : ")" +
+                                        data.str() + R"(lan_old.xml", "Language_name" : "en" } ] })");
+  defaultData = data.str();
+  Create();
+  EXPECT_EQ(Text(), "Old");
+  EXPECT_EQ(Find("control_light_status")->GetText(), "Lighting control on");
+}
+
 TEST_F(LanguageTest, BrokenLanguageListKeepsEverything) {
   struct Row {
     const char* name;

@@ -34,6 +34,13 @@ TEST_F(ResourceManagerTest, ReloadTextShowsTheNewLanguage) {
   EXPECT_EQ(resources->GetText("str_test"), "str_test");
   EXPECT_EQ(resources->GetText("str_test"), "str_test");
   EXPECT_EQ(trace.Count("no text for str_test"), 1u);
+
+  // With a fallback the lacking language shows it; a language that has the id
+  // still shows its own text.
+  resources->SetFallbackText("str_test", "Fallback");
+  EXPECT_EQ(resources->GetText("str_test"), "Fallback");
+  ASSERT_TRUE(resources->LoadLanguage("lang_en.xml"));
+  EXPECT_EQ(resources->GetText("str_test"), "Only in English");
 }
 
 TEST_F(ResourceManagerTest, MissingFilesLeaveIdsVisible) {
