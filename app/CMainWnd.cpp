@@ -210,9 +210,15 @@ void CMainWnd::BringToFront() {
   CWindowWnd::BringToFront();
 }
 
-void CMainWnd::UpdateNoDeviceView() {
+void CMainWnd::ShowNoDeviceView(bool noDevice) {
   if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link))
-    view->SetVisible(!FindVisibleDeviceOptions());
+    view->SetVisible(noDevice);
+  if (CControlUI* strips = m_pm.FindControl(skin::main_xml::device_power_switch))
+    strips->SetVisible(!noDevice);
+}
+
+void CMainWnd::UpdateNoDeviceView() {
+  ShowNoDeviceView(!FindVisibleDeviceOptions());
   SetStatusPollPausedOnAllDevices(0);
   SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   BringToFront();
@@ -237,8 +243,7 @@ void CMainWnd::HideToTray(bool pausePolling) {
 }
 
 void CMainWnd::ToggleFromTray() {
-  if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link))
-    view->SetVisible(!FindVisibleDeviceOptions());
+  ShowNoDeviceView(!FindVisibleDeviceOptions());
   CloseChildWindows();
   if (IsWindowVisible() && !GetHost()->IsMinimized()) {
     RemoveInputHookOnHide();

@@ -90,6 +90,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
 
   void ApplyWindowPlacement();
   void UpdateNoDeviceView();
+  // The no-device view over the pages, and no battery strip, when noDevice.
+  void ShowNoDeviceView(bool noDevice);
   void CloseChildWindows();
   void StopWorkerThreads();
   void ToggleFromTray();

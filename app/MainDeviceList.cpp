@@ -673,9 +673,7 @@ void CMainWnd::ShowDeviceOption(int position, bool visible, bool select) {
     ++visibleCount;
     if (item->IsSynchroSelected()) ++synchroCount;
   }
-  if (CControlUI* view = m_pm.FindControl(skin::main_xml::No_device_Link)) {
-    view->SetVisible(visibleCount == 0);
-  }
+  ShowNoDeviceView(visibleCount == 0);
   if (visibleCount == 0) {
     for (const char* name : {skin::main_xml::device_power_switch, skin::main_xml::device_switch})
       if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(name))) tabs->SelectItem(0);

@@ -133,6 +133,7 @@ TEST_F(DeviceDiscoveryTest, NoDeviceActivatesOnceAndShowsTheNoDeviceView) {
   EXPECT_TRUE(window->IsWindowVisible());
   ASSERT_NE(Find("No_device_Link"), nullptr);
   EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_FALSE(Find("device_power_switch")->IsVisible());  // no battery strip without a device
   EXPECT_EQ(TabOf("device_switch"), 0);
   EXPECT_EQ(TabOf("device_power_switch"), 0);
   EXPECT_EQ(window->GetSelectedDevice(), nullptr);
@@ -152,6 +153,7 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
   EXPECT_TRUE(page->notifyTransport.IsOpen());
   EXPECT_EQ(window->GetSelectedDevice(), page);
   EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+  EXPECT_TRUE(Find("device_power_switch")->IsVisible());
   EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
 
   window->events.clear();
@@ -163,6 +165,7 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
   EXPECT_FALSE(page->notifyTransport.IsOpen());
   EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
   EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+  EXPECT_FALSE(Find("device_power_switch")->IsVisible());
   EXPECT_EQ(window->GetSelectedDevice(), nullptr);
 
   window->events.clear();
