@@ -294,6 +294,17 @@ void CMainWnd::ShowTrayMenu() {
   m_pTrayMenu = CMenuWnd::CreateMenu(nullptr, "menu.xml", point, &m_pm, nullptr, alignment);
 }
 
+void CMainWnd::ShowWindowMenu(CControlUI* anchor) {
+  if (!anchor) return;
+  if (m_pTrayMenu && CMenuWnd::IsMenuOpen(m_pTrayMenu)) CMenuWnd::DestroyMenu();
+  m_pTrayMenu = nullptr;
+  const RECT rc = anchor->GetPos();
+  POINT point{rc.left, rc.bottom};
+  if (!ClientToScreen(m_hWnd, point)) return;
+  m_pTrayMenu = CMenuWnd::CreateMenu(nullptr, "menu.xml", point, &m_pm, nullptr,
+                                     eMenuAlignment_Left | eMenuAlignment_Top);
+}
+
 void CMainWnd::SetControlLightFlag(int flag) {
   m_nControlLight = flag;
   if (CControlUI* status = m_pm.FindControl(skin::main_xml::control_light_status)) {

@@ -96,6 +96,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void StopWorkerThreads();
   void ToggleFromTray();
   void ShowTrayMenu();
+  // The tray menu under the title bar's logo, for desktops without a tray.
+  void ShowWindowMenu(DuiLib::CControlUI* anchor);
   // Moves the tray menu's point (the cursor) and alignment beside the panel
   // that holds the tray: where the screen's free area differs from its whole.
   static void GetTrayMenuPosition(const platform::ScreenGeometry& screen, DuiLib::POINT& point,

@@ -204,6 +204,10 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
     HideToTray(true);
     return;
   }
+  if (NameIs(name, skin::main_xml::title_logo)) {
+    ShowWindowMenu(sender);
+    return;
+  }
   if (NameIs(name, skin::main_xml::nodevice_ok_btn)) {
     HideToTray(false);
     return;

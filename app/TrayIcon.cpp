@@ -10,7 +10,7 @@ class SkinTrayIcon final : public ITrayIcon {
   bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
                       UINT message) override {
     m_icon.CreateTrayIcon(owner, iconResource, tooltip.GetData(), message);
-    return m_icon.IsVisible();
+    return m_icon.IsVisible() && m_icon.HasHost();
   }
   void DeleteTrayIcon() override { m_icon.DeleteTrayIcon(); }
 

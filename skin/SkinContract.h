@@ -60,6 +60,7 @@ namespace main_xml {
 inline constexpr const char kFile[] = "main.xml";
 inline constexpr const char root[] = "root";
 inline constexpr const char No_device_Link[] = "No_device_Link";
+inline constexpr const char title_logo[] = "title_logo";
 inline constexpr const char closebtn[] = "closebtn";
 inline constexpr const char maxbtn[] = "maxbtn";
 inline constexpr const char restorebtn[] = "restorebtn";
@@ -81,6 +82,7 @@ inline constexpr const char str_test[] = "str_test";
 inline constexpr SkinControl kControls[] = {
     {"root", "VerticalLayout"},
     {"No_device_Link", "VerticalLayout"},
+    {"title_logo", "Button"},
     {"closebtn", "Button"},
     {"maxbtn", "Button"},
     {"restorebtn", "Button"},

@@ -50,6 +50,8 @@ void CTrayIcon::DeleteTrayIcon() {
 
 bool CTrayIcon::IsVisible() const { return m_icon && m_icon->isVisible(); }
 
+bool CTrayIcon::HasHost() const { return m_icon && QSystemTrayIcon::isSystemTrayAvailable(); }
+
 RECT CTrayIcon::GetIconRect() const {
   if (!m_icon) return {};
   const QRect g = m_icon->geometry();

@@ -27,6 +27,8 @@ class CTrayIcon {
                       UINT uCallbackMessage = UWM_TRAY_NOTIFY_MSG);
   void DeleteTrayIcon();
   bool IsVisible() const;
+  // Whether the desktop has a tray that shows the icon.
+  bool HasHost() const;
   // Where the icon is on the screen (logical pixels); empty when unknown.
   RECT GetIconRect() const;
 

@@ -140,13 +140,33 @@ TEST_F(MainWindowTest, SettingsButtonsOpenTheDesktopSettingsOnAThread) {
   EXPECT_EQ(w->settingsOpened.load(), 2);
 }
 
-TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimises) {
+// Without a tray the window stays reachable: the close button minimises, and
+// the tray menu's items open from the title bar's logo.
+TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimisesAndTheLogoOpensTheTrayMenu) {
   tray.available = false;
   Create();
   Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
   Click("closebtn");
   EXPECT_TRUE(window->GetHost()->IsMinimized());
+  EXPECT_TRUE(Shown());
   EXPECT_TRUE(trace.Contains("tray: no tray host"));
+
+  window->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  Click("title_logo");
+  DuiLib::CMenuWnd* menu = window->TrayMenu();
+  ASSERT_NE(menu, nullptr);
+  for (const char* item : {"setwnd_menu", "about_menu", "exit"})
+    EXPECT_NE(menu->GetPaintManager().FindControl(item), nullptr) << item;
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
+  platform::ProcessPendingMessages();
+  EXPECT_THAT(window->actions, ElementsAre("menu about_menu"));
+
+  Click("title_logo");
+  menu = window->TrayMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("exit"));
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(MainWindowTest, ControlLightingFromOtherProgramsAndTheButton) {

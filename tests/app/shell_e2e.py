@@ -61,6 +61,14 @@ def main():
         wait_for("the hidden window to come to the front", lambda: shown("MainWnd"))
         print("second start exited 0 and the window came to the front")
 
+        # With a tray the close button hides the window (units 971 x 24: the close button).
+        _, _, x, y, width, _ = main_window_at(144)
+        click(x + 971 * width / 1000.0, y + 24 * width / 1000.0)
+        wait_for("the close button to hide the window", lambda: hidden("MainWnd"))
+        dbus_call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+        wait_for("the tray click to show the window", lambda: shown("MainWnd"))
+        print("with a tray the close button hid the window")
+
         dbus_call("org.tq580.TQ580", "/org/tq580/TQ580", "org.tq580.TQ580.Messages.PostMessage",
                   "string:" + SET_LIGHT_CONTROL, "uint64:1", "int64:0")
         wait_for("the lighting control to switch off", lambda: "control_light_status: 不控制灯光" in trace())
