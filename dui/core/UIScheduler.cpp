@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
 #include "platform/message/WindowMessages.h"
@@ -18,8 +19,14 @@ constexpr UINT kRunTasks = WM_USER + 1;
 
 IUIScheduler& CurrentUIScheduler() {
   if (IUIScheduler* scheduler = installed.load()) return *scheduler;
-  static CPlatformScheduler scheduler;
-  return scheduler;
+  // Its wake-up window ends with the application object, on the UI thread; the
+  // object itself stays for whatever still asks for it afterwards.
+  static CPlatformScheduler* scheduler = [] {
+    auto* made = new CPlatformScheduler;
+    platform::RunAtApplicationEnd([made] { made->Release(); });
+    return made;
+  }();
+  return *scheduler;
 }
 
 IUIScheduler* SetUIScheduler(IUIScheduler* scheduler) { return installed.exchange(scheduler); }
@@ -35,9 +42,12 @@ CPlatformScheduler::CPlatformScheduler() : uiThread_(std::this_thread::get_id())
   if (!wakeWindow_) DebugOutput("skin: scheduler made outside the UI thread; tasks will not run\n");
 }
 
-CPlatformScheduler::~CPlatformScheduler() {
+CPlatformScheduler::~CPlatformScheduler() { Release(); }
+
+void CPlatformScheduler::Release() {
   platform::KillControlTimers(this);
-  if (wakeWindow_ && IsUIThread()) DestroyWindow(wakeWindow_);
+  const HWND wake = wakeWindow_.exchange(nullptr);
+  if (wake && IsUIThread()) DestroyWindow(wake);
 }
 
 bool CPlatformScheduler::IsUIThread() const { return std::this_thread::get_id() == uiThread_; }

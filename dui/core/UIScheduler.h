@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,12 +41,15 @@ class CPlatformScheduler : public IUIScheduler {
   void Post(std::function<void()> task) override;
   TimerHandle StartTimer(uint32_t elapseMs, std::function<void()> tick) override;
   void StopTimer(TimerHandle handle) override;
+  // Kills its timers and destroys its wake-up window; tasks posted later never
+  // run. UI thread, while the application object exists.
+  void Release();
 
  private:
   void RunTasks();
 
   std::thread::id uiThread_;
-  HWND wakeWindow_ = nullptr;
+  std::atomic<HWND> wakeWindow_{nullptr};
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   bool wakePosted_ = false;

@@ -232,6 +232,28 @@ void PostUiTask(std::function<void()> task) {
   detail::Dispatcher::Instance().PostTask(std::move(task));
 }
 
+namespace {
+
+// Leaked on purpose: read from the application object's destructor.
+std::vector<std::function<void()>>& ApplicationEndTasks() {
+  static auto* tasks = new std::vector<std::function<void()>>;
+  return *tasks;
+}
+
+void RunApplicationEndTasks() {
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(ApplicationEndTasks());
+  for (auto task = tasks.rbegin(); task != tasks.rend(); ++task) (*task)();
+}
+
+}  // namespace
+
+void RunAtApplicationEnd(std::function<void()> task) {
+  // The routine list is emptied each time an application object ends.
+  if (ApplicationEndTasks().empty()) qAddPostRoutine(RunApplicationEndTasks);
+  ApplicationEndTasks().push_back(std::move(task));
+}
+
 void ProcessPendingMessages() {
   if (!detail::IsUiThread()) return;
   detail::EnsurePump();

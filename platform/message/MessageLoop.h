@@ -31,6 +31,12 @@ bool IsUiThread();
 // Runs the task on the UI thread, in order with posted messages. Any thread.
 void PostUiTask(std::function<void()> task);
 
+// Runs the task on the UI thread when the application object ends, while it
+// still exists: what lives as long as the program (windows of its own, timers)
+// is released there rather than by a static destructor after it. Tasks run
+// once, last registered first. UI thread.
+void RunAtApplicationEnd(std::function<void()> task);
+
 // Dispatches what is queued now (sent and posted messages, due timers) and
 // returns without waiting; for tests and start-up code outside a loop.
 void ProcessPendingMessages();

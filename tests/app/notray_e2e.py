@@ -51,6 +51,8 @@ def main():
             fail("Exit under the logo did not end the program")
         if code != 0:
             fail("the program ended with %d" % code)
+        if "not on the UI thread" in trace():
+            fail("a window was destroyed off the UI thread at the end")
         print("Exit under the title bar's logo ended the program with 0")
     finally:
         if program.poll() is None:

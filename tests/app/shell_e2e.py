@@ -93,6 +93,8 @@ def main():
         end = text.find("退出测试")
         if end < 0 or text.count("所有对象处于激发状态", end) != 2:
             fail("the threads were not stopped in time before the end:\n" + text[-2000:])
+        if "not on the UI thread" in text:
+            fail("a window was destroyed off the UI thread at the end:\n" + text[-2000:])
         print("the menu's exit ended the program with 0 after its threads stopped")
     finally:
         if program.poll() is None:
