@@ -8,7 +8,9 @@ namespace DuiLib {
 
 // A one-line text field. Typing raises "textchanged", Enter "return". Length
 // limits count characters; number limits apply when focus leaves, before
-// "killfocus".
+// "killfocus". It edits at a caret with a selection: arrows, Home and End
+// (with Shift to select), Ctrl+A, a click to place the caret, a drag to
+// select, a double click for a word and a triple click for everything.
 class CEditUI : public CLabelUI {
  public:
   LPCTSTR GetClass() const override { return "EditUI"; }
@@ -39,6 +41,21 @@ class CEditUI : public CLabelUI {
   void SetTipValueColor(DWORD color) { m_dwTipValueColor = color; }
   DWORD GetTipValueColor() const { return m_dwTipValueColor; }
 
+  void SetText(const CDuiString& text) override;  // caret to the end, nothing selected
+  // Caret and selection in characters; the selection runs between the anchor
+  // and the caret, which may come first.
+  int GetCaret() const { return m_nCaret; }
+  void GetSel(int& start, int& end) const;
+  void SetSel(int anchor, int caret);
+  void SetSelAll() { SetSel(0, m_sText.GetLength()); }
+  CDuiString GetSelText() const;
+  // Replaces the selection (or inserts at the caret) as typing does: the
+  // length limit and digits-only rule cut what does not fit, control
+  // characters are dropped, and "textchanged" follows when the text changed.
+  void ReplaceSel(const CDuiString& text);
+  // The character position under a point of the control (layout units).
+  int HitTest(POINT pt) const;
+
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   void PaintText(HDC hDC) override;
@@ -66,6 +83,14 @@ class CEditUI : public CLabelUI {
   int m_nMaxNumber = INT_MAX;
   CDuiString m_sTipValue;
   DWORD m_dwTipValueColor = 0xFFBAC0C5;
+  int m_nCaret = 0;
+  int m_nAnchor = 0;
+  bool m_bSelecting = false;  // a drag with the button held
+  DWORD m_dwDoubleClickTime = 0;  // a press soon after selects everything
+  void MoveCaret(int caret, bool extend);
+  void SelectWordAt(int position);
+  // Replaces [start, end) with text and puts the caret after it.
+  void ReplaceRange(int start, int end, const CDuiString& text);
 };
 
 // A multi-line edit: Enter starts a new line.

@@ -102,6 +102,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   UINT m_iChildVAlign = DT_TOP;  // DT_TOP, DT_VCENTER or DT_BOTTOM
   bool m_bAutoDestroy = true;
   bool m_bMouseChildEnabled = true;
+  // Draws where the view is when the content overflows downwards.
+  void PaintVScrollBar(HDC hDC, const RECT& clip);
   bool m_bVScroll = false;
   bool m_bHScroll = false;
   SIZE m_szScrollPos;

@@ -87,7 +87,25 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
     }
   }
   if (hDC && hDC->painter) hDC->painter->restore();
+  if (go && m_bVScroll && m_szScrollRange.cy > 0) PaintVScrollBar(hDC, clip);
   return go;
+}
+
+void CContainerUI::PaintVScrollBar(HDC hDC, const RECT& clip) {
+  // A thin thumb on a track at the right edge: where the view is in the content.
+  constexpr long kWidth = 4;
+  const long view = m_rcItem.Height();
+  if (view <= 0) return;
+  RECT track{m_rcItem.right - kWidth - 2, m_rcItem.top + 2, m_rcItem.right - 2, m_rcItem.bottom - 2};
+  const long length = track.bottom - track.top;
+  const long content = view + m_szScrollRange.cy;
+  const long thumbLength = std::max<long>(16, length * view / content);
+  const long top = track.top + (length - thumbLength) * m_szScrollPos.cy / m_szScrollRange.cy;
+  if (!Intersect(track, clip).IsEmpty()) {
+    CRenderEngine::DrawColor(hDC, track, 0xFF2A2E36, {kWidth, kWidth});
+    CRenderEngine::DrawColor(hDC, {track.left, top, track.right, top + thumbLength}, 0xFF7A808C,
+                             {kWidth, kWidth});
+  }
 }
 
 bool CContainerUI::CoversOpaquely(const RECT& rc) const {
@@ -283,54 +301,103 @@ void CSliderUI::PaintStatusImage(HDC hDC) {
     CRenderEngine::DrawColor(hDC, thumb, 0xFFFFFFFF, {m_szThumb.cx, m_szThumb.cy});
 }
 
+namespace {
+
+// What an edit shows of its first `count` characters (bullets in password mode).
+QString ShownPrefix(const CDuiString& text, int count, bool password) {
+  return password ? QString(count, QChar(0x2022)) : ToQString(text.Left(count));
+}
+
+constexpr DWORD kSelectionColor = 0xFF1E5A8C;
+
+}  // namespace
+
 RECT CEditUI::GetCaretRect() const {
   const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
-  const QFont font = CRenderEngine::GetFont(m_pManager, m_iFont);
-  const QFontMetricsF metrics(font);
-  const QString shown =
-      m_bPasswordMode ? QString(m_sText.GetLength(), QChar(0x2022)) : ToQString(m_sText);
+  const QFontMetricsF metrics(CRenderEngine::GetFont(m_pManager, m_iFont));
+  const QString before = ShownPrefix(m_sText, m_nCaret, m_bPasswordMode);
   const long x =
-      rc.left + static_cast<long>(metrics.horizontalAdvance(shown + ToQString(m_sPreedit)));
+      rc.left + static_cast<long>(metrics.horizontalAdvance(before + ToQString(m_sPreedit)));
   const long h = static_cast<long>(metrics.height());
   const long top = (rc.top + rc.bottom - h) / 2;
   return {std::min(x, rc.right - 1), top, std::min(x, rc.right - 1) + 1, top + h};
 }
 
+int CEditUI::HitTest(POINT pt) const {
+  const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
+  const QFontMetricsF metrics(CRenderEngine::GetFont(m_pManager, m_iFont));
+  const double x = pt.x - rc.left;
+  double previous = 0;
+  const int length = m_sText.GetLength();
+  for (int i = 1; i <= length; ++i) {
+    const double width = metrics.horizontalAdvance(ShownPrefix(m_sText, i, m_bPasswordMode));
+    // The nearer edge of the character under the point.
+    if (x < (previous + width) / 2) return i - 1;
+    previous = width;
+  }
+  return length;
+}
+
 void CEditUI::PaintText(HDC hDC) {
   const RECT rc = Deflate(m_rcItem, m_rcTextPadding);
   const UINT style = (m_uTextStyle & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+  const bool focused = IsFocused();
   if (m_sText.IsEmpty() && m_sPreedit.IsEmpty()) {
-    if (!m_sTipValue.IsEmpty() && !IsFocused())
+    if (!m_sTipValue.IsEmpty() && !focused)
       CRenderEngine::DrawText(hDC, m_pManager, rc, m_sTipValue, Opaque(m_dwTipValueColor), m_iFont,
                               style);
   } else {
     const DWORD color = IsEnabled()
                             ? m_dwTextColor
                             : (m_dwDisabledTextColor ? m_dwDisabledTextColor : m_dwTextColor);
+    const QFont font = CRenderEngine::GetFont(m_pManager, m_iFont);
+    const QFontMetricsF metrics(font);
+    int start = 0, end = 0;
+    GetSel(start, end);
+    if (focused && start != end && m_sPreedit.IsEmpty()) {
+      RECT selection = rc;
+      selection.left =
+          rc.left + static_cast<long>(metrics.horizontalAdvance(ShownPrefix(m_sText, start, m_bPasswordMode)));
+      selection.right =
+          std::min<long>(rc.right, rc.left + static_cast<long>(std::ceil(metrics.horizontalAdvance(
+                                                 ShownPrefix(m_sText, end, m_bPasswordMode)))));
+      const long h = static_cast<long>(metrics.height());
+      selection.top = (rc.top + rc.bottom - h) / 2;
+      selection.bottom = selection.top + h;
+      CRenderEngine::DrawColor(hDC, selection, kSelectionColor);
+    }
     CDuiString shown = m_sText;
     if (m_bPasswordMode) {
       shown.Empty();
       for (int i = 0; i < m_sText.GetLength(); ++i) shown += U'\u2022';
     }
-    CRenderEngine::DrawText(hDC, m_pManager, rc, shown, Opaque(color), m_iFont, style);
-    if (!m_sPreedit.IsEmpty() && hDC && hDC->painter) {
-      // Composing text sits after the text, underlined as input methods show it.
-      const QFont font = CRenderEngine::GetFont(m_pManager, m_iFont);
-      const double start = QFontMetricsF(font).horizontalAdvance(ToQString(shown));
-      RECT pre = rc;
-      pre.left = rc.left + static_cast<long>(start);
+    if (m_sPreedit.IsEmpty()) {
+      CRenderEngine::DrawText(hDC, m_pManager, rc, shown, Opaque(color), m_iFont, style);
+    } else if (hDC && hDC->painter) {
+      // Composing text sits at the caret, underlined as input methods show it,
+      // with the rest of the text after it.
+      const QString before = ShownPrefix(m_sText, m_nCaret, m_bPasswordMode);
+      const QString preedit = ToQString(m_sPreedit);
+      const QString after = ToQString(shown.Mid(m_nCaret));
       QPainter& p = *hDC->painter;
       p.save();
+      p.setClipRect(ToQRect(rc), Qt::IntersectClip);
+      p.setPen(CRenderEngine::FromArgb(Opaque(color)));
+      QRectF line = ToQRect(rc);
+      p.setFont(font);
+      p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, before);
+      line.setLeft(line.left() + metrics.horizontalAdvance(before));
       QFont underlined = font;
       underlined.setUnderline(true);
       p.setFont(underlined);
-      p.setPen(CRenderEngine::FromArgb(Opaque(color)));
-      p.setClipRect(ToQRect(rc), Qt::IntersectClip);
-      p.drawText(ToQRect(pre), Qt::AlignLeft | Qt::AlignVCenter, ToQString(m_sPreedit));
+      p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, preedit);
+      line.setLeft(line.left() + metrics.horizontalAdvance(preedit));
+      p.setFont(font);
+      p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, after);
       p.restore();
     }
   }
-  if (IsFocused() && !m_bReadOnly)
+  if (focused && !m_bReadOnly)
     CRenderEngine::DrawColor(hDC, GetCaretRect(), Opaque(m_dwTextColor));
 }
 

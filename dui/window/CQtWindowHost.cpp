@@ -759,12 +759,18 @@ void CQtWindowHost::Key(QKeyEvent* event, bool down) {
   CEditUI* edit = FocusedEdit(manager);
   if (edit && event->matches(QKeySequence::Paste)) {
     if (const QClipboard* clipboard = QGuiApplication::clipboard())
-      manager->InjectText(FromQString(clipboard->text()));
+      edit->ReplaceSel(FromQString(clipboard->text()));
     return;
   }
-  if (edit && event->matches(QKeySequence::Copy)) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && !edit->IsPasswordMode())
-      clipboard->setText(ToQString(edit->GetText()));
+  // A password is never copied out; the selection is what is copied or cut.
+  const bool copy = event->matches(QKeySequence::Copy);
+  const bool cut = event->matches(QKeySequence::Cut);
+  if (edit && (copy || cut)) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const CDuiString selected = edit->GetSelText();
+    if (!clipboard || edit->IsPasswordMode() || selected.IsEmpty()) return;
+    clipboard->setText(ToQString(selected));
+    if (cut && !edit->IsReadOnly()) edit->ReplaceSel(CDuiString());
     return;
   }
   if (event->modifiers() & Qt::ControlModifier) return;
@@ -790,7 +796,8 @@ bool CQtWindowHost::InputMethod(QEvent* event) {
     if (edit && (query->queries() & Qt::ImSurroundingText))
       query->setValue(Qt::ImSurroundingText, ToQString(edit->GetText()));
     if (edit && (query->queries() & Qt::ImCursorPosition))
-      query->setValue(Qt::ImCursorPosition, static_cast<int>(edit->GetText().GetLength()));
+      query->setValue(Qt::ImCursorPosition,
+                      static_cast<int>(ToQString(edit->GetText().Left(edit->GetCaret())).size()));
     query->accept();
     return true;
   }
