@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "dui/core/CControlUI.h"
+#include "dui/window/ChildWindowDpi.h"
 #include "dui/window/ChildSysCommand.h"
 #include "skin/SkinContract.h"
 
@@ -21,6 +22,11 @@ void CAboutWnd::SetVersion(const CDuiString& version) {
   if (!caption || !line) return;
   caption->SetText("software_rev_text");
   line->SetText(caption->GetText() + version);
+}
+
+void CAboutWnd::SetDPI(int dpi) {
+  m_nDPI = ChildWindowDpi(dpi, "ABOUT_WND DPI SET ERROR");
+  m_pm.SetDPI(m_nDPI);
 }
 
 void CAboutWnd::OnClick(TNotifyUI& msg) {

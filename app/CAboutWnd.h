@@ -18,6 +18,10 @@ class CAboutWnd : public DuiLib::WindowImplBase {
   LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
   void SetVersion(const DuiLib::CDuiString& version);
+  // The main window's DPI (48 to 192 in steps of 24; anything else is traced
+  // and taken as 96), so the window grows with every other one.
+  void SetDPI(int dpi);
+  int GetDPI() const { return m_nDPI; }
 
  protected:
   void OnFinalMessage(HWND) override {}
@@ -28,4 +32,5 @@ class CAboutWnd : public DuiLib::WindowImplBase {
   DuiLib::CControlUI* m_pRestoreBtn = nullptr;
   DuiLib::CControlUI* m_pMinBtn = nullptr;
   DuiLib::CControlUI* m_pMenuBtn = nullptr;
+  int m_nDPI = 96;
 };

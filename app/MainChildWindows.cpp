@@ -111,6 +111,7 @@ void CMainWnd::OpenAboutWindow() {
   CAboutWnd about;
   if (!about.Create(m_hWnd, "  ", kChildStyle, kChildExStyle, 0, 0, 800, 572)) return;
   about.SetVersion(DeviceModelTable.back().versionText);
+  about.SetDPI(m_nDPI);
   OpenChild open(m_hAboutWnd, about.GetHWND());
   about.CenterWindow();
   about.ShowModal();
