@@ -6,6 +6,7 @@
 
 #include "dui/core/CControlUI.h"
 #include "dui/core/CDialogBuilder.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/ini/IniFile.h"
@@ -129,6 +130,8 @@ void CSkinFrame::OnClick(CControlUI* sender) {
     platform::OpenFileRequest request;
     request.filters = platform::ParseFileFilter("(*.png) | *.png |(*.*)|*.*||");
     request.defaultExtension = "png";
+    request.title = CResourceManager::GetInstance()->GetText("skin_open_image_title").str();
+    request.folder = platform::UserPicturesFolder();
     const std::optional<std::string> chosen = platform::ShowOpenFileDialog(request);
     if (chosen && !chosen->empty()) Publish(false, 0, CDuiString(*chosen));
   }

@@ -103,6 +103,8 @@ t("wireless_tip_text", "Connected through the 2.4 GHz receiver", "Підключ
 t("synchro_tip_text", "Lighting synchronisation", "Синхронізація підсвічування", "ซิงค์ไฟ", "灯光同步")
 
 # Main window.
+t("skin_open_image_title", "Open a background image", "Відкрити зображення тла", "เปิดภาพพื้นหลัง",
+  "打开背景图片")
 t("title_logo_tip_text", "Menu", "Меню", "เมนู", "菜单")
 t("control_light_on_text", "Lighting control on", "Керування світлом: увімк.", "ควบคุมไฟ", "控制灯光")
 t("control_light_off_text", "Lighting control off", "Керування світлом: вимк.", "ไม่ควบคุมไฟ", "不控制灯光")

@@ -1,7 +1,10 @@
 #include "platform/desktop/FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QWindow>
 
@@ -55,10 +58,12 @@ QString AnyCasePattern(const std::string& pattern) {
 }
 
 QString QtNameFilter(const FileFilter& filter) {
+  // What the user reads, then the patterns the toolkit matches (kept out of
+  // sight by HideNameFilterDetails).
   QStringList patterns;
   for (const std::string& pattern : filter.patterns)
     patterns << (pattern == "*.*" ? QString("*") : AnyCasePattern(pattern));
-  return QString::fromStdString(filter.description) + " (" + patterns.join(' ') + ")";
+  return QString::fromStdString(DialogNameFilter(filter)) + " (" + patterns.join(' ') + ")";
 }
 
 QWindow* OwnerWindow(HWND owner) {
@@ -88,7 +93,8 @@ std::optional<std::string> RunDesktopDialog(QFileDialog& dialog, const std::vect
 }
 
 std::optional<std::string> DesktopOpenFileDialog(const OpenFileRequest& request) {
-  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   return RunDesktopDialog(dialog, request.filters, request.defaultExtension, request.owner);
@@ -117,6 +123,25 @@ std::vector<FileFilter> ParseFileFilter(std::string_view text) {
     filters.push_back(std::move(filter));
   }
   return filters;
+}
+
+std::string DialogNameFilter(const FileFilter& filter) {
+  std::string listed;
+  for (const std::string& pattern : filter.patterns) listed += (listed.empty() ? "" : " ") + pattern;
+  // "(*.png)" already says what it shows; Qt reads the patterns from the brackets.
+  if (filter.description.find("(" + listed + ")") != std::string::npos) return filter.description;
+  std::string patterns;
+  for (const std::string& pattern : filter.patterns)
+    patterns += (patterns.empty() ? "" : " ") + (pattern == "*.*" ? std::string("*") : pattern);
+  return filter.description.empty() ? "(" + patterns + ")"
+                                    : filter.description + " (" + patterns + ")";
+}
+
+std::string UserPicturesFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures.toStdString();
+  const QString home = QDir::homePath();
+  return QFileInfo(home).isDir() ? home.toStdString() : std::string();
 }
 
 std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request) {

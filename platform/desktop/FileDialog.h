@@ -26,11 +26,20 @@ inline constexpr char kWindowHandleProperty[] = "tq580_hwnd";
 // file.
 std::vector<FileFilter> ParseFileFilter(std::string_view text);
 
+// The entry the desktop's dialog shows for a filter: its description, followed
+// by its patterns in brackets unless the description already names them.
+std::string DialogNameFilter(const FileFilter& filter);
+
+// The user's pictures folder (XDG user folders) where it exists, else the
+// home folder; empty without either.
+std::string UserPicturesFolder();
+
 struct OpenFileRequest {
   std::vector<FileFilter> filters;
   std::string defaultExtension;  // without the dot; added to a name typed without one
   std::string title;
   HWND owner = nullptr;  // the dialog stays above this window
+  std::string folder;  // where the dialog opens; empty: the working folder
 };
 
 // Patterns match names in any case ("*.json" shows "a.JSON" too).

@@ -211,6 +211,10 @@ TEST_F(SkinPickerTest, CustomImageFromTheFileDialog) {
   EXPECT_EQ(dialogRequests[0].defaultExtension, "png");
   ASSERT_EQ(dialogRequests[0].filters.size(), 2u);
   EXPECT_EQ(dialogRequests[0].filters[0].patterns, std::vector<std::string>{"*.png"});
+  EXPECT_EQ(dialogRequests[0].title, CResourceManager::GetInstance()->GetText("skin_open_image_title").str());
+  EXPECT_NE(dialogRequests[0].title, "skin_open_image_title");
+  EXPECT_EQ(dialogRequests[0].folder, platform::UserPicturesFolder());
+  EXPECT_FALSE(dialogRequests[0].folder.empty());
   EXPECT_TRUE(listener.received.empty());
 
   // Chosen, but not an image: the root has no image, a trace says why, the

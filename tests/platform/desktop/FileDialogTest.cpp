@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 using platform::FileFilter;
@@ -23,6 +28,42 @@ TEST(FileDialogTest, ClassLibraryFilterTextsBecomeFilterLists) {
       {"empty", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParseFileFilter(c.text), c.expected) << c.name;
+}
+
+// What the dialog lists: a description that names its patterns stands alone.
+TEST(FileDialogTest, NameFiltersNameTheirPatternsOnce) {
+  const struct {
+    const char* text;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"(*.png) | *.png |(*.*)|*.*||", {"(*.png)", "(*.*)"}},
+      {"Macro Files(*.mac)|*.mac;||", {"Macro Files(*.mac)"}},
+      {"Images|*.png;*.svg||", {"Images (*.png *.svg)"}},
+      {"Every file|*.*||", {"Every file (*)"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> shown;
+    for (const FileFilter& filter : platform::ParseFileFilter(c.text))
+      shown.push_back(platform::DialogNameFilter(filter));
+    EXPECT_EQ(shown, c.shown) << c.text;
+  }
+}
+
+// The pictures folder of the user's XDG folders, else home.
+TEST(FileDialogTest, PicturesFolderFromTheUserFoldersElseHome) {
+  testsupport::TempFolder home;
+  const char* previousHome = std::getenv("HOME");
+  const char* previousConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedHome = previousHome ? previousHome : "";
+  const std::string savedConfig = previousConfig ? previousConfig : "";
+  setenv("HOME", home.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+  home.WriteFile("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(platform::UserPicturesFolder(), home.path().string()) << "no such folder yet";
+  std::filesystem::create_directories(home.path() / "Bilder");
+  EXPECT_EQ(platform::UserPicturesFolder(), (home.path() / "Bilder").string());
+  previousHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+  previousConfig ? setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(FileDialogTest, ReplacementAnswersForTheUser) {
