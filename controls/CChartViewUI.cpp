@@ -66,6 +66,12 @@ void CChartViewUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     m_showHtml = CDuiString(value) == "true";
   } else if (key == "showtext") {
     m_showText = CDuiString(value) == "true";
+  } else if (key == "textcolor") {
+    DWORD color = 0;
+    if (ParseUIColor(value, color))
+      m_chartTextColor = color;
+    else
+      TraceBadNumber(name, value);
   } else if (key == "font") {
     if (ParseUIInt(value, number))
       m_chartFont = number;

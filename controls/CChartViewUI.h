@@ -60,7 +60,7 @@ class CChartViewUI : public CControlUI {
   int m_pillarImageWidth = 0;
   bool m_showHtml = false;
   bool m_showText = true;
-  DWORD m_chartTextColor = 0;
+  DWORD m_chartTextColor = 0xFFE6E8EE;
   int m_chartFont = -1;
 };
 

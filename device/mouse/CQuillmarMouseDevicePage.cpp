@@ -48,8 +48,8 @@ constexpr const char* kButtonNames[CQuillmarMouseDevice::kMouseKeys] = {
 
 // Key-info rows.
 constexpr int kRowHeight = 25;
-constexpr int kNameWidth = 200;
-constexpr int kTextWidth = 180;
+constexpr int kNameWidth = 128;
+constexpr int kTextWidth = 0;  // the rest of the row
 constexpr DWORD kNameColour = 0xFFFFFFFF;
 constexpr DWORD kTextColour = 0xFF0099FF;
 
@@ -83,7 +83,7 @@ CControlUI* NewKeyInfoRow() {
   row->SetFixedHeight(kRowHeight);
   const auto label = [](int width, DWORD colour) {
     auto* text = new DuiLib::CLabelUI;
-    text->SetFixedWidth(width);
+    if (width > 0) text->SetFixedWidth(width);
     text->SetTextColor(colour);
     text->SetTextStyle(text->GetTextStyle() | DuiLib::DT_END_ELLIPSIS);
     return text;
