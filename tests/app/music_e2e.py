@@ -55,8 +55,8 @@ def use_music_window(music, dpi, shot):
     at(184 + 39, 58)             # the third group
     slider(116, 6)               # its red level to 6
     slider(180, 2)               # its blue level to 2
-    at(100 + 39, 94)             # the second group's name
-    keys(*["BackSpace"] * 12)
+    at(100 + 39, 94)             # the second group's name: the click places the caret,
+    keys("ctrl+a", "BackSpace")  # so the old name is selected and removed
     subprocess.run(["xdotool", "type", "--delay", "40", "Bass"], check=True)
     at(16 + 39, 94)              # the first name's edit takes the focus: the second is stored
     time.sleep(0.5)
