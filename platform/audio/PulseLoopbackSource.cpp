@@ -180,14 +180,14 @@ class PulseLoopbackSession final : public LoopbackSession {
   Result<void> Connect() { return connection_.Connect(); }
 
   Result<void> Record(const WAVEFORMATEX& format) override {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, format.nSamplesPerSec,
-                              static_cast<uint8_t>(format.nChannels)};
-    if (format.nChannels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec))
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, format.nSamplesPerSec,
+                                   static_cast<uint8_t>(format.nChannels)};
+    if (format.nChannels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sampleFormat))
       return Fail("the sink's format cannot be recorded");
-    stream_ = pa_stream_new(connection_.context(), "music capture", &spec, nullptr);
+    stream_ = pa_stream_new(connection_.context(), "music capture", &sampleFormat, nullptr);
     if (stream_ == nullptr) return Fail("no recording stream");
     const uint32_t period = static_cast<uint32_t>(
-        pa_usec_to_bytes(PulseLoopbackSource::kPeriodMilliseconds * PA_USEC_PER_MSEC, &spec));
+        pa_usec_to_bytes(PulseLoopbackSource::kPeriodMilliseconds * PA_USEC_PER_MSEC, &sampleFormat));
     pa_buffer_attr attributes{};
     attributes.maxlength = period * PulseLoopbackSource::kBufferedPeriods;
     attributes.fragsize = period;
