@@ -144,8 +144,14 @@ Request ProfileFileRequest(HWND owner) {
 void CMainWnd::OnAddProfile() {
   if (!Confirm(*this, "message_text_27")) return;
   CQuillmarUSBDevice* device = GetSelectedDevice();
-  if (CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr)
-    profiles->AddProfile();
+  CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
+  if (!profiles) return;
+  const int before = profiles->GetProfileCount();
+  profiles->AddProfile();
+  if (profiles->GetProfileCount() <= before) return;
+  // The list now names the new profile as selected; combo and device follow
+  // it, so the next start opens the profile that is in use.
+  ApplyProfileAt(*this, *device, *profiles, profiles->GetListSelection());
 }
 
 void CMainWnd::OnCopyProfile() {

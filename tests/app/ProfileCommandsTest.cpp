@@ -227,6 +227,8 @@ TEST_F(ProfileCommandsTest, PickRefusedByAChangedListFileLeavesTheDevice) {
 
 TEST_F(ProfileCommandsTest, PickOnTheHeadsetReachesTheAudioChip) {
   AddProfilesUpTo(DEVKIND_HEADSET, 2);
+  Pick(DEVKIND_HEADSET, 0);  // the add moved the headset to the new profile
+  clock->Advance(400);
   Json::Value second = ProfileFile(DEVKIND_HEADSET, 1);
   second["Device"][0]["SystemSetStages"]["EqType"] = 5;
   JsonFileHelper::WriteStyledJsonFile(second, Folder(DEVKIND_HEADSET) + IdAt(DEVKIND_HEADSET, 1) + ".Json");
@@ -313,6 +315,43 @@ TEST_F(ProfileCommandsTest, DeleteMovesTheDeviceToTheSurvivingProfile) {
   EXPECT_FALSE(std::filesystem::exists(deleted));
   EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 0)["Device"][0]["LightInfo"]["Speed"],
             Page(DEVKIND_KEYBOARD)->GetLightInfo().Speed);
+}
+
+TEST_F(ProfileCommandsTest, AddMovesComboListAndDeviceToTheNewProfileTogether) {
+  Select(DEVKIND_KEYBOARD);
+  ASSERT_EQ(Combo(DEVKIND_KEYBOARD)->GetCount(), 1);
+  // The first profile differs from the template the new one is made from.
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Light = info.Light == 1 ? 3 : 1; });
+  const std::vector<uint8_t> firstBlock = KeyboardBlock();
+  const int firstSpeed = ProfileFile(DEVKIND_KEYBOARD, 0)["Device"][0]["LightInfo"]["Speed"].asInt();
+
+  Click(DEVKIND_KEYBOARD, "device_add_btn");
+  ASSERT_EQ(Combo(DEVKIND_KEYBOARD)->GetCount(), 2);
+  EXPECT_EQ(Combo(DEVKIND_KEYBOARD)->GetCurSel(), 1);
+  EXPECT_EQ(List(DEVKIND_KEYBOARD)["profileselect"], 1);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+            Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 1) + ".Json");
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_NE(KeyboardBlock(), firstBlock);
+
+  // The next change goes to the new profile, and the next start opens it.
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Speed = info.Speed == 1 ? 2 : 1; });
+  CBasicProfiledata::FlushAllSaves();
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1)["Device"][0]["LightInfo"]["Speed"],
+            Page(DEVKIND_KEYBOARD)->GetLightInfo().Speed);
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 0)["Device"][0]["LightInfo"]["Speed"], firstSpeed);
+  Profiles(DEVKIND_KEYBOARD)->InitProfiles();
+  EXPECT_EQ(Combo(DEVKIND_KEYBOARD)->GetCurSel(), 1);
+
+  // A refused add (the list file changed behind the combo) leaves the device alone.
+  Json::Value list = List(DEVKIND_KEYBOARD);
+  list["profilelist"].append(list["profilelist"][0]);
+  JsonFileHelper::WriteStyledJsonFile(list, Folder(DEVKIND_KEYBOARD) + "ProfileList.ini");
+  ClearRequests();
+  Click(DEVKIND_KEYBOARD, "device_add_btn");
+  EXPECT_EQ(Combo(DEVKIND_KEYBOARD)->GetCount(), 2);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
 }
 
 TEST_F(ProfileCommandsTest, ResetAsksThenForgetsColoursAndRewritesTheProfile) {
