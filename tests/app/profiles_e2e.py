@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The built program on Xvfb with every simulated device, by real clicks on the keyboard's profile
-bar: add (confirmed in the prompt), switch in the combo (the keyboard receives the profile),
-rename, export through the save dialog, import it back through the open dialog, and delete with
-its prompt (the keyboard moves to the surviving profile). In English and Chinese; screenshots of
-the bar after the add and of the delete prompt over the keyboard page.
+bar: add (confirmed in the prompt; the keyboard moves to the new profile), switch in the combo
+(the keyboard receives the profile), rename, export through the save dialog, import it back
+through the open dialog, and delete with its prompt (the keyboard moves to the surviving
+profile). In English and Chinese; screenshots of the bar after the add and of the delete prompt
+over the keyboard page.
     profiles_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import json
 import os
@@ -120,20 +121,29 @@ def run(language):
         if len(first) != 1:
             fail("a first start should hold one profile: %r" % first)
 
+        def pick(index, what):
+            writes = key_table_writes()
+            click(PROFILE_COMBO)
+            _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
+            subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
+                            str(int(list_y + (index + 0.5) * PROFILE_ITEM_HEIGHT * scale)),
+                            "click", "1"], check=True)
+            wait_for(what + " selected", lambda: profile_list().get("profileselect") == index)
+            wait_for("the keyboard to receive " + what, lambda: key_table_writes() > writes)
+
+        writes = key_table_writes()
         click(ADD)
         confirm()
         wait_for("a second profile", lambda: len(names()) == 2)
+        # The new profile is the one in use: listed as selected and sent to the keyboard.
+        wait_for("the new profile selected", lambda: profile_list().get("profileselect") == 1)
+        wait_for("the keyboard to receive the new profile", lambda: key_table_writes() > writes)
         compose(os.path.join(SHOTS, shot % ("added", dpi, language)), [main])
         print("add:", names())
 
-        writes = key_table_writes()
-        click(PROFILE_COMBO)
-        _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
-        subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
-                        str(int(list_y + 1.5 * PROFILE_ITEM_HEIGHT * scale)), "click", "1"], check=True)
-        wait_for("the second profile selected", lambda: profile_list().get("profileselect") == 1)
-        wait_for("the keyboard to receive it", lambda: key_table_writes() > writes)
-        print("switch: the keyboard received", names()[1])
+        pick(0, "the first profile")
+        pick(1, "the second profile")
+        print("switch: the keyboard received", names()[0], "and", names()[1])
 
         # The edit may take the focus late on a busy machine: typed again until the name holds.
         for _ in range(3):
