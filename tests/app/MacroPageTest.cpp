@@ -236,6 +236,31 @@ TEST_F(MacroPageTest, ARecordingTakesTypedKeysUntilStopThenSavesThem) {
   }
 }
 
+TEST_F(MacroPageTest, ARecordingKeepsItsPageAndStopButtonAgainstATabClick) {
+  WriteMacros(DEVKIND_KEYBOARD, 1);
+  DuiLib::CControlUI* keysTab = Page(DEVKIND_KEYBOARD)->FindSubControl("key_Op_tab");
+  ASSERT_NE(keysTab, nullptr);
+  // A press and release on the tab, as the window hands a real click to it.
+  const auto clickTab = [&] {
+    const DuiLib::RECT rc = keysTab->GetPos();
+    DuiLib::TEventUI event;
+    event.ptMouse = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    for (int type : {DuiLib::UIEVENT_BUTTONDOWN, DuiLib::UIEVENT_BUTTONUP}) {
+      event.Type = type;
+      keysTab->DoEvent(event);
+    }
+  };
+  Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+  clickTab();
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetFunctionTab(), 3);
+  EXPECT_TRUE(Recording(DEVKIND_KEYBOARD));
+  EXPECT_TRUE(window->IsMacroRecording());
+
+  Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  clickTab();
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetFunctionTab(), 2);
+}
+
 TEST_F(MacroPageTest, TheMenuStartsInsertingAndReplacingRecordings) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
   Actions(DEVKIND_KEYBOARD)->SelectItem(0, false);
