@@ -4,6 +4,8 @@
 // each child in turn.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -14,8 +16,10 @@
 #include "dui/layout/CTabLayoutUI.h"
 #include "panels/CShootControlUI.h"
 #include "panels/RegisterPanels.h"
+#include "storage/JsonFileHelper.h"
 #include "storage/JsonReader.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -248,6 +252,104 @@ TEST_F(ShootControlTest, ImportReplacesOnlyTheCurrentGunAndRefusesWhatItCannotRe
   panel->ResetCurrentGun();
   EXPECT_EQ(user.ReadFile(Name(2)), factory.ReadFile(Name(2)));
   EXPECT_EQ(Shown(), "7,72,77,mouse_move_to_left_text,mouse_move_to_down_text");
+}
+
+TEST_F(ShootControlTest, AFileOfMoreBulletsThanTheEditorKeepsThemAll) {
+  std::vector<std::tuple<int, int, int, int>> bullets;
+  for (int b = 0; b < 200; ++b) bullets.emplace_back(b, b, 1000 + b, 2000 + b);
+  Json::Value file = ParseJsonText(GunFile({})).value_or(Json::Value());
+  for (const auto& [b, x, y, d] : bullets) {
+    const Json::Value one = *ParseJsonText(GunFile({{b, x, y, d}}));
+    for (int i = 0; i < 6; ++i) file["Events"][b * 6 + i] = one["Events"][b * 6 + i];
+  }
+  file["Name"] = "long spray";
+  user.WriteFile(Name(0), file.toStyledString());
+  Start();
+  EXPECT_EQ(Stored(0), file);  // a usable file is not restored
+  panel->SelectBullet(150);
+  EXPECT_EQ(panel->GetCurrentBullet(), 29);
+  EXPECT_EQ(Shown(), "29,1029,2029,mouse_move_to_right_text,mouse_move_to_down_text");
+  Edit("bullet_x_eidt")->SetText("-8");
+  panel->SaveCurrentBullet();
+  const Json::Value saved = Stored(0);
+  ASSERT_EQ(saved["Events"].size(), 1200u);
+  EXPECT_EQ(saved["Events"][29 * 6 + 2]["Button"].asInt(), -8);
+  EXPECT_EQ(saved["Events"][150 * 6 + 3], file["Events"][150 * 6 + 3]);
+  EXPECT_EQ(saved["Events"][1199], file["Events"][1199]);
+  EXPECT_EQ(saved["Name"], "long spray");
+}
+
+TEST_F(ShootControlTest, InvalidUtf8InAGunFileIsKeptThroughASave) {
+  // Bytes that are no UTF-8 inside a string: the bullets still read, and a
+  // save keeps the rest of the file as it was.
+  std::string text = GunFile({{3, 4, 5, 60}});
+  text.insert(text.find('{') + 1, "\n   \"Note\" : \"caf\xE9 \xFF\xFE\",");
+  user.WriteFile(Name(0), text);
+  // Outside a string they are no JSON: kept aside and restored.
+  user.WriteFile(Name(1), "{\"Events\": [\xC3\x28]}");
+  testsupport::TraceCapture trace;
+  Start();
+  EXPECT_EQ(user.ReadFile(Name(0)), text);
+  EXPECT_EQ(user.LastBadCopy(Name(1)), "{\"Events\": [\xC3\x28]}");
+  EXPECT_EQ(user.ReadFile(Name(1)), factory.ReadFile(Name(1)));
+  panel->SelectBullet(3);
+  EXPECT_EQ(Shown(), "4,5,60,mouse_move_to_right_text,mouse_move_to_down_text");
+  Edit("bullet_delay_eidt")->SetText("61");
+  panel->SaveCurrentBullet();
+  const std::string saved = user.ReadFile(Name(0));
+  EXPECT_NE(saved.find("\"Note\" : \"caf\xE9 \xFF\xFE\""), std::string::npos) << saved;
+  EXPECT_EQ(Stored(0)["Events"][21]["Delay"].asInt(), 61);
+}
+
+TEST_F(ShootControlTest, AGunFileTooLargeToReadIsKeptAsideNeverLost) {
+  // One byte over what a gun file may hold; the same path as a file of 100 MB.
+  const std::string big = "{\"Events\": [], \"Pad\": \"" +
+                          std::string(JsonFileHelper::kMaxFileSize, 'x') + "\"}";
+  user.WriteFile(Name(1), big);
+  testsupport::TraceCapture trace;
+  Start();
+  EXPECT_EQ(user.ReadFile(Name(1)), factory.ReadFile(Name(1)));
+  ASSERT_EQ(user.BadCopies(Name(1)).size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(user / user.BadCopies(Name(1))[0]), big.size());
+  EXPECT_TRUE(trace.Contains("larger than 16 MiB"));
+
+  // One that grew while the program ran: it loads as zeros, exports nothing,
+  // and the next save keeps it aside before writing the bullet.
+  for (const std::string& name : user.BadCopies(Name(1))) std::filesystem::remove(user / name);
+  user.WriteFile(Name(1), big);
+  panel->SelectGun(1);
+  panel->SelectBullet(2);
+  EXPECT_EQ(Shown(), "0,0,0,mouse_move_to_right_text,mouse_move_to_down_text");
+  trace.Clear();
+  panel->ExportGunFile(CDuiString(user.str() + "out.Shoot"));
+  EXPECT_FALSE(std::filesystem::exists(user / "out.Shoot"));
+  EXPECT_TRUE(trace.Contains("left as it was"));
+  Edit("bullet_x_eidt")->SetText("5");
+  panel->SaveCurrentBullet();
+  ASSERT_EQ(user.BadCopies(Name(1)).size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(user / user.BadCopies(Name(1))[0]), big.size());
+  EXPECT_EQ(Stored(1)["Events"][14]["Button"].asInt(), 5);
+}
+
+TEST_F(ShootControlTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  // As in a read-only folder: the file cannot be read, copied or moved.
+  user.WriteFile(Name(2), "{\"Events\": [");
+  testsupport::TraceCapture trace;
+  {
+    testsupport::ReadFaultScope fault((user / Name(2)).string(), EACCES, EROFS);
+    Start();
+    EXPECT_TRUE(trace.Contains("could not be kept aside; it is not restored"));
+    panel->SelectGun(2);
+    panel->SelectBullet(0);
+    EXPECT_EQ(Shown(), "0,0,0,mouse_move_to_right_text,mouse_move_to_down_text");
+    Edit("bullet_x_eidt")->SetText("9");
+    panel->SaveCurrentBullet();
+    EXPECT_TRUE(trace.Contains("the bullet is not saved"));
+  }
+  EXPECT_EQ(user.ReadFile(Name(2)), "{\"Events\": [");
+  EXPECT_TRUE(user.BadCopies(Name(2)).empty());
+  // The other guns were restored as usual.
+  EXPECT_EQ(user.ReadFile(Name(1)), factory.ReadFile(Name(1)));
 }
 
 TEST_F(ShootControlTest, DirectionTextsFollowTheChecks) {
