@@ -12,6 +12,8 @@
 
 // Private messages.
 inline constexpr UINT UWM_TRAY_NOTIFY_MSG = WM_USER + 1;
+// wParam 1: a tray appeared on the desktop; 0: it went away.
+inline constexpr UINT UWM_TRAY_HOST_MSG = WM_USER + 2;
 inline constexpr UINT UWM_HOOK_CONTROL_MSG = WM_USER + 30;
 inline constexpr UINT UWM_MENU_CLICK_MSG = WM_USER + 121;
 inline constexpr UINT UWM_DPI_NOTICE_MSG = WM_USER + 200;

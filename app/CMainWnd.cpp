@@ -82,7 +82,8 @@ void CMainWnd::InitWindow() {
   platform::SetMainWindow(m_hWnd);
   SetIcon(kIconResource);
   m_tray = MakeTrayIcon();
-  m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kIconResource, "TQ580", UWM_TRAY_NOTIFY_MSG);
+  m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kIconResource, "TQ580", UWM_TRAY_NOTIFY_MSG,
+                                       UWM_TRAY_HOST_MSG);
   if (!m_bTrayIcon) DebugOutput("tray: no tray host; the close button minimises the window\n");
   platform::PostOnDisplayChange(m_hWnd, WM_DISPLAYCHANGE);
   m_power.Start(m_hWnd);
@@ -261,6 +262,21 @@ void CMainWnd::ToggleFromTray() {
     root->NeedUpdate();
   }
   SetStatusPollPausedOnAllDevices(0);
+}
+
+void CMainWnd::OnTrayHostChanged(bool present) {
+  if (present == m_bTrayIcon || !m_tray) return;
+  m_bTrayIcon = present;
+  if (present) {
+    DebugOutput("tray: a tray host appeared; the close button hides the window\n");
+    return;
+  }
+  DebugOutput("tray: no tray host; the close button minimises the window\n");
+  if (IsWindowVisible()) return;
+  // Out of sight with no tray to bring it back: shown minimised, as the close
+  // button leaves it without a tray.
+  ShowWindow(true, false);
+  SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void CMainWnd::GetTrayMenuPosition(const platform::ScreenGeometry& screen, POINT& point,

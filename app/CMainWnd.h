@@ -95,6 +95,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void CloseChildWindows();
   void StopWorkerThreads();
   void ToggleFromTray();
+  // A tray appeared (the close button hides the window again) or went away
+  // (it minimises; a hidden window comes back minimised).
+  void OnTrayHostChanged(bool present);
   void ShowTrayMenu();
   // The tray menu under the title bar's logo, for desktops without a tray.
   void ShowWindowMenu(DuiLib::CControlUI* anchor);

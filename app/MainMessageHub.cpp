@@ -27,10 +27,12 @@ std::string Hex(uintptr_t value) {
 }
 
 // Messages that still pass while the gate is closed: a device the discovery
-// thread already changed must reach its page, or it stays dead after resume.
+// thread already changed must reach its page, or it stays dead after resume;
+// a tray that came or went must be known, or the window could end up hidden
+// with no tray.
 bool PassesClosedGate(UINT msg) {
   return msg == UWM_DEVICE_ARRIVED_MSG || msg == UWM_DEVICE_REMOVED_MSG ||
-         msg == UWM_LINK_SWITCHED_MSG;
+         msg == UWM_LINK_SWITCHED_MSG || msg == UWM_TRAY_HOST_MSG;
 }
 
 int LanguageCount() {
@@ -145,6 +147,9 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
         ToggleFromTray();
       else if (lParam == WM_RBUTTONUP)
         SetTimer(TIMER_TRAY_MENU, 10);
+      return 0;
+    case UWM_TRAY_HOST_MSG:
+      OnTrayHostChanged(wParam != 0);
       return 0;
     case UWM_MENU_CLICK_MSG:
       HandleMenuClick(wParam);

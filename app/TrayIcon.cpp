@@ -4,13 +4,13 @@
 
 namespace {
 
-// The skin engine's tray icon; available when the desktop shows it.
+// The skin engine's tray icon; shown while the desktop has a tray.
 class SkinTrayIcon final : public ITrayIcon {
  public:
   bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
-                      UINT message) override {
-    m_icon.CreateTrayIcon(owner, iconResource, tooltip.GetData(), message);
-    return m_icon.IsVisible() && m_icon.HasHost();
+                      UINT message, UINT hostMessage) override {
+    m_icon.CreateTrayIcon(owner, iconResource, tooltip.GetData(), message, hostMessage);
+    return m_icon.HasHost();
   }
   void DeleteTrayIcon() override { m_icon.DeleteTrayIcon(); }
 

@@ -10,13 +10,14 @@
 // `message` with lParam WM_LBUTTONUP, a context request with WM_RBUTTONUP.
 // By default the skin engine's tray icon; tests install a fake. Where the
 // desktop has no tray, CreateTrayIcon fails and the window stays reachable
-// another way.
+// another way. A tray that appears or goes later reaches the owner as
+// `hostMessage` with wParam 1 or 0.
 class ITrayIcon {
  public:
   virtual ~ITrayIcon() = default;
-  // False when there is no tray host.
+  // False when there is no tray host now.
   virtual bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
-                              UINT message) = 0;
+                              UINT message, UINT hostMessage) = 0;
   virtual void DeleteTrayIcon() = 0;
 };
 

@@ -41,7 +41,7 @@ namespace {
 
 class NoTray : public ITrayIcon {
  public:
-  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT) override { return true; }
+  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT, UINT) override { return true; }
   void DeleteTrayIcon() override {}
 };
 

@@ -83,7 +83,7 @@ class SimulatedMainWindow {
  private:
   class NoTray : public ITrayIcon {
    public:
-    bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT) override { return true; }
+    bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT, UINT) override { return true; }
     void DeleteTrayIcon() override {}
   };
   static sim::SimulatedKind SimulatedKindOf(int kind) {

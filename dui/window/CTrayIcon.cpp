@@ -1,61 +1,56 @@
 #include "dui/window/CTrayIcon.h"
 
-#include <QApplication>
-#include <QPixmap>
-#include <QSystemTrayIcon>
+#include <QImage>
 
 #include "dui/window/AppIcon.h"
-#include "platform/message/MessageQueue.h"
-#include "platform/trace/DebugOutput.h"
+#include "platform/desktop/TrayItem.h"
 
 namespace DuiLib {
+namespace {
+
+// The sizes trays draw their icons at; the tray picks the closest.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
+
+std::vector<platform::TrayIconImage> TrayImages() {
+  std::vector<platform::TrayIconImage> images;
+  const QIcon icon = LoadAppIcon();
+  if (icon.isNull()) return images;
+  for (const int size : kIconSizes) {
+    const QImage image =
+        icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) continue;
+    platform::TrayIconImage out{image.width(), image.height(), {}};
+    out.argb.reserve(static_cast<size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+      out.argb.insert(out.argb.end(), line, line + image.width());
+    }
+    images.push_back(std::move(out));
+  }
+  return images;
+}
+
+}  // namespace
 
 CTrayIcon::CTrayIcon() = default;
 CTrayIcon::~CTrayIcon() { DeleteTrayIcon(); }
 
 void CTrayIcon::CreateTrayIcon(HWND hWnd, UINT uIconIDResource, LPCTSTR pstrToolTip,
-                               UINT uCallbackMessage) {
+                               UINT uCallbackMessage, UINT uHostMessage) {
   DeleteTrayIcon();
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    DebugOutput("skin: tray icon needs a QApplication\n");
-    return;
-  }
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) DebugOutput("skin: the desktop has no tray\n");
-  m_icon = std::make_unique<QSystemTrayIcon>();
-  QIcon icon = LoadAppIcon();
-  if (icon.isNull()) {
-    // No icon to show: an empty one keeps the item and its menu in the tray.
-    QPixmap empty(16, 16);
-    empty.fill(Qt::transparent);
-    icon = QIcon(empty);
-  }
-  m_icon->setIcon(icon);
-  if (pstrToolTip) m_icon->setToolTip(QString::fromUtf8(pstrToolTip));
-  QObject::connect(
-      m_icon.get(), &QSystemTrayIcon::activated,
-      [hWnd, uIconIDResource, uCallbackMessage](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-          ::PostMessage(hWnd, uCallbackMessage, uIconIDResource, WM_LBUTTONUP);
-        else if (reason == QSystemTrayIcon::Context)
-          ::PostMessage(hWnd, uCallbackMessage, uIconIDResource, WM_RBUTTONUP);
-      });
-  m_icon->show();
+  platform::TrayItemOptions options;
+  options.owner = hWnd;
+  options.id = uIconIDResource;
+  options.clickMessage = uCallbackMessage;
+  options.hostMessage = uHostMessage;
+  options.title = pstrToolTip ? pstrToolTip : "";
+  options.tooltip = options.title;
+  options.icon = TrayImages();
+  m_item = std::make_unique<platform::TrayItem>(std::move(options));
 }
 
-void CTrayIcon::DeleteTrayIcon() {
-  if (!m_icon) return;
-  m_icon->hide();
-  m_icon.reset();
-}
+void CTrayIcon::DeleteTrayIcon() { m_item.reset(); }
 
-bool CTrayIcon::IsVisible() const { return m_icon && m_icon->isVisible(); }
-
-bool CTrayIcon::HasHost() const { return m_icon && QSystemTrayIcon::isSystemTrayAvailable(); }
-
-RECT CTrayIcon::GetIconRect() const {
-  if (!m_icon) return {};
-  const QRect g = m_icon->geometry();
-  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
+bool CTrayIcon::HasHost() const { return m_item && m_item->HasHost(); }
 
 }  // namespace DuiLib

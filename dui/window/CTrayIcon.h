@@ -6,7 +6,9 @@
 #include "dui/core/UIDefs.h"
 #include "platform/message/WindowMessages.h"
 
-class QSystemTrayIcon;
+namespace platform {
+class TrayItem;
+}
 
 namespace DuiLib {
 
@@ -14,8 +16,9 @@ namespace DuiLib {
 // WM_LBUTTONUP or WM_RBUTTONUP.
 inline constexpr UINT UWM_TRAY_NOTIFY_MSG = WM_USER + 1;
 
-// The program's icon in the desktop's tray. Needs a QApplication; without a
-// tray on the desktop nothing is shown (traced).
+// The program's icon in the desktop's tray, with the skin's application icon.
+// The tray may start after the icon is created and may go away: with a host
+// message, each change reaches the window as (uHostMessage, 1 or 0, 0).
 class CTrayIcon {
  public:
   CTrayIcon();
@@ -24,16 +27,13 @@ class CTrayIcon {
   CTrayIcon& operator=(const CTrayIcon&) = delete;
 
   void CreateTrayIcon(HWND hWnd, UINT uIconIDResource, LPCTSTR pstrToolTip = nullptr,
-                      UINT uCallbackMessage = UWM_TRAY_NOTIFY_MSG);
+                      UINT uCallbackMessage = UWM_TRAY_NOTIFY_MSG, UINT uHostMessage = 0);
   void DeleteTrayIcon();
-  bool IsVisible() const;
-  // Whether the desktop has a tray that shows the icon.
+  // Whether the desktop has a tray that shows the icon now.
   bool HasHost() const;
-  // Where the icon is on the screen (logical pixels); empty when unknown.
-  RECT GetIconRect() const;
 
  private:
-  std::unique_ptr<QSystemTrayIcon> m_icon;
+  std::unique_ptr<platform::TrayItem> m_item;
 };
 
 }  // namespace DuiLib

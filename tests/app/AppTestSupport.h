@@ -46,14 +46,17 @@ struct FakeTrayState {
   int deleted = 0;
   bool available = true;
   UINT message = 0;
+  UINT hostMessage = 0;
 };
 
 class FakeTray : public ITrayIcon {
  public:
   explicit FakeTray(FakeTrayState* state) : state_(state) {}
-  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT message) override {
+  bool CreateTrayIcon(HWND, UINT, const DuiLib::CDuiString&, UINT message,
+                      UINT hostMessage) override {
     ++state_->created;
     state_->message = message;
+    state_->hostMessage = hostMessage;
     return state_->available;
   }
   void DeleteTrayIcon() override { ++state_->deleted; }

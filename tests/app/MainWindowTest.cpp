@@ -169,6 +169,32 @@ TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimisesAndTheLogoOpensTheTray
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
+// The tray's coming and going, as the tray icon reports it: the close button
+// follows it, and a window hidden to a tray that went comes back minimised.
+TEST_F(MainWindowTest, TrayThatAppearsAndGoesLaterDecidesWhatTheCloseButtonDoes) {
+  tray.available = false;
+  Create();
+  EXPECT_EQ(tray.hostMessage, UWM_TRAY_HOST_MSG);
+  Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
+
+  Send(UWM_TRAY_HOST_MSG, 1, 0);
+  EXPECT_TRUE(window->HasTrayIcon());
+  Click("closebtn");
+  EXPECT_FALSE(Shown()) << "with a tray the close button hides the window";
+
+  Send(UWM_TRAY_HOST_MSG, 0, 0);
+  EXPECT_FALSE(window->HasTrayIcon());
+  EXPECT_TRUE(Shown()) << "a hidden window must come back when the tray goes";
+  EXPECT_TRUE(window->GetHost()->IsMinimized());
+
+  window->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  Send(UWM_TRAY_HOST_MSG, 0, 0);  // no change: the window stays as it is
+  EXPECT_FALSE(window->GetHost()->IsMinimized());
+  Click("closebtn");
+  EXPECT_TRUE(Shown());
+  EXPECT_TRUE(window->GetHost()->IsMinimized());
+}
+
 TEST_F(MainWindowTest, ControlLightingFromOtherProgramsAndTheButton) {
   Create();
   CControlUI* status = Find("control_light_status");
