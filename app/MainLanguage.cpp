@@ -55,6 +55,12 @@ constexpr TextFallback kTextFallbacks[] = {
     {"kb_device_name_text", "Keyboard"},
     {"hard_mp_device_name_text", "Mouse pad"},
     {"hd_device_name_text", "Headset"},
+    {"profile_import_title", "Import profile"},
+    {"profile_export_title", "Export profile"},
+    {"macro_import_title", "Import macro"},
+    {"macro_export_title", "Export macro"},
+    {"shoot_import_title", "Import recoil file"},
+    {"shoot_export_title", "Export recoil file"},
 };
 
 Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {

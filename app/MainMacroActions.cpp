@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "app/FileDialogRequests.h"
 #include "app/MacroRecordModes.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
@@ -389,18 +390,11 @@ void CMainWnd::OnMacroDeleteClicked() {
   SaveKeySettingsToDevice();
 }
 
-namespace {
-
-constexpr char kMacroFileFilter[] = "Macro Files(*.mac)|*.mac;||";
-
-}  // namespace
-
 void CMainWnd::OnMacroImportClicked() {
   CQuillmarUSBDevice* page = GetSelectedDevice();
   if (page == nullptr) return;
-  platform::OpenFileRequest request;
-  request.filters = platform::ParseFileFilter(kMacroFileFilter);
-  const std::optional<std::string> chosen = platform::ShowOpenFileDialog(request);
+  const std::optional<std::string> chosen =
+      platform::ShowOpenFileDialog(OpenFileRequestOf(kMacroImportDialog, GetHWND()));
   if (!chosen || chosen->empty()) return;
   CMacroControlUI* panel = MacroPanelOf(page);
   if (panel == nullptr) return;
@@ -418,10 +412,8 @@ void CMainWnd::OnMacroImportClicked() {
 void CMainWnd::OnMacroExportClicked() {
   CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
   if (panel == nullptr || panel->GetSelectedMacroIndex() == -1) return;
-  platform::SaveFileRequest request;
-  request.filters = platform::ParseFileFilter(kMacroFileFilter);
-  request.defaultExtension = "mac";
-  const std::optional<std::string> chosen = platform::ShowSaveFileDialog(request);
+  const std::optional<std::string> chosen =
+      platform::ShowSaveFileDialog(SaveFileRequestOf(kMacroExportDialog, GetHWND()));
   if (!chosen || chosen->empty()) return;
   panel->ExportMacroFile(CDuiString(*chosen));
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CMainWnd.h"
+#include "app/FileDialogRequests.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/IKeySetControl.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
@@ -29,7 +30,6 @@ using DuiLib::CDuiString;
 
 namespace {
 
-constexpr const char kProfileFilter[] = "Profile Files(*.json)|*.json;||";
 constexpr const char kColorMemoryFile[] = "color_option_info.config";
 
 constexpr int kConfirmOnly = 0;
@@ -130,15 +130,6 @@ bool IsProfileDocument(const Json::Value& document) {
          !JsonMember(document, "profileUUID").isNull();
 }
 
-template <typename Request>
-Request ProfileFileRequest(HWND owner) {
-  Request request;
-  request.filters = platform::ParseFileFilter(kProfileFilter);
-  request.defaultExtension = "json";
-  request.owner = owner;
-  return request;
-}
-
 }  // namespace
 
 void CMainWnd::OnAddProfile() {
@@ -178,7 +169,7 @@ void CMainWnd::OnImportProfile() {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
-  const std::optional<std::string> path = platform::ShowOpenFileDialog(ProfileFileRequest<platform::OpenFileRequest>(GetHWND()));
+  const std::optional<std::string> path = platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, GetHWND()));
   if (!path || path->empty()) return;
   // Anything but a profile is ignored without a word.
   if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
@@ -193,7 +184,7 @@ void CMainWnd::OnExportProfile() {
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
   const std::optional<std::string> path =
-      platform::ShowSaveFileDialog(ProfileFileRequest<platform::SaveFileRequest>(GetHWND()));
+      platform::ShowSaveFileDialog(SaveFileRequestOf(kProfileExportDialog, GetHWND()));
   if (!path || path->empty()) return;
   profiles->ExportSelectedProfile(*path);
 }

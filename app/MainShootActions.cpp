@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CMainWnd.h"
+#include "app/FileDialogRequests.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
 #include "panels/CShootControlUI.h"
@@ -12,9 +13,6 @@
 #include "platform/trace/DebugOutput.h"
 
 namespace {
-
-constexpr const char* kShootFilter = "Shoot Files(*.shoot)|*.shoot;||";
-constexpr const char* kShootExtension = "Shoot";
 
 CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
   if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
@@ -24,14 +22,6 @@ CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
 CShootControlUI* ShootPanelOf(CQuillmarUSBDevice* page) {
   CQuillmarMouseDevice* mouse = MouseOf(page);
   return mouse ? dynamic_cast<CShootControlUI*>(mouse->GetShootPanel()) : nullptr;
-}
-
-template <typename Request>
-Request ShootFileRequest() {
-  Request request;
-  request.filters = platform::ParseFileFilter(kShootFilter);
-  request.defaultExtension = kShootExtension;
-  return request;
 }
 
 }  // namespace
@@ -77,7 +67,7 @@ void CMainWnd::OnShootImportClicked() {
   CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
   if (panel == nullptr) return;
   const std::optional<std::string> chosen =
-      platform::ShowOpenFileDialog(ShootFileRequest<platform::OpenFileRequest>());
+      platform::ShowOpenFileDialog(OpenFileRequestOf(kShootImportDialog, GetHWND()));
   if (chosen && !chosen->empty()) panel->ImportGunFile(DuiLib::CDuiString(*chosen));
 }
 
@@ -85,7 +75,7 @@ void CMainWnd::OnShootExportClicked() {
   CShootControlUI* panel = ShootPanelOf(GetSelectedDevice());
   if (panel == nullptr) return;
   const std::optional<std::string> chosen =
-      platform::ShowSaveFileDialog(ShootFileRequest<platform::SaveFileRequest>());
+      platform::ShowSaveFileDialog(SaveFileRequestOf(kShootExportDialog, GetHWND()));
   if (chosen && !chosen->empty()) panel->ExportGunFile(DuiLib::CDuiString(*chosen));
 }
 

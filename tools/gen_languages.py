@@ -105,6 +105,12 @@ t("synchro_tip_text", "Lighting synchronisation", "Синхронізація п
 # Main window.
 t("skin_open_image_title", "Open a background image", "Відкрити зображення тла", "เปิดภาพพื้นหลัง",
   "打开背景图片")
+t("profile_import_title", "Import profile", "Імпортувати профіль", "นำเข้าโปรไฟล์", "导入配置")
+t("profile_export_title", "Export profile", "Експортувати профіль", "ส่งออกโปรไฟล์", "导出配置")
+t("macro_import_title", "Import macro", "Імпортувати макрос", "นำเข้ามาโคร", "导入宏")
+t("macro_export_title", "Export macro", "Експортувати макрос", "ส่งออกมาโคร", "导出宏")
+t("shoot_import_title", "Import recoil file", "Імпортувати файл віддачі", "นำเข้าไฟล์แรงถีบ", "导入压枪文件")
+t("shoot_export_title", "Export recoil file", "Експортувати файл віддачі", "ส่งออกไฟล์แรงถีบ", "导出压枪文件")
 t("title_logo_tip_text", "Menu", "Меню", "เมนู", "菜单")
 t("control_light_on_text", "Lighting control on", "Керування світлом: увімк.", "ควบคุมไฟ", "控制灯光")
 t("control_light_off_text", "Lighting control off", "Керування світлом: вимк.", "ไม่ควบคุมไฟ", "不控制灯光")

@@ -76,11 +76,23 @@ QWindow* OwnerWindow(HWND owner) {
   return nullptr;
 }
 
+// The XDG user folder where it exists, else home; empty without either.
+std::string UserFolder(QStandardPaths::StandardLocation location) {
+  const QString folder = QStandardPaths::writableLocation(location);
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder.toStdString();
+  const QString home = QDir::homePath();
+  return QFileInfo(home).isDir() ? home.toStdString() : std::string();
+}
+
 std::optional<std::string> RunDesktopDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters,
                                             const std::string& defaultExtension, HWND owner) {
   if (QWindow* parent = OwnerWindow(owner)) {
     dialog.winId();  // makes the dialog's own window
     if (QWindow* own = dialog.windowHandle()) own->setTransientParent(parent);
+    // Centred over the owner at the size it opens with (the toolkit would
+    // place it by a size it has not taken yet).
+    dialog.adjustSize();
+    dialog.move(parent->geometry().center() - dialog.rect().center());
   }
   QStringList names;
   for (const FileFilter& filter : filters) names << QtNameFilter(filter);
@@ -101,7 +113,8 @@ std::optional<std::string> DesktopOpenFileDialog(const OpenFileRequest& request)
 }
 
 std::optional<std::string> DesktopSaveFileDialog(const SaveFileRequest& request) {
-  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder));
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -137,12 +150,9 @@ std::string DialogNameFilter(const FileFilter& filter) {
                                     : filter.description + " (" + patterns + ")";
 }
 
-std::string UserPicturesFolder() {
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures.toStdString();
-  const QString home = QDir::homePath();
-  return QFileInfo(home).isDir() ? home.toStdString() : std::string();
-}
+std::string UserPicturesFolder() { return UserFolder(QStandardPaths::PicturesLocation); }
+
+std::string UserDocumentsFolder() { return UserFolder(QStandardPaths::DocumentsLocation); }
 
 std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request) {
   if (const OpenFileDialogFunction& dialog = OpenReplacement()) return dialog(request);

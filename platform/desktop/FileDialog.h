@@ -33,6 +33,8 @@ std::string DialogNameFilter(const FileFilter& filter);
 // The user's pictures folder (XDG user folders) where it exists, else the
 // home folder; empty without either.
 std::string UserPicturesFolder();
+// The same for the user's documents folder.
+std::string UserDocumentsFolder();
 
 struct OpenFileRequest {
   std::vector<FileFilter> filters;
@@ -58,6 +60,7 @@ struct SaveFileRequest {
   std::string title;
   std::string fileName;  // suggested name (or path) shown when the dialog opens
   HWND owner = nullptr;  // the dialog stays above this window
+  std::string folder;  // where the dialog opens; empty: the working folder
 };
 
 // The desktop's save-file dialog, modal; the chosen path (an existing file

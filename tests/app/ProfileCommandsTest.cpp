@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -582,3 +583,71 @@ TEST_F(ProfileCommandsTest, OversizedMacrosShowTheTranslatedCountSafely) {
 }
 
 }  // namespace
+
+// Every import and export dialog of the window: titled in the current
+// language (its English text where the language file lacks the id, never the
+// id), owned by the main window, opening in the user's documents folder.
+TEST_F(ProfileCommandsTest, FileDialogsAreTitledInTheLanguageAndOwnedByTheWindow) {
+  struct Dialog {
+    int kind;
+    void (CMainWnd::*open)();
+    const char* english;
+    const char* chinese;
+  };
+  const Dialog dialogs[] = {
+      {DEVKIND_KEYBOARD, &CMainWnd::OnImportProfile, "Import profile", "导入配置"},
+      {DEVKIND_KEYBOARD, &CMainWnd::OnExportProfile, "Export profile", "导出配置"},
+      {DEVKIND_KEYBOARD, &CMainWnd::OnMacroImportClicked, "Import macro", "导入宏"},
+      {DEVKIND_KEYBOARD, &CMainWnd::OnMacroExportClicked, "Export macro", "导出宏"},
+      {DEVKIND_MOUSE, &CMainWnd::OnShootImportClicked, "Import recoil file", "导入压枪文件"},
+      {DEVKIND_MOUSE, &CMainWnd::OnShootExportClicked, "Export recoil file", "导出压枪文件"},
+  };
+  struct Shown {
+    std::string title;
+    HWND owner = nullptr;
+    std::string folder;
+  };
+  std::vector<Shown> shown;
+  platform::SetOpenFileDialog([&](const platform::OpenFileRequest& request) {
+    shown.push_back({request.title, request.owner, request.folder});
+    return std::optional<std::string>();
+  });
+  platform::SetSaveFileDialog([&](const platform::SaveFileRequest& request) {
+    shown.push_back({request.title, request.owner, request.folder});
+    return std::optional<std::string>();
+  });
+  Select(DEVKIND_KEYBOARD);
+  window->OnMacroAddClicked();  // export needs a selected macro
+
+  const std::string noIds = files.str() + "/lan_no_titles.xml";
+  WriteText(noIds, R"(<?xml version="1.0" encoding="UTF-8"?><Language>)"
+                   R"(<Text id="confirm_text" value="OK"/></Language>)");
+  struct Language {
+    const char* name;
+    std::function<void()> apply;
+    bool chinese;
+  };
+  const Language languages[] = {
+      {"English", [&] { ::SendMessage(hwnd, UWM_LANGUAGE_CHANGED_MSG, 1, 0); }, false},
+      {"Chinese", [&] { ::SendMessage(hwnd, UWM_LANGUAGE_CHANGED_MSG, 3, 0); }, true},
+      {"a file without the ids",
+       [&] { ASSERT_TRUE(DuiLib::CResourceManager::GetInstance()->LoadLanguage(noIds.c_str())); },
+       false},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.name);
+    language.apply();
+    for (const Dialog& dialog : dialogs) {
+      const std::string expected = language.chinese ? dialog.chinese : dialog.english;
+      SCOPED_TRACE(expected);
+      Select(dialog.kind);
+      shown.clear();
+      (window.get()->*dialog.open)();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].title, expected);
+      EXPECT_EQ(shown[0].owner, hwnd);
+      EXPECT_FALSE(shown[0].folder.empty());
+      EXPECT_EQ(shown[0].folder, platform::UserDocumentsFolder());
+    }
+  }
+}

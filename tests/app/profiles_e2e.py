@@ -2,9 +2,9 @@
 """The built program on Xvfb with every simulated device, by real clicks on the keyboard's profile
 bar: add (confirmed in the prompt; the keyboard moves to the new profile), switch in the combo
 (the keyboard receives the profile), rename, export through the save dialog, import it back
-through the open dialog, and delete with its prompt (the keyboard moves to the surviving
-profile). In English and Chinese; screenshots of the bar after the add and of the delete prompt
-over the keyboard page.
+through the open dialog (each titled in the language and centred over the window), and delete
+with its prompt (the keyboard moves to the surviving profile). In English and Chinese;
+screenshots of the bar after the add and of the delete prompt over the keyboard page.
     profiles_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import json
 import os
@@ -23,6 +23,8 @@ PROFILE_MENU = (293, 126)
 NAME_EDIT = (384, 126)
 RENAME, ADD, DELETE, IMPORT, EXPORT = (473, 126), (507, 126), (541, 126), (609, 126), (643, 126)
 PROFILE_ITEM_HEIGHT = 30
+# The file dialogs' titles by stored language id: export, import.
+DIALOG_TITLES = {1033: ("Export profile", "Import profile"), 2052: ("导出配置", "导入配置")}
 # In the message box's units (420 x 220).
 CONFIRM = (350, 191)
 
@@ -100,7 +102,11 @@ def run(language):
             wait_for("the prompt to close", lambda: not shown("MsgWnd"))
 
         def type_path(title, path):
-            wait_for("the %s dialog" % title, lambda: shown(title))
+            dialog = wait_for("the %s dialog" % title, lambda: shown(title))
+            main_window = shown("MainWnd")
+            centre = lambda w: (w[2] + w[4] // 2, w[3] + w[5] // 2)
+            if max(abs(a - b) for a, b in zip(centre(dialog), centre(main_window))) > 3:
+                fail("the %s dialog %r is not centred over the main window %r" % (title, dialog, main_window))
             time.sleep(1.0)  # the dialog takes the keyboard focus
             subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
@@ -158,13 +164,13 @@ def run(language):
 
         exported = home + "/Racing.json"
         click(EXPORT, 0.3)
-        type_path("Save As", exported)
+        type_path(DIALOG_TITLES[language][0], exported)
         document = wait_for("the exported file", lambda: os.path.exists(exported) and json.load(open(exported, encoding="utf-8")))
         if document.get("profilename") != "Racing":
             fail("the export is not the selected profile: %r" % document.get("profilename"))
 
         click(IMPORT, 0.3)
-        type_path("Open", exported)
+        type_path(DIALOG_TITLES[language][1], exported)
         wait_for("the import", lambda: names() == [first[0], "Racing", "Racing(1)"])
         print("export and import:", names())
 
