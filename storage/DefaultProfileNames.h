@@ -6,11 +6,12 @@
 
 // The names new profiles get, per interface language index: the pattern
 // filled with a number from 1. Languages without a pattern of their own
-// (null) name profiles with the index-1 pattern, so no name is ever empty.
+// (beyond the table or null) name profiles with the index-1 pattern, so no
+// name is ever empty.
 inline constexpr const char* DefaultProfileNames[] = {
     "Профіль %d",
     "Profile %d",
-    nullptr,
+    "โปรไฟล์ %d",
     "配置文件 %d",
 };
 inline constexpr int kFallbackNameLanguage = 1;

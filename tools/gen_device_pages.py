@@ -354,6 +354,14 @@ def mouse_cursor_page():
         </VerticalLayout>'''
 
 
+# The mouse's key page: the key panel at the height its tallest function needs,
+# the key list below it with room for all eleven rows (25 units each).
+MOUSE_KEY_PAGE = '''<VerticalLayout childpadding="6">
+              <KeySetControlUI height="168" inset="8,4,8,0"/>
+              <List name="device_setkeyinfo_list" header="hidden"/>
+            </VerticalLayout>'''
+
+
 def mouse_page():
     options = "\n".join(
         f'          <Option name="mouse_device_seting_option_{i}" width="88" height="28" style="chip_option" '
@@ -378,10 +386,10 @@ def mouse_page():
               <ShootKeySetControlUI/>
             </HorizontalLayout>
           </TabLayout>
-          <List name="device_setkeyinfo_list" header="hidden"/>
+          <Control/>
           <Label name="device_tishi_info" height="20" font="8" textcolor="#FF9AA0AC" text="mouse_hint_text" resourcetext="true"/>
         </VerticalLayout>
-{function_switch("6,0,12,4", ["<LightSetControlUI/>", "<KeySetControlUI/>", PLACEHOLDER],
+{function_switch("6,0,12,4", ["<LightSetControlUI/>", MOUSE_KEY_PAGE, PLACEHOLDER],
                  ["<MacroSetControlUI/>", mouse_cursor_page() + chr(10), mouse_system_page() + chr(10)], 8)}
       </HorizontalLayout>
     </VerticalLayout>

@@ -48,10 +48,11 @@ constexpr const char* kButtonNames[CQuillmarMouseDevice::kMouseKeys] = {
 
 // Key-info rows.
 constexpr int kRowHeight = 25;
-constexpr int kNameWidth = 128;
+constexpr int kNameWidth = 200;
 constexpr int kTextWidth = 0;  // the rest of the row
 constexpr DWORD kNameColour = 0xFFFFFFFF;
 constexpr DWORD kTextColour = 0xFF0099FF;
+constexpr DuiLib::RECT kCellPadding = {10, 0, 4, 0};  // text clear of the list's border
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
@@ -85,6 +86,7 @@ CControlUI* NewKeyInfoRow() {
     auto* text = new DuiLib::CLabelUI;
     if (width > 0) text->SetFixedWidth(width);
     text->SetTextColor(colour);
+    text->SetTextPadding(kCellPadding);
     text->SetTextStyle(text->GetTextStyle() | DuiLib::DT_END_ELLIPSIS);
     return text;
   };

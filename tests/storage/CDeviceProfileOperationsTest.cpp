@@ -56,12 +56,12 @@ TEST(CDeviceProfileOperationsTest, AddTakesTheSmallestFreeNumber) {
 }
 
 TEST(CDeviceProfileOperationsTest, AddEndsForEveryLanguageAndEmptyNames) {
-  StartedBar bar({"", "Profile 1"}, 0, 1, 2);
+  StartedBar bar({"", "Profile 1"}, 0, 1, 2);  // the default name takes the language's pattern
   bar.selector->AddProfile();
-  EXPECT_EQ(bar.Items(), (Names{"", "Profile 1", "Profile 2"}));
-  SetCurrentLanguageIndex(17);
+  EXPECT_EQ(bar.Items(), (Names{"", "โปรไฟล์ 1", "โปรไฟล์ 2"}));
+  SetCurrentLanguageIndex(17);  // no pattern: the fallback's numbers are all free
   bar.selector->AddProfile();
-  EXPECT_EQ(bar.Items().back(), "Profile 3");
+  EXPECT_EQ(bar.Items().back(), "Profile 1");
 }
 
 TEST(CDeviceProfileOperationsTest, FiftyProfilesRefuseAddCopyAndImport) {

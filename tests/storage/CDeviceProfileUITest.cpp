@@ -158,7 +158,7 @@ TEST(CDeviceProfileUITest, LanguageIndexComesFromTheSettingsStore) {
   } cases[] = {
       {"no store", false, 1033, "Профіль 1"},
       {"unknown id", true, 9999, "Профіль 1"},
-      {"Thai has no pattern", true, 1054, "Profile 1"},
+      {"Thai", true, 1054, "โปรไฟล์ 1"},
       {"Chinese", true, 2052, "配置文件 1"},
   };
   for (const Case& c : cases) {
@@ -184,8 +184,11 @@ TEST(CDeviceProfileUITest, RenameDefaultProfilesRetextsComboListAndFilesTogether
     EXPECT_EQ(bar.ProfileAt(i)["profilename"], expected[i]) << i;
   }
   EXPECT_EQ(list["profilename"], "Профіль 3");
-  // A language without a pattern names with the fallback pattern.
   bar.selector->RenameDefaultProfiles(0, 2);
+  EXPECT_EQ(bar.Items(), (Names{"โปรไฟล์ 1", "โปรไฟล์ 3", "Mine", "Profile 51", "โปรไฟล์ 2"}));
+  EXPECT_EQ(bar.ProfileAt(1)["profilename"], "โปรไฟล์ 3");
+  // A language without a pattern names with the fallback pattern.
+  bar.selector->RenameDefaultProfiles(2, 9);
   EXPECT_EQ(bar.Items(), (Names{"Profile 1", "Profile 3", "Mine", "Profile 51", "Profile 2"}));
   EXPECT_EQ(bar.ProfileAt(1)["profilename"], "Profile 3");
 }

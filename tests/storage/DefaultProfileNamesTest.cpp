@@ -16,9 +16,9 @@ using DuiLib::CDuiString;
 TEST(DefaultProfileNamesTest, NamesPerLanguageWithTheFallbackPattern) {
   EXPECT_EQ(MakeDefaultProfileName(0, 3), "Профіль 3");
   EXPECT_EQ(MakeDefaultProfileName(1, 1), "Profile 1");
+  EXPECT_EQ(MakeDefaultProfileName(2, 4), "โปรไฟล์ 4");
   EXPECT_EQ(MakeDefaultProfileName(3, 50), "配置文件 50");
-  // Languages without a pattern of their own (Thai, anything added later).
-  EXPECT_EQ(MakeDefaultProfileName(2, 4), "Profile 4");
+  // Languages without a pattern of their own (anything added later).
   EXPECT_EQ(MakeDefaultProfileName(9, 4), "Profile 4");
   EXPECT_EQ(MakeDefaultProfileName(-1, 4), "Profile 4");
 }
@@ -31,7 +31,7 @@ TEST(DefaultProfileNamesTest, RecognisesDefaultNamesOfEveryLanguageIgnoringCase)
       {"Profile 1", 1},    {"PROFILE 7", 7},     {"profile 50", 50},   {"ПРОФІЛЬ 3", 3},
       {"профіль 12", 12},  {"配置文件 2", 2},    {"Profile 51", {}},   {"Profile 0", {}},
       {"Profile 07", {}},  {"Profile 1 ", {}},   {"Profile", {}},      {"", {}},
-      {"My Profile 3", {}}, {"配置文件 51", {}},
+      {"My Profile 3", {}}, {"配置文件 51", {}},  {"โปรไฟล์ 9", 9},    {"โปรไฟล์9", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DefaultProfileNameNumber(CDuiString(c.name)), c.number) << c.name;

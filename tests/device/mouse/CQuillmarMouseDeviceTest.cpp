@@ -388,8 +388,8 @@ TEST_F(MousePageTest, KeyInfoRowSevenOnAnEmptyListAndLogoButtons) {
   EXPECT_EQ(row->GetFixedHeight(), 25);
   auto* cells = static_cast<DuiLib::IContainerUI*>(row->GetInterface("IContainer"));
   EXPECT_EQ(cells->GetItemAt(1)->GetText(), DuiLib::CDuiString("Macro 1"));
-  // The assignment takes what the name leaves of the page's narrow list.
-  EXPECT_EQ(cells->GetItemAt(0)->GetFixedWidth(), 128);
+  // The assignment takes what the name leaves of the row.
+  EXPECT_EQ(cells->GetItemAt(0)->GetFixedWidth(), 200);
   EXPECT_EQ(cells->GetItemAt(1)->GetFixedWidth(), 0);
 
   EXPECT_EQ(page->LogoLeds().size(), 4u);
