@@ -1,15 +1,13 @@
 #include "sim/HexText.h"
 
-#include <cstdio>
-
 namespace sim {
 
 std::string Hex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char digits[4];
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(count * 2, '0');
   for (size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += digits;
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
   }
   return text;
 }

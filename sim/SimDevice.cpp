@@ -11,7 +11,7 @@
 #include "sim/HexText.h"
 #include "sim/SimDescriptors.h"
 #include "sim/StateFolder.h"
-#include "storage/JsonFileHelper.h"
+#include "storage/JsonStyledWriter.h"
 
 namespace sim {
 namespace {
@@ -33,6 +33,22 @@ void Trace(const std::string& name, const char* what, uint8_t command) {
   char line[96];
   std::snprintf(line, sizeof line, "sim %s: %s (command 0x%02x)", name.c_str(), what, command);
   DebugOutput(std::string_view(line));
+}
+
+// Commands the core serves without changing what the device holds.
+bool ReadsOnly(uint8_t command) {
+  return command == 0x03 || command == 0x05 || command == 0x1A || command == 0x12;
+}
+
+// One line of the request log: a JSON object and a newline.
+std::string RequestLine(uint64_t index, const SimRequest& request) {
+  char head[160];
+  std::snprintf(head, sizeof head,
+                "{\"Index\":%llu,\"Receiver\":%s,\"Command\":%u,\"Length\":%u,\"Offset\":%u,"
+                "\"Status\":%u,\"Data\":\"",
+                static_cast<unsigned long long>(index), request.viaReceiver ? "true" : "false",
+                request.command, request.length, request.offset, request.status);
+  return head + Hex(request.data.data(), request.data.size()) + "\"}\n";
 }
 
 }  // namespace
@@ -161,7 +177,7 @@ void SimDevice::FailWrites(int count) {
 
 std::vector<SimRequest> SimDevice::Requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
 }
 
 std::vector<uint8_t> SimDevice::Commands() const {
@@ -186,6 +202,12 @@ void SimDevice::EmitNotification(uint16_t code, bool viaReceiver) {
 void SimDevice::SetStateFolder(const std::string& folder) {
   std::lock_guard lock(mutex_);
   stateFolder_ = PrepareStateFolder(folder);
+  savedState_.clear();
+  loggedRequests_ = 0;
+  if (stateFolder_.empty()) return;
+  if (!requestLog_.Open(stateFolder_ + identity_.name + ".requests")) return;
+  for (const SimRequest& request : requests_)
+    requestLog_.Append(RequestLine(loggedRequests_++, request));
 }
 
 bool SimDevice::TakeFault(uint8_t command, SimFault& taken) {
@@ -262,8 +284,7 @@ void SimDevice::OnHostReport(int interfaceId, size_t, std::span<const uint8_t> r
       logged.command = report.size() > 3 ? report[3] : 0;
       logged.raw.assign(report.begin(), report.end());
       logged.status = 0xFF;
-      requests_.push_back(std::move(logged));
-      SaveStateLocked();
+      LogRequestLocked(std::move(logged), false);
       std::memcpy(reply, report.data(), std::min<size_t>(report.size(), 7));
       reply[7] = 0xFF;
     } else {
@@ -288,6 +309,7 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
     std::memcpy(reply, request, 8);
 
     uint8_t status;
+    bool served = false;
     if ((request[1] | (request[2] << 8)) != Checksum(request)) {
       Trace(identity_.name, "bad checksum", request[3]);
       status = 0xFF;
@@ -303,8 +325,10 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
       reply[8] = 0xFF;
     } else {
       status = Serve(request, reply);
+      served = true;
     }
     reply[7] = status;
+    const bool mayChangeState = served && !ReadsOnly(request[3]);
 
     SimFault fault;
     bool faulted = TakeFault(request[3], fault);
@@ -312,8 +336,7 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
       switch (fault.kind) {
         case SimFault::DropReply:
           logged.status = status;
-          requests_.push_back(std::move(logged));
-          SaveStateLocked();
+          LogRequestLocked(std::move(logged), mayChangeState);
           return kNoReply;
         case SimFault::LateReply:
           dueMs = platform::CurrentClock().NowMs() + fault.lateMs;
@@ -334,8 +357,7 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
       }
     }
     logged.status = reply[7];
-    requests_.push_back(std::move(logged));
-    SaveStateLocked();
+    LogRequestLocked(std::move(logged), mayChangeState);
   }
   return dueMs;
 }
@@ -344,7 +366,14 @@ void SimDevice::OnOutputReport(std::span<const uint8_t>) {}
 
 void SimDevice::AddState(Json::Value&) const {}
 
-void SimDevice::SaveStateLocked() const {
+void SimDevice::LogRequestLocked(SimRequest logged, bool mayChangeState) {
+  if (requestLog_.IsOpen()) requestLog_.Append(RequestLine(loggedRequests_++, logged));
+  requests_.push_back(std::move(logged));
+  if (requests_.size() > kKeptRequests) requests_.pop_front();
+  if (mayChangeState || savedState_.empty()) SaveStateLocked();
+}
+
+void SimDevice::SaveStateLocked() {
   if (stateFolder_.empty()) return;
   Json::Value state(Json::objectValue);
   state["Name"] = identity_.name;
@@ -353,22 +382,11 @@ void SimDevice::SaveStateLocked() const {
   while (used > 0 && memory_[used - 1] == 0) --used;
   state["ParameterMemory"] = Hex(memory_.data(), used);
   state["InSession"] = inSession_;
-  Json::Value& log = state["Requests"] = Json::Value(Json::arrayValue);
-  for (const SimRequest& request : requests_) {
-    Json::Value row(Json::objectValue);
-    row["Receiver"] = request.viaReceiver;
-    row["Command"] = request.command;
-    row["Length"] = request.length;
-    row["Offset"] = request.offset;
-    row["Status"] = request.status;
-    row["Data"] = Hex(request.data.data(), request.data.size());
-    log.append(row);
-  }
   AddState(state);
-  std::string path = stateFolder_ + identity_.name + ".json";
-  if (JsonFileHelper::WriteStyledJsonFile(state, path) != 0) {
-    DebugOutput(std::string_view("sim " + identity_.name + ": cannot write " + path));
-  }
+  std::string text = WriteStyledJson(state) + "\n";
+  if (text == savedState_) return;
+  if (ReplaceStateFile(stateFolder_ + identity_.name + ".json", text))
+    savedState_ = std::move(text);
 }
 
 }  // namespace sim

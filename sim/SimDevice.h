@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include <json/value.h>
 
 #include "platform/hid/SimulatedBus.h"
+#include "sim/StateFolder.h"
 
 namespace sim {
 
@@ -91,6 +93,9 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
 
   void InjectFault(const SimFault& fault);
   void FailWrites(int count);
+  // The requests since the last ClearRequests, oldest first: the newest
+  // kKeptRequests of them (a device streamed to for hours keeps no more).
+  static constexpr size_t kKeptRequests = 100000;
   std::vector<SimRequest> Requests() const;
   // The requests' command codes, in order.
   std::vector<uint8_t> Commands() const;
@@ -100,7 +105,10 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   // receiver interface.
   void EmitNotification(uint16_t code, bool viaReceiver = false);
 
-  // Where to write the JSON state file after every change; empty: nowhere.
+  // Where to dump what the device holds and hears; empty: nowhere. The state
+  // file <name>.json is rewritten after a request that changed it; the
+  // request log <name>.requests (started empty here) gets one JSON line per
+  // request, numbered from 0 in "Index", and is never rewritten.
   void SetStateFolder(const std::string& folder);
 
   void OnHostReport(int interfaceId, size_t collection, std::span<const uint8_t> report) override;
@@ -134,7 +142,11 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   uint64_t Answer(const uint8_t* request, uint8_t* reply, SimRequest logged, int& copies);
   uint8_t Serve(const uint8_t* request, uint8_t* reply);
   bool TakeFault(uint8_t command, SimFault& fault);
-  void SaveStateLocked() const;
+  // Keeps the request, appends it to the request log and, when it may have
+  // changed the state (or none is written yet), writes the state file if its
+  // text differs from the last one written. Under mutex_.
+  void LogRequestLocked(SimRequest logged, bool mayChangeState);
+  void SaveStateLocked();
 
   platform::hid::SimulatedBus& bus_;
   Identity identity_;
@@ -147,8 +159,11 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   bool inRange_ = true;
   bool inSession_ = false;
   std::vector<SimFault> faults_;
-  std::vector<SimRequest> requests_;
+  std::deque<SimRequest> requests_;
   std::string stateFolder_;
+  AppendOnlyFile requestLog_;
+  uint64_t loggedRequests_ = 0;  // lines in the request log
+  std::string savedState_;       // the state file's text as last written
 };
 
 }  // namespace sim

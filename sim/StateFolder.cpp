@@ -1,9 +1,37 @@
 #include "sim/StateFolder.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/trace/DebugOutput.h"
+
 namespace sim {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void TraceFailure(const char* what, const std::string& path) {
+  DebugOutput("sim: cannot " + std::string(what) + " " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
 
 std::string PrepareStateFolder(std::string folder) {
   if (folder.empty()) return folder;
@@ -11,6 +39,40 @@ std::string PrepareStateFolder(std::string folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return folder;
+}
+
+bool ReplaceStateFile(const std::string& path, std::string_view text) {
+  const size_t slash = path.rfind('/');
+  std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    TraceFailure("write", path);
+    return false;
+  }
+  const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text);
+  ::close(fd);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    TraceFailure("write", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+AppendOnlyFile::~AppendOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool AppendOnlyFile::Open(const std::string& path) {
+  if (fd_ >= 0) ::close(fd_);
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) TraceFailure("open", path);
+  return fd_ >= 0;
+}
+
+void AppendOnlyFile::Append(std::string_view line) {
+  if (fd_ >= 0 && !WriteAll(fd_, line)) TraceFailure("append to", path_);
 }
 
 }  // namespace sim

@@ -26,6 +26,29 @@ def wait_for(what, check, seconds=20.0):
     fail("timed out waiting for " + what)
 
 
+def _sim_request_lines(state, device):
+    """The complete lines of the simulated device's request log (a line still being written is
+    left for the next read); [] before it exists."""
+    try:
+        with open(state + device + ".requests", "rb") as f:
+            text = f.read()
+    except OSError:
+        return []
+    return text[:text.rfind(b"\n") + 1].splitlines()
+
+
+def sim_requests(state, device, since=0):
+    """The requests the simulated device (e.g. "keyboard") got, from number `since` on, as dicts
+    with Index, Receiver, Command, Length, Offset, Status and Data (hex): its request log in the
+    state folder, one JSON object a line, numbered from 0."""
+    return [json.loads(line) for line in _sim_request_lines(state, device)[since:]]
+
+
+def sim_request_count(state, device):
+    """How many requests the simulated device has logged: the `since` of the next one."""
+    return len(_sim_request_lines(state, device))
+
+
 def private_home(prefix, language=None):
     """A new home folder (mode 700) for one run; with `language`, the stored settings name it."""
     home = tempfile.mkdtemp(prefix=prefix)

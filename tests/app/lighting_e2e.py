@@ -12,8 +12,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                         stop_program, wait_for)
+from e2e_support import (fail, private_home, program_env, save_window, shown, sim_request_count,
+                         sim_requests, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 # Places in the main window's layout units (1000 x 640 at 96 DPI), keyboard page.
@@ -44,11 +44,11 @@ def main():
         return int(memory[2 * at:2 * at + 2], 16) if len(memory) >= 2 * at + 2 else 0
 
     def session_commands(since):
-        requests = (keyboard_state() or {}).get("Requests", [])
-        return [r["Command"] for r in requests[since:] if r["Command"] in SESSION_COMMANDS]
+        return [r["Command"] for r in sim_requests(state, "keyboard", since)
+                if r["Command"] in SESSION_COMMANDS]
 
     def request_count():
-        return len((keyboard_state() or {}).get("Requests", []))
+        return sim_request_count(state, "keyboard")
 
     def profile_value(key):
         for path in glob.glob(home + "/data/TQ580/keyboard/*.Json"):

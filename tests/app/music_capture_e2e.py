@@ -18,7 +18,8 @@ import sys
 import time
 
 from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
-                         screen_dpi, start_program, stop_program, wait_for)
+                         screen_dpi, sim_request_count, sim_requests, start_program, stop_program,
+                         wait_for)
 
 PROGRAM, SHOTS, SIMULATE = sys.argv[1], sys.argv[2], sys.argv[3]
 LANGUAGES = {"en": 1033, "cn": 2052}
@@ -86,9 +87,8 @@ def keyboard_state(state):
 
 def frames_since(state, since):
     """Each complete frame the keyboard got after request number `since`, as slot colours."""
-    requests = (keyboard_state(state) or {}).get("Requests", [])[since:]
     frames, frame = [], {}
-    for request in requests:
+    for request in sim_requests(state, "keyboard", since):
         if request["Command"] != FRAME_COMMAND:
             continue
         data = bytes.fromhex(request["Data"])
@@ -101,7 +101,7 @@ def frames_since(state, since):
 
 
 def request_count(state):
-    return len((keyboard_state(state) or {}).get("Requests", []))
+    return sim_request_count(state, "keyboard")
 
 
 def lit_columns(frames):
@@ -175,7 +175,7 @@ def settled(state, quiet=2.0, seconds=90.0):
     """Waits until the keyboard has had no block write for `quiet` seconds: every effect the
     wheel stepped through has been applied (slow under a sanitizer)."""
     def writes():
-        return sum(1 for r in (keyboard_state(state) or {}).get("Requests", []) if r["Command"] == 6)
+        return sum(1 for r in sim_requests(state, "keyboard") if r["Command"] == 6)
     deadline = time.monotonic() + seconds
     seen, since = writes(), time.monotonic()
     while time.monotonic() < deadline:

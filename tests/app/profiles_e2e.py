@@ -13,7 +13,8 @@ import sys
 import time
 
 from e2e_support import (fail, main_window_at, png, private_home, program_env, screen_dpi,
-                         shown, start_program, stop_program, wait_for, window_pixels)
+                         shown, sim_requests, start_program, stop_program, wait_for,
+                         window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 # Places in the main window's layout units (1000 x 640 at 96 DPI).
@@ -78,11 +79,9 @@ def run(language):
         return [entry.get("profilename") for entry in (profile_list() or {}).get("profilelist", [])]
 
     def key_table_writes():
-        try:
-            with open(state + "keyboard.json", encoding="utf-8") as f:
-                return sum(1 for r in json.load(f)["Requests"] if r["Command"] == 9)
-        except (OSError, ValueError, KeyError):
+        if not os.path.exists(state + "keyboard.requests"):
             return None
+        return sum(1 for r in sim_requests(state, "keyboard") if r["Command"] == 9)
 
     try:
         _, _, x, y, width, _ = main_window_at(dpi, 30.0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +15,7 @@
 #include "sim/SimulateSetting.h"
 #include "sim/SimulatedDevices.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/sim/RequestLogFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -61,6 +63,31 @@ TEST(SimDescriptorsTest, MatchTheSysfsFixture) {
             sim::kBootKeyboardDescriptor);
   EXPECT_EQ(ReadBytes(root + "/class/hidraw/hidraw2/device/report_descriptor"),
             sim::kHeadsetDescriptor);
+}
+
+// A device streamed to for hours keeps only its newest requests in memory.
+TEST(SimDeviceMemoryTest, KeepsTheNewestRequests) {
+  SimulatedBus bus;
+  SimDevice device(bus, {0x320F, 0x7074, 0, 0x0100, 1, &sim::kVendorInterfaceDescriptor, false,
+                         "mouse"});
+  ASSERT_TRUE(device.Plug());
+  std::vector<uint8_t> read(64, 0);
+  read[0] = 4;
+  read[3] = 0x05;
+  const size_t sent = SimDevice::kKeptRequests + 5;
+  for (size_t i = 0; i < sent; ++i) {
+    read[5] = static_cast<uint8_t>(i);
+    read[6] = static_cast<uint8_t>(i >> 8);
+    const unsigned sum = 0x05u + read[5] + read[6];
+    read[1] = static_cast<uint8_t>(sum);
+    read[2] = static_cast<uint8_t>(sum >> 8);
+    device.OnHostReport(device.cableInterfaceId(), 0, read);
+  }
+  const std::vector<sim::SimRequest> kept = device.Requests();
+  ASSERT_EQ(kept.size(), SimDevice::kKeptRequests);
+  EXPECT_EQ(kept.front().offset, 5);
+  EXPECT_EQ(kept.back().offset, static_cast<uint16_t>(sent - 1));
+  EXPECT_EQ(kept.back().status, 0);
 }
 
 class SimDeviceTest : public ::testing::Test {
@@ -154,18 +181,53 @@ TEST_F(SimDeviceTest, NotificationsDecodeOnTheConsumerCollection) {
   EXPECT_EQ(notify.GetInputItems()[0].usages[0], 0x1103);
 }
 
-TEST_F(SimDeviceTest, StateFileFollowsEveryRequest) {
-  std::vector<uint8_t> begin(64, 0);
-  begin[0] = 4;
-  begin[1] = 1;
-  begin[3] = 1;
-  Exchange(begin);
-  Json::Value state = JsonFileHelper::ReadJsonFile(state_.str() + "mouse.json");
-  EXPECT_EQ(state["Name"].asString(), "mouse");
-  EXPECT_TRUE(state["InSession"].asBool());
-  ASSERT_EQ(state["Requests"].size(), 1u);
-  EXPECT_EQ(state["Requests"][0]["Command"].asInt(), 1);
-  EXPECT_EQ(state["Requests"][0]["Status"].asInt(), 0);
+// Every request gets a numbered line of the log; the state file is written
+// again only when a request changed what it shows, never for the live light
+// frames or reads the music mode streams.
+TEST_F(SimDeviceTest, RequestLogGrowsByALineAndStateFollowsChanges) {
+  const std::string stateFile = state_.str() + "mouse.json";
+  auto request = [](uint8_t command, uint16_t offset = 0, uint8_t length = 0) {
+    std::vector<uint8_t> report = {4, 0, 0, command, length, static_cast<uint8_t>(offset),
+                                   static_cast<uint8_t>(offset >> 8)};
+    report.resize(64, 0);
+    for (size_t i = 8; i < 8u + length; ++i) report[i] = static_cast<uint8_t>(i);
+    unsigned sum = 0;
+    for (size_t i = 3; i < 64; ++i) sum += report[i];
+    report[1] = static_cast<uint8_t>(sum);
+    report[2] = static_cast<uint8_t>(sum >> 8);
+    return report;
+  };
+  Exchange(request(0x01));
+  EXPECT_TRUE(JsonFileHelper::ReadJsonFile(stateFile)["InSession"].asBool());
+  EXPECT_TRUE(JsonFileHelper::ReadJsonFile(stateFile)["Requests"].isNull());
+
+  std::filesystem::remove(stateFile);
+  Exchange(request(0x12, 0, 4));
+  Exchange(request(0x05, 0x100, 6));
+  std::vector<uint8_t> badChecksum = request(0x06, 0, 2);
+  badChecksum[1] ^= 1;
+  Exchange(badChecksum);
+  EXPECT_FALSE(std::filesystem::exists(stateFile)) << "rewritten for a request that changed nothing";
+
+  Exchange(request(0x02));
+  EXPECT_FALSE(JsonFileHelper::ReadJsonFile(stateFile)["InSession"].asBool());
+  std::filesystem::remove(stateFile);
+  Exchange(request(0x02));
+  EXPECT_FALSE(std::filesystem::exists(stateFile)) << "rewritten with the same text";
+
+  const std::vector<Json::Value> log = simtest::ReadRequestLog(state_.str() + "mouse.requests");
+  const int commands[] = {0x01, 0x12, 0x05, 0x06, 0x02, 0x02};
+  ASSERT_EQ(log.size(), std::size(commands));
+  for (size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i]["Index"].asUInt(), i);
+    EXPECT_EQ(log[i]["Command"].asInt(), commands[i]);
+    EXPECT_FALSE(log[i]["Receiver"].asBool());
+  }
+  EXPECT_EQ(log[1]["Data"].asString(), "08090a0b");
+  EXPECT_EQ(log[2]["Offset"].asInt(), 0x100);
+  EXPECT_EQ(log[2]["Length"].asInt(), 6);
+  EXPECT_EQ(log[3]["Status"].asInt(), 0xFF);
+  EXPECT_EQ(log[4]["Status"].asInt(), 0);
 }
 
 TEST_F(SimDeviceTest, HeadsetPlugsItsOneConsumerInterface) {

@@ -11,6 +11,7 @@
 #include "sim/SimulatedDevices.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
+#include "tests/sim/RequestLogFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(SimKeyboardTest, KeyCountColoursAndControlLightOnBothLinks) {
   }
 }
 
-TEST_F(SimKeyboardTest, StateShowsBlocksColourPagesAndRequests) {
+TEST_F(SimKeyboardTest, StateShowsBlocksColourPagesAndTheLogTheRequests) {
   SimKeyboard& keyboard = Open(2);
   std::vector<uint8_t> block(34, 0);
   block[1] = 0x14;
@@ -119,10 +120,11 @@ TEST_F(SimKeyboardTest, StateShowsBlocksColourPagesAndRequests) {
   EXPECT_EQ(JsonString(JsonMember(state, "ColourPages"), "2").substr(0, 6), "090807");
   EXPECT_TRUE(JsonMember(JsonMember(state, "ColourPages"), "0").isNull());
   EXPECT_EQ(JsonInt(state, "ControlLightCount"), 1);
-  const Json::Value& requests = JsonMember(state, "Requests");
-  const Json::Value& last = JsonItem(requests, static_cast<int64_t>(requests.size()) - 1);
-  EXPECT_EQ(JsonInt(last, "Command"), 0x1C);
-  EXPECT_TRUE(JsonBool(last, "Receiver"));
+  const std::vector<Json::Value> requests =
+      simtest::ReadRequestLog(folder_.str() + "keyboard.requests");
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(JsonInt(requests.back(), "Command"), 0x1C);
+  EXPECT_TRUE(JsonBool(requests.back(), "Receiver"));
   EXPECT_EQ(keyboard.Memory(33, 2), (std::vector<uint8_t>{0, 0x14}));
 }
 
