@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "controls/RegisterControls.h"
@@ -20,6 +19,7 @@
 #include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
 #include "panels/RegisterPanels.h"
+#include "tests/panels/MacroPanelMarkup.h"
 
 namespace {
 
@@ -27,30 +27,10 @@ using namespace DuiLib;
 
 constexpr int kActions = 250;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string UserFolder() {
   const char* parent = std::getenv("TQ580_BENCH_DIR");
   std::string pattern = std::string(parent ? parent : "/dev/shm") + "/tq580-bench-XXXXXX";
   return (::mkdtemp(pattern.data()) ? pattern : std::string("/tmp")) + "/";
-}
-
-// The panel's layout with the main window's macro label styles.
-std::string PanelMarkup() {
-  const std::string skin = TQ580_SKIN_DIR;
-  const std::string main = ReadText(skin + "main.xml");
-  std::string styles;
-  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
-       at = main.find("<Style name=\"macro_label", at + 1))
-    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
-  std::string panel = ReadText(skin + "XML/CustomControlXML/MacroControl.xml");
-  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
-  return panel;
 }
 
 std::string MacroFile() {
@@ -66,14 +46,6 @@ std::string MacroFile() {
   return text + R"(], "Guid": "g", "MacroName": "m", "Version": 64})";
 }
 
-class Callback : public IDialogBuilderCallback {
- public:
-  CControlUI* CreateControl(LPCTSTR tag) override {
-    if (CControlUI* control = CreatePanelControl(tag)) return control;
-    return CreateCustomControl(tag);
-  }
-};
-
 struct Panel {
   Panel() : folder(UserFolder()) {
     RegisterCustomControls();
@@ -82,7 +54,8 @@ struct Panel {
     std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
     std::ofstream(folder + "g.mac") << MacroFile();
     CDialogBuilder builder;
-    root = builder.Create(CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
+                          &manager);
     if (root == nullptr) std::abort();
     manager.AttachDialog(root);
     manager.SetClientSize({1000, 600});
@@ -100,7 +73,7 @@ struct Panel {
   }
 
   std::string folder;
-  Callback callback;
+  macropanel::BuilderCallback callback;
   CPaintManagerUI manager;
   CControlUI* root = nullptr;
   CMacroControlUI* panel = nullptr;

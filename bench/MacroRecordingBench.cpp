@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "controls/RegisterControls.h"
@@ -23,6 +22,7 @@
 #include "panels/CMacroControlUI.h"
 #include "panels/RegisterPanels.h"
 #include "platform/message/WindowMessages.h"
+#include "tests/panels/MacroPanelMarkup.h"
 
 namespace {
 
@@ -31,38 +31,11 @@ using namespace DuiLib;
 constexpr int kActions = 249;
 constexpr DWORD kScanA = 0x1E;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string UserFolder() {
   const char* parent = std::getenv("TQ580_BENCH_DIR");
   std::string pattern = std::string(parent ? parent : "/dev/shm") + "/tq580-bench-XXXXXX";
   return (::mkdtemp(pattern.data()) ? pattern : std::string("/tmp")) + "/";
 }
-
-std::string PanelMarkup() {
-  const std::string skin = TQ580_SKIN_DIR;
-  const std::string main = ReadText(skin + "main.xml");
-  std::string styles;
-  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
-       at = main.find("<Style name=\"macro_label", at + 1))
-    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
-  std::string panel = ReadText(skin + "XML/CustomControlXML/MacroControl.xml");
-  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
-  return panel;
-}
-
-class Callback : public IDialogBuilderCallback {
- public:
-  CControlUI* CreateControl(LPCTSTR tag) override {
-    if (CControlUI* control = CreatePanelControl(tag)) return control;
-    return CreateCustomControl(tag);
-  }
-};
 
 struct Panel {
   Panel() : folder(UserFolder()) {
@@ -76,7 +49,8 @@ struct Panel {
     std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
     std::ofstream(folder + "g.mac") << R"({"Events": [)" + events + "]}";
     CDialogBuilder builder;
-    root = builder.Create(CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
+                          &manager);
     if (root == nullptr) std::abort();
     manager.AttachDialog(root);
     manager.SetClientSize({1000, 600});
@@ -94,7 +68,7 @@ struct Panel {
   ~Panel() { std::filesystem::remove_all(folder); }
 
   std::string folder;
-  Callback callback;
+  macropanel::BuilderCallback callback;
   CPaintManagerUI manager;
   CControlUI* root = nullptr;
   CMacroControlUI* panel = nullptr;

@@ -5,23 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "controls/RegisterControls.h"
-#include "device/IMacroPanel.h"
 #include "device/keys/MacroImage.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
-#include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
 #include "panels/MacroActionRow.h"
-#include "panels/RegisterPanels.h"
 #include "storage/JsonReader.h"
 #include "storage/ShellServices.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/panels/MacroPanelFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -29,78 +25,21 @@ using namespace DuiLib;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The panel's layout with the label styles of the main window.
-std::string PanelMarkup() {
-  const std::string main = ReadText(controlstest::SkinFolder() + "main.xml");
-  std::string styles;
-  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
-       at = main.find("<Style name=\"macro_label", at + 1))
-    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
-  std::string panel = ReadText(controlstest::SkinFolder() + "XML/CustomControlXML/MacroControl.xml");
-  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
-  return panel;
-}
-
-class PanelCallback : public IDialogBuilderCallback {
+// The fixture's panel with what these tests read of it: the name edit, the
+// listed names, each row's delay edit and what the row shows.
+class Panel : public macrotest::MacroPanel {
  public:
-  CControlUI* CreateControl(LPCTSTR tag) override {
-    if (CControlUI* control = CreatePanelControl(tag)) return control;
-    return CreateCustomControl(tag);
-  }
-};
+  using MacroPanel::MacroPanel;
 
-// The panel as a page holds it: the main window's "itemselect" of the macro
-// list selects the macro. Message boxes are recorded.
-class Panel : public INotifyUI {
- public:
-  explicit Panel(const std::string& folder, int height = 600) {
-    RegisterCustomControls();
-    RegisterPanelControls();
-    CPaintManagerUI::SetResourcePath(controlstest::SkinFolder().c_str());
-    CDialogBuilder builder;
-    root = builder.Create(CDuiString(PanelMarkup()), nullptr, &callback, &manager);
-    manager.AttachDialog(root);
-    manager.AddNotifier(this);
-    manager.SetClientSize({800, height});
-    manager.UpdateLayout();
-    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
-    SetMessageBoxHook([this](HWND, const CDuiString*, const CDuiString& text, int, bool, int) {
-      messages.push_back(text.str());
-      return 1u;
-    });
-    if (!folder.empty()) {
-      static_cast<IMacroPanel*>(panel->GetInterface(IMacroPanel::kInterfaceName))
-          ->SetDataFolder(folder.c_str());
-      panel->LoadMacroList();
-    }
+  CEditUI* NameEdit() {
+    return dynamic_cast<CEditUI*>(manager.FindControl("macro_edit_macroname"));
   }
-  ~Panel() override { SetMessageBoxHook({}); }
-
-  void Notify(TNotifyUI& msg) override {
-    if (msg.sType == "itemselect" && msg.pSender->GetName() == "macro_name_list")
-      panel->SelectMacro();
-  }
-
-  CListUI* Names() { return dynamic_cast<CListUI*>(manager.FindControl("macro_name_list")); }
-  CListUI* Actions() { return dynamic_cast<CListUI*>(manager.FindControl("macro_action_list")); }
-  CEditUI* NameEdit() { return dynamic_cast<CEditUI*>(manager.FindControl("macro_edit_macroname")); }
-  void Select(int row) { Names()->SelectItem(row, false); }
 
   std::vector<std::string> NameTexts() {
     std::vector<std::string> names;
     for (int i = 0; i < Names()->GetCount(); ++i)
       names.push_back(dynamic_cast<CListTextElementUI*>(Names()->GetItemAt(i))->GetText(0).str());
     return names;
-  }
-  CListContainerElementUI* Row(int i) {
-    return dynamic_cast<CListContainerElementUI*>(Actions()->GetItemAt(i));
   }
   CEditUI* Delay(int i) { return dynamic_cast<CEditUI*>(Row(i)->GetItemAt(2)); }
   // "key label id|action label text|delay" per row.
@@ -114,19 +53,8 @@ class Panel : public INotifyUI {
     return rows;
   }
   static std::string KeyId(CListContainerElementUI* row) {
-    auto* key = dynamic_cast<CLabelUI*>(row->GetItemAt(0));
-    const bool resource = key->IsResourceText();
-    key->SetResourceText(false);
-    std::string id = key->GetText().str();
-    key->SetResourceText(resource);
-    return id;
+    return IdOf(dynamic_cast<CLabelUI*>(row->GetItemAt(0)));
   }
-
-  PanelCallback callback;
-  CPaintManagerUI manager;
-  CControlUI* root = nullptr;
-  CMacroControlUI* panel = nullptr;
-  std::vector<std::string> messages;
 };
 
 std::string Event(const char* action, int type, int button, const std::string& delay) {
@@ -168,7 +96,7 @@ TEST(MacroControlTest, RowsShowWhatEachActionIs) {
                                      Event("down", 10, 0x104, "\"5\""),
                                      "{\"Type\": 1, \"Button\": 1}"}));
   Panel p(folder.str());
-  p.Select(0);
+  p.SelectMacro(0);
   EXPECT_EQ(p.NameEdit()->GetText().str(), "m");
   EXPECT_EQ(p.Shown(), (std::vector<std::string>{
                            "keyboard_key_A||65535",
@@ -210,7 +138,7 @@ TEST(MacroControlTest, SaveWritesTheRowsWithTheReadersDelayRule) {
                                      "{\"Action\": \"up\", \"Type\": 1, \"Button\": 1, "
                                      "\"Delay\": \"9\", \"Note\": \"kept\"}"}));
   Panel p(folder.str());
-  p.Select(0);
+  p.SelectMacro(0);
   p.Delay(1)->SetText("00120");
   p.Delay(2)->SetText("");
   p.Row(3)->SetUserData("not json");  // a damaged row is left out, not written as null
@@ -250,7 +178,7 @@ TEST(MacroControlTest, TheDeviceFormOfASavedMacroIsWhatTheEditorShows) {
   folder.WriteFile("g.mac", MacFile({Event("down", 10, 4, "\"-5\""), Event("up", 10, 4, "\"70000\""),
                                      Event("down", 1, 2, "\"65535\""), Event("up", 1, 2, "\"300\"")}));
   Panel p(folder.str());
-  p.Select(0);
+  p.SelectMacro(0);
   p.panel->SaveMacro();
   const auto records = ReadMacroRecords(folder.str(), ReadMacroIndex(folder.str()), {0});
   ASSERT_EQ(records[0].size(), 4u);
@@ -270,7 +198,7 @@ TEST(MacroControlTest, ThreeHundredActionsLoadAndSaveWholeThenWarn) {
   for (int i = 0; i < 300; ++i) events.push_back(Event(i % 2 ? "up" : "down", 10, 4, "\"1\""));
   folder.WriteFile("g.mac", MacFile(events));
   Panel p(folder.str());
-  p.Select(0);
+  p.SelectMacro(0);
   EXPECT_EQ(p.Actions()->GetCount(), 300);
   p.panel->SaveMacro();
   EXPECT_EQ(ReadJson(folder, "g.mac")["Events"].size(), 300u);
@@ -313,7 +241,7 @@ TEST(MacroControlTest, ListStateWithoutSelectionAndBadInput) {
 
   // A Guid that is no file name is listed but never used as a path.
   testsupport::TraceCapture trace;
-  p.Select(0);
+  p.SelectMacro(0);
   EXPECT_EQ(p.Actions()->GetCount(), 0);
   p.panel->SaveMacro();
   p.panel->DeleteMacro();
@@ -344,7 +272,7 @@ TEST(MacroControlTest, NewMacrosTakeTheLowestFreeNumberAndStopAtFifty) {
   // A non-ASCII case pair counts as the same name.
   folder.WriteFile("macro.config", Index({{"\xc3\x84pfel", "g1"}}));  // Äpfel
   Panel q(folder.str());
-  q.Select(0);
+  q.SelectMacro(0);
   q.NameEdit()->SetText("\xc3\xa4pfel");  // äpfel: the row itself is skipped
   int index0 = -2;
   EXPECT_EQ(q.panel->RenameMacro(index0).str(), "\xc3\xa4pfel");
@@ -397,7 +325,7 @@ TEST(MacroControlTest, RenameCases) {
       {"own name again", 1, "MACRO_2 ", "MACRO_2 ", 1},
   };
   for (const Case& c : cases) {
-    if (c.select >= 0) p.Select(c.select);
+    if (c.select >= 0) p.SelectMacro(c.select);
     p.NameEdit()->SetText(c.typed);
     int index = -2;
     EXPECT_EQ(p.panel->RenameMacro(index).str(), c.result) << c.name;
@@ -413,7 +341,7 @@ TEST(MacroControlTest, DeleteRemovesFileEntryAndRow) {
   folder.WriteFile("g2.mac", MacFile({Event("down", 10, 4, "\"1\"")}));
   folder.WriteFile("g1.mac", MacFile({Event("down", 10, 5, "\"1\"")}));
   Panel p(folder.str());
-  p.Select(1);
+  p.SelectMacro(1);
   EXPECT_EQ(p.panel->DeleteMacro(), 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "g2.mac"));
   EXPECT_EQ(ReadJson(folder, "macro.config")["MacroInfo"],
@@ -440,7 +368,7 @@ TEST(MacroControlTest, AnIndexEditedOnDiskIsRebuiltFromTheList) {
   // The index loses an entry behind the panel's back; deleting "c" must not
   // remove past the end or the wrong entry.
   folder.WriteFile("macro.config", Index({{"a", "g1"}, {"c", "g3"}}));
-  p.Select(2);
+  p.SelectMacro(2);
   p.panel->DeleteMacro();
   EXPECT_EQ(ReadJson(folder, "macro.config")["MacroInfo"],
             ParseJsonText(Index({{"a", "g1"}, {"b", "g2"}})).value()["MacroInfo"]);
@@ -480,7 +408,7 @@ TEST(MacroControlTest, MovesRebuildTheRowFromItsStoredAction) {
     if (c.selected >= 0) events[static_cast<size_t>(c.selected)] = Event("down", 4, 33, "\"77\"");
     folder.WriteFile("g.mac", MacFile(events));
     Panel p(folder.str());
-    p.Select(0);
+    p.SelectMacro(0);
     p.Actions()->SelectItem(c.selected, false);
     const std::vector<std::string> before = p.Shown();
     (p.panel->*c.move)();
@@ -506,7 +434,7 @@ TEST(MacroControlTest, MovesScrollTheRowsTheyName) {
   for (int i = 0; i < 20; ++i) events.push_back(Event("down", 10, 4, "\"1\""));
   folder.WriteFile("g.mac", MacFile(events));
   Panel p(folder.str(), 300);  // about seven rows visible
-  p.Select(0);
+  p.SelectMacro(0);
   const auto visible = [&](int row) {
     p.manager.UpdateLayout();
     const RECT list = p.Actions()->GetList()->GetPos();
@@ -559,13 +487,13 @@ TEST(MacroControlTest, ImportNamesAndExportCopies) {
   // empty file; a saved one is copied as it is, also onto itself.
   q.Names()->SelectItem(-1, false);
   q.panel->ExportMacroFile((outside.str() + "none.mac").c_str());
-  q.Select(0);
+  q.SelectMacro(0);
   q.panel->ExportMacroFile("");
   EXPECT_FALSE(std::filesystem::exists(outside / "none.mac"));
-  q.Select(0);
+  q.SelectMacro(0);
   q.panel->ExportMacroFile((outside.str() + "empty.mac").c_str());
   EXPECT_EQ(outside.ReadFile("empty.mac"), "");
-  p.Select(2);
+  p.SelectMacro(2);
   p.panel->ExportMacroFile((folder.str() + guid + ".mac").c_str());
   EXPECT_EQ(folder.ReadFile(guid + ".mac"), source);
 }
@@ -577,7 +505,7 @@ TEST(MacroControlTest, TimerScrollsToTheSelectedAction) {
   for (int i = 0; i < 40; ++i) events.push_back(Event("down", 10, 4, "\"1\""));
   folder.WriteFile("g.mac", MacFile(events));
   Panel p(folder.str());
-  p.Select(0);
+  p.SelectMacro(0);
   p.Actions()->SelectItem(39, false, false);
   p.Actions()->HomeUp();
   p.manager.UpdateLayout();

@@ -4,62 +4,35 @@
 // window's label styles) over a data folder, without a window; message boxes
 // are recorded and answered with confirm.
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "controls/RegisterControls.h"
 #include "device/IMacroPanel.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
-#include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
-#include "panels/RegisterPanels.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
 #include "storage/ShellServices.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/panels/MacroPanelMarkup.h"
 
 namespace macrotest {
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline std::string PanelMarkup() {
-  const std::string main = ReadText(controlstest::SkinFolder() + "main.xml");
-  std::string styles;
-  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
-       at = main.find("<Style name=\"macro_label", at + 1))
-    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
-  std::string panel = ReadText(controlstest::SkinFolder() + "XML/CustomControlXML/MacroControl.xml");
-  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
-  return panel;
-}
-
-class PanelCallback : public DuiLib::IDialogBuilderCallback {
- public:
-  DuiLib::CControlUI* CreateControl(LPCTSTR tag) override {
-    if (DuiLib::CControlUI* control = CreatePanelControl(tag)) return control;
-    return DuiLib::CreateCustomControl(tag);
-  }
-};
-
 class MacroPanel : public DuiLib::INotifyUI {
  public:
-  explicit MacroPanel(const std::string& folder) {
+  // An empty folder leaves the panel without data.
+  explicit MacroPanel(const std::string& folder, int height = 600) {
     DuiLib::RegisterCustomControls();
     RegisterPanelControls();
     DuiLib::CPaintManagerUI::SetResourcePath(controlstest::SkinFolder().c_str());
     DuiLib::CDialogBuilder builder;
-    root = builder.Create(DuiLib::CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    root = builder.Create(DuiLib::CDuiString(macropanel::Markup(controlstest::SkinFolder())),
+                          nullptr, &callback, &manager);
     manager.AttachDialog(root);
     manager.AddNotifier(this);
-    manager.SetClientSize({800, 600});
+    manager.SetClientSize({800, height});
     manager.UpdateLayout();
     panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
     SetMessageBoxHook([this](HWND, const DuiLib::CDuiString*, const DuiLib::CDuiString& text, int,
@@ -67,6 +40,7 @@ class MacroPanel : public DuiLib::INotifyUI {
       messages.push_back(text.str());
       return 1u;
     });
+    if (folder.empty()) return;
     static_cast<IMacroPanel*>(panel->GetInterface(IMacroPanel::kInterfaceName))
         ->SetDataFolder(folder.c_str());
     panel->LoadMacroList();
@@ -119,7 +93,7 @@ class MacroPanel : public DuiLib::INotifyUI {
     return rows;
   }
 
-  PanelCallback callback;
+  macropanel::BuilderCallback callback;
   DuiLib::CPaintManagerUI manager;
   DuiLib::CControlUI* root = nullptr;
   CMacroControlUI* panel = nullptr;
