@@ -1,6 +1,8 @@
 // The layout XML reader on arbitrary markup: the skin engine builds a control
 // tree from it (built-in tags, attributes, styles, defaults), lays it out and
 // frees it. Files a layout may name are looked up in an empty folder.
+#include <unistd.h>
+
 #include <QGuiApplication>
 
 #include <cstddef>
@@ -15,9 +17,11 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication app(*argc, *argv);
-  char folder[] = "/dev/shm/tq580-fuzz-layout-XXXXXX";
+  static char folder[] = "/dev/shm/tq580-fuzz-layout-XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   DuiLib::CPaintManagerUI::SetResourcePath(folder);
+  // libFuzzer ends by exit(); the (empty) folder goes then.
+  std::atexit([] { rmdir(folder); });
   return 0;
 }
 

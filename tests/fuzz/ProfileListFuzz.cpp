@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "storage/JsonReader.h"
 #include "storage/ProfileListFile.h"
@@ -19,9 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path& Folder() {
+  static char name[] = "/dev/shm/tq580-fuzz-list-XXXXXX";
   static const fs::path folder = [] {
-    char name[] = "/dev/shm/tq580-fuzz-list-XXXXXX";
     if (!mkdtemp(name)) std::abort();
+    // libFuzzer ends by exit(); the folder and what the last input left go then.
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(name, error);
+    });
     return fs::path(name);
   }();
   return folder;

@@ -1,19 +1,20 @@
-// libFuzzer target: any bytes as a macro file, loaded into the macro panel's
-// action rows (a headless panel built from the program's MacroControl.xml),
-// saved, and loaded again: the second load must show the same rows, and every
-// event must give its device form. Run through tools/fuzz/run.sh macro_file.
+// Any bytes as a macro file, loaded into the macro panel's action rows (a
+// headless panel built from the program's MacroControl.xml), saved, and
+// loaded again: the second load must show the same rows, and every event must
+// give its device form. The panel's folder lies on tmpfs and goes at exit.
 #include <stdint.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "controls/RegisterControls.h"
 #include "device/keys/MacroImage.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CLabelUI.h"
@@ -21,41 +22,13 @@
 #include "dui/core/CDialogBuilder.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
-#include "panels/RegisterPanels.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/ShellServices.h"
+#include "tests/panels/MacroPanelMarkup.h"
 
 namespace {
 
 using namespace DuiLib;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The panel's layout with the main window's macro label styles.
-std::string PanelMarkup() {
-  const std::string skin = TQ580_SKIN_DIR;
-  const std::string main = ReadText(skin + "main.xml");
-  std::string styles;
-  for (size_t at = main.find("<Style name=\"macro_label"); at != std::string::npos;
-       at = main.find("<Style name=\"macro_label", at + 1))
-    styles += main.substr(at, main.find("/>", at) + 2 - at) + "\n";
-  std::string panel = ReadText(skin + "XML/CustomControlXML/MacroControl.xml");
-  panel.insert(panel.find("<Window>") + 8, "\n" + styles);
-  return panel;
-}
-
-class Callback : public IDialogBuilderCallback {
- public:
-  CControlUI* CreateControl(LPCTSTR tag) override {
-    if (CControlUI* control = CreatePanelControl(tag)) return control;
-    return CreateCustomControl(tag);
-  }
-};
 
 // One macro "m" with the Guid "g" in a private folder, selected.
 struct Harness {
@@ -69,7 +42,8 @@ struct Harness {
     RegisterPanelControls();
     CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
     CDialogBuilder builder;
-    root = builder.Create(CDuiString(PanelMarkup()), nullptr, &callback, &manager);
+    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
+                          &manager);
     if (root == nullptr) abort();
     manager.AttachDialog(root);
     panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
@@ -79,14 +53,9 @@ struct Harness {
     panel->SetDataFolder(folder.c_str());
     panel->LoadMacroList();
     names->SelectItem(0, false, false);
-    SetMessageBoxHook([](HWND, const CDuiString*, const CDuiString&, int, bool, int) { return 1u; });
+    SetMessageBoxHook(
+        [](HWND, const CDuiString*, const CDuiString&, int, bool, int) { return 1u; });
   }
-  ~Harness() {
-    ::unlink(macroFile.c_str());
-    ::unlink((folder + "macro.config").c_str());
-    ::rmdir(folder.c_str());
-  }
-
   // What each row shows and stores: key label, action label, delay, action text.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
@@ -104,7 +73,7 @@ struct Harness {
 
   std::string folder;
   std::string macroFile;
-  Callback callback;
+  macropanel::BuilderCallback callback;
   CPaintManagerUI manager;
   CControlUI* root = nullptr;
   CMacroControlUI* panel = nullptr;
@@ -120,6 +89,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   unsetenv("TQ580_TRACE");
   platform::SetTraceSink([](std::string_view) {});
   harness = new Harness;
+  // libFuzzer ends by exit(); the folder goes then, with every file a save left.
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(harness->folder, error);
+  });
   return 0;
 }
 
@@ -132,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Json::Value& event : events) {
     uint8_t form[4];
     MacroEventFromJson(event, form);
-    if (((form[0] | form[1] << 8) != ReadMacroDelay(event.isObject() ? event["Delay"] : Json::Value())))
+    if (((form[0] | form[1] << 8) !=
+         ReadMacroDelay(event.isObject() ? event["Delay"] : Json::Value())))
       abort();
   }
 
