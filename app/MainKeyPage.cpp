@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "app/DevicePageOf.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/keys/KeyAssignment.h"
@@ -32,30 +33,6 @@ constexpr KeyAssignment kLeftButton{KeyGroup::MouseButton, 0x01, 0};
 constexpr int kModifierRows = 8;
 // WriteStoredKeyTable's answer for a table sent.
 constexpr int kTableSent = 1;
-
-CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
-  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
-}
-
-CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
-  return dynamic_cast<CQuillmarMouseDevice*>(page);
-}
-
-CKeySetControlUI* KeyPanelOf(CQuillmarUSBDevice* page) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page))
-    return dynamic_cast<CKeySetControlUI*>(keyboard->GetKeySetPanel());
-  if (CQuillmarMouseDevice* mouse = MouseOf(page))
-    return dynamic_cast<CKeySetControlUI*>(mouse->GetKeySetPanel());
-  return nullptr;
-}
-
-std::vector<KeyListEntry> KeyListOf(CQuillmarUSBDevice* page) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) return keyboard->GetKeyAssignments();
-  if (CQuillmarMouseDevice* mouse = MouseOf(page)) return mouse->GetKeyAssignments();
-  return {};
-}
 
 bool SameEntry(const KeyCodeEntry& a, const KeyCodeEntry& b) {
   return a.key == b.key && a.group == b.group && a.value == b.value && a.code == b.code;

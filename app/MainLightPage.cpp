@@ -7,6 +7,7 @@
 
 #include "app/CMainWnd.h"
 #include "app/ColourEditValue.h"
+#include "app/DevicePageOf.h"
 #include "app/SameModeTable.h"
 #include "app/light_sync/LightSyncState.h"
 #include "device/CQuillmarUSBDevice.h"
@@ -23,11 +24,6 @@ namespace {
 
 CLightControlUI* PanelOf(CQuillmarUSBDevice* page) {
   return page ? dynamic_cast<CLightControlUI*>(page->GetLightControl()) : nullptr;
-}
-
-CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
-  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
 }
 
 void TraceFailure(const char* handler, const char* step, int result) {

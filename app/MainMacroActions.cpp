@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CMainWnd.h"
+#include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
 #include "app/MacroRecordModes.h"
 #include "device/CQuillmarUSBDevice.h"
@@ -35,24 +36,6 @@ namespace {
 constexpr UINT kConfirmed = 1;
 
 void Trace(const std::string& text) { DebugOutput(std::string_view(text + "\n")); }
-
-CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
-  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
-}
-
-CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
-  return dynamic_cast<CQuillmarMouseDevice*>(page);
-}
-
-CKeySetControlUI* KeyPanelOf(CQuillmarUSBDevice* page) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page))
-    return dynamic_cast<CKeySetControlUI*>(keyboard->GetKeySetPanel());
-  if (CQuillmarMouseDevice* mouse = MouseOf(page))
-    return dynamic_cast<CKeySetControlUI*>(mouse->GetKeySetPanel());
-  return nullptr;
-}
 
 // The keyboard page's or mouse page's macro panel; null for other kinds.
 CMacroControlUI* MacroPanelOf(CQuillmarUSBDevice* page) {
@@ -281,12 +264,6 @@ namespace {
 void ShowKeyAssignmentsOf(CQuillmarUSBDevice* page) {
   if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->ShowKeyAssignments();
   if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->ShowKeyAssignments();
-}
-
-std::vector<KeyListEntry> KeyListOf(CQuillmarUSBDevice* page) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) return keyboard->GetKeyAssignments();
-  if (CQuillmarMouseDevice* mouse = MouseOf(page)) return mouse->GetKeyAssignments();
-  return {};
 }
 
 void SetKeyListOf(CQuillmarUSBDevice* page, std::vector<KeyListEntry> keys) {

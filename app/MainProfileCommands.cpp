@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CMainWnd.h"
+#include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/IKeySetControl.h"
@@ -34,24 +35,6 @@ constexpr const char kColorMemoryFile[] = "color_option_info.config";
 
 constexpr int kConfirmOnly = 0;
 constexpr int kConfirmOrCancel = 1;
-
-CQuillmarKeyboardDevice* KeyboardOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_KEYBOARD) return nullptr;
-  return dynamic_cast<CQuillmarKeyboardDevice*>(page);
-}
-
-CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
-  return dynamic_cast<CQuillmarMouseDevice*>(page);
-}
-
-IKeySetControl* KeyPanelOf(CQuillmarUSBDevice* page) {
-  DuiLib::CControlUI* panel = nullptr;
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) panel = keyboard->GetKeySetPanel();
-  if (CQuillmarMouseDevice* mouse = MouseOf(page)) panel = mouse->GetKeySetPanel();
-  return panel ? static_cast<IKeySetControl*>(panel->GetInterface(IKeySetControl::kInterfaceName))
-               : nullptr;
-}
 
 // The key-assignment area hidden and its inputs back at their start.
 void CloseKeyPanel(CQuillmarUSBDevice* page) {

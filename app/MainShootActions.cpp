@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CMainWnd.h"
+#include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
@@ -13,11 +14,6 @@
 #include "platform/trace/DebugOutput.h"
 
 namespace {
-
-CQuillmarMouseDevice* MouseOf(CQuillmarUSBDevice* page) {
-  if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return nullptr;
-  return dynamic_cast<CQuillmarMouseDevice*>(page);
-}
 
 CShootControlUI* ShootPanelOf(CQuillmarUSBDevice* page) {
   CQuillmarMouseDevice* mouse = MouseOf(page);
