@@ -167,6 +167,38 @@ def hidden(name):
     return w if w and not w[1] else None
 
 
+class MainWindow:
+    """The shown main window, used by real input in its layout units (1000 x 640 at 96 DPI)."""
+
+    def __init__(self, seconds=30.0, settle=2.0):
+        """Once the window shows, `settle` seconds pass (the connect timers read every device
+        and the window takes its size for the monitor) before its place is taken."""
+        wait_for("the main window to show", lambda: shown("MainWnd"), seconds)
+        time.sleep(settle)
+        self.id, _, self.x, self.y, width, _ = shown("MainWnd")
+        self.scale = width / 1000.0
+        self.dpi = round(96 * self.scale)
+
+    def click(self, point, settle=0.6):
+        subprocess.run(["xdotool", "mousemove", str(int(self.x + point[0] * self.scale)),
+                        str(int(self.y + point[1] * self.scale)), "click", "1"], check=True)
+        time.sleep(settle)
+
+    def retype(self, point, text):
+        """The edit at point clicked, its text (at most six characters either side of the caret)
+        cleared and text typed."""
+        self.click(point)
+        subprocess.run(["xdotool", "key", "--repeat", "6", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "key", "--repeat", "6", "Delete"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        time.sleep(0.3)
+
+    def shot(self, folder, test, what, language):
+        """The window saved as folder/TEST_WHAT_DPI_LANGUAGE.png."""
+        save_window(self.id, os.path.join(folder, "%s_%s_%d_%d.png" % (test, what, self.dpi,
+                                                                        language)))
+
+
 def png(width, height, rows):
     def chunk(kind, data):
         body = kind + data

@@ -7,12 +7,9 @@ reloaded). The macro file is checked after each step; screenshots of both macros
     macro_edit_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
 import json
 import os
-import subprocess
 import sys
-import time
 
-from e2e_support import fail, private_home, program_env, save_window, shown, start_program, \
-    stop_program, wait_for
+from e2e_support import MainWindow, fail, private_home, program_env, start_program, stop_program
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # Places in the main window's layout units (1000 x 640 at 96 DPI).
@@ -53,27 +50,14 @@ def main():
     env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=home + "/sim/")
     program, _ = start_program(PROGRAM, env, home)
     try:
-        wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
-        time.sleep(2.0)  # the connect timers read every device first
-        _, _, x, y, width, _ = shown("MainWnd")
-        scale = width / 1000.0
-        dpi = round(96 * scale)
-
-        def click(point, settle=0.6):
-            subprocess.run(["xdotool", "mousemove", str(int(x + point[0] * scale)),
-                            str(int(y + point[1] * scale)), "click", "1"], check=True)
-            time.sleep(settle)
+        main = MainWindow()
+        click = main.click
 
         def type_delay(row, text):
-            click((DELAY_X, ACTION_ROW_Y[row]))
-            # The edit appends at its end: clear its (at most six) digits first.
-            subprocess.run(["xdotool", "key"] + ["BackSpace"] * 6, check=True)
-            subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
-            time.sleep(0.3)
+            main.retype((DELAY_X, ACTION_ROW_Y[row]), text)
 
         def shot(what):
-            save_window(shown("MainWnd")[0],
-                        os.path.join(SHOTS, "macro_edit_e2e_%s_%d_%d.png" % (what, dpi, LANGUAGE)))
+            main.shot(SHOTS, "macro_edit_e2e", what, LANGUAGE)
 
         click(KEYBOARD_ITEM, 1.0)
         click(MACRO_TAB)

@@ -8,12 +8,10 @@ each. Screenshots of the recoil editor, the equaliser and the voice changer are 
     recoil_headset_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
 import json
 import os
-import subprocess
 import sys
-import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                          stop_program, wait_for)
+from e2e_support import (MainWindow, fail, private_home, program_env, start_program, stop_program,
+                         wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # Places in the main window's layout units (1000 x 640 at 96 DPI).
@@ -48,28 +46,12 @@ def main():
         return [w["Name"] for w in (load(state + "audiochip.json") or {}).get("Writes", [])]
 
     try:
-        wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
         wait_for("the mouse's state", lambda: load(state + "mouse.json"), 30.0)
-        time.sleep(2.0)  # the connect timers read every device first
-        _, _, x, y, width, _ = shown("MainWnd")
-        scale = width / 1000.0
-        dpi = round(96 * scale)
-
-        def click(point, settle=0.5):
-            subprocess.run(["xdotool", "mousemove", str(int(x + point[0] * scale)),
-                            str(int(y + point[1] * scale)), "click", "1"], check=True)
-            time.sleep(settle)
-
-        def retype(point, text):
-            click(point)
-            subprocess.run(["xdotool", "key", "--repeat", "6", "BackSpace"], check=True)
-            subprocess.run(["xdotool", "key", "--repeat", "6", "Delete"], check=True)
-            subprocess.run(["xdotool", "type", text], check=True)
-            time.sleep(0.3)
+        main = MainWindow()
+        click, retype = main.click, main.retype
 
         def shot(name):
-            save_window(shown("MainWnd")[0],
-                        os.path.join(SHOTS, "recoil_e2e_%s_%d_%d.png" % (name, dpi, LANGUAGE)))
+            main.shot(SHOTS, "recoil_e2e", name, LANGUAGE)
 
         # The recoil editor.
         click(MOUSE_ITEM, 1.0)
