@@ -12,14 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "controls/RegisterControls.h"
 #include "device/IMacroPanel.h"
-#include "dui/control/CListUI.h"
-#include "dui/core/CDialogBuilder.h"
-#include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
-#include "panels/RegisterPanels.h"
-#include "tests/panels/MacroPanelMarkup.h"
+#include "tests/panels/HeadlessMacroPanel.h"
 
 namespace {
 
@@ -46,39 +41,17 @@ std::string MacroFile() {
   return text + R"(], "Guid": "g", "MacroName": "m", "Version": 64})";
 }
 
-struct Panel {
-  Panel() : folder(UserFolder()) {
-    RegisterCustomControls();
-    RegisterPanelControls();
-    CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
+// The panel over its own folder of one macro, selected in the name list.
+struct Panel : macropanel::HeadlessPanel {
+  Panel() : HeadlessPanel(TQ580_SKIN_DIR, 1000, 600), folder(UserFolder()) {
     std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
     std::ofstream(folder + "g.mac") << MacroFile();
-    CDialogBuilder builder;
-    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
-                          &manager);
-    if (root == nullptr) std::abort();
-    manager.AttachDialog(root);
-    manager.SetClientSize({1000, 600});
-    manager.UpdateLayout();
-    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
-    panel->SetDataFolder(folder.c_str());
-    panel->LoadMacroList();
-    names = dynamic_cast<CListUI*>(manager.FindControl("macro_name_list"));
-    actions = dynamic_cast<CListUI*>(manager.FindControl("macro_action_list"));
-    names->SelectItem(0, false, false);
+    Load(folder);
+    Names()->SelectItem(0, false, false);
   }
-
-  ~Panel() {
-    std::filesystem::remove_all(folder);
-  }
+  ~Panel() { std::filesystem::remove_all(folder); }
 
   std::string folder;
-  macropanel::BuilderCallback callback;
-  CPaintManagerUI manager;
-  CControlUI* root = nullptr;
-  CMacroControlUI* panel = nullptr;
-  CListUI* names = nullptr;
-  CListUI* actions = nullptr;
 };
 
 void BM_SelectMacro250(benchmark::State& state) {
@@ -87,7 +60,7 @@ void BM_SelectMacro250(benchmark::State& state) {
     p.panel->SelectMacro();
     p.manager.UpdateLayout();
   }
-  if (p.actions->GetCount() != kActions) state.SkipWithError("the macro did not load whole");
+  if (p.Actions()->GetCount() != kActions) state.SkipWithError("the macro did not load whole");
 }
 BENCHMARK(BM_SelectMacro250)->Unit(benchmark::kMillisecond);
 

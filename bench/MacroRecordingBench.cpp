@@ -15,14 +15,10 @@
 #include <fstream>
 #include <string>
 
-#include "controls/RegisterControls.h"
 #include "dui/control/CListUI.h"
-#include "dui/core/CDialogBuilder.h"
-#include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
-#include "panels/RegisterPanels.h"
 #include "platform/message/WindowMessages.h"
-#include "tests/panels/MacroPanelMarkup.h"
+#include "tests/panels/HeadlessMacroPanel.h"
 
 namespace {
 
@@ -37,30 +33,19 @@ std::string UserFolder() {
   return (::mkdtemp(pattern.data()) ? pattern : std::string("/tmp")) + "/";
 }
 
-struct Panel {
-  Panel() : folder(UserFolder()) {
-    RegisterCustomControls();
-    RegisterPanelControls();
-    CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
+// The panel over its own folder of one macro, selected and recording.
+struct Panel : macropanel::HeadlessPanel {
+  Panel() : HeadlessPanel(TQ580_SKIN_DIR, 1000, 600), folder(UserFolder()) {
     std::string events;
     for (int i = 0; i < kActions; ++i)
       events += std::string(i ? "," : "") +
                 R"({"Action": "down", "Type": 10, "Button": 4, "Delay": "12"})";
     std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
     std::ofstream(folder + "g.mac") << R"({"Events": [)" + events + "]}";
-    CDialogBuilder builder;
-    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
-                          &manager);
-    if (root == nullptr) std::abort();
-    manager.AttachDialog(root);
-    manager.SetClientSize({1000, 600});
-    manager.UpdateLayout();
-    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
-    panel->SetDataFolder(folder.c_str());
-    panel->LoadMacroList();
-    dynamic_cast<CListUI*>(manager.FindControl("macro_name_list"))->SelectItem(0, false, false);
+    Load(folder);
+    Names()->SelectItem(0, false, false);
     panel->SelectMacro();
-    actions = dynamic_cast<CListUI*>(manager.FindControl("macro_action_list"));
+    actions = Actions();
     manager.UpdateLayout();
     panel->StartRecording(1, 4);
     if (actions->GetCount() != kActions) std::abort();
@@ -68,11 +53,7 @@ struct Panel {
   ~Panel() { std::filesystem::remove_all(folder); }
 
   std::string folder;
-  macropanel::BuilderCallback callback;
-  CPaintManagerUI manager;
-  CControlUI* root = nullptr;
-  CMacroControlUI* panel = nullptr;
-  CListUI* actions = nullptr;
+  DuiLib::CListUI* actions = nullptr;
 };
 
 // A press, then its release, and so on: no event is a repeat.

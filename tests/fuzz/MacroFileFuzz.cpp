@@ -19,43 +19,30 @@
 #include "dui/control/CEditUI.h"
 #include "dui/control/CLabelUI.h"
 #include "dui/control/CListUI.h"
-#include "dui/core/CDialogBuilder.h"
-#include "dui/core/CPaintManagerUI.h"
 #include "panels/CMacroControlUI.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/ShellServices.h"
-#include "tests/panels/MacroPanelMarkup.h"
+#include "tests/panels/HeadlessMacroPanel.h"
 
 namespace {
 
 using namespace DuiLib;
 
 // One macro "m" with the Guid "g" in a private folder, selected.
-struct Harness {
-  Harness() {
+struct Harness : macropanel::HeadlessPanel {
+  Harness() : HeadlessPanel(TQ580_SKIN_DIR, 800, 600) {
     char pattern[] = "/dev/shm/tq580-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) abort();
     folder = std::string(pattern) + "/";
     macroFile = folder + "g.mac";
     std::ofstream(folder + "macro.config") << R"({"MacroInfo": [{"MacroName": "m", "Guid": "g"}]})";
-    RegisterCustomControls();
-    RegisterPanelControls();
-    CPaintManagerUI::SetResourcePath(TQ580_SKIN_DIR);
-    CDialogBuilder builder;
-    root = builder.Create(CDuiString(macropanel::Markup(TQ580_SKIN_DIR)), nullptr, &callback,
-                          &manager);
-    if (root == nullptr) abort();
-    manager.AttachDialog(root);
-    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
-    actions = dynamic_cast<CListUI*>(manager.FindControl("macro_action_list"));
-    auto* names = dynamic_cast<CListUI*>(manager.FindControl("macro_name_list"));
-    if (panel == nullptr || actions == nullptr || names == nullptr) abort();
-    panel->SetDataFolder(folder.c_str());
-    panel->LoadMacroList();
-    names->SelectItem(0, false, false);
+    actions = Actions();
+    Load(folder);
+    Names()->SelectItem(0, false, false);
     SetMessageBoxHook(
         [](HWND, const CDuiString*, const CDuiString&, int, bool, int) { return 1u; });
   }
+
   // What each row shows and stores: key label, action label, delay, action text.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
@@ -73,10 +60,6 @@ struct Harness {
 
   std::string folder;
   std::string macroFile;
-  macropanel::BuilderCallback callback;
-  CPaintManagerUI manager;
-  CControlUI* root = nullptr;
-  CMacroControlUI* panel = nullptr;
   CListUI* actions = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "device/IMacroPanel.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
 #include "dui/core/CPaintManagerUI.h"
@@ -16,34 +15,22 @@
 #include "storage/JsonReader.h"
 #include "storage/ShellServices.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/panels/MacroPanelMarkup.h"
+#include "tests/panels/HeadlessMacroPanel.h"
 
 namespace macrotest {
 
-class MacroPanel : public DuiLib::INotifyUI {
+class MacroPanel : public macropanel::HeadlessPanel, public DuiLib::INotifyUI {
  public:
   // An empty folder leaves the panel without data.
-  explicit MacroPanel(const std::string& folder, int height = 600) {
-    DuiLib::RegisterCustomControls();
-    RegisterPanelControls();
-    DuiLib::CPaintManagerUI::SetResourcePath(controlstest::SkinFolder().c_str());
-    DuiLib::CDialogBuilder builder;
-    root = builder.Create(DuiLib::CDuiString(macropanel::Markup(controlstest::SkinFolder())),
-                          nullptr, &callback, &manager);
-    manager.AttachDialog(root);
+  explicit MacroPanel(const std::string& folder, int height = 600)
+      : HeadlessPanel(controlstest::SkinFolder(), 800, height) {
     manager.AddNotifier(this);
-    manager.SetClientSize({800, height});
-    manager.UpdateLayout();
-    panel = dynamic_cast<CMacroControlUI*>(manager.FindControl("MacroControlItem"));
     SetMessageBoxHook([this](HWND, const DuiLib::CDuiString*, const DuiLib::CDuiString& text, int,
                              bool, int) {
       messages.push_back(text.str());
       return 1u;
     });
-    if (folder.empty()) return;
-    static_cast<IMacroPanel*>(panel->GetInterface(IMacroPanel::kInterfaceName))
-        ->SetDataFolder(folder.c_str());
-    panel->LoadMacroList();
+    if (!folder.empty()) Load(folder);
   }
   ~MacroPanel() override { SetMessageBoxHook({}); }
 
@@ -56,8 +43,6 @@ class MacroPanel : public DuiLib::INotifyUI {
   T* Find(const char* name) {
     return dynamic_cast<T*>(manager.FindControl(name));
   }
-  DuiLib::CListUI* Names() { return Find<DuiLib::CListUI>("macro_name_list"); }
-  DuiLib::CListUI* Actions() { return Find<DuiLib::CListUI>("macro_action_list"); }
   void SelectMacro(int row) { Names()->SelectItem(row, false); }
   DuiLib::CListContainerElementUI* Row(int i) {
     return dynamic_cast<DuiLib::CListContainerElementUI*>(Actions()->GetItemAt(i));
@@ -93,10 +78,6 @@ class MacroPanel : public DuiLib::INotifyUI {
     return rows;
   }
 
-  macropanel::BuilderCallback callback;
-  DuiLib::CPaintManagerUI manager;
-  DuiLib::CControlUI* root = nullptr;
-  CMacroControlUI* panel = nullptr;
   std::vector<std::string> messages;
 };
 
