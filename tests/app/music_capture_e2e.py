@@ -105,9 +105,10 @@ def request_count(state):
 
 
 def lit_columns(frames):
-    """For each frame, how many keys of each checked column show a bar: the frame's brightest
-    colour that is not its background (its most common colour); keys fading after a bar are
-    dimmer. Summed over the frames."""
+    """For each frame, how many keys of each checked column show a bar: the brightest colour of
+    the checked keys that is not the frame's background (its most common colour); keys fading
+    after a bar are dimmer. Keys outside the spectrum's grid are not looked at: the music mode
+    leaves them as the previous effect left them. Summed over the frames."""
     lit = {column: 0 for column in COLUMN_KEYS}
     for frame in frames:
         slots = set(offset // 3 for offset in frame)
@@ -116,12 +117,14 @@ def lit_columns(frames):
             continue
         values = list(colours.values())
         common = max(set(values), key=values.count)
-        brightest = max(sum(colour) for colour in values if colour != common) if any(
-            colour != common for colour in values) else None
-        for column, keys in COLUMN_KEYS.items():
-            lit[column] += sum(1 for key in keys
-                               if colours.get(LED_SWAPS.get(key, key), common) != common
-                               and sum(colours[LED_SWAPS.get(key, key)]) == brightest)
+        checked = {column: [colours.get(LED_SWAPS.get(key, key), common) for key in keys]
+                   for column, keys in COLUMN_KEYS.items()}
+        shown = [sum(colour) for keys in checked.values() for colour in keys if colour != common]
+        if not shown:
+            continue
+        brightest = max(shown)
+        for column, keys in checked.items():
+            lit[column] += sum(1 for colour in keys if colour != common and sum(colour) == brightest)
     return lit
 
 
