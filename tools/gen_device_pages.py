@@ -275,7 +275,7 @@ def keyboard_system_page():
             <Label name="repeat_delay_time_label1" height="18" font="8" textcolor="#FF9AA0AC"/>
             <HorizontalLayout height="56" childpadding="8">
               <RichEdit name="repeat_input_richedit" multiline="true" wantreturn="true"/>
-              <VerticalLayout width="160" childpadding="4">
+              <VerticalLayout width="256" childpadding="4">
                 <Button name="reset_repeat_btn" height="26" text="kb_repeat_clear_text" resourcetext="true"/>
                 <Button name="windowdeviceset_0" height="26" text="system_keyboard_settings_text" resourcetext="true" endellipsis="true"/>
               </VerticalLayout>
@@ -310,7 +310,7 @@ def mouse_system_page():
         rows.append(f'''            <HorizontalLayout height="30" childpadding="8">
               <CheckBox name="DPI_enable_check_{i}" width="24" height="24" padding="0,3,0,0" textpadding="0,0,0,0" tooltip="dpi_enable_tip_text"/>
               <HorizontalLayout name="DPI_layout_{i}" childpadding="8">
-                <Option name="DPI_select_check_{i}" width="70" height="24" padding="0,3,0,0" group="ms_dpi_select" style="radio_option" text="dpi_stage_{i + 1}_text" resourcetext="true"/>
+                <Option name="DPI_select_check_{i}" width="84" height="24" padding="0,3,0,0" group="ms_dpi_select" style="radio_option" text="dpi_stage_{i + 1}_text" resourcetext="true"/>
                 <Slider name="DPI_slider_{i}" height="30" min="0" max="100" value="{8 + 8 * i}" foreimage="file='Control/SliderBar_BK1.png' corner='6,8,6,8'" thumbimage="Control/SliderBar2_Thumb.png" thumbhotimage="Control/SliderBar2_Thumb.png" thumbpushedimage="Control/SliderBar2_Thumb.png"/>
                 <Edit name="DPI_edit_{i}" width="64" height="26" padding="0,2,0,0" maxchar="5" numberonly="true"/>
                 <Button name="DPI_color_option_{i}" width="24" height="24" padding="0,3,0,0" style="swatch_btn" bkcolor="#FF0099FF" tooltip="dpi_color_tip_text"/>
@@ -336,7 +336,7 @@ def mouse_system_page():
 def mouse_cursor_page():
     def row(label, control):
         return f'''            <HorizontalLayout height="26" childpadding="8">
-              <Label width="150" style="section_label" text="{label}"/>
+              <Label width="200" style="section_label" text="{label}"/>
               {control}
             </HorizontalLayout>'''
     return f'''        <VerticalLayout inset="12,8,12,8" childpadding="10">
@@ -348,7 +348,7 @@ def mouse_cursor_page():
 {row("cursor_double_click_text", '<Slider name="double_click_slider" min="0" max="10" value="5"/>')}
             <HorizontalLayout height="30">
               <Control/>
-              <Button name="windowdeviceset_1" width="200" height="30" text="system_mouse_settings_text" resourcetext="true"/>
+              <Button name="windowdeviceset_1" width="232" height="30" text="system_mouse_settings_text" resourcetext="true"/>
             </HorizontalLayout>
           </VerticalLayout>
         </VerticalLayout>'''

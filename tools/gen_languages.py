@@ -349,7 +349,7 @@ t("macro_delete_tip_text", "Delete macro", "Видалити макрос", "ล
 t("macro_import_tip_text", "Import macro", "Імпортувати макрос", "นำเข้ามาโคร", "导入宏")
 t("macro_export_tip_text", "Export macro", "Експортувати макрос", "ส่งออกมาโคร", "导出宏")
 t("macro_col_action_text", "Action", "Дія", "การกระทำ", "动作")
-t("macro_col_delay_text", "Delay (ms)", "Затримка (мс)", "ดีเลย์ (ms)", "延时（毫秒）")
+t("macro_col_delay_text", "Delay (ms)", "Затримка, мс", "ดีเลย์ (ms)", "延时（毫秒）")
 t("macro_top_tip_text", "Move to top", "На початок", "ย้ายไปบนสุด", "移到顶部")
 t("macro_up_tip_text", "Move up", "Вгору", "ย้ายขึ้น", "上移")
 t("macro_down_tip_text", "Move down", "Вниз", "ย้ายลง", "下移")

@@ -196,8 +196,8 @@ TEST_P(LayoutFitTest, MouseKeyPageShowsEveryRow) {
   }
 }
 
-// The kind names of the device bar, the profile strip with its command
-// buttons shown and each page's tabs, on every device's page.
+// The title bar, the kind names of the device bar, the profile strip with its
+// command buttons shown and each page's tabs, on every device's page.
 TEST_P(LayoutFitTest, DeviceBarAndProfileStripFit) {
   for (int language = 0; language < 4; ++language) {
     SCOPED_TRACE(kLanguages[language]);
@@ -209,10 +209,27 @@ TEST_P(LayoutFitTest, DeviceBarAndProfileStripFit) {
       ASSERT_NE(profiles, nullptr);
       profiles->ShowProfileMenu(1);
       Lay();
-      ExpectEverythingFits(Find(skin::main_xml::device_select_layout));
-      ExpectEverythingFits(profiles);
+      ExpectEverythingFits(Pm().GetRoot());  // title bar, device bar, the page
       EXPECT_TRUE(Inside(profiles->GetPos(), Page(kind)->GetPos())) << Describe(profiles);
       profiles->ShowProfileMenu(0);
+    }
+  }
+}
+
+// Every device page on each of its tabs: nothing outside its parent, no text cut.
+TEST_P(LayoutFitTest, EveryPageTabFits) {
+  for (int language = 0; language < 4; ++language) {
+    SCOPED_TRACE(kLanguages[language]);
+    window->ApplyLanguage(language);
+    for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind) {
+      SCOPED_TRACE("kind " + std::to_string(kind));
+      Select(kind);
+      for (int tab = 1; tab <= 8; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        window->SelectDevicePage(tab);
+        Lay();
+        ExpectEverythingFits(Page(kind));
+      }
     }
   }
 }
