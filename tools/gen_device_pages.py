@@ -273,12 +273,11 @@ def keyboard_system_page():
 {delays}
             </HorizontalLayout>
             <Label name="repeat_delay_time_label1" height="18" font="8" textcolor="#FF9AA0AC"/>
-            <HorizontalLayout height="56" childpadding="8">
-              <RichEdit name="repeat_input_richedit" multiline="true" wantreturn="true"/>
-              <VerticalLayout width="256" childpadding="4">
-                <Button name="reset_repeat_btn" height="26" text="kb_repeat_clear_text" resourcetext="true"/>
-                <Button name="windowdeviceset_0" height="26" text="system_keyboard_settings_text" resourcetext="true" endellipsis="true"/>
-              </VerticalLayout>
+            <RichEdit name="repeat_input_richedit" height="48" multiline="true" wantreturn="true"/>
+            <HorizontalLayout height="26" childpadding="8">
+              <Button name="reset_repeat_btn" width="140" height="26" text="kb_repeat_clear_text" resourcetext="true"/>
+              <Control/>
+              <Button name="windowdeviceset_0" width="256" height="26" text="system_keyboard_settings_text" resourcetext="true" endellipsis="true"/>
             </HorizontalLayout>
           </VerticalLayout>
         </HorizontalLayout>'''
