@@ -152,7 +152,8 @@ void CMainWnd::OnImportProfile() {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
-  const std::optional<std::string> path = platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, GetHWND()));
+  const std::optional<std::string> path =
+      platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, GetHWND()));
   if (!path || path->empty()) return;
   // Anything but a profile is ignored without a word.
   if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
