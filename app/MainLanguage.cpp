@@ -6,6 +6,7 @@
 #include "app/CMainWnd.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
+#include "platform/desktop/ToolkitLanguage.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/settings/SettingsStore.h"
@@ -134,6 +135,7 @@ void CMainWnd::ApplyLanguage(int n) {
     resources->LoadLanguage(m_sLanguageFile);
   }
   resources->ReloadText();
+  platform::SetToolkitLanguage(name.str());
   WriteLanguageId(id);
   if (CControlUI* root = m_pm.GetRoot()) root->Invalidate();
   for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hMusicWnd})

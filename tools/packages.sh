@@ -8,6 +8,7 @@ TQ580_BUILD_PACKAGES=(
   libjsoncpp-dev xdg-utils libudev-dev libpulse-dev libasound2-dev
   libcurl4-openssl-dev ca-certificates
   libx11-dev libxtst-dev
+  qt6-translations-l10n
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(

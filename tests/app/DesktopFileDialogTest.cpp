@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "AppTestSupport.h"
+#include "app/FileDialogRequests.h"
 #include "platform/desktop/FileDialog.h"
 
 using namespace apptest;
@@ -27,6 +28,8 @@ class DesktopFileDialogTest : public MainWindowFixture {
       const QWindow* parent = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
       ownerHandle = parent ? parent->property(platform::kWindowHandleProperty).value<quintptr>() : 0;
       filters = dialog->nameFilters();
+      title = dialog->windowTitle();
+      lookIn = dialog->labelText(QFileDialog::LookIn);
       dialog->reject();
     });
     EXPECT_EQ(show(), std::nullopt);
@@ -44,6 +47,8 @@ class DesktopFileDialogTest : public MainWindowFixture {
   bool seen = false;
   quintptr ownerHandle = 0;
   QStringList filters;
+  QString title;
+  QString lookIn;
 };
 
 TEST_F(DesktopFileDialogTest, OpenAndSaveStayAboveTheirOwnerAndMatchAnyCase) {
@@ -61,6 +66,29 @@ TEST_F(DesktopFileDialogTest, OpenAndSaveStayAboveTheirOwnerAndMatchAnyCase) {
     ASSERT_EQ(filters.size(), 1);
     for (const char* name : {"a.json", "b.JSON", "c.Json"}) EXPECT_TRUE(Takes(filters[0], name)) << name;
     for (const char* name : {"d.jsonx", "e.txt"}) EXPECT_FALSE(Takes(filters[0], name)) << name;
+  }
+}
+
+// The dialog the toolkit draws speaks the program's language: its title and,
+// where the system holds the toolkit's translation, its own labels.
+TEST_F(DesktopFileDialogTest, TitleAndLabelsFollowTheProgramsLanguage) {
+  beforeCreate = [](RecordingMainWnd& w) { w.applyLanguages = true; };
+  Create();
+  struct Language {
+    WPARAM index;
+    const char* title;
+    bool translated;
+  };
+  for (const Language& language : {Language{1, "Import profile", false}, Language{3, "导入配置", true},
+                                    Language{1, "Import profile", false}}) {
+    SCOPED_TRACE(language.title);
+    Send(UWM_LANGUAGE_CHANGED_MSG, language.index, 0);
+    seen = false;
+    Inspect([&] { return platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, hwnd)); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title.toStdString(), language.title);
+    EXPECT_EQ(lookIn != "Look in:", language.translated)
+        << lookIn.toStdString() << " (the translations come with qt6-translations-l10n)";
   }
 }
 
