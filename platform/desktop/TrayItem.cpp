@@ -174,8 +174,8 @@ struct TrayItem::State {
         bus(QDBusConnection::sessionBus()),
         item(options) {}
 
-  // Asks the watcher to show the item; a refusal is traced, the tray then
-  // simply shows nothing.
+  // Asks the watcher to show the item. A tray that refuses it counts as none:
+  // the window must not hide into a tray that does not show it.
   void Register() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kTrayWatcherName), QString::fromLatin1(kWatcherPath),
@@ -183,11 +183,12 @@ struct TrayItem::State {
     call << service;
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), &item);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, &item,
-                     [](QDBusPendingCallWatcher* done) {
-                       if (done->isError())
-                         DebugOutput("tray: the tray refused the icon: " +
-                                     done->error().message().toStdString() + "\n");
+                     [this](QDBusPendingCallWatcher* done) {
                        done->deleteLater();
+                       if (!done->isError()) return;
+                       DebugOutput("tray: the tray refused the icon: " +
+                                   done->error().message().toStdString() + "\n");
+                       SetHost(false);
                      });
   }
 
@@ -195,9 +196,14 @@ struct TrayItem::State {
     const bool present = !newOwner.isEmpty();
     // A new watcher (first, or in place of one that went) knows nothing of the item.
     if (present && (!hasHost || !oldOwner.isEmpty())) Register();
+    if (present != hasHost)
+      DebugOutput(present ? "tray: a tray appeared on the bus\n" : "tray: the tray left the bus\n");
+    SetHost(present);
+  }
+
+  void SetHost(bool present) {
     if (present == hasHost) return;
     hasHost = present;
-    DebugOutput(present ? "tray: a tray appeared on the bus\n" : "tray: the tray left the bus\n");
     if (owner && hostMessage) ::PostMessage(owner, hostMessage, present ? 1 : 0, 0);
   }
 

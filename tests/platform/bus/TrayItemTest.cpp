@@ -26,12 +26,14 @@ constexpr UINT kIconId = 7;
 class FakeWatcher : public QDBusVirtualObject {
  public:
   std::vector<QString> items;
+  bool refuses = false;
 
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     if (message.member() != "RegisterStatusNotifierItem") return false;
     items.push_back(message.arguments().value(0).toString());
-    connection.send(message.createReply());
+    connection.send(refuses ? message.createErrorReply("org.kde.Error", "no room")
+                            : message.createReply());
     return true;
   }
 };
@@ -138,6 +140,17 @@ TEST_F(TrayItemTest, ATrayRunningAtTheStartIsUsedAtOnceAndTheItemLeavesWithItsOb
   }
   // The tray drops an item whose name has gone.
   EXPECT_FALSE(tray_.connection().interface()->isServiceRegistered(service));
+}
+
+// A tray that will not show the item is no tray: the owner hears it went, so
+// its window is not hidden where nothing brings it back.
+TEST_F(TrayItemTest, ATrayThatRefusesTheItemCountsAsNone) {
+  watcher_.refuses = true;
+  platform::TrayItem item(Options());
+  ASSERT_TRUE(StartTray());
+  ASSERT_TRUE(PumpUntil([&] { return Of(kHost).size() == 2; }));
+  EXPECT_EQ(Of(kHost), (std::vector<Received>{{kHost, 1, 0}, {kHost, 0, 0}}));
+  EXPECT_FALSE(item.HasHost());
 }
 
 }  // namespace
