@@ -238,8 +238,22 @@ void CLoopbackCaptureImpl::CaptureThread(CaptureThreadParams params) {
     streaming = true;
     send(UWM_CAPTURE_STATE_MSG, kCaptureStarted, static_cast<LPARAM>(kTickMs));
     Event* stop = params.stop;
+    int emptyInARow = 0;
     for (;;) {
-      if (Event::WaitAnyUntil(&stop, 1, due) == 0) break;
+      if (emptyInARow >= kEmptyTicksBeforeSleep) {
+        // Silence: the stream wakes the thread when sound comes, else it
+        // sleeps to the tick that checks the default sink.
+        const int toCheck = std::max(0, kEmptyTicksBeforeCheck + 1 - g_emptyTicks.load());
+        session->WaitForSound(due + static_cast<uint64_t>(toCheck) * kTickMs);
+        if (stop->IsSet()) break;
+        // The ticks slept through were empty; this wake is the tick due last.
+        const uint64_t now = clock.NowMs();
+        const uint64_t slept = now < due ? 0 : std::min<uint64_t>((now - due) / kTickMs, toCheck);
+        g_emptyTicks.fetch_add(static_cast<int>(slept));
+        due += slept * kTickMs;
+      } else if (Event::WaitAnyUntil(&stop, 1, due) == 0) {
+        break;
+      }
       const uint64_t now = clock.NowMs();
       due += kTickMs;
       if (now > due + kMaxTickLagMs) due = now + kTickMs;
@@ -251,6 +265,7 @@ void CLoopbackCaptureImpl::CaptureThread(CaptureThreadParams params) {
         keepGoing = 0;
         break;
       }
+      emptyInARow = *size == 0 ? emptyInARow + 1 : 0;
       if (*size == 0) {
         if (g_emptyTicks.load() > kEmptyTicksBeforeCheck) {
           g_emptyTicks.store(0);

@@ -33,8 +33,9 @@ struct MessageWindowClass {
 };
 
 // Loopback capture of what the default sink plays. One capture thread per
-// run polls the stream every half period and hands every event to the run's
-// message-only window, so the sink is only ever called on the UI thread.
+// run polls the stream every half period while sound comes, sleeps on the
+// stream through silence, and hands every event to the run's message-only
+// window, so the sink is only ever called on the UI thread.
 // When the default sink changes (seen at a check during silence) the thread
 // ends with a restart request and the sink starts a new run on the new sink.
 //
@@ -49,6 +50,10 @@ class CLoopbackCaptureImpl {
   static constexpr uint32_t kTickMs = kPeriodMs / 2;
   // The default sink is checked when the empty-tick counter stands above this.
   static constexpr int kEmptyTicksBeforeCheck = 30;
+  // After this many empty ticks in a row (longer than the server keeps a
+  // recording that is not read) the thread sleeps until sound comes or the
+  // next check; while sound comes it reads on every tick.
+  static constexpr int kEmptyTicksBeforeSleep = 8;
   // About the time between two checks of a silent stream: a run that fails
   // sooner waits out the rest before asking for its restart.
   static constexpr uint32_t kCheckIntervalMs = (kEmptyTicksBeforeCheck + 2) * kTickMs;

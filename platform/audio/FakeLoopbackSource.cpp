@@ -42,6 +42,23 @@ class FakeSession final : public LoopbackSession {
   }
   void ReleaseBuffer() override { held_.clear(); }
 
+  void WaitForSound(uint64_t untilMs) override {
+    std::unique_lock lock(source_.mutex_);
+    source_.CountStep(FakeLoopbackSource::Step::kSleep);
+    ++source_.sleeping_;
+    for (;;) {
+      // Reset before the look, so a change made after it wakes the wait.
+      source_.changed_.Reset();
+      if (Ended() || !source_.packets_.empty()) break;
+      lock.unlock();
+      Event* events[] = {&stop_, &source_.changed_};
+      const int woken = Event::WaitAnyUntil(events, 2, untilMs);
+      lock.lock();
+      if (woken != 1) break;
+    }
+    --source_.sleeping_;
+  }
+
   Result<std::string> DefaultSinkName() override {
     std::unique_lock lock(source_.mutex_);
     source_.CountStep(FakeLoopbackSource::Step::kCheck);
@@ -99,6 +116,7 @@ void FakeLoopbackSource::SetAnswering(bool answering) {
   std::lock_guard lock(mutex_);
   answering_ = answering;
   if (!answering) ++recordingGeneration_;
+  Changed();
 }
 
 void FakeLoopbackSource::SetHung(bool hung) {
@@ -114,6 +132,7 @@ void FakeLoopbackSource::SetDefault(std::optional<Endpoint> endpoint) {
 void FakeLoopbackSource::EndRecordings() {
   std::lock_guard lock(mutex_);
   ++recordingGeneration_;
+  Changed();
 }
 
 void FakeLoopbackSource::FailOnce(Step step) {
@@ -124,6 +143,7 @@ void FakeLoopbackSource::FailOnce(Step step) {
 void FakeLoopbackSource::QueuePacket(std::vector<uint8_t> packet) {
   std::lock_guard lock(mutex_);
   packets_.push_back(std::move(packet));
+  Changed();
 }
 
 int FakeLoopbackSource::Count(Step step) const {
@@ -151,6 +171,13 @@ bool FakeLoopbackSource::TakeFailure(Step step) {
 
 void FakeLoopbackSource::CountStep(Step step) {
   ++counts_[step];
+}
+
+void FakeLoopbackSource::Changed() { changed_.Set(); }
+
+bool FakeLoopbackSource::Sleeping() const {
+  std::lock_guard lock(mutex_);
+  return sleeping_ > 0;
 }
 
 }  // namespace platform::audio

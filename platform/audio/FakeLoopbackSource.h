@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/LoopbackSource.h"
+#include "platform/sync/Event.h"
 
 namespace platform::audio {
 
@@ -16,7 +17,7 @@ namespace platform::audio {
 // failures of each step. Counts what capture asked of it.
 class FakeLoopbackSource final : public LoopbackSource {
  public:
-  enum class Step { kOpen, kRecord, kStart, kPacketSize, kGetBuffer, kCheck };
+  enum class Step { kOpen, kRecord, kStart, kPacketSize, kGetBuffer, kCheck, kSleep };
 
   // Hung waits end after waitMs on the current clock, or at their stop.
   explicit FakeLoopbackSource(uint32_t waitMs = 2000) : waitMs_(waitMs) {}
@@ -37,10 +38,15 @@ class FakeLoopbackSource final : public LoopbackSource {
   int Count(Step step) const;
   int DefaultQueries() const;
   int OpenSessions() const;
+  // Whether a session sleeps in WaitForSound now.
+  bool Sleeping() const;
+
  private:
   friend class FakeSession;
   bool TakeFailure(Step step);
   void CountStep(Step step);
+  // Wakes sleeping sessions: a packet came or recordings changed.
+  void Changed();
 
   const uint32_t waitMs_;
   mutable std::mutex mutex_;
@@ -53,6 +59,8 @@ class FakeLoopbackSource final : public LoopbackSource {
   int defaultQueries_ = 0;
   int openSessions_ = 0;
   std::deque<std::vector<uint8_t>> packets_;
+  int sleeping_ = 0;
+  Event changed_{true};
 };
 
 }  // namespace platform::audio

@@ -49,6 +49,12 @@ class LoopbackSession {
   virtual Result<void> GetBuffer(const uint8_t** data, size_t* bytes) = 0;
   virtual void ReleaseBuffer() = 0;
 
+  // Sleeps until a packet with sound is ready, the recording changed state
+  // (ended, failed), the stop is set or the current clock reaches untilMs;
+  // packets of silence that come meanwhile are dropped. A caller then asks
+  // NextPacketSize as usual. Lets a silent recording cost no wake-ups.
+  virtual void WaitForSound(uint64_t untilMs) = 0;
+
   // The name of the sink that is the default now.
   virtual Result<std::string> DefaultSinkName() = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/PulseContext.h"
+#include "platform/clock/Clock.h"
 
 namespace platform::audio {
 namespace {
@@ -79,6 +80,16 @@ class PulseConnection {
     pa_operation_unref(operation);
     return waited;
   }
+
+  // Waits for the server at most timeoutMs (or the stop) and dispatches what
+  // came.
+  bool PollOnce(uint32_t timeoutMs) {
+    const int timeoutUs = static_cast<int>(std::min<uint32_t>(timeoutMs, 1000) * 1000);
+    return pa_mainloop_prepare(loop_, timeoutUs) >= 0 && pa_mainloop_poll(loop_) >= 0 &&
+           pa_mainloop_dispatch(loop_) >= 0;
+  }
+
+  bool Stopped() const { return stop_ != nullptr && stop_->IsSet(); }
 
   // Dispatches what is ready now, without waiting.
   bool Pump() {
@@ -217,25 +228,27 @@ class PulseLoopbackSession final : public LoopbackSession {
 
   Result<size_t> NextPacketSize() override {
     if (!connection_.Pump()) return Fail("the Pulse loop failed");
-    if (!connection_.Ready() || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY)
-      return Fail("the recording ended");
+    if (!Recording()) return Fail("the recording ended");
     if (peeked_) return bytes_;
-    const size_t readable = pa_stream_readable_size(stream_);
-    if (readable == static_cast<size_t>(-1)) return Fail("the recording cannot be read");
-    if (readable == 0) return size_t{0};
-    const void* data = nullptr;
-    size_t bytes = 0;
-    if (pa_stream_peek(stream_, &data, &bytes) < 0) return Fail("the recording cannot be read");
-    if (bytes == 0) return size_t{0};
-    // A hole or a monitor's silence: nothing was played.
-    if (data == nullptr || AllZero(static_cast<const uint8_t*>(data), bytes)) {
-      pa_stream_drop(stream_);
-      return size_t{0};
+    const Result<Packet> packet = Peek();
+    if (!packet) return Fail(packet.error().message);
+    return *packet == Packet::kSound ? bytes_ : size_t{0};
+  }
+
+  void WaitForSound(uint64_t untilMs) override {
+    Clock& clock = CurrentClock();
+    for (;;) {
+      // What is there decides first; a failure is left for NextPacketSize.
+      if (peeked_ || !Recording()) return;
+      const Result<Packet> packet = Peek();
+      if (!packet || *packet == Packet::kSound) return;
+      // Silence dropped: more may be queued already.
+      if (*packet == Packet::kSilence) continue;
+      const uint64_t now = clock.NowMs();
+      if (connection_.Stopped() || now >= untilMs) return;
+      if (!connection_.PollOnce(static_cast<uint32_t>(std::min<uint64_t>(untilMs - now, 1000))))
+        return;
     }
-    peeked_ = true;
-    data_ = static_cast<const uint8_t*>(data);
-    bytes_ = bytes;
-    return bytes_;
   }
 
   Result<void> GetBuffer(const uint8_t** data, size_t* bytes) override {
@@ -255,6 +268,33 @@ class PulseLoopbackSession final : public LoopbackSession {
   Result<std::string> DefaultSinkName() override { return QueryDefaultSink(connection_); }
 
  private:
+  bool Recording() const {
+    return connection_.Ready() && stream_ != nullptr &&
+           pa_stream_get_state(stream_) == PA_STREAM_READY;
+  }
+
+  enum class Packet { kNone, kSilence, kSound };
+
+  // Holds the next packet when it carries sound; a hole or a monitor's
+  // silence (nothing was played) is dropped.
+  Result<Packet> Peek() {
+    const size_t readable = pa_stream_readable_size(stream_);
+    if (readable == static_cast<size_t>(-1)) return Fail("the recording cannot be read");
+    if (readable == 0) return Packet::kNone;
+    const void* data = nullptr;
+    size_t bytes = 0;
+    if (pa_stream_peek(stream_, &data, &bytes) < 0) return Fail("the recording cannot be read");
+    if (bytes == 0) return Packet::kNone;
+    if (data == nullptr || AllZero(static_cast<const uint8_t*>(data), bytes)) {
+      pa_stream_drop(stream_);
+      return Packet::kSilence;
+    }
+    peeked_ = true;
+    data_ = static_cast<const uint8_t*>(data);
+    bytes_ = bytes;
+    return Packet::kSound;
+  }
+
   Result<void> Cork(bool pause) {
     if (stream_ == nullptr) return Fail("no recording stream");
     int success = -1;

@@ -69,17 +69,21 @@ class AudioManagerTest : public CaptureFixture {
     CaptureFixture::TearDown();
   }
   // Ticks of a thread that may not have begun its first wait yet (the sink
-  // ignores the started notice): the clock moves until the thread polled.
+  // ignores the started notice): the clock moves until the thread polled, or
+  // sleeps through the silence.
   bool RunningTicks(int count) {
     for (int i = 0; i < count; ++i) {
       const int polls = source.Count(Step::kPacketSize) + 1;
-      while (source.Count(Step::kPacketSize) < polls) {
+      const auto done = [&] {
+        return source.Count(Step::kPacketSize) >= polls || source.Sleeping();
+      };
+      do {
         clock.AdvanceWithoutDispatch(CLoopbackCaptureImpl::kTickMs);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (source.Count(Step::kPacketSize) < polls && std::chrono::steady_clock::now() < giveUp)
+        while (!done() && std::chrono::steady_clock::now() < giveUp)
           platform::ProcessPendingMessages();
         if (clock.NowMs() > start_ + 600000) return false;
-      }
+      } while (!done());
     }
     return true;
   }
@@ -169,8 +173,7 @@ TEST_F(AudioManagerTest, ACaptureWithoutServerIsTriedAgainUntilTheServerAnswers)
   // for the server from 1 s again, and says so once more.
   ASSERT_TRUE(ServeUntil([&] { return manager.StoredFormat() != nullptr; }));
   ASSERT_TRUE(RunningTicks(40));
-  source.SetAnswering(false);
-  ASSERT_TRUE(Tick());
+  source.SetAnswering(false);  // wakes the thread sleeping through the silence
   ASSERT_TRUE(ServeUntil([&] { return manager.PendingRetryMs() != 0; }));
   EXPECT_EQ(manager.PendingRetryMs(), 1000u);
   EXPECT_EQ(trace.Count("music capture: off (no sound server)"), 2u);

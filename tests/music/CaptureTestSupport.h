@@ -56,11 +56,12 @@ class CaptureFixture : public testing::Test {
   void TearDown() override { platform::audio::SetCurrentLoopbackSource(previous_); }
 
   // One tick of the capture thread: the clock moves 5 ms and the thread has
-  // polled the stream once more.
+  // polled the stream once more, or sleeps through the silence.
   bool Tick() {
     const int polls = source.Count(Step::kPacketSize) + 1;
     clock.AdvanceWithoutDispatch(CLoopbackCaptureImpl::kTickMs);
-    return ServeUntil([&] { return source.Count(Step::kPacketSize) >= polls; });
+    return ServeUntil(
+        [&] { return source.Count(Step::kPacketSize) >= polls || source.Sleeping(); });
   }
   bool Ticks(int count) {
     for (int i = 0; i < count; ++i)

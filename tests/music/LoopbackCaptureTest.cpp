@@ -73,7 +73,7 @@ TEST_F(LoopbackCaptureTest, NoticesComeInOrderAndAStopJoinsWithoutRestart) {
   EXPECT_EQ(sink.events.size(), 4u) << "a stopped run neither notifies nor restarts";
 }
 
-TEST_F(LoopbackCaptureTest, SilenceChecksTheDefaultSinkOnEvery32ndEmptyTick) {
+TEST_F(LoopbackCaptureTest, SilenceSleepsAndChecksTheDefaultSinkOnEvery32ndEmptyTick) {
   struct Case {
     const char* name;
     const char* newDefault;
@@ -89,9 +89,12 @@ TEST_F(LoopbackCaptureTest, SilenceChecksTheDefaultSinkOnEvery32ndEmptyTick) {
     ASSERT_EQ(local.StartCapture(), 1);
     ASSERT_TRUE(ServeUntil([&] { return local.Saw("started 5"); }));
     const int checks = source.Count(Step::kCheck);
+    const int polls = source.Count(Step::kPacketSize);
     ASSERT_TRUE(Ticks(31));
     EXPECT_EQ(source.Count(Step::kCheck), checks) << "31 empty ticks: no check yet";
-    EXPECT_EQ(CLoopbackCaptureImpl::EmptyTicks(), 31);
+    EXPECT_EQ(source.Count(Step::kPacketSize) - polls, CLoopbackCaptureImpl::kEmptyTicksBeforeSleep)
+        << "then the thread sleeps through the silence";
+    EXPECT_TRUE(source.Sleeping());
     source.SetDefault(Sink(c.newDefault));
     ASSERT_TRUE(Tick());
     ASSERT_TRUE(ServeUntil([&] { return source.Count(Step::kCheck) == checks + 1; }));
@@ -122,6 +125,27 @@ TEST_F(LoopbackCaptureTest, PacketsDoNotCountAsEmptyTicks) {
   ASSERT_TRUE(Ticks(40));
   EXPECT_EQ(CLoopbackCaptureImpl::EmptyTicks(), 0);
   EXPECT_EQ(source.Count(Step::kCheck), 0);
+}
+
+TEST_F(LoopbackCaptureTest, SoundIsReadOnEveryTickAndWakesASleepingThreadAtOnce) {
+  ASSERT_EQ(sink.StartCapture(), 1);
+  ASSERT_TRUE(ServeUntil([&] { return sink.Saw("started 5"); }));
+  // Music: a packet on every second tick, as the server's 10 ms fragments come.
+  const int polls = source.Count(Step::kPacketSize);
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2 == 0) source.QueuePacket(Packet(960));
+    ASSERT_TRUE(Tick());
+  }
+  EXPECT_EQ(source.Count(Step::kPacketSize) - polls, 40);
+  EXPECT_EQ(source.Count(Step::kSleep), 0);
+  ASSERT_TRUE(ServeUntil([&] { return std::count(sink.events.begin(), sink.events.end(), "data 1920") == 20; }));
+
+  // Silence: asleep after its empty ticks; the next sound is read without a tick.
+  ASSERT_TRUE(Ticks(CLoopbackCaptureImpl::kEmptyTicksBeforeSleep));
+  ASSERT_TRUE(ServeUntil([&] { return source.Sleeping(); }));
+  source.QueuePacket(Packet(480));
+  ASSERT_TRUE(ServeUntil([&] { return sink.Saw("data 960"); }));
+  EXPECT_FALSE(trace.Contains("late"));
 }
 
 TEST_F(LoopbackCaptureTest, FailuresBeforeTheStreamRuns) {
@@ -182,8 +206,7 @@ TEST_F(LoopbackCaptureTest, ARecordingThatEndsAtOnceRestartsOnTheNewDefault) {
   ASSERT_TRUE(Ticks(40));
   // The sink is removed: its recording ends and the server names another.
   source.SetDefault(Sink("Headphones", 44100, 2));
-  source.EndRecordings();
-  ASSERT_TRUE(Tick());
+  source.EndRecordings();  // wakes the thread sleeping through the silence
   ASSERT_TRUE(ServeUntil([&] { return sink.Saw("format 1 2 44100 176400 4 16 0"); }));
   ASSERT_TRUE(ServeUntil([&] { return sink.events.back() == "started 5"; }));
   EXPECT_EQ(sink.capture.IsRunning(), 1);
