@@ -1,7 +1,9 @@
 """Helpers shared by the end-to-end scripts."""
+import atexit
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -10,9 +12,38 @@ import time
 import zlib
 
 
+# The run's home folders: removed when the script ends well, kept (and named) when it fails.
+_homes = []
+_failed = False
+
+
+def _note_failure():
+    global _failed
+    _failed = True
+
+
 def fail(why):
+    _note_failure()
     print("FAIL:", why)
     sys.exit(1)
+
+
+def _uncaught(kind, value, trace, previous=sys.excepthook):
+    _note_failure()
+    previous(kind, value, trace)
+
+
+def _remove_homes():
+    if _failed:
+        if _homes:
+            print("kept for a look:", " ".join(_homes))
+        return
+    for home in _homes:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+sys.excepthook = _uncaught
+atexit.register(_remove_homes)
 
 
 def wait_for(what, check, seconds=20.0):
@@ -50,8 +81,10 @@ def sim_request_count(state, device):
 
 
 def private_home(prefix, language=None):
-    """A new home folder (mode 700) for one run; with `language`, the stored settings name it."""
+    """A new home folder (mode 700) for one run, removed when the script ends well; with
+    `language`, the stored settings name it."""
     home = tempfile.mkdtemp(prefix=prefix)
+    _homes.append(home)
     os.chmod(home, 0o700)
     if language is not None:
         os.makedirs(home + "/config/TQ580")
