@@ -204,6 +204,7 @@ void SimDevice::SetStateFolder(const std::string& folder) {
   stateFolder_ = PrepareStateFolder(folder);
   savedState_.clear();
   loggedRequests_ = 0;
+  requestLog_.Close();
   if (stateFolder_.empty()) return;
   if (!requestLog_.Open(stateFolder_ + identity_.name + ".requests")) return;
   for (const SimRequest& request : requests_)

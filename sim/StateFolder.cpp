@@ -59,12 +59,15 @@ bool ReplaceStateFile(const std::string& path, std::string_view text) {
   return true;
 }
 
-AppendOnlyFile::~AppendOnlyFile() {
+AppendOnlyFile::~AppendOnlyFile() { Close(); }
+
+void AppendOnlyFile::Close() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool AppendOnlyFile::Open(const std::string& path) {
-  if (fd_ >= 0) ::close(fd_);
+  Close();
   path_ = path;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) TraceFailure("open", path);

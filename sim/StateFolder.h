@@ -26,6 +26,7 @@ class AppendOnlyFile {
 
   // Starts the file empty at path; false (traced) when it cannot be made.
   bool Open(const std::string& path);
+  void Close();
   bool IsOpen() const { return fd_ >= 0; }
   void Append(std::string_view line);
 
