@@ -1,7 +1,8 @@
 // The main window's device bar, profile strip and mouse key page as laid out
 // on a 1280 x 800 (DPI 96) and a 1920 x 1080 (DPI 144) screen in each of the
 // four languages: every key row inside the list without scrolling, every
-// control inside its parent, every one-line text inside its control.
+// control inside its parent, every text inside its control; the About window
+// and the skin picker too.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "SimulatedWindowTest.h"
+#include "app/CAboutWnd.h"
+#include "app/CSkinFrame.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "dui/control/CListUI.h"
 #include "dui/control/CLabelUI.h"
@@ -115,7 +118,8 @@ class LayoutFitTest : public SimulatedWindowTest<CMainWnd>,
   void ExpectTextFits(CControlUI* control) {
     auto* label = static_cast<DuiLib::CLabelUI*>(control->GetInterface("Label"));
     if (label == nullptr || control->GetText().IsEmpty()) return;
-    const QFontMetricsF metrics(DuiLib::CRenderEngine::GetFont(&Pm(), label->GetFont()));
+    const QFontMetricsF metrics(
+        DuiLib::CRenderEngine::GetFont(control->GetManager(), label->GetFont()));
     const RECT& pos = control->GetPos();
     const RECT padding = label->GetTextPadding();
     const QRectF room(0, 0, (pos.right - pos.left) - padding.left - padding.right,
@@ -231,6 +235,27 @@ TEST_P(LayoutFitTest, EveryPageTabFits) {
         ExpectEverythingFits(Page(kind));
       }
     }
+  }
+}
+
+// The About window and the skin picker, which take the main window's DPI.
+TEST_P(LayoutFitTest, AboutAndSkinPickerFit) {
+  for (int language = 0; language < 4; ++language) {
+    SCOPED_TRACE(kLanguages[language]);
+    window->ApplyLanguage(language);
+    Lay();
+    CAboutWnd about;
+    ASSERT_NE(about.Create(window->GetHWND(), "  ", 0, 0, 0, 0, 420, 300), nullptr);
+    about.SetVersion("V0104");
+    DuiLib::RenderWindowImage(about.GetPaintManager());
+    ExpectEverythingFits(about.GetPaintManager().GetRoot());
+    ::DestroyWindow(about.GetHWND());
+    CSkinFrame* picker = CSkinFrame::Open(window->GetHWND(), Find("skinbtn"));
+    ASSERT_NE(picker, nullptr);
+    DuiLib::RenderWindowImage(*picker->GetPaintManagerUI());
+    ExpectEverythingFits(picker->GetPaintManagerUI()->GetRoot());
+    picker->Close(0);
+    platform::ProcessPendingMessages();
   }
 }
 
