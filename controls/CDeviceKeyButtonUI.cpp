@@ -112,8 +112,11 @@ void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
                                       lit ? m_lightImage.GetData() : nullptr, backdrop,
                                       m_lightColor, m_lightBrightness);
   if (!composed) {
-    // The container may have left the background under the key to it.
-    if (plain) CRenderEngine::DrawColor(hDC, m_rcItem, backdrop);
+    // The container leaves the background under the key to it.
+    if (plain) {
+      CRenderEngine::FillAroundPixels(*hDC->painter, ToQRect(m_rcItem), backdrop);
+      CRenderEngine::DrawColor(hDC, m_rcItem, backdrop);
+    }
     CButtonUI::PaintStatusImage(hDC);
     if (lit)
       CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, hDC->rcPaint,

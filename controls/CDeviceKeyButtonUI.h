@@ -22,7 +22,7 @@ class CDeviceKeyButtonUI : public CButtonUI {
   // Over the button's own state image: the light (tinted with the LED's
   // colour and brightness, only while lit), then the unset and set marks.
   void PaintStatusImage(HDC hDC) override;
-  // Over a plain background the key paints its whole rectangle opaquely.
+  // Over a plain background the key paints every pixel it touches opaquely.
   bool PaintsItsRectOpaquely() const override;
 
   // colour 0x00BBGGRR, brightness 0..255, lit flag. No repaint: the

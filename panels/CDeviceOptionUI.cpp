@@ -259,10 +259,10 @@ void CDeviceOptionUI::OnTimer(UINT id) {
   }
 }
 
-void CDeviceOptionUI::OnPreviewTimer() {
+bool CDeviceOptionUI::OnPreviewTimer(bool repaint) {
   if (m_pDevice == nullptr) {
     PreviewClock::Leave(this);
-    return;
+    return false;
   }
   m_pDevice->OnPreviewTick();
   // Frames go to the page's key buttons only while someone can see them;
@@ -274,14 +274,22 @@ void CDeviceOptionUI::OnPreviewTimer() {
                      IsDeviceSelected() && m_pPreview->IsVisible();
   const bool streams = m_pDevice->StreamsLightFrames();
   m_bWantsFrames = shown || streams;
-  if (m_bWantsFrames) {
+  m_bStreams = streams;
+  if (streams) m_pDevice->PushLightFrame();
+  bool repainted = false;
+  if (shown && repaint) {
     const CQuillmarUSBDevice::PreviewStamp stamp = m_pDevice->GetPreviewStamp();
-    const bool fresh = !(shown && m_bShownPushed && stamp == m_lastPush);
-    if (streams || fresh) m_pDevice->PushLightFrame();
-    if (shown && fresh) CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
+    const bool fresh = !(m_bShownPushed && stamp == m_lastPush);
+    if (fresh) {
+      if (!streams) m_pDevice->PushLightFrame();
+      CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
+      repainted = true;
+    }
     m_lastPush = stamp;
+    m_bShownPushed = true;
+  } else if (!shown) {
+    m_bShownPushed = false;
   }
-  m_bShownPushed = shown;
   // The next frames come from the shared clock; a closed transport ends
   // the preview until the next connect.
   if (TransportOpen()) {
@@ -289,6 +297,7 @@ void CDeviceOptionUI::OnPreviewTimer() {
   } else {
     PreviewClock::Leave(this);
   }
+  return repainted;
 }
 
 void CDeviceOptionUI::OnConnectTimer() {

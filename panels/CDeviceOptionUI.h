@@ -59,6 +59,8 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   static constexpr int kFirstLinkCheckMs = 2000;
   // Whether its last preview frame was looked at or streamed to the device.
   bool WantsFrames() const { return m_bWantsFrames; }
+  // Whether its last preview frame was streamed to the device.
+  bool StreamsFrames() const { return m_bStreams; }
 
   // The four images of "device_select" (normal, selected, synchro normal,
   // synchro selected) as last chosen by SetDeviceType.
@@ -70,7 +72,9 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
  protected:
   friend class PreviewClock;
   void OnTimer(UINT id);
-  void OnPreviewTimer();
+  // One preview frame: streamed to a device that takes every frame and, when
+  // `repaint` allows, shown on a looked-at page. True when keys repainted.
+  bool OnPreviewTimer(bool repaint = true);
   void OnConnectTimer();
   void OnStatusTimer();
   void OnLinkWatchTimer();
@@ -101,6 +105,7 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   int m_nPowerTabIndex = -1;
   bool m_bVisible = true;
   bool m_bWantsFrames = true;  // as its last preview frame found
+  bool m_bStreams = false;      // as its last preview frame found
   bool m_bShownPushed = false;  // the last push reached a shown page
   std::array<uint64_t, 4> m_lastPush{};  // the device's stamp at that push
 };

@@ -13,8 +13,13 @@ namespace {
 struct Member {
   CDeviceOptionUI* item;
   UINT periodMs;
-  uint64_t dueMs;  // on the clock's own time
+  uint64_t dueMs;         // on the clock's own time
+  uint64_t repaintMs = 0;  // its preview may repaint from then on
 };
+
+// A tick this close to a preview frame's time counts as on time, so a 10 ms
+// tick repaints every third tick.
+constexpr uint64_t kRepaintSlackMs = PreviewClock::kTickMs / 2;
 
 struct ClockState {
   std::vector<Member> members;
@@ -63,7 +68,7 @@ void PreviewClock::Join(CDeviceOptionUI* item, UINT periodMs) {
   auto found = std::find_if(state.members.begin(), state.members.end(),
                             [item](const Member& member) { return member.item == item; });
   if (found == state.members.end()) {
-    state.members.push_back({item, periodMs, state.nowMs + periodMs});
+    state.members.push_back({item, periodMs, state.nowMs + periodMs, state.nowMs});
   } else if (found->periodMs != periodMs) {
     found->periodMs = periodMs;
     found->dueMs = state.nowMs + periodMs;
@@ -101,17 +106,27 @@ void PreviewClock::Tick() {
   // and skip whoever is gone.
   const std::vector<Member> due = state.members;
   bool wanted = false;
+  bool streamed = false;
   for (const Member& member : due) {
     auto current = std::find_if(state.members.begin(), state.members.end(),
                                 [&member](const Member& m) { return m.item == member.item; });
     if (current == state.members.end()) continue;
     if (current->dueMs <= state.nowMs) {
       current->dueMs = state.nowMs + current->periodMs;
-      member.item->OnPreviewTimer();
+      const bool repaint = current->repaintMs <= state.nowMs + kRepaintSlackMs;
+      if (member.item->OnPreviewTimer(repaint)) {
+        // The frame was painted: the next one waits for the preview's pace.
+        current = std::find_if(state.members.begin(), state.members.end(),
+                               [&member](const Member& m) { return m.item == member.item; });
+        if (current != state.members.end()) current->repaintMs = state.nowMs + kPreviewTickMs;
+      }
     }
-    if (IsMember(member.item) && member.item->WantsFrames()) wanted = true;
+    if (!IsMember(member.item)) continue;
+    if (member.item->WantsFrames()) wanted = true;
+    if (member.item->StreamsFrames()) streamed = true;
   }
-  if (!state.members.empty()) Arm(wanted ? kTickMs : kIdleTickMs);
+  if (!state.members.empty())
+    Arm(streamed ? kTickMs : wanted ? kPreviewTickMs : kIdleTickMs);
 }
 
 }  // namespace DuiLib

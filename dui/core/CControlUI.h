@@ -171,9 +171,9 @@ class CControlUI {
   // True when the background this control paints covers rc (layout units)
   // with opaque pixels; a class painting its background otherwise says false.
   virtual bool CoversOpaquely(const RECT&) const { return false; }
-  // True when the control's painting leaves every pixel wholly inside its
-  // rectangle opaque whatever was under it: its container then leaves those
-  // pixels unfilled.
+  // True when the control's painting leaves every device pixel its
+  // rectangle touches opaque whatever was under it: its container then
+  // leaves those pixels unfilled.
   virtual bool PaintsItsRectOpaquely() const { return false; }
   // Draws an image attribute in the control's rectangle; false when nothing was drawn.
   bool DrawImage(HDC hDC, const CDuiString& image, LPCTSTR modify = nullptr);

@@ -7,14 +7,19 @@
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QTextOption>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -51,6 +56,16 @@ struct ComposedImage {
   const ComposedImage* dimmedLight = nullptr;
   int dimmedBrightness = -1;
   std::vector<QRgb> dimmed;
+  // The same as runs of equal light alpha and dimmed pixel, row by row (a
+  // key's light and cap are flat inside their outlines, so a 48-pixel row
+  // holds a handful): a frame computes one value per run, not per pixel.
+  struct Run {
+    QRgb dimmed;
+    uint16_t length;
+    uint8_t alpha;
+  };
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowRuns;  // where each row's runs begin; one more at the end
 };
 
 namespace {
@@ -539,8 +554,98 @@ inline uint32_t ByteMul(uint32_t x, uint32_t a) {
   return x | t;
 }
 
+// count copies of one pixel, four to a store where the row allows.
+inline void FillPixels(QRgb* __restrict out, int count, QRgb value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+  for (; i < count; ++i) out[i] = value;
+}
+
 inline uint32_t SourceOver(uint32_t source, uint32_t dest) {
   return source + ByteMul(dest, 255 - (source >> 24));
+}
+
+// A row of premultiplied pixels over another, each pixel as SourceOver
+// leaves it (x * a / 255 rounds per 16-bit lane exactly as ByteMul does).
+inline void BlendRow(QRgb* __restrict out, const QRgb* __restrict in, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i full = _mm_set1_epi16(0xFF);
+  const auto mul = [&](__m128i channels, __m128i alpha) {
+    __m128i t = _mm_mullo_epi16(channels, alpha);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    return _mm_srli_epi16(_mm_add_epi16(t, half), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    // 255 - the source's alpha, in every 16-bit lane of its pixel.
+    __m128i alpha = _mm_srli_epi32(source, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    alpha = _mm_sub_epi16(full, alpha);
+    const __m128i alphaLow = _mm_unpacklo_epi32(alpha, alpha);
+    const __m128i alphaHigh = _mm_unpackhi_epi32(alpha, alpha);
+    const __m128i low = mul(_mm_unpacklo_epi8(dest, zero), alphaLow);
+    const __m128i high = mul(_mm_unpackhi_epi8(dest, zero), alphaHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_add_epi8(source, _mm_packus_epi16(low, high)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = SourceOver(in[i], out[i]);
+}
+
+// The image a raster painter paints into when its pixels may be written
+// straight in (a plain 32-bit image of its own, device pixels equal to the
+// painter's), and `safe`, the whole pixels of it inside the painter's clip.
+// Every clip set here is a rectangle, so the clip's bounding rectangle is the
+// clip. Null otherwise.
+QImage* PixelTarget(const QPainter& p, QRect& safe) {
+  QPaintDevice* device = p.device();
+  if (device == nullptr || device->devType() != QInternal::Image ||
+      device->devicePixelRatio() != 1)
+    return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if ((image->format() != QImage::Format_ARGB32_Premultiplied &&
+       image->format() != QImage::Format_RGB32) ||
+      !image->isDetached())
+    return nullptr;
+  safe = image->rect();
+  if (p.hasClipping()) {
+    const QRectF clip = p.transform().mapRect(p.clipBoundingRect());
+    constexpr double kEpsilon = 1e-6;
+    safe &= QRect(QPoint(static_cast<int>(std::ceil(clip.left() - kEpsilon)),
+                         static_cast<int>(std::ceil(clip.top() - kEpsilon))),
+                  QPoint(static_cast<int>(std::floor(clip.right() + kEpsilon)) - 1,
+                         static_cast<int>(std::floor(clip.bottom() + kEpsilon)) - 1));
+  }
+  return image;
+}
+
+// The same when an opaque picture of `size` drawn at `item` would land
+// exactly on whole pixels inside the clip: the picture may then be written
+// there directly, as the copy a draw would make. `at` is its top left pixel.
+QImage* DirectTarget(const QPainter& p, const QRectF& item, QSize size, QPoint& at) {
+  const QTransform& toDevice = p.transform();
+  if (toDevice.type() > QTransform::TxScale) return nullptr;
+  const QRectF pixels = toDevice.mapRect(item);
+  const QRect whole(static_cast<int>(std::lround(pixels.left())),
+                    static_cast<int>(std::lround(pixels.top())), size.width(), size.height());
+  constexpr double kEpsilon = 1e-6;
+  if (std::abs(pixels.left() - whole.left()) > kEpsilon ||
+      std::abs(pixels.top() - whole.top()) > kEpsilon ||
+      std::abs(pixels.width() - size.width()) > kEpsilon ||
+      std::abs(pixels.height() - size.height()) > kEpsilon)
+    return nullptr;
+  QRect safe;
+  QImage* image = PixelTarget(p, safe);
+  if (image == nullptr || !safe.contains(whole)) return nullptr;
+  at = whole.topLeft();
+  return image;
 }
 
 }  // namespace
@@ -627,6 +732,8 @@ bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RE
     base.dimmedLight = nullptr;
   }
   const QImage* picture = &base.onBackdrop;
+  QPoint at;
+  QImage* target = DirectTarget(p, item, base.image.size(), at);
   if (lit) {
     // The tinted light over the cap: source + dest * (1 - source alpha) per
     // pixel, where the second term depends on the brightness and not on the
@@ -636,29 +743,61 @@ bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RE
     const size_t pixels = static_cast<size_t>(width) * height;
     if (base.dimmedLight != &glow || base.dimmedBrightness != brightness) {
       base.dimmed.resize(pixels);
+      base.runs.clear();
+      base.rowRuns.clear();
       for (int y = 0; y < height; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(base.onBackdrop.constScanLine(y));
+        base.rowRuns.push_back(static_cast<uint32_t>(base.runs.size()));
         for (int x = 0; x < width; ++x) {
-          const uint32_t a = (alpha[y * width + x] * uint32_t{brightness} + 127) / 255;
-          base.dimmed[y * width + x] = ByteMul(in[x], 255 - a);
+          const uint8_t glowAlpha = alpha[y * width + x];
+          const uint32_t a = (glowAlpha * uint32_t{brightness} + 127) / 255;
+          const QRgb value = ByteMul(in[x], 255 - a);
+          base.dimmed[y * width + x] = value;
+          ComposedImage::Run* last =
+              base.runs.size() > base.rowRuns.back() ? &base.runs.back() : nullptr;
+          if (last && last->dimmed == value && last->alpha == glowAlpha && last->length < 0xFFFF)
+            ++last->length;
+          else
+            base.runs.push_back({value, 1, glowAlpha});
         }
       }
+      base.rowRuns.push_back(static_cast<uint32_t>(base.runs.size()));
       base.dimmedLight = &glow;
       base.dimmedBrightness = brightness;
     }
     QRgb table[256];
     FillTintTable(table, color, brightness, &glow.alphas);
-    if (base.lit.size() != base.image.size())
-      base.lit = QImage(base.image.size(), QImage::Format_ARGB32_Premultiplied);
-    const QRgb* __restrict dimmed = base.dimmed.data();
-    uchar* row = base.lit.bits();  // detaches once, not per row
-    const qsizetype stride = base.lit.bytesPerLine();
-    for (int y = 0; y < height; ++y, alpha += width, dimmed += width, row += stride) {
-      QRgb* __restrict out = reinterpret_cast<QRgb*>(row);
-      for (int x = 0; x < width; ++x) out[x] = table[alpha[x]] + dimmed[x];
+    uchar* row;
+    qsizetype stride;
+    if (target) {
+      row = target->bits() + at.y() * target->bytesPerLine() + at.x() * qsizetype{4};
+      stride = target->bytesPerLine();
+    } else {
+      if (base.lit.size() != base.image.size())
+        base.lit = QImage(base.image.size(), QImage::Format_ARGB32_Premultiplied);
+      row = base.lit.bits();  // detaches once, not per row
+      stride = base.lit.bytesPerLine();
     }
+    const ComposedImage::Run* run = base.runs.data();
+    for (int y = 0; y < height; ++y, row += stride) {
+      QRgb* __restrict out = reinterpret_cast<QRgb*>(row);
+      const ComposedImage::Run* end = base.runs.data() + base.rowRuns[y + 1];
+      for (; run != end; ++run) {
+        FillPixels(out, run->length, table[run->alpha] + run->dimmed);
+        out += run->length;
+      }
+    }
+    if (target) return true;
     picture = &base.lit;
+  } else if (target) {
+    uchar* row = target->bits() + at.y() * target->bytesPerLine() + at.x() * qsizetype{4};
+    for (int y = 0; y < height; ++y, row += target->bytesPerLine())
+      std::memcpy(row, base.onBackdrop.constScanLine(y), static_cast<size_t>(width) * 4);
+    return true;
   }
+  // Between whole pixels: the pixels the key only touches take the backdrop
+  // first, so every pixel it touches is painted.
+  FillAroundPixels(p, item, under);
   const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
   if (!smooth) p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(item, *picture);
@@ -715,6 +854,43 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color, SIZE round) 
   } else {
     p.fillRect(ToQRect(rc), FromArgb(color));
   }
+}
+
+void CRenderEngine::FillOpaqueRects(QPainter& p, std::span<const QRect> rects, DWORD color) {
+  QRect safe;
+  QImage* image = (color >> 24) == 0xFF ? PixelTarget(p, safe) : nullptr;
+  std::optional<QTransform> world;  // set aside while the engine fills
+  for (const QRect& rect : rects) {
+    if (rect.isEmpty()) continue;
+    if (image == nullptr || !safe.contains(rect)) {
+      if (!world) {
+        world = p.transform();
+        p.setWorldTransform(QTransform());
+      }
+      p.fillRect(rect, FromArgb(color));
+      continue;
+    }
+    const qsizetype stride = image->bytesPerLine();
+    uchar* row = image->bits() + rect.top() * stride + rect.left() * qsizetype{4};
+    for (int y = 0; y < rect.height(); ++y, row += stride)
+      FillPixels(reinterpret_cast<QRgb*>(row), rect.width(), color);
+  }
+  if (world) p.setWorldTransform(*world);
+}
+
+void CRenderEngine::FillAroundPixels(QPainter& p, const QRectF& rect, DWORD color) {
+  const QRectF pixels = p.transform().mapRect(rect);
+  const QRect outer = pixels.toAlignedRect();
+  const int left = static_cast<int>(std::ceil(pixels.left()));
+  const int top = static_cast<int>(std::ceil(pixels.top()));
+  const int right = static_cast<int>(std::floor(pixels.right()));    // exclusive
+  const int bottom = static_cast<int>(std::floor(pixels.bottom()));  // exclusive
+  const QRect edges[] = {
+      QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), top - 1)),
+      QRect(QPoint(outer.left(), bottom), QPoint(outer.right(), outer.bottom())),
+      QRect(QPoint(outer.left(), top), QPoint(left - 1, bottom - 1)),
+      QRect(QPoint(right, top), QPoint(outer.right(), bottom - 1))};
+  FillOpaqueRects(p, edges, color);
 }
 
 void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical,
@@ -969,8 +1145,23 @@ bool DrawLinePicture(QPainter& p, StaticLine& line, const QColor& color, double 
     found = line.pictures.end() - 1;
   }
   if (found->image.isNull()) return true;  // nothing to see (spaces)
+  const QPoint corner = QPoint(static_cast<int>(left), static_cast<int>(top)) + found->offset;
+  QRect safe;
+  QImage* target = PixelTarget(p, safe);
+  if (target != nullptr && safe.contains(QRect(corner, found->image.size()))) {
+    // Blended straight into the target, as the engine's blend would.
+    const QImage& picture = found->image;
+    const int width = picture.width();
+    const int height = picture.height();
+    const qsizetype stride = target->bytesPerLine();
+    uchar* row = target->bits() + corner.y() * stride + corner.x() * qsizetype{4};
+    for (int y = 0; y < height; ++y, row += stride)
+      BlendRow(reinterpret_cast<QRgb*>(row),
+               reinterpret_cast<const QRgb*>(picture.constScanLine(y)), width);
+    return true;
+  }
   p.setWorldTransform(QTransform());
-  p.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)) + found->offset, found->image);
+  p.drawImage(corner, found->image);
   p.setWorldTransform(world);
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <QImage>
 #include <QString>
 
@@ -103,6 +105,18 @@ class CRenderEngine {
 
   // Colours are 0xAARRGGBB.
   static void DrawColor(HDC hDC, const RECT& rc, DWORD color, SIZE round = {});
+  // Fills rectangles given in device pixels (whatever the painter's world
+  // transform) with an opaque colour (0xFFRRGGBB). Where the painter paints
+  // into an image and its clip holds a rectangle wholly, the pixels are
+  // written straight in: a fill of a few pixels costs the paint engine far
+  // more than the pixels.
+  static void FillOpaqueRects(QPainter& p, std::span<const QRect> rects, DWORD color);
+  static void FillOpaqueRects(QPainter& p, const QRegion& rects, DWORD color) {
+    FillOpaqueRects(p, std::span<const QRect>(rects.begin(), rects.end()), color);
+  }
+  // Fills the device pixels `rect` (layout units) only partly covers, so
+  // that with what it covers wholly every pixel it touches is painted.
+  static void FillAroundPixels(QPainter& p, const QRectF& rect, DWORD color);
   static void DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical,
                            SIZE round = {});
   static void DrawRect(HDC hDC, const RECT& rc, int size, DWORD color, SIZE round = {});

@@ -3,6 +3,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dui/control/CButtonUI.h"
 #include "dui/control/CColorPaletteUI.h"
@@ -122,31 +123,43 @@ void CContainerUI::PaintBkColor(HDC hDC) {
     CControlUI::PaintBkColor(hDC);
     return;
   }
-  // In device pixels: the clipped area less the pixels wholly inside children
-  // that cover their rectangles (a row of keys leaves the gaps between them).
+  // In device pixels: the clipped area less the pixels of children that
+  // cover them (a row of keys leaves the gaps between them).
   const QTransform& toDevice = p->transform();
   const QRect area = toDevice.mapRect(p->clipBoundingRect()).toAlignedRect();
-  QRegion fill(area);
-  bool skipped = false;
+  std::vector<QRect> covers;
   for (CControlUI* item : m_items) {
-    if (!item->IsVisible() || !item->PaintsItsRectOpaquely()) continue;
-    const QRectF r = toDevice.mapRect(ToQRect(item->GetPos()));
-    const QRect inner(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
-                      QPoint(static_cast<int>(std::floor(r.right())) - 1,
-                             static_cast<int>(std::floor(r.bottom())) - 1));
-    if (!inner.isValid() || !inner.intersects(area)) continue;
-    fill -= inner;
-    skipped = true;
+    if (!item->IsVisible() || !item->GetPos().Intersects(hDC->rcPaint)) continue;
+    const QRect r = toDevice.mapRect(ToQRect(item->GetPos())).toAlignedRect();
+    if (r.intersects(area) && item->PaintsItsRectOpaquely()) covers.push_back(r);
   }
-  if (!skipped) {
+  if (covers.empty()) {
     CControlUI::PaintBkColor(hDC);
     return;
   }
-  p->save();
-  p->resetTransform();
-  const QBrush color(CRenderEngine::FromArgb(m_dwBackColor));
-  for (const QRect& rect : fill) p->fillRect(rect, color);
-  p->restore();
+  QRegion fill(area);
+  if (hDC->dirty) {
+    // Pixels that did not change keep the background they show, unless
+    // something that does not cover its pixels paints over them again.
+    QRegion under = *hDC->dirty;
+    for (CControlUI* item : m_items) {
+      if (!item->IsVisible() || !item->GetPos().Intersects(hDC->rcPaint)) continue;
+      const QRect r = toDevice.mapRect(ToQRect(item->GetPos())).toAlignedRect();
+      if (r.intersects(area) && !item->PaintsItsRectOpaquely()) under += r;
+    }
+    fill &= under;
+  }
+  // A changed key's rectangle is usually all of a dirty rectangle: those go
+  // without region arithmetic.
+  QRegion rest;
+  for (const QRect& rect : fill) {
+    if (std::none_of(covers.begin(), covers.end(),
+                     [&rect](const QRect& cover) { return cover.contains(rect); }))
+      rest += rect;
+  }
+  for (const QRect& cover : covers)
+    if (rest.intersects(cover)) rest -= cover;
+  CRenderEngine::FillOpaqueRects(*p, rest, m_dwBackColor);
 }
 
 bool CContainerUI::PlainBackgroundUnder(const RECT& rc, DWORD& color) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QRegion>
 
 #include "dui/core/UIDefs.h"
 
@@ -18,6 +19,10 @@ struct UIPaintContext {
   double pixelScale = 1.0;
   // The region being repainted, in layout units.
   RECT rcPaint;
+  // What changed within it, in device pixels, when the target keeps the
+  // pixels it showed (null: all of it). A plain background need not be
+  // filled again outside it where nothing else paints.
+  const QRegion* dirty = nullptr;
   // While set, everything painted lies under this control's opaque
   // background: controls painted before it skip their own layers.
   const CControlUI* coveredUntil = nullptr;

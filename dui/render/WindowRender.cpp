@@ -63,7 +63,7 @@ const CControlUI* CoverOf(CPaintManagerUI& manager, const RECT& rc) {
 }  // namespace
 
 QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
-                         const std::vector<QRect>& rects) {
+                         const std::vector<QRect>& rects, const QRegion* dirty) {
   const double scale = manager.GetDPIObj()->GetDPI() / 96.0;
   QRegion painted;
   // A plain rectangular clip each: a clip region of many rectangles would
@@ -80,9 +80,11 @@ QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pix
     painter.scale(scale, scale);
     UIPaintContext context{&painter, &manager, pixelScale, rcPaint};
     if (cover != manager.GetRoot()) context.coveredUntil = cover;
+    if (cover) context.dirty = dirty;  // a cleared rectangle is painted whole
     manager.Paint(&context, rcPaint);
     if (context.coveredUntil) {  // the cover was not painted after all: paint everything
       context.coveredUntil = nullptr;
+      context.dirty = nullptr;
       painter.save();
       painter.resetTransform();
       Clear(painter, rect);

@@ -18,8 +18,10 @@ void RenderWindowRect(CPaintManagerUI& manager, QImage& image, const struct UIRe
 // Repaints rectangles of the window (device pixels) with a painter on its
 // pixels: each is cleared and painted on its own, clipped to it. Images are
 // rasterised at `pixelScale` device pixels per layout unit. Returns what was
-// painted, in layout units.
+// painted, in layout units. With `dirty` (device pixels, within the
+// rectangles) the painter's target keeps its pixels: only what lies in
+// `dirty` has changed.
 QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
-                         const std::vector<QRect>& rects);
+                         const std::vector<QRect>& rects, const QRegion* dirty = nullptr);
 
 }  // namespace DuiLib

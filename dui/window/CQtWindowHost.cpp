@@ -219,8 +219,12 @@ void SkinQWindow::Render(QRegion region) {
   for (const QRect& band : bands) painted += band;
   m_store.beginPaint(painted);
   {
+    // A window without alpha keeps what its store showed (one with alpha has
+    // the region cleared by beginPaint), so pixels of the bands outside the
+    // region hold.
+    const bool keeps = !format().hasAlpha();
     QPainter painter(m_store.paintDevice());
-    m_host->Paint(painter, bands);
+    m_host->Paint(painter, bands, keeps ? &region : nullptr);
   }
   m_store.endPaint();
   m_store.flush(painted);
@@ -615,11 +619,12 @@ void CQtWindowHost::ScreenChanged() {
                 reinterpret_cast<LPARAM>(&suggested));
 }
 
-void CQtWindowHost::Paint(QPainter& painter, const std::vector<QRect>& bands) {
+void CQtWindowHost::Paint(QPainter& painter, const std::vector<QRect>& bands,
+                         const QRegion* dirty) {
   CPaintManagerUI* manager = GetManager();
   if (!manager || !m_qwindow) return;
   m_lastPainted =
-      PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(), bands);
+      PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(), bands, dirty);
   ++m_paintCount;
 }
 

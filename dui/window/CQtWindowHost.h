@@ -94,7 +94,7 @@ class CQtWindowHost : public IWindowHost {
  private:
   friend class SkinQWindow;
   // One frame: each band (device pixels) cleared and painted by the engine.
-  void Paint(QPainter& painter, const std::vector<QRect>& bands);
+  void Paint(QPainter& painter, const std::vector<QRect>& bands, const QRegion* dirty = nullptr);
   void Resized();
   void MousePress(QMouseEvent* event, bool doubleClick);
   void MouseRelease(QMouseEvent* event);

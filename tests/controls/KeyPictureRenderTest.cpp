@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegion>
+#include <algorithm>
 #include <QPainter>
 #include <string>
 
 #include "controls/CDeviceKeyButtonUI.h"
 #include "dui/render/CRenderEngine.h"
+#include "dui/window/PaintBands.h"
 #include "dui/render/WindowRender.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/RenderSupport.h"
@@ -140,6 +143,74 @@ TEST(KeyPictureRender, ComposedKeysMatchKeysDrawnLayerByLayer) {
       pictures[layered] = image.convertToFormat(QImage::Format_ARGB32);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+// Keys, their labels and the panel's gaps are written straight into the
+// painter's image where they land on whole pixels; the engine draws into an
+// image of straight alpha itself. Both pictures are the same, half-pixel
+// keys included.
+TEST(KeyPictureRender, PixelsWrittenDirectlyMatchTheEngine) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    Page page(KeyPicture());
+    page.manager.SetDPI(dpi);
+    page.manager.UpdateLayout();
+    SetShownState(page);
+    const double scale = dpi / 96.0;
+    const QSize size(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
+    QImage pictures[2];
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32};
+    for (int i = 0; i < 2; ++i) {
+      QImage image(size, formats[i]);
+      image.fill(Qt::black);  // opaque, so both formats hold the same values
+      DuiLib::RenderWindowRect(page.manager, image, RECT{0, 0, 800, 600});
+      pictures[i] = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+// A preview frame with the changed keys as the dirty region repaints them
+// in bands and leaves the band's other pixels as the last frame left them
+// (the window keeps them): the gaps between keys are not filled again, and
+// the picture is what a full repaint draws.
+TEST(KeyPictureRender, DirtyKeysRepaintWithoutTheirGaps) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    Page page(KeyPicture());
+    page.manager.SetDPI(dpi);
+    page.manager.UpdateLayout();
+    SetShownState(page);
+    QImage image = DuiLib::RenderWindowImage(page.manager);
+    const double scale = dpi / 96.0;
+    const auto pixels = [&](const RECT& r) {
+      return QRectF(r.left * scale, r.top * scale, r.Width() * scale, r.Height() * scale)
+          .toAlignedRect();
+    };
+    QRegion dirty;
+    for (const int i : {0, 2, 5, 6}) {
+      Key(page, i)->SetLightColor(0x405060u * (i + 1), static_cast<uint8_t>(30 * i + 20), true);
+      dirty += pixels(Key(page, i)->GetPos());
+    }
+    // A mark in the gap between the first two keys: inside the band, outside
+    // the dirty region.
+    const RECT first = Key(page, 0)->GetPos();
+    const RECT second = Key(page, 1)->GetPos();
+    const QPoint gap(static_cast<int>((first.right + second.left) / 2 * scale),
+                     static_cast<int>((first.top + first.bottom) / 2 * scale));
+    const std::vector<QRect> bands = DuiLib::PaintBands(dirty);
+    ASSERT_TRUE(std::any_of(bands.begin(), bands.end(), [&](const QRect& b) { return b.contains(gap); }));
+    image.setPixelColor(gap, Qt::magenta);
+    {
+      QPainter painter(&image);
+      DuiLib::PaintWindowRects(painter, page.manager, scale, bands, &dirty);
+    }
+    EXPECT_EQ(image.pixelColor(gap), QColor(Qt::magenta)) << "the gap was filled again";
+    QImage full = DuiLib::RenderWindowImage(page.manager);
+    full.setPixelColor(gap, Qt::magenta);
+    EXPECT_TRUE(image.convertToFormat(QImage::Format_ARGB32) ==
+                full.convertToFormat(QImage::Format_ARGB32));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "dui/control/COptionUI.h"
 #include "dui/layout/CHorizontalLayoutUI.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/PreviewClock.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using DuiLib::CDeviceOptionUI;
@@ -208,6 +209,67 @@ TEST(DeviceOptionTest, PreviewPushesOnlyFramesNotShownYet) {
     EXPECT_EQ(page.ticks, static_cast<int>(i) + 1) << steps[i].what;
   }
   EXPECT_EQ(page.Button(0)->GetLightColor(), 0x0000FFu) << "the frame seen when the pointer came back";
+  item.item->SetDevice(nullptr);
+}
+
+// The screen's preview is paced apart from the frames a device receives:
+// while a preview is only looked at the clock ticks at the preview's pace;
+// while a device streams it ticks every 10 ms and the device gets every
+// frame, but the shown keys repaint at most once per preview interval.
+TEST(DeviceOptionTest, PreviewRepaintsAtItsOwnPaceWhileStreamsGetEveryTick) {
+  using DuiLib::PreviewClock;
+  Item item;
+  PreviewPage page;
+  page.panel.SetManager(&item.manager, nullptr, true);
+  for (int i = 0; i < 3; ++i) page.Button(i)->SetPos({10 + 40 * i, 10, 42 + 40 * i, 42});
+  int repaints = 0;  // ticks that invalidated keys
+  bool invalidated = false;
+  item.manager.SetInvalidateSink([&](const DuiLib::RECT&) { invalidated = true; });
+  item.item->SetDevice(&page);
+  item.item->SetDeviceSelected(true);
+  page.SetPointerOverWindow(1);
+  PreviewClock::Join(item.item, 10);
+  int elapsed = 0;  // ms on the clock
+  uint32_t colour = 0x010101u;
+  const auto run = [&](int ms) {
+    for (const int end = elapsed + ms; elapsed < end;) {
+      elapsed += static_cast<int>(PreviewClock::ArmedMs());
+      page.SetLedColor(0, 0xFF000000u | (colour += 0x010203u));  // a new frame every tick
+      invalidated = false;
+      PreviewClock::Tick();
+      repaints += invalidated;
+    }
+  };
+  run(100);  // settles on the preview's pace
+  EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kPreviewTickMs);
+  int pushes = page.pushes;
+  repaints = 0;
+  elapsed = 0;
+  run(990);
+  EXPECT_EQ(repaints, 30);
+  EXPECT_EQ(page.pushes - pushes, 30) << "a preview alone pushes what it repaints";
+
+  page.streams = true;
+  run(40);
+  EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kTickMs);
+  pushes = page.pushes;
+  repaints = 0;
+  elapsed = 0;
+  run(990);
+  EXPECT_EQ(page.pushes - pushes, 99) << "the device gets every frame";
+  EXPECT_EQ(repaints, 33) << "the keys every third";
+
+  page.SetPointerOverWindow(0);
+  run(20);
+  repaints = 0;
+  pushes = page.pushes;
+  run(100);
+  EXPECT_EQ(repaints, 0);
+  EXPECT_EQ(page.pushes - pushes, 10) << "streams go on while nobody looks";
+  page.streams = false;
+  run(20);
+  EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kIdleTickMs);
+  PreviewClock::Leave(item.item);
   item.item->SetDevice(nullptr);
 }
 
