@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegion>
 #include <algorithm>
+#include <functional>
 #include <QPainter>
 #include <string>
 
@@ -211,6 +212,53 @@ TEST(KeyPictureRender, DirtyKeysRepaintWithoutTheirGaps) {
     full.setPixelColor(gap, Qt::magenta);
     EXPECT_TRUE(image.convertToFormat(QImage::Format_ARGB32) ==
                 full.convertToFormat(QImage::Format_ARGB32));
+  }
+}
+
+// Labels are kept as pictures per text, font, colour and scale: a change of
+// DPI, of language (the texts) or of the skin's text colour while the
+// picture is shown draws every label anew, as a page built in the new state
+// from cold caches draws it.
+TEST(KeyPictureRender, LabelsFollowDpiLanguageAndSkinChanges) {
+  const struct {
+    const char* what;
+    std::function<void(Page&)> change;
+  } changes[] = {
+      {"DPI 96 to 144", [](Page& page) { page.manager.SetDPI(144); }},
+      {"Chinese texts",
+       [](Page& page) {
+         for (int i = 0; i < 6; ++i) Key(page, i)->SetText(i % 2 ? "\u4E2D" : "\u6587\u5B57");
+       }},
+      {"Thai texts",
+       [](Page& page) {
+         for (int i = 0; i < 6; ++i) Key(page, i)->SetText(i % 2 ? "\u0E01" : "\u0E20\u0E32\u0E29\u0E32");
+       }},
+      {"text colour",
+       [](Page& page) {
+         for (int i = 0; i < 8; ++i) Key(page, i)->SetTextColor(0xFF20C060);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    Page shown(KeyPicture());
+    shown.manager.SetDPI(96);
+    shown.manager.UpdateLayout();
+    SetShownState(shown);
+    DuiLib::RenderWindowImage(shown.manager);  // labels cached in the old state
+    change.change(shown);
+    shown.manager.UpdateLayout();
+    const QImage after =
+        DuiLib::RenderWindowImage(shown.manager).convertToFormat(QImage::Format_ARGB32);
+
+    DuiLib::CRenderEngine::ResetImageCache();
+    Page fresh(KeyPicture());
+    fresh.manager.SetDPI(96);
+    change.change(fresh);
+    fresh.manager.UpdateLayout();
+    SetShownState(fresh);
+    const QImage cold =
+        DuiLib::RenderWindowImage(fresh.manager).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(after == cold);
   }
 }
 
