@@ -25,6 +25,7 @@
 #include "platform/paths/DataFolders.h"
 #include "platform/process/ExecutableFolder.h"
 #include "platform/process/ProgramDataFolder.h"
+#include "platform/process/TerminationSignals.h"
 #include "platform/message/Broadcast.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"
@@ -130,6 +131,8 @@ int RunProgram(int argc, char** argv) {
     platform::RemoveAbandonedTemporaries(data, 2);
   }
   platform::RemoveAbandonedTemporaries(platform::SettingsStore::DefaultFile().parent_path(), 0);
+  // A session's end or Ctrl+C closes the program as Exit does, saves included.
+  platform::TerminationSignalWatch terminationSignals;
   if (!InitSkinResources()) return 2;
   // What the profile storage asks of the shell.
   SetShellSettingsStore(&platform::SettingsStore::Default());
