@@ -18,7 +18,7 @@ pid=$!
 other=""
 trap 'kill $pid $other 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"' EXIT
 sleep 4  # started, devices connected, window shown
-main_window() { xdotool search --onlyvisible --pid "$pid" --name MainWnd | head -1; }
+main_window() { xdotool search --onlyvisible --pid "$pid" --name '^TQ580$' | head -1; }
 state="window shown"
 case "$mode" in
   hidden)
