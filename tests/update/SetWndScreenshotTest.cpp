@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QImage>
 
+#include "dui/core/CContainerUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/render/WindowRender.h"
@@ -81,6 +82,21 @@ TEST_P(SetWndScreenshotTest, RowsAndResultsInEachLanguage) {
     window.GetRow(0)->SetCheckEnabled(true);
     window.GetRow(0)->SetChecked(true);
     window.GetRow(1)->SetProgress(37);
+    // Each column heading starts where the row's text under it starts.
+    DuiLib::CPaintManagerUI& pm = window.GetPaintManager();
+    pm.UpdateLayout();
+    auto* list = pm.FindControl("device_update_list_info");
+    ASSERT_NE(list, nullptr);
+    auto* heading = dynamic_cast<DuiLib::CContainerUI*>(
+        dynamic_cast<DuiLib::CContainerUI*>(list->GetParent())->GetItemAt(0));
+    ASSERT_NE(heading, nullptr);
+    const char* columns[] = {"check_name_select", "OldRev", "updateRev", "update_status_text"};
+    for (int column = 0; column < 4; ++column) {
+      SCOPED_TRACE(columns[column]);
+      const auto* cell = window.GetRow(0)->FindSubControl(columns[column]);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(heading->GetItemAt(column)->GetPos().left, cell->GetPos().left);
+    }
     for (int result = CHECK_RUNNING; result <= CHECK_UP_TO_DATE; ++result) {
       window.ShowCheckResult(result);
       const QImage image = DuiLib::RenderWindowImage(window.GetPaintManager());
