@@ -1,12 +1,16 @@
 #include "music/MusicWnd.h"
 
+#include <utility>
+
 #include "dui/control/CEditUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
 #include "dui/core/CControlUI.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/window/ChildSysCommand.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/DefaultKeyEvent.h"
+#include "dui/window/LanguageChangedMessage.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 
@@ -19,9 +23,12 @@ constexpr std::array<const char*, kAudioStyleCount> kOptionNames = {
     xml::audio_select_tab1, xml::audio_select_tab2, xml::audio_select_tab3, xml::audio_select_tab4};
 constexpr std::array<const char*, kAudioStyleCount> kEditNames = {
     xml::audio_edit_name1, xml::audio_edit_name2, xml::audio_edit_name3, xml::audio_edit_name4};
-// What an emptied name edit becomes.
+// The stored default names: what an emptied name edit stores. Stored files
+// keep them whatever the language; the window shows them translated.
 constexpr std::array<const char*, kAudioStyleCount> kDefaultNames = {"第一组", "第二组", "第三组",
                                                                    "第四组"};
+constexpr std::array<const char*, kAudioStyleCount> kDefaultNameTextIds = {
+    "music_group_1_text", "music_group_2_text", "music_group_3_text", "music_group_4_text"};
 constexpr const char* kControlMissing = "GetAudioLightInfo control is NULL";
 
 // The group of a control name among `names`, compared without case; -1 when none.
@@ -29,6 +36,20 @@ int GroupOf(const CDuiString& name, const std::array<const char*, kAudioStyleCou
   for (int i = 0; i < kAudioStyleCount; ++i)
     if (name.CompareNoCase(names[i]) == 0) return i;
   return -1;
+}
+
+// A group's default name in the current language; the stored default when
+// the language file has no text for it.
+CDuiString ShownDefaultName(int group) {
+  const CDuiString text = CResourceManager::GetInstance()->GetText(kDefaultNameTextIds[group]);
+  return text.IsEmpty() || text == kDefaultNameTextIds[group] ? CDuiString(kDefaultNames[group])
+                                                              : text;
+}
+
+// What a name edit stores for the text it shows.
+CDuiString StoredName(int group, const CDuiString& shown) {
+  return shown.IsEmpty() || shown == ShownDefaultName(group) ? CDuiString(kDefaultNames[group])
+                                                             : shown;
 }
 
 }  // namespace
@@ -133,9 +154,12 @@ void MusicWnd::OnWindowInit(TNotifyUI&) {
     const AudioStyleInfo::Colour& colour = m_AudioStyleInfo.colours[style];
     ShowStyleColour(colour.red, colour.green, colour.blue);
   }
-  for (int i = 0; i < kAudioStyleCount; ++i)
+  for (int i = 0; i < kAudioStyleCount; ++i) {
+    m_shownDefaults[i] = ShownDefaultName(i);
+    const CDuiString& stored = m_AudioStyleInfo.names[i];
     if (CControlUI* edit = m_pm.FindControl(kEditNames[i]))
-      edit->SetText(m_AudioStyleInfo.names[i]);
+      edit->SetText(stored == kDefaultNames[i] ? m_shownDefaults[i] : stored);
+  }
 }
 
 void MusicWnd::OnSelectChanged(TNotifyUI& msg) {
@@ -172,12 +196,17 @@ void MusicWnd::OnNameEditKillFocus(TNotifyUI& msg) {
   if (!msg.pSender) return;
   const int group = GroupOf(msg.pSender->GetName(), kEditNames);
   if (group < 0) return;
-  CDuiString text = msg.pSender->GetText();
-  if (text.IsEmpty()) {
-    text = kDefaultNames[group];
-    msg.pSender->SetText(text);
+  const CDuiString text = msg.pSender->GetText();
+  if (text.IsEmpty()) msg.pSender->SetText(ShownDefaultName(group));
+  m_AudioStyleInfo.names[group] = StoredName(group, text);
+}
+
+void MusicWnd::ShowDefaultNamesInLanguage() {
+  for (int i = 0; i < kAudioStyleCount; ++i) {
+    const CDuiString previous = std::exchange(m_shownDefaults[i], ShownDefaultName(i));
+    CControlUI* edit = m_pm.FindControl(kEditNames[i]);
+    if (edit && edit->GetText() == previous) edit->SetText(m_shownDefaults[i]);
   }
-  m_AudioStyleInfo.names[group] = text;
 }
 
 void MusicWnd::OnClick(TNotifyUI& msg) {
@@ -197,6 +226,8 @@ LRESULT MusicWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
   bHandled = false;
   if (uMsg == WM_TIMER && wParam == 1) {
     KillTimer(1);
+  } else if (uMsg == UWM_LANGUAGE_CHANGED_MSG) {
+    ShowDefaultNamesInLanguage();
   } else if (uMsg == WM_DPICHANGED) {
     m_nDPI = LOWORD(wParam);
     m_pm.SetDPI(m_nDPI);

@@ -53,12 +53,16 @@ class MusicWnd : public DuiLib::WindowImplBase {
   bool FindSliders();
   // The numbers beside the sliders follow their values.
   void ShowSliderValues();
+  // Name edits that show a default name show it in the new language.
+  void ShowDefaultNamesInLanguage();
 
   DuiLib::CControlUI* m_pCloseBtn = nullptr;
   DuiLib::CControlUI* m_pMaxBtn = nullptr;
   DuiLib::CControlUI* m_pRestoreBtn = nullptr;
   int m_nDPI = 96;
   AudioStyleInfo m_AudioStyleInfo;
+  // Each group's default name as the edits show it (the current language).
+  std::array<DuiLib::CDuiString, kAudioStyleCount> m_shownDefaults;
   std::array<DuiLib::COptionUI*, kAudioStyleCount> m_pStyleOptions{};
   DuiLib::CSliderUI* m_pRedSlider = nullptr;
   DuiLib::CSliderUI* m_pGreenSlider = nullptr;

@@ -243,6 +243,30 @@ TEST_F(MusicStylesTest, ConfirmingWithoutChangesStillRewritesTheFile) {
   EXPECT_EQ(window->AudioStyles(), before);
 }
 
+// The default names show translated, yet confirming without an edit leaves
+// the shipped file byte for byte, in every language.
+TEST_F(MusicStylesTest, ConfirmingTranslatedDefaultNamesKeepsTheFile) {
+  WriteUser(std::nullopt);
+  Create();
+  ASSERT_EQ(UserFile(), SourceDefault());
+  for (const char* language : {"lan_en.xml", "lan_th.xml", "lan_cn.xml"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage(language));
+    std::string shown;
+    OpenMusic([&](MusicWnd& music) {
+      CPaintManagerUI& pm = music.GetPaintManager();
+      for (const char* edit : {"audio_edit_name1", "audio_edit_name2", "audio_edit_name3",
+                               "audio_edit_name4"})
+        pm.InjectClick(pm.FindControl(edit));  // focus passes through each name
+      shown = pm.FindControl("audio_edit_name2")->GetText().str();
+      Click(music, "okbtn");
+    });
+    EXPECT_EQ(shown, CResourceManager::GetInstance()->GetText("music_group_2_text").str());
+    EXPECT_EQ(UserFile(), SourceDefault());
+    EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  }
+}
+
 TEST_F(MusicStylesTest, CancellingKeepsTheFileAndTheStyles) {
   const std::string compact = "{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":1,\"nStyleG1\":4}}}";
   struct Row {

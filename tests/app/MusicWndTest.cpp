@@ -5,9 +5,12 @@
 #include "AppTestSupport.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "dui/core/CResourceManager.h"
+#include "dui/window/LanguageChangedMessage.h"
 #include "dui/window/DefaultKeyEvent.h"
 #include "music/MusicWnd.h"
 #include "platform/message/MessageQueue.h"
+#include "tests/support/TempFolder.h"
 
 using namespace apptest;
 using namespace DuiLib;
@@ -142,6 +145,77 @@ TEST_F(MusicWndTest, EmptiedNameTakesTheGroupsDefaultAndTypedNamesStay) {
   EXPECT_EQ(edited.names[1].str(), "第二组");
   EXPECT_EQ(edited.names[3].str(), "Fouür 4");
   EXPECT_EQ(edited.names[0].str(), "One");
+}
+
+// Stored default names are shown in the user's language and stored back
+// unchanged; typed names are shown and stored as typed.
+TEST_F(MusicWndTest, DefaultNamesShowInTheLanguageAndStoreAsBefore) {
+  testsupport::TempFolder files;
+  files.WriteFile("lan_no_groups.xml", R"(<?xml version="1.0" encoding="UTF-8"?><Language>)"
+                                       R"(<Text id="confirm_text" value="OK"/></Language>)");
+  const std::string noGroups = files.str() + "lan_no_groups.xml";
+  struct Language {
+    std::string file;
+    std::array<const char*, 4> defaults;  // what a default name shows as
+  };
+  const Language languages[] = {
+      {"lan_en.xml", {"Group 1", "Group 2", "Group 3", "Group 4"}},
+      {"lan_uk.xml", {"Група 1", "Група 2", "Група 3", "Група 4"}},
+      {"lan_th.xml", {"กลุ่ม 1", "กลุ่ม 2", "กลุ่ม 3", "กลุ่ม 4"}},
+      {"lan_cn.xml", {"第一组", "第二组", "第三组", "第四组"}},
+      {noGroups, {"第一组", "第二组", "第三组", "第四组"}},  // never the text id
+  };
+  AudioStyleInfo stored = ThreeGroups(0);
+  stored.names = {"第一组", "Bass", "第三组", ""};
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.file);
+    ASSERT_TRUE(CResourceManager::GetInstance()->LoadLanguage(language.file.c_str()));
+    MusicWnd music;
+    Open(music, stored);
+    CPaintManagerUI& pm = music.GetPaintManager();
+    auto edit = [&](int group) {
+      return Control(music, ("audio_edit_name" + std::to_string(group + 1)).c_str());
+    };
+    EXPECT_EQ(edit(0)->GetText().str(), language.defaults[0]);
+    EXPECT_EQ(edit(1)->GetText().str(), "Bass");
+    EXPECT_EQ(edit(2)->GetText().str(), language.defaults[2]);
+    EXPECT_EQ(edit(3)->GetText().str(), "");  // a stored empty name stays empty
+    auto retype = [&](int group, const std::string& text) {
+      pm.InjectClick(edit(group));
+      pm.InjectKeyDown(UIKEY_END);
+      const size_t length = edit(group)->GetText().GetLength();
+      for (size_t i = 0; i < length; ++i) pm.InjectKeyDown(UIKEY_BACK);
+      pm.InjectText(text);
+    };
+    pm.InjectClick(edit(0));  // focus passes through the default name unchanged
+    retype(2, "");
+    retype(3, language.defaults[3]);  // typing the shown default is the default
+    pm.InjectClick(edit(1));
+    EXPECT_EQ(edit(2)->GetText().str(), language.defaults[2]);
+    EXPECT_EQ(edit(0)->GetText().str(), language.defaults[0]);
+    EXPECT_THAT(music.GetAudioLightInfo().names,
+                testing::ElementsAre("第一组", "Bass", "第三组", "第四组"));
+    retype(1, language.defaults[0]);  // another group's default is a typed name
+    pm.InjectClick(edit(0));
+    EXPECT_EQ(music.GetAudioLightInfo().names[1].str(), language.defaults[0]);
+  }
+  CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
+}
+
+TEST_F(MusicWndTest, ALanguageChangeRetranslatesTheDefaultNamesOnly) {
+  CResourceManager::GetInstance()->LoadLanguage("lan_en.xml");
+  AudioStyleInfo stored = ThreeGroups(0);
+  stored.names = {"第一组", "Group 3", "第三组", "Bass"};
+  MusicWnd music;
+  Open(music, stored);
+  CResourceManager::GetInstance()->LoadLanguage("lan_th.xml");
+  music.SendMessage(UWM_LANGUAGE_CHANGED_MSG, 0, 0);
+  std::vector<std::string> shown;
+  for (const char* name : {"audio_edit_name1", "audio_edit_name2", "audio_edit_name3",
+                           "audio_edit_name4"})
+    shown.push_back(Control(music, name)->GetText().str());
+  EXPECT_THAT(shown, testing::ElementsAre("กลุ่ม 1", "Group 3", "กลุ่ม 3", "Bass"));
+  CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
 }
 
 TEST_F(MusicWndTest, DpiRuleAndScaling) {
