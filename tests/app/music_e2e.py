@@ -2,7 +2,7 @@
 """The built program on Xvfb with every simulated device: the music window opened by a click on
 the lighting panel's music button and used by real clicks and keys (a group picked, a slider
 moved, a name typed, confirmed); after the program has ended the user's AudioFile.json holds
-them. The music window is saved as PNG, in English and in Chinese, for review.
+them. The music window is saved as PNG, in English, Thai and Chinese, for review.
     music_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import json
 import os
@@ -14,7 +14,7 @@ from e2e_support import (fail, main_window_at, private_home, program_env, save_w
                          screen_dpi, shown, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-LANGUAGES = [("en", 1033), ("cn", 2052)]
+LANGUAGES = [("en", 1033), ("th", 1054), ("cn", 2052)]
 
 
 def click(x, y):
