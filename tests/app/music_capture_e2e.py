@@ -141,12 +141,18 @@ def leading_column(state, since, seconds=20.0):
     return None, lit
 
 
-def silence(tone):
-    """Ends a tone at once (a player told to stop plays out what it buffered) and lets the
-    frames of its last moments pass."""
+def silence(tone, state):
+    """Ends a tone at once (a player told to stop plays out what it buffered) and waits until
+    its bars have faded from the frames the keyboard gets (slower on a loaded machine), so they
+    are not counted for the next tone."""
     tone.kill()
     tone.wait()
     time.sleep(1.0)
+
+    def faded():
+        recent = frames_since(state, max(0, request_count(state) - 60))[-10:]
+        return len(recent) >= 5 and not any(lit_columns(recent).values())
+    wait_for("the last tone's bars to fade", faded, 30)
 
 
 def set_effect(main, steps):
@@ -250,7 +256,7 @@ def run(language, dpi):
         print("%s: 1500 Hz on A leads column 3 %s" % (language, lit))
         time.sleep(0.3)  # a bar rising
         save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%s_%d.png" % (SIMULATE, language, dpi)))
-        silence(tone)
+        silence(tone, state)
         if not ALL_CHECKS:
             return
 
@@ -262,7 +268,7 @@ def run(language, dpi):
         if column != 6:
             fail("3000 Hz on B (the default) lit %s, not column 6 first" % lit)
         print("3000 Hz on B leads column 6", lit)
-        silence(tone)
+        silence(tone, state)
 
         modules = server.pactl("list", "modules", "short") or ""
         module_b = [line.split()[0] for line in modules.splitlines() if "sink_name=B" in line]
@@ -274,7 +280,7 @@ def run(language, dpi):
         if column != 3:
             fail("after B went, 1500 Hz on A lit %s, not column 3 first" % lit)
         print("B unloaded: capture is back on A", lit)
-        silence(tone)
+        silence(tone, state)
 
     finally:
         if tone:
