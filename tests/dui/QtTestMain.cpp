@@ -5,7 +5,7 @@
 #include "dui/window/CQtWindowHost.h"
 
 // Skin windows on Qt's offscreen platform: real windows, painting and input
-// without a display. A QApplication, as the tray icon needs one.
+// without a display. A QApplication, as the program has.
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   qputenv("QT_QPA_PLATFORM",
