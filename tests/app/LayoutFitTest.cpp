@@ -232,7 +232,7 @@ TEST_P(LayoutFitTest, EveryPageTabFits) {
         SCOPED_TRACE("tab " + std::to_string(tab));
         window->SelectDevicePage(tab);
         Lay();
-        ExpectEverythingFits(Page(kind));
+        ExpectEverythingFits(Pm().GetRoot());  // the page within the window too
       }
     }
   }
