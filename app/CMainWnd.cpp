@@ -85,6 +85,7 @@ void CMainWnd::InitWindow() {
   m_bTrayIcon = m_tray->CreateTrayIcon(m_hWnd, kIconResource, "TQ580", UWM_TRAY_NOTIFY_MSG,
                                        UWM_TRAY_HOST_MSG);
   if (!m_bTrayIcon) DebugOutput("tray: no tray host; the close button minimises the window\n");
+  UpdateCloseButtonTip();
   platform::PostOnDisplayChange(m_hWnd, WM_DISPLAYCHANGE);
   m_power.Start(m_hWnd);
 }
@@ -267,6 +268,7 @@ void CMainWnd::ToggleFromTray() {
 void CMainWnd::OnTrayHostChanged(bool present) {
   if (present == m_bTrayIcon || !m_tray) return;
   m_bTrayIcon = present;
+  UpdateCloseButtonTip();
   if (present) {
     DebugOutput("tray: a tray host appeared; the close button hides the window\n");
     return;
@@ -277,6 +279,10 @@ void CMainWnd::OnTrayHostChanged(bool present) {
   // button leaves it without a tray.
   ShowWindow(true, false);
   SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void CMainWnd::UpdateCloseButtonTip() {
+  if (m_pCloseBtn) m_pCloseBtn->SetToolTip(m_bTrayIcon ? "close_btn_tip_text" : "min_btn_tip_text");
 }
 
 void CMainWnd::GetTrayMenuPosition(const platform::ScreenGeometry& screen, POINT& point,

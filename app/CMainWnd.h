@@ -98,6 +98,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // A tray appeared (the close button hides the window again) or went away
   // (it minimises; a hidden window comes back minimised).
   void OnTrayHostChanged(bool present);
+  // The close button's tooltip says what it does: close to the tray or minimise.
+  void UpdateCloseButtonTip();
   void ShowTrayMenu();
   // The tray menu under the title bar's logo, for desktops without a tray.
   void ShowWindowMenu(DuiLib::CControlUI* anchor);

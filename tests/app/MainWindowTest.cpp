@@ -177,14 +177,17 @@ TEST_F(MainWindowTest, TrayThatAppearsAndGoesLaterDecidesWhatTheCloseButtonDoes)
   EXPECT_EQ(tray.hostMessage, UWM_TRAY_HOST_MSG);
   Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
 
+  EXPECT_EQ(Find("closebtn")->GetToolTip(), "min_btn_tip_text") << "no tray: it minimises";
   Send(UWM_TRAY_HOST_MSG, 1, 0);
   EXPECT_TRUE(window->HasTrayIcon());
+  EXPECT_EQ(Find("closebtn")->GetToolTip(), "close_btn_tip_text");
   Click("closebtn");
   EXPECT_FALSE(Shown()) << "with a tray the close button hides the window";
 
   Send(UWM_TRAY_HOST_MSG, 0, 0);
   EXPECT_FALSE(window->HasTrayIcon());
   EXPECT_TRUE(Shown()) << "a hidden window must come back when the tray goes";
+  EXPECT_EQ(Find("closebtn")->GetToolTip(), "min_btn_tip_text");
   EXPECT_TRUE(window->GetHost()->IsMinimized());
 
   window->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
