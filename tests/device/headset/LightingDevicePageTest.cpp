@@ -182,26 +182,29 @@ TEST_F(HeadsetPageTest, ARepeatedFrameGoesOutOnlyWhenDueAfterAFailureOrAConnecti
   struct Step {
     const char* what;
     std::function<void()> before;
-    uint64_t handedOver;
+    uint64_t handedOver;  // frames this step hands to the writer
   };
   const std::vector<Step> steps = {
       {"first frame", [] {}, 1},
-      {"the same frame", [] {}, 1},
-      {"the same 999 ms later", [&] { clock_.Advance(999); }, 1},
-      {"the same a second later", [&] { clock_.Advance(1); }, 2},
-      {"a changed LED", [&] { blue3 = {0, 0, 255, 255}; }, 3},
+      {"the same frame", [] {}, 0},
+      {"the same 999 ms later", [&] { clock_.Advance(999); }, 0},
+      {"the same a second later", [&] { clock_.Advance(1); }, 1},
+      {"a changed LED", [&] { blue3 = {0, 0, 255, 255}; }, 1},
       {"the same after a new connection",
        [&] {
          page->OnDeviceConnected();
          page->Thread().StopLightThread();
        },
-       4},
+       1},
   };
   for (const Step& step : steps) {
     step.before();
+    // Counted from here: a light thread started by a connection may hand over
+    // a frame of its own before it is stopped.
+    const uint64_t before = writer.FramesHandedOver();
     paint();
     page->WriteHeadsetLeds();
-    EXPECT_EQ(writer.FramesHandedOver(), step.handedOver) << step.what;
+    EXPECT_EQ(writer.FramesHandedOver() - before, step.handedOver) << step.what;
   }
   ASSERT_TRUE(waitFor([&] {  // the last frame whole on the headset
     return headset.LedRegister(0x22, 0xAC)[3] == 247 && headset.LedReportCount() % 12 == 0;
