@@ -274,3 +274,18 @@ def save_window(window_id, path):
     if distinct < 4:
         fail("the window image is blank: " + path)
     print("saved", path)
+
+
+def exit_from_menu(menu, program, what):
+    """Clicks Exit, the last of the program menu's three items (30 units each in a 4-unit inset),
+    and fails unless the program then ends with 0 within 10 s."""
+    _, _, x, y, width, height = menu
+    scale = height / 98.0
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(int(y + (4 + 75) * scale)),
+                    "click", "1"], check=True)
+    try:
+        code = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail(what + " did not end the program")
+    if code != 0:
+        fail("the program ended with %d" % code)

@@ -8,7 +8,7 @@ Usage (under xvfb-run and dbus-run-session): notray_e2e.py TQ580"""
 import subprocess
 import sys
 
-from e2e_support import (fail, main_window_at, private_home, program_env, shown, start_program,
+from e2e_support import (exit_from_menu, fail, main_window_at, private_home, program_env, shown, start_program,
                          wait_for, window_title)
 
 PROGRAM = sys.argv[1]
@@ -40,17 +40,7 @@ def main():
 
         subprocess.run(["xdotool", "mousemove", *at(TITLE_LOGO), "click", "1"], check=True)
         menu = wait_for("the menu under the logo", lambda: shown("DuiMenuWnd"))
-        _, _, mx, my, mwidth, mheight = menu
-        # Three items of 30 units in a 4-unit inset: "exit" is the last.
-        item_scale = mheight / 98.0
-        subprocess.run(["xdotool", "mousemove", str(mx + mwidth // 2),
-                        str(int(my + (4 + 75) * item_scale)), "click", "1"], check=True)
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("Exit under the logo did not end the program")
-        if code != 0:
-            fail("the program ended with %d" % code)
+        exit_from_menu(menu, program, "Exit under the logo")
         if "not on the UI thread" in trace():
             fail("a window was destroyed off the UI thread at the end")
         print("Exit under the title bar's logo ended the program with 0")

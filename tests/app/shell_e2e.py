@@ -9,7 +9,7 @@ import json
 import subprocess
 import sys
 
-from e2e_support import (dbus_call, fail, hidden, main_window_at, private_home, program_env,
+from e2e_support import (dbus_call, exit_from_menu, fail, hidden, main_window_at, private_home, program_env,
                          shown, start_program, start_tray_watcher, tray_item, wait_for, window_title)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
@@ -78,17 +78,7 @@ def main():
         menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
         if window_title(menu[0]) != "TQ580":
             fail("the tray menu is titled %r" % window_title(menu[0]))
-        _, _, x, y, width, height = menu
-        # Three items of 30 units in a 4-unit inset: "exit" is the last.
-        scale = height / 98.0
-        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(int(y + (4 + 75) * scale)),
-                        "click", "1"], check=True)
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("the menu's exit did not end the program")
-        if code != 0:
-            fail("the program ended with %d" % code)
+        exit_from_menu(menu, program, "the menu's exit")
         text = trace()
         end = text.find("退出测试")
         if end < 0 or text.count("所有对象处于激发状态", end) != 2:

@@ -10,7 +10,7 @@ Usage (under xvfb-run and dbus-run-session): tray_later_e2e.py TQ580 TRAY_WATCHE
 import subprocess
 import sys
 
-from e2e_support import (dbus_call, fail, hidden, main_window_at, private_home, program_env,
+from e2e_support import (dbus_call, exit_from_menu, fail, hidden, main_window_at, private_home, program_env,
                          shown, start_program, start_tray_watcher, tray_item, wait_for)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
@@ -66,17 +66,7 @@ def main():
         service, path = tray_item(watcher)
         dbus_call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:400", "int32:300")
         menu = wait_for("the tray menu", lambda: shown("DuiMenuWnd"))
-        _, _, x, y, width, height = menu
-        # Three items of 30 units in a 4-unit inset: "exit" is the last.
-        scale = height / 98.0
-        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(int(y + (4 + 75) * scale)),
-                        "click", "1"], check=True)
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("Exit in the menu of the tray that came back did not end the program")
-        if code != 0:
-            fail("the program ended with %d" % code)
+        exit_from_menu(menu, program, "Exit in the menu of the tray that came back")
         if "not on the UI thread" in trace():
             fail("a window was destroyed off the UI thread at the end")
         print("the tray that came back got the icon; its menu's Exit ended the program with 0")
