@@ -20,8 +20,6 @@ using namespace DuiLib;
 
 namespace {
 
-constexpr const char* kUiFace = "Noto Sans Thai";
-
 struct UiFont {
   int id;  // kDefaultFontId: the default font
   int size;
@@ -41,28 +39,8 @@ constexpr UiFont kUiFonts[] = {
     {51, 9, false, false},
 };
 
-// Indexes whose script needs the fonts made anew (and -1: none made yet).
-bool RebuildsFonts(int index) { return index == -1 || index == 0 || index == 2 || index == 15; }
-
-// Texts shown where a language file lacks an id the program sets in code.
-struct TextFallback {
-  const char* id;
-  const char* text;
-};
-constexpr TextFallback kTextFallbacks[] = {
-    {"control_light_on_text", "Lighting control on"},
-    {"control_light_off_text", "Lighting control off"},
-    {"ms_device_name_text", "Mouse"},
-    {"kb_device_name_text", "Keyboard"},
-    {"hard_mp_device_name_text", "Mouse pad"},
-    {"hd_device_name_text", "Headset"},
-    {"profile_import_title", "Import profile"},
-    {"profile_export_title", "Export profile"},
-    {"macro_import_title", "Import macro"},
-    {"macro_export_title", "Export macro"},
-    {"shoot_import_title", "Import recoil file"},
-    {"shoot_export_title", "Export recoil file"},
-};
+// Texts shown where a language file lacks an id: the English catalogue's.
+constexpr const char* kFallbackLanguageFile = "lan_en.xml";
 
 Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {
   return JsonFileHelper::ReadJsonFile(defaultDataFolder + "Language.config");
@@ -122,11 +100,14 @@ void CMainWnd::ApplyLanguage(int n) {
     return;
   }
 
-  if (RebuildsFonts(n) || RebuildsFonts(m_nAppliedLanguage)) SetUiFont(kUiFace);
+  // A row whose script needs the fonts made anew says so; they are made on the
+  // way into and out of such a language, and for the first language.
+  const bool rebuild = m_nAppliedLanguage == -1 || JsonBool(entry, "Language_font_rebuild") ||
+                       JsonBool(JsonItem(languages, m_nAppliedLanguage), "Language_font_rebuild");
+  if (rebuild) SetUiFont(CDuiString(JsonString(entry, "Language_font")));
   m_nAppliedLanguage = n;
   CResourceManager* resources = CResourceManager::GetInstance();
-  for (const TextFallback& fallback : kTextFallbacks)
-    resources->SetFallbackText(fallback.id, fallback.text);
+  resources->LoadFallbackLanguage(kFallbackLanguageFile);
   resources->SetLanguage(name);
   if (resources->LoadLanguage(file)) {
     m_sLanguageFile = file;

@@ -8,11 +8,11 @@ TQ580_BUILD_PACKAGES=(
   libjsoncpp-dev xdg-utils libudev-dev libpulse-dev libasound2-dev
   libcurl4-openssl-dev ca-certificates
   libx11-dev libxtst-dev
-  qt6-translations-l10n
+  qt6-translations-l10n python3
 )
 # What the tests and benchmarks need on top.
 TQ580_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev gettext
   dbus xvfb x11-utils x11-apps xdotool
   pulseaudio pulseaudio-utils libasound2-plugins
   openssl libfftw3-dev

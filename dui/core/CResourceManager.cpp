@@ -3,6 +3,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "dui/core/CPaintManagerUI.h"
 #include "platform/trace/DebugOutput.h"
@@ -61,21 +63,38 @@ CDuiString CResourceManager::GetXmlPath(const CDuiString& id) const {
   return it == m_xmlPaths.end() ? CDuiString() : it->second;
 }
 
-bool CResourceManager::LoadLanguage(const CDuiString& file) {
-  m_texts.clear();
-  m_reportedMissing.clear();
+namespace {
+
+// The texts of a language file by id; nullopt (traced) when unreadable.
+std::optional<std::map<CDuiString, CDuiString>> ReadLanguageFile(const CDuiString& file) {
   const CDuiString path = ResolveSkinPath(file);
   tinyxml2::XMLDocument doc;
   if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
     TraceXmlError(path, doc);
-    return false;
+    return std::nullopt;
   }
-  ForEachElement(doc.RootElement(), [this](const tinyxml2::XMLElement* e) {
+  std::map<CDuiString, CDuiString> texts;
+  ForEachElement(doc.RootElement(), [&texts](const tinyxml2::XMLElement* e) {
     const char* id = e->Attribute("id");
     const char* value = e->Attribute("value");
-    if (id && value) m_texts[CDuiString(id)] = CDuiString(value);
+    if (id && value) texts[CDuiString(id)] = CDuiString(value);
   });
-  return true;
+  return texts;
+}
+
+}  // namespace
+
+bool CResourceManager::LoadLanguage(const CDuiString& file) {
+  m_reportedMissing.clear();
+  std::optional<std::map<CDuiString, CDuiString>> texts = ReadLanguageFile(file);
+  m_texts = texts ? std::move(*texts) : std::map<CDuiString, CDuiString>();
+  return texts.has_value();
+}
+
+bool CResourceManager::LoadFallbackLanguage(const CDuiString& file) {
+  std::optional<std::map<CDuiString, CDuiString>> texts = ReadLanguageFile(file);
+  m_fallbacks = texts ? std::move(*texts) : std::map<CDuiString, CDuiString>();
+  return texts.has_value();
 }
 
 void CResourceManager::ReloadText() {

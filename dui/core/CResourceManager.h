@@ -38,8 +38,9 @@ class CResourceManager {
   // The text of an id; an id the language file lacks takes its fallback text,
   // else is its own text, traced once either way.
   CDuiString GetText(const CDuiString& id, const CDuiString& type = CDuiString());
-  // The text shown for id when the current language file has none.
-  void SetFallbackText(const CDuiString& id, const CDuiString& text) { m_fallbacks[id] = text; }
+  // Reads the language file whose texts show for ids the current language file
+  // lacks. False, traced, when missing or malformed (no fallbacks then).
+  bool LoadFallbackLanguage(const CDuiString& file);
   void ResetTextMap() { m_texts.clear(); }
   void Release();
 

@@ -128,6 +128,24 @@ TEST_F(LanguageTest, FontsAreRebuiltOnlyAroundThaiAndUkrainian) {
   }
 }
 
+// The face and the rebuilding come from the language's row.
+TEST_F(LanguageTest, FontFaceComesFromTheLanguageRow) {
+  testsupport::TempFolder data;
+  data.WriteFile("Language.config", R"({ "Language" : [
+      { "Language_ID" : 1033, "Language_file" : "lan_en.xml", "Language_name" : "en",
+        "Language_font" : "Noto Sans" },
+      { "Language_ID" : 1054, "Language_file" : "lan_th.xml", "Language_name" : "th",
+        "Language_font" : "Noto Sans Thai", "Language_font_rebuild" : true } ] })");
+  defaultData = data.str();
+  StoreLanguageId(Json::Value(1033));
+  Create();
+  EXPECT_EQ(window->GetPaintManager().GetFontInfo(0)->sFontName, "Noto Sans");
+  window->ApplyLanguage(1);
+  EXPECT_EQ(window->GetPaintManager().GetFontInfo(0)->sFontName, "Noto Sans Thai");
+  window->ApplyLanguage(0);
+  EXPECT_EQ(window->GetPaintManager().GetFontInfo(0)->sFontName, "Noto Sans");
+}
+
 TEST_F(LanguageTest, TheAppliedLanguageAgainChangesNothing) {
   Create();
   window->ApplyLanguage(1);

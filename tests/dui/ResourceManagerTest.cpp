@@ -35,12 +35,13 @@ TEST_F(ResourceManagerTest, ReloadTextShowsTheNewLanguage) {
   EXPECT_EQ(resources->GetText("str_test"), "str_test");
   EXPECT_EQ(trace.Count("no text for str_test"), 1u);
 
-  // With a fallback the lacking language shows it; a language that has the id
-  // still shows its own text.
-  resources->SetFallbackText("str_test", "Fallback");
-  EXPECT_EQ(resources->GetText("str_test"), "Fallback");
-  ASSERT_TRUE(resources->LoadLanguage("lang_en.xml"));
+  // With a fallback language the lacking language shows its text; one that has
+  // the id still shows its own; an unreadable fallback file leaves none.
+  ASSERT_TRUE(resources->LoadFallbackLanguage("lang_en.xml"));
   EXPECT_EQ(resources->GetText("str_test"), "Only in English");
+  EXPECT_EQ(resources->GetText("text_test"), "测试");
+  EXPECT_FALSE(resources->LoadFallbackLanguage("lang_none.xml"));
+  EXPECT_EQ(resources->GetText("str_test"), "str_test");
 }
 
 TEST_F(ResourceManagerTest, MissingFilesLeaveIdsVisible) {

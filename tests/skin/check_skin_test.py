@@ -59,7 +59,7 @@ def main():
     for name, breaker, expected in CASES:
         with tempfile.TemporaryDirectory() as temp:
             # The page generator reads the key position table of device/keys.
-            for folder in ("skin", "tools", "DefaultData", "device/keys"):
+            for folder in ("skin", "tools", "DefaultData", "device/keys", "po"):
                 shutil.copytree(os.path.join(ROOT, folder), os.path.join(temp, folder))
             breaker(temp)
             result = subprocess.run([sys.executable, os.path.join(temp, "tools", "check_skin.py"), temp],
