@@ -8,6 +8,33 @@ function(tq580_add_layer name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# The area of the tests defined in the current folder: its first folder below
+# tests/ (storage, device, app, ...). Every test carries it as a label beside
+# its kind (unit, e2e, fuzz), so `ctest -L storage` runs one area's tests.
+function(tq580_test_area out)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" area "${relative}")
+  set(${out} ${area} PARENT_SCOPE)
+endfunction()
+
+# Adds the area label to every add_test of the current folder once the folder's
+# CMakeLists.txt is done (so after the tests' own LABELS, which replace).
+function(tq580_label_folder_tests)
+  get_property(scheduled DIRECTORY PROPERTY TQ580_AREA_LABELS_SCHEDULED)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY TQ580_AREA_LABELS_SCHEDULED TRUE)
+    cmake_language(DEFER CALL tq580_apply_area_label)
+  endif()
+endfunction()
+
+function(tq580_apply_area_label)
+  tq580_test_area(area)
+  get_property(names DIRECTORY PROPERTY TESTS)
+  if(names)
+    set_property(TEST ${names} APPEND PROPERTY LABELS ${area})
+  endif()
+endfunction()
+
 # A test executable for one top-level folder: tests/<folder>/, discovered per test case.
 # NO_MAIN: the suite brings its own main (for example to create an application object).
 function(tq580_add_test_suite name)
@@ -18,6 +45,8 @@ function(tq580_add_test_suite name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  tq580_test_area(area)
+  tq580_label_folder_tests()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS} GTest::gmock GTest::gtest)
   if(NOT ARG_NO_MAIN)
@@ -27,17 +56,17 @@ function(tq580_add_test_suite name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      LABELS ${ARG_LABEL}
       TIMEOUT ${ARG_TIMEOUT})
-  # The environment is set by a script that ctest runs after the discovered
-  # tests are defined: passed through PROPERTIES, a list value loses all but
-  # its first entry (the sanitizer options among them).
+  # The environment and the labels are set by a script that ctest runs after the
+  # discovered tests are defined: passed through PROPERTIES, a list value loses
+  # all but its first entry (the sanitizer options among them).
   set(environment QT_QPA_PLATFORM=offscreen TQ580_SOURCE_DIR=${PROJECT_SOURCE_DIR}
       ${TQ580_SANITIZER_ENV} ${ARG_ENV})
   set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${environment_script}
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==]\n"
+    "    LABELS [==[${ARG_LABEL};${area}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
