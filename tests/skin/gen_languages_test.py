@@ -10,18 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+from check_skin_test import edit  # a case's change to a copy of the tree
+
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
-
-
-def edit(rel, old, new):
-    def apply(root):
-        path = os.path.join(root, rel)
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        assert old in text, (rel, old)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text.replace(old, new, 1))
-    return apply
 
 
 def line_of(rel, needle):
