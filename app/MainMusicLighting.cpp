@@ -8,6 +8,7 @@
 #include "device/CQuillmarUSBDevice.h"
 #include "device/tables/DeviceTypes.h"
 #include "music/AudioRecorder.h"
+#include "platform/clock/Clock.h"
 #include "panels/CLightControlUI.h"
 
 using DuiLib::CDuiString;
@@ -70,7 +71,7 @@ void CMainWnd::OnAudioSpectrum() {
   std::array<int32_t, kSpectrumBins> frame;
   static_assert(sizeof(frame) == sizeof(m_spectrum));
   std::memcpy(frame.data(), m_spectrum.data(), sizeof(frame));
-  m_musicStep.BeginFrame(frame.data());
+  m_musicStep.BeginFrame(frame.data(), platform::CurrentClock().NowMs());
   for (const DeviceMatchEntry& entry : m_DeviceEntries) {
     if (entry.connected.load() != 1) continue;
     if (entry.deviceType == DEVTYPE_KEYBOARD || entry.deviceType == DEVTYPE_KEYBOARD_RECEIVER) {

@@ -36,7 +36,7 @@ void BM_SpectrumFrameAndMusicStep(benchmark::State& state) {
   for (auto _ : state) {
     spectrum.AddPacket(reinterpret_cast<const uint8_t*>(packet.data()), packet.size() * 2);
     spectrum.Compute(frame);
-    step.BeginFrame(frame.data());
+    step.BeginFrame(frame.data(), 0);  // frames back to back: no silence between
     benchmark::DoNotOptimize(step.KeyboardPass());
     benchmark::DoNotOptimize(step.Levels());
   }
@@ -58,7 +58,7 @@ void BM_PlainRecurrenceFrameAndMusicStep(benchmark::State& state) {
     PlainTransform(input.data(), output.data(), kTransformPoints, kTransformAngle);
     for (int i = 0; i < kTransformPoints; ++i) re[i] = output[i].re, im[i] = output[i].im;
     MagnitudesOf(re.data(), im.data(), frame);
-    step.BeginFrame(frame.data());
+    step.BeginFrame(frame.data(), 0);  // frames back to back: no silence between
     benchmark::DoNotOptimize(step.KeyboardPass());
   }
 }

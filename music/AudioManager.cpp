@@ -5,6 +5,7 @@
 
 #include "music/AudioRecorder.h"
 #include "music/CopyDataKinds.h"
+#include "platform/clock/Clock.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/timer/Timers.h"
 #include "platform/trace/DebugOutput.h"
@@ -82,6 +83,12 @@ void CAudioManager::OnCaptureFormat(const WAVEFORMATEX* format) {
 }
 
 void CAudioManager::OnCaptureData(const uint8_t* data, size_t bytes) {
+  // After a silence the kept values are the last sound's: silent packets
+  // would have pushed them out.
+  const uint64_t now = platform::CurrentClock().NowMs();
+  if (hadPacket_ && now - lastPacketMs_ > kSilenceGapMs) step_.Reset();
+  hadPacket_ = true;
+  lastPacketMs_ = now;
   step_.AddPacket(data, bytes);
   step_.Compute(spectrum_);
   const HWND target = CAudioRecorImpl::TargetWindow();

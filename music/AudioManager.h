@@ -85,6 +85,9 @@ class CAudioManager final : public IPlaybackCaptureEvent, public IAudioRenderEve
   IPlaybackEvent* handler_;
   SpectrumStep step_;
   SpectrumStep::Frame spectrum_{};
+  // When the last packet came, to see the silences between packets.
+  bool hadPacket_ = false;
+  uint64_t lastPacketMs_ = 0;
   // The capture cannot start: the retry's wait, whether it is due, and
   // whether this outage was traced.
   uint32_t nextRetryMs_ = kFirstRetryMs;

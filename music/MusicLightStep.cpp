@@ -9,7 +9,16 @@ void MusicLightStep::AverageSpectrumBand(const int* values, int& level) {
   level = static_cast<int>(sum / 4);
 }
 
-void MusicLightStep::BeginFrame(const int32_t* frame) {
+void MusicLightStep::StartFromSilence() {
+  previous_.fill(0);
+  keyboard_.fill(0);
+  mouse_.fill(0);
+}
+
+void MusicLightStep::BeginFrame(const int32_t* frame, uint64_t nowMs) {
+  if (framed_ && nowMs - lastFrameMs_ > kSilenceGapMs) StartFromSilence();
+  framed_ = true;
+  lastFrameMs_ = nowMs;
   ++keyboardFrames_;
   ++mouseFrames_;
   for (int i = 0; i < kSpectrumBins; ++i) {

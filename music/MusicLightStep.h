@@ -22,8 +22,13 @@ class MusicLightStep {
  public:
   // Counts the frame and takes its changes against the previous frame, which
   // it then replaces; values outside 0 to 8192 (frames from other programs)
-  // are clamped first. Clears the level buffer.
-  void BeginFrame(const int32_t* frame);
+  // are clamped first. Clears the level buffer. A frame more than
+  // kSilenceGapMs after the one before follows a silence: it starts from
+  // StartFromSilence, so the last sound's spectrum does not show as change.
+  void BeginFrame(const int32_t* frame, uint64_t nowMs);
+  // Where a stream of silent frames would have left the step: a zero
+  // previous frame and levels decayed to 0. The frame counters keep running.
+  void StartFromSilence();
   // A keyboard entry's pass: the 25 kept levels step and are copied to the
   // buffer's entries 0 to 24. True when this pass is to send them (and the
   // keyboard counter starts again).
@@ -51,4 +56,6 @@ class MusicLightStep {
   std::array<int, kMouseMusicBands> mouse_{};
   int keyboardFrames_ = 0;
   int mouseFrames_ = 0;
+  bool framed_ = false;
+  uint64_t lastFrameMs_ = 0;
 };

@@ -8,6 +8,12 @@
 
 inline constexpr int kSpectrumBins = 500;
 inline constexpr int kSpectrumMaxMagnitude = 8192;
+// Capture sends nothing while the sink is silent: packets further apart than
+// this (five 10 ms packet periods) have a silence between them, and what came
+// before it is not carried over to the next sound. A sink change or a capture
+// restart only happens after such a silence (the sink is checked after 150 ms
+// without sound).
+inline constexpr uint64_t kSilenceGapMs = 50;
 
 // The spectrum of what is captured: the last 1024 16-bit values of the run's
 // packets (channels interleaved as captured), transformed, and bins 1 to 499

@@ -192,7 +192,8 @@ TEST_F(AudioManagerTest, ACaptureWithoutServerIsTriedAgainUntilTheServerAnswers)
   EXPECT_EQ(source.DefaultQueries(), queries);
 }
 
-TEST(AudioManagerSpectrumTest, ANewRunKeepsNoValuesOfTheLast) {
+TEST(AudioManagerSpectrumTest, ANewRunOrASilenceKeepsNoValuesOfTheLastSound) {
+  testsupport::FakeClockScope clock;
   CPlaybackEventHandler handler;
   CAudioManager manager(&handler);
   ASSERT_EQ(CAudioRecorImpl::TargetWindow(), nullptr);
@@ -200,17 +201,32 @@ TEST(AudioManagerSpectrumTest, ANewRunKeepsNoValuesOfTheLast) {
   for (size_t i = 0; i < tone.size(); ++i)
     tone[i] = static_cast<int16_t>(std::lround(300 * std::sin(2 * M_PI * 32 * i / 1024.0)));
   const WAVEFORMATEX format = platform::audio::Pcm16Format(48000, 2);
-  manager.OnCaptureFormat(&format);
-  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(tone.data()), 2048);
-  EXPECT_GT(manager.Spectrum()[32], 4000);
-  // A short packet completes the kept values with its own: the tone stays.
   const int16_t two[2] = {0, 0};
-  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
-  EXPECT_GT(manager.Spectrum()[32], 4000);
-  // The next run starts from zeros.
-  manager.OnCaptureFormat(&format);
-  manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
-  EXPECT_THAT(manager.Spectrum(), testing::Each(0));
+  struct Case {
+    const char* name;
+    bool newRun;
+    uint64_t gapMs;
+    bool toneKept;
+  } const cases[] = {
+      {"the next packet of the same sound", false, 10, true},
+      {"a packet at the silence bound", false, kSilenceGapMs, true},
+      {"a packet after a silence", false, kSilenceGapMs + 1, false},
+      {"a new run", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    manager.OnCaptureFormat(&format);
+    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(tone.data()), 2048);
+    EXPECT_GT(manager.Spectrum()[32], 4000) << c.name;
+    if (c.newRun) manager.OnCaptureFormat(&format);
+    clock.Advance(c.gapMs);
+    // A short packet completes the kept values with its own.
+    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
+    if (c.toneKept)
+      EXPECT_GT(manager.Spectrum()[32], 4000) << c.name;
+    else
+      EXPECT_THAT(manager.Spectrum(), testing::Each(0)) << c.name;
+    clock.Advance(1000);
+  }
 }
 
 TEST(AudioManagerRenderTest, FormatCopiesAndTheRenderQueue) {
