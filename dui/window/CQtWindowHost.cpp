@@ -626,6 +626,9 @@ void CQtWindowHost::Paint(QPainter& painter, const std::vector<QRect>& bands,
   m_lastPainted =
       PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(), bands, dirty);
   ++m_paintCount;
+  if (!LayoutTrace::Folder().empty())
+    m_layoutTrace.AfterPaint(*manager, m_window->GetWindowClassName(), m_qwindow->winId(),
+                             Scale() * m_qwindow->devicePixelRatio());
 }
 
 void CQtWindowHost::Resized() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dui/window/IWindowHost.h"
+#include "dui/window/LayoutTrace.h"
 
 namespace DuiLib {
 
@@ -131,6 +132,7 @@ class CQtWindowHost : public IWindowHost {
   int m_appliedDpi = 96;
   QRegion m_lastPainted;
   int m_paintCount = 0;
+  LayoutTrace m_layoutTrace;
   int m_reportedActive = -1;  // -1: nothing reported yet
   int m_reportedHover = -1;
   QMetaObject::Connection m_focusWatch;
