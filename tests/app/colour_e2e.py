@@ -7,58 +7,40 @@ English and in Chinese, for review.
     colour_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import json
 import os
-import subprocess
 import sys
-import time
 
-from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
-                         screen_dpi, shown, start_program, stop_program, wait_for)
+from e2e_support import (click, click_device, fail, main_window_at, private_home, program_env,
+                         save_window, screen_dpi, shown, start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+WINDOW = "ColorSelectWnd"
 LANGUAGES = [("en", 1033), ("cn", 2052)]
 STAGE = 2
 STAGE_RED = 14 + STAGE * 9 + 6  # the stage's red byte in the mouse's parameter block
 
 
-def click(x, y):
-    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1"], check=True)
-    time.sleep(0.2)
-
-
-def open_colour_dialog(main):
-    """In main window units (1000 wide): the mouse's device-bar item (71, 77), the "Performance" tab
-    (400, 165), then stage 3's colour swatch (952, 312)."""
-    _, _, x, y, width, _ = main
-    scale = width / 1000.0
-    at = lambda ux, uy: click(x + ux * scale, y + uy * scale)
-    at(71, 77)
-    time.sleep(1.0)
-    at(400, 165)
-    time.sleep(0.5)
-    at(952, 312)
+def open_colour_dialog():
+    """The mouse's device-bar item, its "Performance" tab, then stage 3's colour swatch."""
+    click_device("mouse")
+    click("system_Op_tab")
+    click("DPI_color_option_%d" % STAGE)
     return wait_for("the colour dialog", lambda: shown("ColorSelectWnd"), seconds=10)
 
 
 def use_colour_dialog(dialog, dpi, shot):
-    """In PalletDialog.xml units (620 x 400): the palette at x 16-316, y 46-306; presets in two
-    rows of ten at y 149 and 179, slots at y 237 and 267, 27 units apart from x 343; confirm at
-    (554, 372)."""
-    _, _, x, y, width, height = dialog
-    scale = width / 620.0
-    if abs(scale - dpi / 96.0) > 0.02:
+    """Collection slots filled from a preset and from two places of the palette, then confirmed."""
+    _, _, _, _, width, height = dialog
+    if abs(width / 620.0 - dpi / 96.0) > 0.02:
         fail("the colour dialog is %dx%d at DPI %d" % (width, height, dpi))
-    at = lambda ux, uy: click(x + ux * scale, y + uy * scale)
-    slot = lambda i: at(343 + 27 * (i % 10), 237 + 30 * (i // 10))
-    preset = lambda i: at(343 + 27 * (i % 10), 149 + 30 * (i // 10))
+    slot = lambda i: click("collect_color_option_%d" % i, WINDOW)
     slot(5)
-    preset(7)          # the preset's colour fills the selected slot
+    click("color_option_7", WINDOW)  # the preset's colour fills the selected slot
     slot(12)
-    at(60, 120)        # a palette colour fills it
+    click("Pallet", WINDOW, at=(0.15, 0.28))  # a palette colour fills it
     slot(2)
-    at(230, 90)
-    time.sleep(0.5)
+    click("Pallet", WINDOW, at=(0.71, 0.17))
     save_window(dialog[0], os.path.join(SHOTS, shot))
-    at(554, 372)       # confirm
+    click("okbtn", WINDOW)
 
 
 def run(language, language_id, dpi):
@@ -68,9 +50,8 @@ def run(language, language_id, dpi):
                                                     TQ580_SIM_STATE=state), home)
     user_file = home + "/data/TQ580/color_option_info.config"
     try:
-        main = main_window_at(dpi)
-        time.sleep(2.0)  # the devices arrive
-        dialog = open_colour_dialog(main)
+        main_window_at(dpi)
+        dialog = open_colour_dialog()
         wait_for("the default colour memory copied", lambda: os.path.exists(user_file))
         use_colour_dialog(dialog, dpi, "colour_dialog_%s_%d.png" % (language, dpi))
         wait_for("the colour dialog to close", lambda: not shown("ColorSelectWnd"))

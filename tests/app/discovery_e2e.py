@@ -5,35 +5,34 @@ into the screenshot folder for review.
     discovery_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import os
 import sys
-import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                         stop_program, wait_for)
+from e2e_support import (fail, main_window_at, private_home, program_env, save_window, shows,
+                         start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
 
-def run(simulate, shot, expect, refuse):
+def run(simulate, shot, expect, refuse, view):
     home = private_home("tq580-discovery-e2e-")
     program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE=simulate), home)
     try:
-        window_id = wait_for("the main window to show", lambda: shown("MainWnd"))[0]
+        window_id = main_window_at(144)[0]
         for line in expect:
             wait_for("the trace line " + line, lambda: line in trace())
-        # Placed for the monitor, connected and painted.
-        time.sleep(1.5)
+        shows(view)
         for line in refuse:
             if line in trace():
                 fail("unexpected trace line " + line)
-        save_window((shown("MainWnd") or (window_id,))[0], os.path.join(SHOTS, shot + ".png"))
+        save_window(window_id, os.path.join(SHOTS, shot + ".png"))
     finally:
         stop_program(program)
 
 
 def main():
-    run("keyboard", "device_bar_cable_keyboard", ["添加一个键盘设备"], ["删除一个键盘设备"])
+    run("keyboard", "device_bar_cable_keyboard", ["添加一个键盘设备"], ["删除一个键盘设备"],
+        "keyboard_device_page")
     print("the cable keyboard arrived and its item shows")
-    run("", "no_device_view", [], ["添加一个"])
+    run("", "no_device_view", [], ["添加一个"], "nodevice_ok_btn")
     print("without devices the no-device view shows")
     print("PASS")
 

@@ -1,5 +1,6 @@
 """Helpers shared by the end-to-end scripts."""
 import atexit
+import glob
 import json
 import os
 import re
@@ -46,15 +47,26 @@ sys.excepthook = _uncaught
 atexit.register(_remove_homes)
 
 
-def wait_for(what, check, seconds=20.0):
-    """The first true value of check(), polled every 50 ms; fails after `seconds`."""
+def becomes(check, seconds, poll=0.05):
+    """Whether check() becomes true within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if check():
+            return True
+        time.sleep(poll)
+    return False
+
+
+def wait_for(what, check, seconds=20.0, poll=0.05, detail=None):
+    """The first true value of check(), polled every `poll` seconds; fails after `seconds`
+    (saying detail() too, when given)."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = check()
         if value:
             return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
+        time.sleep(poll)
+    fail("timed out waiting for " + what + (": " + detail() if detail else ""))
 
 
 def _sim_request_lines(state, device):
@@ -93,12 +105,165 @@ def private_home(prefix, language=None):
     return home
 
 
+# Where the program last started writes its windows' layouts (see program_env).
+_layout_folder = None
+
+
 def program_env(home, **variables):
-    """The environment of a traced program whose data, settings and runtime folders are in home."""
+    """The environment of a traced program whose data, settings and runtime folders are in home.
+    Its windows write where their controls are to home/layout, for control() and click()."""
+    global _layout_folder
+    _layout_folder = home + "/layout"
+    os.makedirs(_layout_folder, exist_ok=True)
     env = dict(os.environ, TQ580_TRACE="1", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home)
+               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home,
+               TQ580_TRACE_LAYOUT=_layout_folder)
     env.update(variables)
     return env
+
+
+def layouts(window="MainWnd"):
+    """[(X window id, (width, height), {control name: [[left, top, right, bottom, enabled,
+    selected], ...]})] of the program's windows of that class, newest first, as each last
+    painted: visible controls in window pixels. An unnamed control is "PARENT#INDEX" (a
+    drop-down list's entries: "#0", "#1", ..., a list's rows "LIST#2#0", ...)."""
+    found = []
+    # The newest window first (X gives ids in order): a submenu before the menu it came from.
+    paths = glob.glob("%s/%s.*.json" % (_layout_folder, window))
+    for path in sorted(paths, key=lambda path: -int(path.split(".")[-2], 16)):
+        try:
+            with open(path, encoding="utf-8") as f:
+                painted = json.load(f)
+            found.append(("0x" + path.split(".")[-2], tuple(painted["size"]), painted["controls"]))
+        except (OSError, ValueError, KeyError):
+            pass  # the window went away
+    return found
+
+
+def layout(window="MainWnd"):
+    """The controls of the newest shown window of that class, {} before one painted (a killed
+    program's windows left their files)."""
+    for window_id, _, controls in layouts(window):
+        if _placed(window_id):
+            return controls
+    return {}
+
+
+def _placed(window_id):
+    """(x, y, width, height) of the viewable X window on the screen, else None."""
+    info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True).stdout
+    if "IsViewable" not in info:
+        return None
+    fields = [re.search(label + r":\s+(-?\d+)", info)
+              for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+    return tuple(int(field.group(1)) for field in fields) if all(fields) else None
+
+
+def control_rect(name, window="MainWnd", index=0, seconds=20.0, enabled=True):
+    """(left, top, right, bottom) on the screen of the index-th visible control called name in a
+    shown window of that class, once it shows (and, unless enabled is False, takes input) in a
+    paint of the window at its present size."""
+    def found():
+        for window_id, size, controls in layouts(window):
+            rects = controls.get(name, [])
+            if len(rects) <= index:
+                continue
+            left, top, right, bottom, usable = rects[index][:5]
+            if enabled and not usable:
+                continue
+            placed = _placed(window_id)
+            if placed and placed[2:] == size:
+                x, y = placed[:2]
+                return (x + left, y + top, x + right, y + bottom)
+        return None
+
+    def seen():
+        return "; ".join("%s %s: %s" % (window_id, size, name in controls and controls[name])
+                         for window_id, size, controls in layouts(window)) or "no window painted"
+    return wait_for("%s's %s #%d" % (window, name, index), found, seconds, detail=seen)
+
+
+def control(name, window="MainWnd", index=0, at=(0.5, 0.5), seconds=20.0, enabled=True):
+    """The screen point at fractions `at` of the control's width and height (its centre)."""
+    left, top, right, bottom = control_rect(name, window, index, seconds, enabled)
+    return (int(left + (right - left) * at[0]), int(top + (bottom - top) * at[1]))
+
+
+def click(name, window="MainWnd", index=0, at=(0.5, 0.5), button=1, seconds=20.0, enabled=True,
+          times=1):
+    """A real click (xdotool; `times` 2 a double click) on the control, once it shows (and,
+    unless enabled is False, takes input)."""
+    x, y = control(name, window, index, at, seconds, enabled)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(times),
+                    "--delay", "80", str(button)], check=True)
+
+
+def wheel(name, up=0, down=0, window="MainWnd"):
+    """The wheel turned over the control: `up` notches, then `down`; the pointer then leaves it
+    (onto the window's bottom right corner), so no hover lingers."""
+    x, y = control(name, window)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    for button, notches in (("4", up), ("5", down)):
+        if notches:
+            subprocess.run(["xdotool", "click", "--repeat", str(notches), "--delay", "40", button],
+                           check=True)
+    placed = shown(window)
+    subprocess.run(["xdotool", "mousemove", str(placed[2] + placed[4] - 2),
+                    str(placed[3] + placed[5] - 2)], check=True)
+
+
+def focused():
+    """The X window that has the keyboard focus, as a number."""
+    done = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True)
+    return int(done.stdout.strip() or 0)
+
+
+def selected(name, window="MainWnd", index=0):
+    """Whether the option or check box shows as selected (ticked) in the window's last paint."""
+    rects = layout(window).get(name, [])
+    return len(rects) > index and rects[index][5] == 1
+
+
+def shows(name, window="MainWnd", seconds=20.0):
+    """Waits until the control is visible in the window (a page or tab shown)."""
+    control_rect(name, window, 0, seconds, enabled=False)
+
+
+# The device bar's order of the simulated devices, and the page each item shows.
+DEVICE_PAGES = {"mouse": "mouse_device_page", "keyboard": "keyboard_device_page",
+                "mousepad": "mousepad_device_page", "headset": "hs6533_device_page"}
+
+
+def devices_shown(count=len(DEVICE_PAGES), seconds=30.0):
+    """Waits until the device bar shows `count` devices (every simulated one unless told)."""
+    wait_for("%d devices in the device bar" % count,
+             lambda: len(layout().get("device_select", [])) >= count, seconds)
+
+
+def click_device(kind, present=tuple(DEVICE_PAGES), seconds=30.0):
+    """The device's item in the device bar clicked once the `present` devices (every simulated
+    one unless told) are there; waits for its page."""
+    order = [device for device in DEVICE_PAGES if device in present]
+    devices_shown(len(order), seconds)
+    click("device_select", index=order.index(kind))
+    shows(DEVICE_PAGES[kind])
+
+
+def pick_entry(combo, item, window="MainWnd"):
+    """The combo clicked, and its drop-down's entry number `item` (among all its entries)."""
+    click(combo, window)
+    click("#%d" % item, "ComboWnd")
+    wait_for("the drop-down to close", lambda: not shown("ComboWnd"))
+
+
+def stays(what, check, seconds, detail=None):
+    """Fails with `what` (and detail()) unless check() holds throughout the next `seconds`:
+    what must not happen cannot be waited for."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not check():
+            fail(what + (": " + detail() if detail else ""))
+        time.sleep(0.05)
 
 
 def start_program(program, env, home):
@@ -201,30 +366,23 @@ def hidden(name):
 
 
 class MainWindow:
-    """The shown main window, used by real input in its layout units (1000 x 640 at 96 DPI)."""
+    """The shown main window, used by real input on its controls found by name."""
 
-    def __init__(self, seconds=30.0, settle=2.0):
-        """Once the window shows, `settle` seconds pass (the connect timers read every device
-        and the window takes its size for the monitor) before its place is taken."""
-        wait_for("the main window to show", lambda: shown("MainWnd"), seconds)
-        time.sleep(settle)
-        self.id, _, self.x, self.y, width, _ = shown("MainWnd")
-        self.scale = width / 1000.0
-        self.dpi = round(96 * self.scale)
+    def __init__(self, seconds=30.0):
+        self.id, _, _, _, width, _ = wait_for("the main window to show", lambda: shown("MainWnd"),
+                                              seconds)
+        self.dpi = round(96 * width / 1000.0)
 
-    def click(self, point, settle=0.6):
-        subprocess.run(["xdotool", "mousemove", str(int(self.x + point[0] * self.scale)),
-                        str(int(self.y + point[1] * self.scale)), "click", "1"], check=True)
-        time.sleep(settle)
+    def click(self, name, index=0, at=(0.5, 0.5)):
+        click(name, index=index, at=at)
 
-    def retype(self, point, text):
-        """The edit at point clicked, its text (at most six characters either side of the caret)
-        cleared and text typed."""
-        self.click(point)
+    def retype(self, name, text, index=0):
+        """The edit clicked, its text (at most six characters either side of the caret) cleared
+        and text typed."""
+        self.click(name, index)
         subprocess.run(["xdotool", "key", "--repeat", "6", "BackSpace"], check=True)
         subprocess.run(["xdotool", "key", "--repeat", "6", "Delete"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
-        time.sleep(0.3)
 
     def shot(self, folder, test, what, language):
         """The window saved as folder/TEST_WHAT_DPI_LANGUAGE.png."""
@@ -277,12 +435,9 @@ def save_window(window_id, path):
 
 
 def exit_from_menu(menu, program, what):
-    """Clicks Exit, the last of the program menu's three items (30 units each in a 4-unit inset),
-    and fails unless the program then ends with 0 within 10 s."""
-    _, _, x, y, width, height = menu
-    scale = height / 98.0
-    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(int(y + (4 + 75) * scale)),
-                    "click", "1"], check=True)
+    """Clicks the shown program menu's Exit, and fails unless the program then ends with 0
+    within 10 s."""
+    click("exit", "DuiMenuWnd")
     try:
         code = program.wait(timeout=10)
     except subprocess.TimeoutExpired:

@@ -11,10 +11,13 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                         stop_program, wait_for)
+from e2e_support import (click, control, fail, private_home, program_env, save_window, shown,
+                         shows, start_program, stays, stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+# Game messages this far apart each make a save of their own (a file is written at most every
+# 200 ms): time itself, nothing to wait on.
+SAVE_SPACING = 0.3
 
 
 def game(name, kind, mode):
@@ -63,7 +66,7 @@ def main():
         folder = data + "/TQ580/keyboard"
         wait_for("the keyboard's profile",
                  lambda: os.path.isdir(folder) and any(n.endswith(".Json") for n in os.listdir(folder)))
-        time.sleep(1.5)  # connected, profile loaded
+        shows("keyboard_device_page")  # connected, profile loaded
         before = stored(data)
         print("stored before the disk fills: %s" %
               ", ".join("%s (%d bytes)" % (os.path.relpath(p, data), len(b)) for p, b in before.items()))
@@ -71,26 +74,21 @@ def main():
         for mode in (3, 5, 2, 4, 6):
             if game("Game_Start" if mode % 2 else "Game_Kill", mode % 2, mode) != 0:
                 fail("the bus stopped answering on a full disk")
-            time.sleep(0.3)
+            time.sleep(SAVE_SPACING)
         wait_for("the failed save's trace", lambda: "could not be saved (No space left on device)"
                  in trace())
         box = wait_for("the message box", lambda: shown("MsgWnd"))
-        time.sleep(0.5)
+        control("confirm_btn", "MsgWnd")  # painted
         save_window(box[0], os.path.join(SHOTS, "fulldisk_message_box.png"))
-        # Its OK button, at the lower right.
-        x, y, width, height = box[2:]
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x + width * 85 // 100),
-                        str(y + height * 86 // 100), "click", "1"], capture_output=True)
+        click("confirm_btn", "MsgWnd")
         wait_for("the message box to close", lambda: not shown("MsgWnd"))
         # More failing saves: traced, not shown again.
         failures = trace().count("could not be saved")
         for mode in (1, 7, 3):
             game("Game_Start", 0, mode)
-            time.sleep(0.3)
+            time.sleep(SAVE_SPACING)
         wait_for("more failed saves", lambda: trace().count("could not be saved") > failures)
-        time.sleep(0.5)
-        if shown("MsgWnd"):
-            fail("the failure was shown a second time")
+        stays("the failure was shown a second time", lambda: not shown("MsgWnd"), 0.5)
         if program.poll() is not None:
             fail("the program ended on a full disk")
         after = stored(data)

@@ -12,7 +12,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import fail, private_home, program_env, start_program, stop_program, wait_for
+from e2e_support import (devices_shown, fail, private_home, program_env, start_program, stays,
+                         stop_program, wait_for)
 
 PROGRAM = sys.argv[1]
 # Trace line of an arrival -> the simulator's state file.
@@ -38,11 +39,12 @@ def main():
 
     try:
         text = ""
-        while True:
+
+        def arrived_or_ended():
+            nonlocal text
             text = trace()
-            if first_arrival() or program.poll() is not None:
-                break
-            time.sleep(0.05)
+            return first_arrival() or program.poll() is not None
+        wait_for("a keyboard or mouse to arrive", arrived_or_ended)
         name = wait_for("a keyboard or mouse to arrive", first_arrival)
         print("first arrival:", name)
 
@@ -68,18 +70,20 @@ def main():
             second: a change may take more than one write on a loaded machine."""
             value = wait_for(what, lambda: (mode_byte() not in (None, previous)) and mode_byte(),
                              seconds)
-            held_since = time.monotonic()
-            while time.monotonic() - held_since < 0.5:
-                time.sleep(0.05)
+            held = {"value": value, "since": time.monotonic()}
+
+            def holds():
                 now = mode_byte()
-                if now is not None and now != value:
-                    value, held_since = now, time.monotonic()
-            return value
+                if now is not None and now != held["value"]:
+                    held.update(value=now, since=time.monotonic())
+                return time.monotonic() - held["since"] >= 0.5
+            wait_for(what + " to hold", holds, seconds)
+            return held["value"]
 
         # The connect timers load the profile and read the device first (the
         # simulator writes its state once the program has talked to it).
         wait_for("the device's state", lambda: mode_byte() is not None, 30.0)
-        time.sleep(2.0)
+        devices_shown()
         before = mode_byte()
         game("Game_Start", 0, 3)
         started = settled_change("the device to take Game_Start's mode", before)
@@ -104,9 +108,7 @@ def main():
                              capture_output=True, text=True)
         if bad.returncode == 0 or "InvalidArgs" not in bad.stderr:
             fail("a call without parameters was not refused: " + bad.stderr)
-        time.sleep(0.5)
-        if mode_byte() != restored:
-            fail("the refused call changed the device")
+        stays("the refused call changed the device", lambda: mode_byte() == restored, 0.5)
     finally:
         stop_program(program)
     print("PASS")

@@ -16,8 +16,8 @@ import sys
 import threading
 import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                         stop_program, wait_for, window_pixels)
+from e2e_support import (DEVICE_PAGES as PAGES, fail, private_home, program_env, save_window,
+                         shown, shows, start_program, stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
@@ -80,7 +80,7 @@ def pull_and_return(simulate, device, link, arrived, removed, name, flood):
         window_id = wait_for("the main window to show", lambda: shown("MainWnd"))[0]
         wait_for("the device to arrive", lambda: arrived in trace())
         wait_for("the device's state", lambda: mode_byte(state, device) is not None)
-        time.sleep(1.5)  # connected: profile loaded, timers running
+        shows(PAGES[device])  # connected: profile loaded, timers running
         before = shot(window_id, name + "_connected")
         if flood:
             def send():
@@ -89,29 +89,30 @@ def pull_and_return(simulate, device, link, arrived, removed, name, flood):
                     mode = mode % 7 + 1
                     game("Game_Start" if mode % 2 else "Game_Kill", mode % 2, mode)
             sender = threading.Thread(target=send)
+            mode = mode_byte(state, device)
             sender.start()
-            time.sleep(0.4)
+            wait_for("the flood to reach the device", lambda: mode_byte(state, device) != mode)
         hotplug(state, "unplug " + link)
         wait_for("the program to see the loss", lambda: removed in trace())
-        time.sleep(1.0)
+        wait_for("the window to change when the device was pulled",
+                 lambda: program.poll() is not None or window_pixels(window_id)[2] != before)
         if program.poll() is not None:
             fail("the program ended after the unplug")
         gone = shot(window_id, name + "_unplugged")
-        if gone == before:
-            fail("the window did not change when the device was pulled")
         hotplug(state, "replug " + link)
         wait_for("the device to come back", lambda: trace().count(arrived) >= 2)
-        time.sleep(1.5)
+        shows(PAGES[device])
         if sender:
             stop.set()
             sender.join()
         if program.poll() is not None:
             fail("the program ended after the replug")
-        back = shot(window_id, name + "_replugged")
-        if back == gone:
-            fail("the window did not show the device's return")
+        wait_for("the window to show the device's return",
+                 lambda: window_pixels(window_id)[2] != gone)
+        shot(window_id, name + "_replugged")
         # The device works again: a game message reaches it (its page is selected again).
-        time.sleep(5.5)  # past any restore the flood armed
+        # Past any restore the flood armed: that timer runs five seconds of wall time.
+        time.sleep(5.5)
         now = mode_byte(state, device)
         target = 4 if now != 4 else 5
         if game("Game_Kill", 1, target) != 0:

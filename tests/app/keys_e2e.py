@@ -6,28 +6,16 @@ when saved. With the focus elsewhere the hook is gone: a further key changes not
 mouse a side key is given the tilt function and saved. Screenshots of both pages are saved.
     keys_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
 import json
-import os
 import subprocess
 import sys
-import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                          stop_program, wait_for)
+from e2e_support import (MainWindow, click, click_device, fail, pick_entry, private_home,
+                         program_env, selected, start_program, stays, stop_program, wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-KEYBOARD_ITEM, MOUSE_ITEM = (248, 78), (72, 78)
-KEY_TAB = (178, 165)
-KEYBOARD_A = (197, 328)
-KEYBOARD_FUNCTION = (245, 473)
-KEYBOARD_KEY_EDIT = (225, 513)
-KEYBOARD_SAVE = (905, 600)
-MOUSE_SIDE_KEY = (57, 397)
-MOUSE_FUNCTION = (540, 228)
-MOUSE_SAVE = (905, 337)
-ITEM_HEIGHT = 28
-# Visible function items: the keyboard hides the DPI and gun keys.
-KEYBOARD_KEY_ITEM, MOUSE_TILT_ITEM = 5, 2
+KEYBOARD_A, MOUSE_SIDE_KEY = "key_64", "key_3"
+# The functions' entries in the list: "Keyboard key" and "Tilt".
+KEYBOARD_KEY_ITEM, MOUSE_TILT_ITEM = 6, 2
 
 
 def main():
@@ -44,63 +32,45 @@ def main():
             return None
 
     try:
-        wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
         wait_for("the keyboard's state", lambda: table("keyboard"), 30.0)
-        time.sleep(2.0)  # the connect timers read every device first
-        _, _, x, y, width, _ = shown("MainWnd")
-        scale = width / 1000.0
-        dpi = round(96 * scale)
-
-        def at(point):
-            return [str(int(x + point[0] * scale)), str(int(y + point[1] * scale))]
-
-        def click(point, settle=0.5):
-            subprocess.run(["xdotool", "mousemove"] + at(point) + ["click", "1"], check=True)
-            time.sleep(settle)
-
-        def pick(combo, item):
-            click(combo)
-            _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
-            subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
-                            str(int(list_y + (item + 0.5) * ITEM_HEIGHT * scale)), "click", "1"],
-                           check=True)
-            time.sleep(0.5)
+        main = MainWindow()
 
         def key(name):
             subprocess.run(["xdotool", "key", name], check=True)
-            time.sleep(0.5)
 
-        click(KEYBOARD_ITEM, 1.0)
-        click(KEY_TAB)
+        click_device("keyboard")
+        click("key_Op_tab")
         click(KEYBOARD_A)
-        pick(KEYBOARD_FUNCTION, KEYBOARD_KEY_ITEM)
-        click(KEYBOARD_KEY_EDIT)
+        pick_entry("keyset_function_combo", KEYBOARD_KEY_ITEM)
+        click("keyset_keyboard_text_edit")
         before = table("keyboard")
         key("ctrl+a")
-        save_window(shown("MainWnd")[0], os.path.join(SHOTS, "keys_e2e_keyboard_%d_%d.png" % (dpi, LANGUAGE)))
+        wait_for("the Ctrl option ticked by the captured Ctrl+A", lambda: selected("key_ComBox_check_1"))
+        main.shot(SHOTS, "keys_e2e", "keyboard", LANGUAGE)
         if table("keyboard") != before:
             fail("the capture reached the device before the save")
-        click(KEYBOARD_SAVE, 1.0)
+        click("key_butt_prosave")
         # The factory table holds A as 200004 at the key's place; saved it is Ctrl+A.
         saved = wait_for("Ctrl+A in the keyboard's table", lambda: (lambda t: t if t and t != before else None)(table("keyboard")))
         if "200104" not in saved or saved.replace("200104", "200004", 1) != before:
             fail("the keyboard's table did not change A alone into Ctrl+A")
         print("keyboard: Ctrl+A captured and saved")
 
-        # Focus elsewhere: the hook is removed, a key reaches nothing.
-        click(KEYBOARD_SAVE)
+        # Focus elsewhere (on the save button, disabled now): the hook is removed, a key reaches
+        # nothing.
+        click("key_butt_prosave", enabled=False)
         key("ctrl+b")
-        click(KEYBOARD_SAVE, 1.0)
-        if table("keyboard") != saved:
-            fail("a key pressed with the focus elsewhere changed the table")
+        click("key_butt_prosave", enabled=False)
+        stays("a key pressed with the focus elsewhere changed the table",
+              lambda: table("keyboard") == saved, 1.0)
 
-        click(MOUSE_ITEM, 1.0)
-        click(KEY_TAB)
+        click_device("mouse")
+        click("key_Op_tab")
         click(MOUSE_SIDE_KEY)
         before = table("mouse")
-        pick(MOUSE_FUNCTION, MOUSE_TILT_ITEM)
-        save_window(shown("MainWnd")[0], os.path.join(SHOTS, "keys_e2e_mouse_%d_%d.png" % (dpi, LANGUAGE)))
-        click(MOUSE_SAVE, 1.0)
+        pick_entry("keyset_function_combo", MOUSE_TILT_ITEM)
+        main.shot(SHOTS, "keys_e2e", "mouse", LANGUAGE)
+        click("key_butt_prosave")
         wait_for("a tilt in the mouse's table", lambda: "110001" in (table("mouse") or "") and table("mouse") != before)
         print("mouse: tilt saved")
     finally:

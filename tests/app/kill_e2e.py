@@ -15,7 +15,8 @@ import sys
 import threading
 import time
 
-from e2e_support import fail, private_home, program_env, start_program, stop_program, wait_for
+from e2e_support import (devices_shown, fail, private_home, program_env, start_program,
+                         stop_program, wait_for)
 
 PROGRAM = sys.argv[1]
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -92,8 +93,7 @@ def main():
         started = time.time()
         program, _ = start_program(PROGRAM, env, home)
         wait_for("the program's bus name", name_owned)
-        # The devices connect (and load their profiles) half a second after they arrive.
-        time.sleep(0.7)
+        devices_shown()  # connected, their profiles loaded
         known = check_files(home, known, since=started)
         stop = threading.Event()
         sender = threading.Thread(target=flood, args=(stop,))
@@ -110,7 +110,7 @@ def main():
         fail("no profile was ever stored")
     program, _ = start_program(PROGRAM, env, home)
     wait_for("the program's bus name", name_owned)
-    time.sleep(0.7)
+    devices_shown()
     stop_program(program)
     check_files(home, known)
     left = [n for _, n in stored_files(home + "/data") if TEMPORARY.match(n)]

@@ -8,20 +8,17 @@ import glob
 import json
 import os
 import re
-import subprocess
 import sys
-import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, sim_request_count,
-                         sim_requests, start_program, stop_program, wait_for)
+from e2e_support import (click, click_device, fail, pick_entry, private_home, program_env,
+                         save_window, shown, sim_request_count, sim_requests, start_program, stays,
+                         stop_program, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-# Places in the main window's layout units (1000 x 640 at 96 DPI), keyboard page.
-KEYBOARD_ITEM = (248, 78)
-MODE_COMBO = (190, 451)
-MODE_ITEM_HEIGHT = 30
-BRIGHTNESS_TRACK_LEFT = (103, 482)
-PALETTE_TOP_LEFT = (297, 438)
+# Where in the brightness track and the palette (fractions of their width and height) the
+# clicks go: the track's left end, the palette's top left corner.
+TRACK_LEFT_END = (0.02, 0.5)
+PALETTE_TOP_LEFT = (0.01, 0.01)
 # Begin, block write, end; live frames, status reads and link checks aside.
 SESSION_COMMANDS = {1, 6, 2}
 
@@ -60,40 +57,28 @@ def main():
         return None
 
     try:
-        main_window = wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
+        wait_for("the main window to show", lambda: shown("MainWnd"), 30.0)
         wait_for("the keyboard's state", keyboard_state, 30.0)
-        time.sleep(2.0)  # the connect timers read every device first
-        _, _, x, y, width, _ = shown("MainWnd") or main_window
-        scale = width / 1000.0
-        print("window at", x, y, "scale", scale)
-
-        def click(point, settle=0.3):
-            subprocess.run(["xdotool", "mousemove", str(int(x + point[0] * scale)),
-                            str(int(y + point[1] * scale)), "click", "1"], check=True)
-            time.sleep(settle)
+        scale = shown("MainWnd")[4] / 1000.0
 
         def one_session(what, since):
-            commands = wait_for(what, lambda: (lambda c: c if c and c[-1] == 2 else None)(
+            wait_for(what, lambda: (lambda c: c if c and c[-1] == 2 else None)(
                 session_commands(since)))
-            time.sleep(0.5)  # nothing more may follow: no echo of the refresh
-            commands = session_commands(since)
-            if commands != [1, 6, 2]:
-                fail("%s: the keyboard saw %r, not one begin, write and end" % (what, commands))
+            # Nothing more may follow: no echo of the refresh.
+            stays("%s: the keyboard saw not just one begin, write and end" % what,
+                  lambda: session_commands(since) == [1, 6, 2], 0.5,
+                  detail=lambda: repr(session_commands(since)))
 
-        click(KEYBOARD_ITEM, 1.0)
+        click_device("keyboard")
 
         since = request_count()
-        click(MODE_COMBO)
-        # The drop-down opens below the combo, or above it near the screen's bottom.
-        _, _, list_x, list_y, _, _ = wait_for("the mode list", lambda: shown("ComboWnd"))
-        subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
-                        str(int(list_y + (3.5 * MODE_ITEM_HEIGHT) * scale)), "click", "1"], check=True)
+        pick_entry("light_combo_modeSelect", 3)
         wait_for("mode 3 in the profile", lambda: profile_value("SelectItem") == 3)
         one_session("the mode item", since)
         print("mode item 3: profile SelectItem 3, block mode byte", block_byte(1))
 
         since = request_count()
-        click(BRIGHTNESS_TRACK_LEFT)
+        click("deng_light_slider", at=TRACK_LEFT_END)
         wait_for("brightness 0 in the profile", lambda: profile_value("Light") == 0)
         one_session("the brightness track", since)
         if block_byte(2) != 0:
@@ -101,7 +86,7 @@ def main():
         print("brightness track: profile Light 0, block byte 0")
 
         since = request_count()
-        click(PALETTE_TOP_LEFT)
+        click("deng_Color_Pallet", at=PALETTE_TOP_LEFT)
         # Hue 0 at the left edge, full brightness at the top: red, a trace of green.
         wait_for("a red in the profile", lambda: (profile_value("Red") or 0) >= 250 and
                  (profile_value("Green") or 0) <= 20 and profile_value("Blue") == 0)

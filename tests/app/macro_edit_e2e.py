@@ -9,17 +9,12 @@ import json
 import os
 import sys
 
-from e2e_support import MainWindow, fail, private_home, program_env, start_program, stop_program
+from e2e_support import (MainWindow, click_device, fail, layout, private_home, program_env,
+                         start_program, stop_program, wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-KEYBOARD_ITEM = (248, 78)
-MACRO_TAB = (290, 165)
-MACRO_ROW = [(100, 486), (100, 516)]
-ACTION_ROW_Y = [481, 511, 541, 571]
-ACTION_LABEL_X, DELAY_X = (260, 456)
-BUTTON_UP, BUTTON_DELETE = (252, 613), (447, 613)
-BUTTON_CANCEL, BUTTON_SAVE = (543, 613), (632, 613)
+MACRO_ROW = "macro_name_list#2#%d"  # the rows of the macro list
+ACTION_LABEL = "macro_action#0"  # an action row's label; its delay edit is "macro_delay"
 
 KEYS_GUID, MOUSE_GUID = "2026_01_01_10_00_00_000", "2026_01_01_10_00_00_001"
 # Four rows each: the action list shows four without scrolling.
@@ -54,49 +49,49 @@ def main():
         click = main.click
 
         def type_delay(row, text):
-            main.retype((DELAY_X, ACTION_ROW_Y[row]), text)
+            main.retype("macro_delay", text, index=row)
 
         def shot(what):
             main.shot(SHOTS, "macro_edit_e2e", what, LANGUAGE)
 
-        click(KEYBOARD_ITEM, 1.0)
-        click(MACRO_TAB)
-        click(MACRO_ROW[1])
+        def saved(keys, what):
+            wait_for(what, lambda: stored() == keys, detail=lambda: "the file holds %r" % (stored(),))
+
+        click_device("keyboard")
+        click("macro_Op_tab")
+        click(MACRO_ROW % 1)
+        wait_for("the mouse macro's rows", lambda: len(layout().get(ACTION_LABEL, [])) == 4)
         shot("mouse")
         if stored(MOUSE_GUID) != MOUSE:
             fail("selecting a macro changed its file")
 
-        click(MACRO_ROW[0])
+        click(MACRO_ROW % 0)
         keys = list(KEYS)
         # Row 2 moved up: saved at once, the delay text as stored.
-        click((ACTION_LABEL_X, ACTION_ROW_Y[2]))
-        click(BUTTON_UP, 1.0)
+        click(ACTION_LABEL, index=2)
+        click("macro_btn_up")
         keys[1], keys[2] = keys[2], keys[1]
-        if stored() != keys:
-            fail("moving row 2 up saved %r" % (stored(),))
+        saved(keys, "row 2 moved up and saved")
         print("moved up and saved")
         # Row 0 deleted.
-        click((ACTION_LABEL_X, ACTION_ROW_Y[0]))
-        click(BUTTON_DELETE, 1.0)
+        click(ACTION_LABEL, index=0)
+        click("macro_btn_delete")
         del keys[0]
-        if stored() != keys:
-            fail("deleting row 0 saved %r" % (stored(),))
+        saved(keys, "row 0 deleted and saved")
         print("deleted and saved")
         # A typed delay, saved.
         type_delay(0, "00250")
-        click(BUTTON_SAVE, 1.0)
+        click("macro_btn_save")
         keys[0] = keys[0][:3] + ("250",)
-        if stored() != keys:
-            fail("the typed delay saved %r" % (stored(),))
+        saved(keys, "the typed delay saved")
         print("delay typed and saved")
         shot("keys")
         # Another typed, then Cancel: the edit loses its focus to the click, which saves the
         # delay; Cancel then reloads the file, so the row shows what was saved.
         type_delay(1, "777")
-        click(BUTTON_CANCEL, 1.0)
+        click("macro_btn_cancel")
         keys[1] = keys[1][:3] + ("777",)
-        if stored() != keys:
-            fail("the delay typed before Cancel saved %r" % (stored(),))
+        saved(keys, "the delay typed before Cancel saved")
         print("delay typed, saved on leaving the edit, reloaded by Cancel")
         shot("cancelled")
     finally:

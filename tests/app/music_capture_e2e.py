@@ -17,9 +17,9 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
-                         screen_dpi, sim_request_count, sim_requests, start_program, stop_program,
-                         wait_for)
+from e2e_support import (DEVICE_PAGES, click, click_device, fail, main_window_at, private_home,
+                         program_env, save_window, screen_dpi, sim_request_count, sim_requests,
+                         start_program, stop_program, wait_for, wheel)
 
 PROGRAM, SHOTS, SIMULATE = sys.argv[1], sys.argv[2], sys.argv[3]
 LANGUAGES = {"en": 1033, "cn": 2052}
@@ -128,26 +128,26 @@ def lit_columns(frames):
     return lit
 
 
-def leading_column(state, since, seconds=20.0):
-    """The checked column lit most while a tone plays, once one clearly leads."""
-    deadline = time.monotonic() + seconds
+def leading_column(state, since, what, seconds=20.0):
+    """The checked column lit most while a tone plays, once one clearly leads, and the counts."""
     lit = {}
-    while time.monotonic() < deadline:
-        time.sleep(0.5)
-        lit = lit_columns(frames_since(state, since))
+
+    def leads():
+        lit.update(lit_columns(frames_since(state, since)))
         best = max(lit, key=lit.get)
         if lit[best] >= 10 and all(lit[best] >= 3 * lit[c] for c in lit if c != best):
-            return best, lit
-    return None, lit
+            return best
+        return None
+    return wait_for(what, leads, seconds, poll=0.5, detail=lambda: "lit %s" % lit), lit
 
 
-def silence(tone, state):
-    """Ends a tone at once (a player told to stop plays out what it buffered) and waits until
-    its bars have faded from the frames the keyboard gets (slower on a loaded machine), so they
-    are not counted for the next tone."""
+def silence(server, tone, state):
+    """Ends a tone at once, waits until the server holds no stream of it, and then until its
+    bars have faded from the frames the keyboard gets (slower on a loaded machine), so they are
+    not counted for the next tone."""
     tone.kill()
     tone.wait()
-    time.sleep(1.0)
+    wait_for("the tone's stream to end", lambda: server.pactl("list", "sink-inputs", "short") == "")
 
     def faded():
         recent = frames_since(state, max(0, request_count(state) - 60))[-10:]
@@ -155,29 +155,16 @@ def silence(tone, state):
     wait_for("the last tone's bars to fade", faded, 30)
 
 
-def set_effect(main, steps):
-    """On the keyboard page's lighting panel (main window units, 1000 wide): the wheel over the
-    effect combo (191, 451) steps to the first effect and then `steps` down."""
-    _, _, x, y, width, _ = main
-    scale = width / 1000.0
-    subprocess.run(["xdotool", "mousemove", str(int(x + 191 * scale)), str(int(y + 451 * scale))],
-                   check=True)
-    subprocess.run(["xdotool", "click", "--repeat", "40", "--delay", "30", "4"], check=True)
-    subprocess.run(["xdotool", "click", "--repeat", str(steps), "--delay", "60", "5"], check=True)
-    subprocess.run(["xdotool", "mousemove", str(int(x + 600 * scale)), str(int(y + 600 * scale))],
-                   check=True)
-    time.sleep(1.0)
+def set_effect(steps):
+    """On the keyboard page's lighting panel: the wheel over the effect combo steps to the first
+    effect and then `steps` down."""
+    wheel("light_combo_modeSelect", up=40, down=steps)
 
 
-def pick_foreground(main, preset):
-    """The music colours' "Foreground" option (448, 477), then a preset swatch: the first
-    (red) at (450, 570), 28 units apart."""
-    _, _, x, y, width, _ = main
-    scale = width / 1000.0
-    for ux, uy in ((448, 477), (450 + 28 * preset, 570)):
-        subprocess.run(["xdotool", "mousemove", str(int(x + ux * scale)), str(int(y + uy * scale)),
-                        "click", "1"], check=True)
-        time.sleep(0.4)
+def pick_foreground(preset):
+    """The music colours' "Foreground" option, then a preset swatch (the first is red)."""
+    click("audio_FgColor_check")
+    click("audiocolor_option_%d" % preset)
 
 
 def settled(state, quiet=2.0, seconds=90.0):
@@ -185,16 +172,14 @@ def settled(state, quiet=2.0, seconds=90.0):
     wheel stepped through has been applied (slow under a sanitizer)."""
     def writes():
         return sum(1 for r in sim_requests(state, "keyboard") if r["Command"] == 6)
-    deadline = time.monotonic() + seconds
-    seen, since = writes(), time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.25)
-        now = writes()
-        if now != seen:
-            seen, since = now, time.monotonic()
-        elif time.monotonic() - since >= quiet:
-            return
-    fail("the keyboard's effect changes did not settle")
+    last = {"count": writes(), "at": time.monotonic()}
+
+    def quiet_now():
+        count = writes()
+        if count != last["count"]:
+            last.update(count=count, at=time.monotonic())
+        return time.monotonic() - last["at"] >= quiet
+    wait_for("the keyboard's effect changes to settle", quiet_now, seconds, poll=0.25)
 
 
 def streamed_mode(state):
@@ -217,10 +202,10 @@ def run(language, dpi):
         main = main_window_at(dpi, 30)
         wait_for("the keyboard's state", lambda: keyboard_state(state), 30)
         wait_for("capture started", lambda: "1123123dadwe" in trace(), 20)
-        time.sleep(2.0)  # the connect timers read every device first
+        click_device("keyboard", present=["keyboard"] if SIMULATE == "keyboard" else DEVICE_PAGES)
         if ALL_CHECKS:
             # Another program's colours in the host-colour mode: red 200, green 10, blue 40.
-            set_effect(main, BAND_MODE_STEPS)
+            set_effect(BAND_MODE_STEPS)
             settled(state)
             since = request_count(state)
             bands = struct.pack("<6i", 200, 10, 40, 0, 0, 0)
@@ -237,50 +222,48 @@ def run(language, dpi):
                     if None not in (red, green, blue) and red > blue > green:
                         return True
                 return False
-            if not any(coloured() or time.sleep(0.5) for _ in range(60)):
+            def last_frame():
                 save_window(main[0], os.path.join(SHOTS, "music_capture_band_failure.png"))
                 frames = frames_since(state, since)
-                fail("no band colours on the keyboard: %d frames, the last %s" % (
-                    len(frames), [frames[-1].get(3 + i) for i in range(3)] if frames else None))
+                return "%d frames, the last %s" % (
+                    len(frames), [frames[-1].get(3 + i) for i in range(3)] if frames else None)
+            wait_for("band colours on the keyboard", coloured, 30, poll=0.5, detail=last_frame)
             print("CopyData kind 2 colours the keyboard in mode 30")
-        set_effect(main, 28)
+        set_effect(28)
         wait_for("the keyboard in the music mode", lambda: streamed_mode(state), 30)
         settled(state)
-        pick_foreground(main, 0)  # red bars on the blue background
+        pick_foreground(0)  # red bars on the blue background
 
         since = request_count(state)
         tone = server.play("A", 1500, home)
-        column, lit = leading_column(state, since)
+        column, lit = leading_column(state, since, "%s: a column to lead for 1500 Hz on A" % language)
         if column != 3:
             fail("%s: 1500 Hz on A lit %s, not column 3 first" % (language, lit))
         print("%s: 1500 Hz on A leads column 3 %s" % (language, lit))
-        time.sleep(0.3)  # a bar rising
         save_window(main[0], os.path.join(SHOTS, "music_capture_%s_%s_%d.png" % (SIMULATE, language, dpi)))
-        silence(tone, state)
+        silence(server, tone, state)
         if not ALL_CHECKS:
             return
 
         server.pactl("set-default-sink", "B")
-        time.sleep(0.5)
         since = request_count(state)
         tone = server.play("B", 3000, home)
-        column, lit = leading_column(state, since)
+        column, lit = leading_column(state, since, "a column to lead for 3000 Hz on B")
         if column != 6:
             fail("3000 Hz on B (the default) lit %s, not column 6 first" % lit)
         print("3000 Hz on B leads column 6", lit)
-        silence(tone, state)
+        silence(server, tone, state)
 
         modules = server.pactl("list", "modules", "short") or ""
         module_b = [line.split()[0] for line in modules.splitlines() if "sink_name=B" in line]
         server.pactl("unload-module", module_b[0])
-        time.sleep(0.5)
         since = request_count(state)
         tone = server.play("A", 1500, home)
-        column, lit = leading_column(state, since)
+        column, lit = leading_column(state, since, "a column to lead for 1500 Hz on A again")
         if column != 3:
             fail("after B went, 1500 Hz on A lit %s, not column 3 first" % lit)
         print("B unloaded: capture is back on A", lit)
-        silence(tone, state)
+        silence(server, tone, state)
 
     finally:
         if tone:

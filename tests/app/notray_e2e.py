@@ -8,20 +8,17 @@ Usage (under xvfb-run and dbus-run-session): notray_e2e.py TQ580"""
 import subprocess
 import sys
 
-from e2e_support import (exit_from_menu, fail, main_window_at, private_home, program_env, shown, start_program,
-                         wait_for, window_title)
+from e2e_support import (click, exit_from_menu, fail, main_window_at, private_home, program_env,
+                         shown, start_program, wait_for, window_title)
 
 PROGRAM = sys.argv[1]
-# Places in the main window's layout units (1000 x 640 at DPI 96).
-CLOSE_BUTTON = (971, 24)
-TITLE_LOGO = (28, 24)
 
 
 def main():
     home = private_home("tq580-notray-e2e-", 1033)
     program, trace = start_program(PROGRAM, program_env(home), home)
     try:
-        window, _, x, y, width, _ = main_window_at(144)
+        window = main_window_at(144)[0]
         if window_title(window) != "TQ580":
             fail("the main window is titled %r" % window_title(window))
         icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], capture_output=True,
@@ -30,15 +27,13 @@ def main():
             fail("the main window carries no icon: %r" % icon[:200])
         print("main window titled TQ580 with its icon")
 
-        scale = width / 1000.0
-        at = lambda point: [str(int(x + point[0] * scale)), str(int(y + point[1] * scale))]
-        subprocess.run(["xdotool", "mousemove", *at(CLOSE_BUTTON), "click", "1"], check=True)
+        click("closebtn")
         wait_for("the close button's trace", lambda: "tray: no tray host" in trace())
         if not shown("MainWnd"):
             fail("without a tray the close button hid the window")
         print("the close button left the window reachable")
 
-        subprocess.run(["xdotool", "mousemove", *at(TITLE_LOGO), "click", "1"], check=True)
+        click("title_logo")
         menu = wait_for("the menu under the logo", lambda: shown("DuiMenuWnd"))
         exit_from_menu(menu, program, "Exit under the logo")
         if "not on the UI thread" in trace():

@@ -9,17 +9,18 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, private_home, program_env, shown, start_program, stop_program,
-                         wait_for)
+from e2e_support import (fail, main_window_at, private_home, program_env, shown, shows,
+                         start_program, stop_program, wait_for)
 
 PROGRAM = sys.argv[1]
 SAMPLES = 8
 
 
-def pictures(window_id):
-    """How many different pictures the window shows in SAMPLES looks 150 ms apart."""
+def pictures(window_id, samples=SAMPLES):
+    """How many different pictures the window shows in `samples` looks 150 ms apart (time is what
+    is measured here)."""
     seen = set()
-    for _ in range(SAMPLES):
+    for _ in range(samples):
         dump = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True,
                               check=True).stdout
         seen.add(hashlib.sha1(dump).hexdigest())
@@ -36,8 +37,8 @@ def main():
     program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="keyboard"), home)
     other = None
     try:
-        wait_for("the main window to show", lambda: shown("MainWnd"))
-        time.sleep(2.5)  # placed for the monitor, the keyboard connected and lit
+        main_window_at(144)
+        shows("keyboard_device_page")  # the keyboard connected and lit
         window_id, _, x, y, width, height = shown("MainWnd")
         middle = (x + width // 2, y + height // 2)
         pointer(*middle)
@@ -54,7 +55,8 @@ def main():
         subprocess.run(["xdotool", "windowfocus", other_id], check=True)
         pointer(5, 1075)
         wait_for("the pointer to leave", lambda: "鼠标移出" in trace(), 5)
-        time.sleep(0.3)
+        # The last repaint under way when the pointer left may still land.
+        wait_for("the window's picture to stay", lambda: pictures(window_id, 2) == 1, 5)
         looked = pictures(window_id)
         print("inactive, pointer outside:", looked, "pictures")
         if looked != 1:

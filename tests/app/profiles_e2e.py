@@ -12,32 +12,13 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, main_window_at, png, private_home, program_env, screen_dpi,
-                         shown, sim_requests, start_program, stop_program, wait_for,
-                         window_pixels)
+from e2e_support import (becomes, click, click_device, fail, focused, main_window_at, pick_entry, png,
+                         private_home, program_env, screen_dpi, shown, shows, sim_requests,
+                         start_program, stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-KEYBOARD_ITEM = (248, 78)
-PROFILE_COMBO = (177, 126)
-PROFILE_MENU = (293, 126)
-NAME_EDIT = (384, 126)
-RENAME, ADD, DELETE, IMPORT, EXPORT = (473, 126), (507, 126), (541, 126), (609, 126), (643, 126)
-PROFILE_ITEM_HEIGHT = 30
 # The file dialogs' titles by stored language id: export, import.
 DIALOG_TITLES = {1033: ("Export profile", "Import profile"), 2052: ("导出配置", "导入配置")}
-# In the message box's units (420 x 220).
-CONFIRM = (350, 191)
-
-
-def settled(check, seconds):
-    """Whether check() holds within `seconds` (polled every 50 ms)."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if check():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def compose(path, window_ids):
@@ -84,20 +65,11 @@ def run(language):
         return sum(1 for r in sim_requests(state, "keyboard") if r["Command"] == 9)
 
     try:
-        _, _, x, y, width, _ = main_window_at(dpi, 30.0)
+        main_window_at(dpi, 30.0)
         wait_for("the keyboard's state", lambda: key_table_writes() is not None, 30.0)
-        time.sleep(2.0)  # the connect timers read every device first
-        scale = width / 1000.0
-
-        def click(point, settle=0.7, origin=None):
-            left, top = (x, y) if origin is None else origin
-            subprocess.run(["xdotool", "mousemove", str(int(left + point[0] * scale)),
-                            str(int(top + point[1] * scale)), "click", "1"], check=True)
-            time.sleep(settle)
 
         def confirm():
-            box = wait_for("the prompt", lambda: shown("MsgWnd"))
-            click(CONFIRM, 1.0, (box[2], box[3]))
+            click("confirm_btn", "MsgWnd")
             wait_for("the prompt to close", lambda: not shown("MsgWnd"))
 
         def type_path(title, path):
@@ -106,38 +78,34 @@ def run(language):
             centre = lambda w: (w[2] + w[4] // 2, w[3] + w[5] // 2)
             if max(abs(a - b) for a, b in zip(centre(dialog), centre(main_window))) > 3:
                 fail("the %s dialog %r is not centred over the main window %r" % (title, dialog, main_window))
-            time.sleep(1.0)  # the dialog takes the keyboard focus
+            wait_for("the %s dialog to take the keyboard focus" % title,
+                     lambda: focused() == int(dialog[0], 16))
             subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-            time.sleep(0.5)
             # A first Return may only take the name completer's suggestion.
             for _ in range(3):
                 subprocess.run(["xdotool", "key", "Return"], check=True)
-                if settled(lambda: not shown(title), 3.0):
+                if becomes(lambda: not shown(title), 3.0):
                     break
             wait_for("the %s dialog to close" % title, lambda: not shown(title))
-            time.sleep(0.7)
 
         shot = "profiles_e2e_%s_%d_%d.png"
         main = shown("MainWnd")[0]
-        click(KEYBOARD_ITEM, 1.0)
-        click(PROFILE_MENU)
+        click_device("keyboard")
+        click("profile_fun_spread_btn")
+        shows("device_add_btn")
         first = names()
         if len(first) != 1:
             fail("a first start should hold one profile: %r" % first)
 
         def pick(index, what):
             writes = key_table_writes()
-            click(PROFILE_COMBO)
-            _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
-            subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * scale)),
-                            str(int(list_y + (index + 0.5) * PROFILE_ITEM_HEIGHT * scale)),
-                            "click", "1"], check=True)
+            pick_entry("device_profile_combo", index)
             wait_for(what + " selected", lambda: profile_list().get("profileselect") == index)
             wait_for("the keyboard to receive " + what, lambda: key_table_writes() > writes)
 
         writes = key_table_writes()
-        click(ADD)
+        click("device_add_btn")
         confirm()
         wait_for("a second profile", lambda: len(names()) == 2)
         # The new profile is the one in use: listed as selected and sent to the keyboard.
@@ -152,30 +120,30 @@ def run(language):
 
         # The edit may take the focus late on a busy machine: typed again until the name holds.
         for _ in range(3):
-            click(NAME_EDIT, 1.0)
+            click("device_profile_name_edit")
             subprocess.run(["xdotool", "key", "End"] + ["BackSpace"] * 20, check=True)
             subprocess.run(["xdotool", "type", "--delay", "20", "Racing"], check=True)
-            click(RENAME)
-            if settled(lambda: names() == [first[0], "Racing"], 3.0):
+            click("device_profile_edit_save_btn")
+            if becomes(lambda: names() == [first[0], "Racing"], 3.0):
                 break
         wait_for("the rename", lambda: names() == [first[0], "Racing"])
         print("rename:", names())
 
         exported = home + "/Racing.json"
-        click(EXPORT, 0.3)
+        click("device_export_btn")
         type_path(DIALOG_TITLES[language][0], exported)
         document = wait_for("the exported file", lambda: os.path.exists(exported) and json.load(open(exported, encoding="utf-8")))
         if document.get("profilename") != "Racing":
             fail("the export is not the selected profile: %r" % document.get("profilename"))
 
-        click(IMPORT, 0.3)
+        click("device_import_btn")
         type_path(DIALOG_TITLES[language][1], exported)
         wait_for("the import", lambda: names() == [first[0], "Racing", "Racing(1)"])
         print("export and import:", names())
 
         racing = profile_list()["profilelist"][1]["profileUUID"]
         writes = key_table_writes()
-        click(DELETE, 1.5)
+        click("device_sub_btn")
         box = wait_for("the delete prompt", lambda: shown("MsgWnd"))
         compose(os.path.join(SHOTS, shot % ("delete_prompt", dpi, language)), [main, box[0]])
         confirm()

@@ -10,22 +10,14 @@ import json
 import os
 import sys
 
-from e2e_support import (MainWindow, fail, private_home, program_env, start_program, stop_program,
-                         wait_for)
+from e2e_support import (MainWindow, click, click_device, fail, private_home, program_env,
+                         start_program, stays, stop_program, wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-MOUSE_ITEM, HEADSET_ITEM = (72, 78), (600, 78)
-RECOIL_TAB = (240, 203)
-GUN_2 = (118, 242)
-BULLET_4 = (108, 340)
-X_CHECK, Y_EDIT, DELAY_EDIT = (93, 420), (230, 448), (215, 476)
-WRITE_TO_MOUSE = (228, 506)
-EQUALISER_TAB, VOICE_TAB = (177, 165), (289, 165)
-ROCK_PRESET = (522, 232)
-BAND_250_HZ = (504, 310)
-NAME_EDIT, SAVE_EQ, DELETE_EQ = (388, 452), (510, 452), (745, 452)
-VOICE_SWITCH, DEEP_VOICE = (322, 204), (488, 258)
+RECOIL_TAB, GUN_2, BULLET_4 = "mouse_device_seting_option_2", "shoot_gun_op_1", "bullet_op_3"
+EQUALISER_TAB, VOICE_TAB = "6533_voice_Op_tab", "magic_Op_tab"
+ROCK_PRESET, BAND_250_HZ = "6533_eq_option_3", "6533_eq_hz_slider_3"
+DEEP_VOICE = "magic_option_2"
 
 
 def main():
@@ -48,25 +40,28 @@ def main():
     try:
         wait_for("the mouse's state", lambda: load(state + "mouse.json"), 30.0)
         main = MainWindow()
-        click, retype = main.click, main.retype
+        retype = main.retype
 
         def shot(name):
             main.shot(SHOTS, "recoil_e2e", name, LANGUAGE)
 
         # The recoil editor.
-        click(MOUSE_ITEM, 1.0)
+        click_device("mouse")
         click(RECOIL_TAB)
         click(GUN_2)
         click(BULLET_4)
-        click(X_CHECK)
-        retype(Y_EDIT, "7")
-        retype(DELAY_EDIT, "120")
+        click("bullet_x_check")
+        retype("bullet_y_eidt", "7")
+        retype("bullet_delay_eidt", "120")
         shot("mouse")
-        click(WRITE_TO_MOUSE, 1.5)
-        events = (load(gun_file) or {}).get("Events", [])
-        if len(events) != 180:
-            fail("gun 2's file lost its bullets: %d events" % len(events))
-        move_x, move_y = events[3 * 6 + 2], events[3 * 6 + 3]
+        click("shootdate_save_btn")
+
+        def bullet_4():
+            events = (load(gun_file) or {}).get("Events", [])
+            return events[3 * 6 + 2:3 * 6 + 4] if len(events) == 180 else None
+        move_x, move_y = wait_for("bullet 4 of gun 2 saved with its 180 events", lambda: (
+            lambda b: b if b and b[1]["Delay"] == 120 else None)(bullet_4()),
+            detail=lambda: repr((load(gun_file) or {}).get("Events", [])[3 * 6 + 2:3 * 6 + 4]))
         if (move_x["Action"], move_y["Button"], move_y["Delay"]) != ("down", 7, 120):
             fail("bullet 4 of gun 2 was not saved: %r %r" % (move_x, move_y))
 
@@ -82,18 +77,21 @@ def main():
         print("recoil: bullet saved on focus loss and downloaded")
 
         # The equaliser and the voice changer.
-        click(HEADSET_ITEM, 1.0)
+        click_device("headset")
         click(EQUALISER_TAB)
-        click(ROCK_PRESET, 1.0)
-        if "Enable_EQ_GFX" not in chip_writes() and "EQ_Slider1" not in chip_writes():
-            fail("the preset did not reach the chip: %r" % chip_writes()[-12:])
         before = len(chip_writes())
-        click(BAND_250_HZ, 1.0)
-        moved = chip_writes()[before:]
-        if moved != ["EQ_Slider4"]:
-            fail("moving the 250 Hz band wrote %r" % moved)
-        retype(NAME_EDIT, "Mine")
-        click(SAVE_EQ, 1.0)
+        click(ROCK_PRESET)
+        # Its bands are written in order: the last one ends the preset.
+        wait_for("the preset on the chip", lambda: "EQ_Slider10" in chip_writes()[before:],
+                 detail=lambda: repr(chip_writes()[-12:]))
+        before = len(chip_writes())
+        click(BAND_250_HZ, at=(0.5, 0.18))
+        wait_for("the 250 Hz band on the chip", lambda: len(chip_writes()) > before)
+        stays("moving the 250 Hz band wrote more than its slider",
+              lambda: chip_writes()[before:] == ["EQ_Slider4"], 0.5,
+              detail=lambda: repr(chip_writes()[before:]))
+        retype("custom_eq_name_edit", "Mine")
+        click("hs_EQ_btn_save")
         profile = home + "/data/TQ580/HD/"
         def saved_names():
             for name in os.listdir(profile):
@@ -103,15 +101,14 @@ def main():
             return None
         wait_for("the custom equaliser in the headset's profile", saved_names)
         shot("equaliser")
-        click(DELETE_EQ, 1.0)
+        click("hs_EQ_btn_delete")
         wait_for("the custom equaliser gone from the profile", lambda: not saved_names())
         click(VOICE_TAB)
         before = len(chip_writes())
-        click(VOICE_SWITCH)
-        click(DEEP_VOICE, 1.0)
-        voice = chip_writes()[before:]
-        if "Enable_MAGICVOICE" not in voice or "MagicVoice_Selection" not in voice:
-            fail("the voice changer wrote %r" % voice)
+        click("magic_enable_option")
+        click(DEEP_VOICE)
+        wait_for("the voice changer on the chip", lambda: {"Enable_MAGICVOICE", "MagicVoice_Selection"}
+                 <= set(chip_writes()[before:]), detail=lambda: repr(chip_writes()[before:]))
         shot("voice")
         print("headset: preset, band, custom equaliser saved and deleted, voice changer")
     finally:

@@ -5,26 +5,19 @@ stage switched off, a report rate chosen); what the devices received is read
 from their state files (TQ580_SIM_STATE). Each function tab clicked is the one
 lit tab of its page. Run at DPI 144 in English and at DPI 96 in Chinese; the
 pages are saved as PNG into the screenshot folder.
-    settings_e2e.py PROGRAM SCREENSHOT_FOLDER [96]"""
+    settings_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
 import json
 import os
-import subprocess
 import sys
-import time
 
-from e2e_support import (fail, main_window_at, private_home, program_env, save_window,
-                         start_program, stop_program, wait_for, window_pixels)
+from e2e_support import (click, click_device, fail, layout, main_window_at, private_home,
+                         program_env, save_window, screen_dpi, shows, start_program, stop_program,
+                         wait_for, window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
-# Layout units of main.xml and the device pages (the window is 1000 x 640 units).
-MOUSE_ITEM = (71, 76)  # the device bar's mouse icon
-TAB_X = [66, 178, 290, 402, 514]  # "deng_Op_tab" ... "cursor_Op_tab"
-TAB_Y, TAB_UNDERLINE_Y = 165, 179.5
-SYSTEM_TAB = 3  # "system_Op_tab": the keyboard's system page, the mouse's DPI page
-KEYBOARD_RATE_1000 = (340, 475)  # "polling_rate_option_3" of the keyboard
-MOUSE_STAGE_5_CHECK = (339, 384)  # "DPI_enable_check_4"
-MOUSE_RATE_1000 = (635, 469)  # "polling_rate_option_3" of the mouse
+TABS = ["deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"]
+SYSTEM_TAB = 3  # the keyboard's system page, the mouse's DPI page
 
 
 def state(folder, name):
@@ -42,15 +35,16 @@ def current_block(folder, name):
     return device["ParameterBlocks"][0]
 
 
-def lit_tabs(window_id, scale, count):
-    """The tabs whose underline shows the accent colour."""
-    width, _, rows = window_pixels(window_id)
+def lit_tabs(window_id, count):
+    """The tabs whose underline (the bottom of the tab) shows the accent colour."""
+    _, _, rows = window_pixels(window_id)
+    controls = layout()
     lit = []
     for tab in range(count):
-        x = int(TAB_X[tab] * scale)
+        left, _, right, bottom = controls[TABS[tab]][0][:4]
+        x = (left + right) // 2
         best = 0
-        for dy in range(-3, 4):
-            y = int((TAB_UNDERLINE_Y + dy * 0.5) * scale)
+        for y in range(bottom - 6, bottom):
             r, g, b = rows[y][x * 3:x * 3 + 3]
             best = max(best, b - r)
         if best > 120:
@@ -65,42 +59,41 @@ def run(screen_dpi, language, suffix):
     program, trace = start_program(
         PROGRAM, program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=sim_state), home)
     try:
-        window_id, _, x, y, width, _ = main_window_at(screen_dpi)
-        scale = width / 1000.0
+        window_id = main_window_at(screen_dpi)[0]
         wait_for("the keyboard and mouse to report their parameters",
                  lambda: current_block(sim_state, "keyboard") and current_block(sim_state, "mouse"))
-        time.sleep(1.0)  # the device bar settles on its selection
+        shows("keyboard_device_page")  # the device bar's first selection
 
-        def click(point, expect):
+        def click_for(name, expect):
             before = trace().count(expect)
-            subprocess.run(["xdotool", "mousemove", str(int(x + point[0] * scale)),
-                            str(int(y + point[1] * scale)), "click", "1"], check=True)
+            click(name)
             wait_for("the notification " + expect.replace("\n", " "), lambda: trace().count(expect) > before)
-            time.sleep(0.3)  # painted
 
         def choose_tab(tab, count, page):
-            click((TAB_X[tab], TAB_Y), "selectchanged\n")
-            lit = lit_tabs(window_id, scale, count)
-            if lit != [tab]:
+            click_for(TABS[tab], "selectchanged\n")
+
+            def failed():
                 save_window(window_id, os.path.join(SHOTS, "settings_tabs_failed" + suffix + ".png"))
-                fail("%s: tab %d clicked, lit tabs %r" % (page, tab, lit))
+                return "lit tabs %r" % lit_tabs(window_id, count)
+            wait_for("%s: tab %d clicked, the one lit" % (page, tab),
+                     lambda: lit_tabs(window_id, count) == [tab], 5, detail=failed)
 
         # The keyboard is selected first: every tab, then its system page.
         for tab in (1, 0, 2, SYSTEM_TAB):
             choose_tab(tab, 4, "keyboard")
-        click(KEYBOARD_RATE_1000, "selectchanged\npolling_rate_option_3")
+        click_for("polling_rate_option_3", "selectchanged\npolling_rate_option_3")
         wait_for("the keyboard's report rate 1000 Hz in its block",
                  lambda: (current_block(sim_state, "keyboard") or {}).get("PollingRate") == 3)
         save_window(window_id, os.path.join(SHOTS, "keyboard_system" + suffix + ".png"))
         print("keyboard: the system page chose 1000 Hz, and the keyboard received it")
 
-        click(MOUSE_ITEM, "selectchanged\ndevice_select")
+        click_device("mouse")
         for tab in (4, 1, SYSTEM_TAB):
             choose_tab(tab, 5, "mouse")
-        click(MOUSE_STAGE_5_CHECK, "selectchanged\nDPI_enable_check_4")
+        click_for("DPI_enable_check_4", "selectchanged\nDPI_enable_check_4")
         wait_for("stage 5 switched off in the mouse's block",
                  lambda: ((current_block(sim_state, "mouse") or {}).get("Stages") or [{}] * 5)[4].get("Active") == 0)
-        click(MOUSE_RATE_1000, "selectchanged\npolling_rate_option_3")
+        click_for("polling_rate_option_3", "selectchanged\npolling_rate_option_3")
         wait_for("the mouse's report rate 1000 Hz in its block",
                  lambda: (current_block(sim_state, "mouse") or {}).get("ReportRate") == 3)
         save_window(window_id, os.path.join(SHOTS, "mouse_dpi" + suffix + ".png"))
@@ -110,11 +103,8 @@ def run(screen_dpi, language, suffix):
 
 
 def main():
-    # Xvfb's screen decides the window's DPI: 1920 x 1080 gives 144, 1280 x 800 gives 96.
-    if len(sys.argv) > 3 and sys.argv[3] == "96":
-        run(96, 2052, "_zh_96")
-    else:
-        run(144, 1033, "_en_144")
+    dpi, language = screen_dpi(), int(sys.argv[3])
+    run(dpi, language, "_%s_%d" % ({1033: "en", 2052: "zh"}[language], dpi))
     print("PASS")
 
 

@@ -9,8 +9,9 @@ import json
 import subprocess
 import sys
 
-from e2e_support import (dbus_call, exit_from_menu, fail, hidden, main_window_at, private_home, program_env,
-                         shown, start_program, start_tray_watcher, tray_item, wait_for, window_title)
+from e2e_support import (click, control_rect, dbus_call, exit_from_menu, fail, hidden,
+                         main_window_at, private_home, program_env, shown, start_program,
+                         start_tray_watcher, tray_item, wait_for, window_title)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
 SET_LIGHT_CONTROL = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}"
@@ -34,19 +35,18 @@ def main():
             fail("the first language was not stored: %r" % settings)
         print("the language id was stored")
 
-        # The skin picker opens under the title bar's skin button (units 841-873 x 7-39 of
-        # main.xml's title bar) and closes on a click outside it.
-        # Placed for the monitor first: 1000 units at 144 DPI on this screen.
-        _, _, x, y, width, height = main_window_at(144)
-        scale = width / 1000.0
-        click = lambda px, py: subprocess.run(["xdotool", "mousemove", str(int(px)), str(int(py)),
-                                               "click", "1"], check=True)
-        click(x + 857 * scale, y + 23 * scale)
+        # The skin picker opens under the title bar's skin button, its right edge at the
+        # button's, and closes on a click outside it (on the no-device view).
+        # Placed for the monitor first: 144 DPI on this screen.
+        main_window_at(144)
+        _, _, right, bottom = control_rect("skinbtn")
+        click("skinbtn")
         picker = wait_for("the skin picker", lambda: shown("UISkinFrame"))
         _, _, px, py, pwidth, _ = picker
-        if abs(px + pwidth - (x + 873 * scale)) > 3 * scale or abs(py - (y + 39 * scale)) > 3 * scale:
-            fail("the skin picker is not under the skin button: %r, main %r" % (picker, (x, y, width)))
-        click(x + 200 * scale, y + 500 * scale)
+        if abs(px + pwidth - right) > 4 or abs(py - bottom) > 4:
+            fail("the skin picker is not under the skin button: %r, button to %r" %
+                 (picker, (right, bottom)))
+        click("No_device_Link", at=(0.2, 0.7))
         wait_for("the skin picker to close", lambda: not shown("UISkinFrame"))
         print("the skin picker opened under its button and closed on an outside click")
 
@@ -61,9 +61,9 @@ def main():
         wait_for("the hidden window to come to the front", lambda: shown("MainWnd"))
         print("second start exited 0 and the window came to the front")
 
-        # With a tray the close button hides the window (units 971 x 24: the close button).
-        _, _, x, y, width, _ = main_window_at(144)
-        click(x + 971 * width / 1000.0, y + 24 * width / 1000.0)
+        # With a tray the close button hides the window.
+        main_window_at(144)
+        click("closebtn")
         wait_for("the close button to hide the window", lambda: hidden("MainWnd"))
         dbus_call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
         wait_for("the tray click to show the window", lambda: shown("MainWnd"))

@@ -7,21 +7,18 @@ window; when the watcher ends while the window is hidden, the window comes back
 longer hides it; a tray that starts again gets the icon again.
 
 Usage (under xvfb-run and dbus-run-session): tray_later_e2e.py TQ580 TRAY_WATCHER"""
-import subprocess
 import sys
 
-from e2e_support import (dbus_call, exit_from_menu, fail, hidden, main_window_at, private_home, program_env,
-                         shown, start_program, start_tray_watcher, tray_item, wait_for)
+from e2e_support import (click, dbus_call, exit_from_menu, fail, hidden, main_window_at,
+                         private_home, program_env, shown, start_program, start_tray_watcher,
+                         tray_item, wait_for)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
-CLOSE_BUTTON = (971, 24)  # main window layout units
 
 
 def click_close():
-    _, _, x, y, width, _ = main_window_at(144)
-    scale = width / 1000.0
-    subprocess.run(["xdotool", "mousemove", str(int(x + CLOSE_BUTTON[0] * scale)),
-                    str(int(y + CLOSE_BUTTON[1] * scale)), "click", "1"], check=True)
+    main_window_at(144)
+    click("closebtn")
 
 
 def stop_watcher(watcher):
