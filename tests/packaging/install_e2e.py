@@ -4,8 +4,12 @@ installed program started from another working folder on Xvfb with every
 simulated device, found by the window class its desktop entry names, with its
 data read from share/tq580/. A program without its data names both folders
 it tried and exits 1; a udev rules folder that cannot be made fails the
-install before anything else is in place.
-    install_e2e.py CMAKE BUILD_FOLDER SCREENSHOT_FOLDER"""
+install before anything else is in place. The install manifest lists every
+file and link installed, and the uninstall script over it leaves the tree as
+it was before the install: folders that were there stay, the ones it made go.
+The component install is used, so the build folder's own install_manifest.txt
+(what `uninstall` reads after a real install) is left alone.
+    install_e2e.py CMAKE BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER"""
 import os
 import re
 import shutil
@@ -16,7 +20,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 from e2e_support import fail, save_window, shown, wait_for, window_pixels  # noqa: E402
 
-CMAKE, BUILD, SHOTS = sys.argv[1], sys.argv[2], sys.argv[3]
+CMAKE, BUILD, SOURCE, SHOTS = sys.argv[1:5]
 FILES = [
     "bin/tq580",
     "share/tq580/skin/res.xml",
@@ -31,8 +35,41 @@ FILES = [
 
 
 def install(destdir, prefix):
-    return subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix],
+    return subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix, "--component", "tq580"],
                           env=dict(os.environ, DESTDIR=destdir), capture_output=True, text=True)
+
+
+def tree(top):
+    """Every folder, file and link below top, links with their targets."""
+    entries = set()
+    for folder, folders, files in os.walk(top):
+        for name in folders + files:
+            path = os.path.join(folder, name)
+            entries.add((os.path.relpath(path, top), os.readlink(path) if os.path.islink(path) else
+                         "/" if os.path.isdir(path) else ""))
+    return entries
+
+
+def check_manifest(destdir, before, manifest):
+    """Every file and link the install put in place is in its manifest."""
+    listed = {destdir + name for name in open(manifest).read().split()}
+    installed = {os.path.join(destdir, name) for name, kind in tree(destdir) - before if kind != "/"}
+    if installed - listed:
+        fail("installed but not in the manifest: %s" % sorted(installed - listed))
+    if not any("/share/tq580/Font/" in name for name in listed):
+        fail("the manifest lists no font link")
+
+
+def check_uninstall(destdir, before, manifest, folders):
+    result = subprocess.run([CMAKE, "-DMANIFEST=" + manifest, "-DFOLDERS=" + folders, "-P",
+                             os.path.join(SOURCE, "packaging/Uninstall.cmake")],
+                            env=dict(os.environ, DESTDIR=destdir), capture_output=True, text=True)
+    if result.returncode != 0:
+        fail("uninstall failed:\n" + result.stdout + result.stderr)
+    after = tree(destdir)
+    if after != before:
+        fail("uninstall left %s and removed %s" % (sorted(after - before), sorted(before - after)))
+    print("uninstalled: the tree is as before the install (%d entries)" % len(before))
 
 
 def check_installed(destdir, prefix, rule):
@@ -82,11 +119,24 @@ def main():
             fail("a failed install left files behind: %s" % os.listdir(os.path.join(broken, "usr")))
         print("an unwritable rules folder fails the install:", result.stderr.strip().splitlines()[0])
 
+        # A system with the usual folders already there, one of them holding a file.
         local = os.path.join(top, "local")
+        for folder in ("usr/local/bin", "usr/local/share/applications", "etc/udev/rules.d"):
+            os.makedirs(os.path.join(local, folder))
+        open(os.path.join(local, "usr/local/share/applications/other.desktop"), "w").close()
+        before = tree(local)
+        record = os.path.join(BUILD, "install_folders_tq580.txt")
+        if os.path.exists(record):
+            os.remove(record)
         result = install(local, "/usr/local")
         if result.returncode != 0:
             fail("cmake --install failed:\n" + result.stdout + result.stderr)
         check_installed(local, "/usr/local", "/etc/udev/rules.d/70-tq580.rules")
+        manifest = os.path.join(top, "local_manifest.txt")
+        folders = os.path.join(top, "local_folders.txt")
+        shutil.copy(os.path.join(BUILD, "install_manifest_tq580.txt"), manifest)
+        shutil.copy(record, folders)
+        check_manifest(local, before, manifest)
         system = os.path.join(top, "system")
         result = install(system, "/usr")
         if result.returncode != 0:
@@ -147,6 +197,7 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
                 fail("the program did not end on SIGTERM")
+        check_uninstall(local, before, manifest, folders)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     print("PASS")
