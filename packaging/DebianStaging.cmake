@@ -1,6 +1,8 @@
 # Run by CPack after staging, before the package is made: names the tools the
 # package needs that are missing, warns when the tree has changes no commit
 # holds, and adds the changelog in Debian's compressed form.
+# Without dpkg-shlibdeps CPack would quietly leave the libraries out of Depends.
+cmake_policy(SET CMP0109 NEW)
 set(missing)
 foreach(entry IN ITEMS "dpkg-shlibdeps|dpkg-dev" "file|file" "gzip|gzip")
   string(REPLACE "|" ";" parts "${entry}")
@@ -21,7 +23,7 @@ execute_process(COMMAND git -C "${CPACK_TQ580_SOURCE_DIR}" status --porcelain
 if(git_result EQUAL 0 AND NOT changes STREQUAL "")
   string(REGEX MATCHALL "[^\n]+" changed "${changes}")
   list(LENGTH changed count)
-  message(WARNING "Packaging a tree with ${count} changed or new files that no commit holds: "
+  message(WARNING "Packaging uncommitted changes (files changed or new: ${count}): "
     "the package's version ${CPACK_PACKAGE_VERSION} does not describe them.")
 endif()
 
