@@ -92,6 +92,13 @@ def sim_request_count(state, device):
     return len(_sim_request_lines(state, device))
 
 
+def device_connected(state, device):
+    """Whether the program has finished connecting to the simulated device: the connection ends
+    by reading its parameter block (command 5). A profile applied before that finds no key table
+    read from the device and sends none."""
+    return any(r["Command"] == 5 for r in sim_requests(state, device))
+
+
 def private_home(prefix, language=None):
     """A new home folder (mode 700) for one run, removed when the script ends well; with
     `language`, the stored settings name it."""

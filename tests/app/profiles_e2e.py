@@ -12,7 +12,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (becomes, click, click_device, fail, focused, main_window_at, pick_entry, png,
+from e2e_support import (becomes, click, click_device, device_connected, fail, focused, main_window_at,
+                         pick_entry, png,
                          private_home, program_env, screen_dpi, shown, shows, sim_requests,
                          start_program, stop_program, wait_for, window_pixels)
 
@@ -67,6 +68,8 @@ def run(language):
     try:
         main_window_at(dpi, 30.0)
         wait_for("the keyboard's state", lambda: key_table_writes() is not None, 30.0)
+        # The pages answer before the connection ends: wait for it, so the add's key table is sent.
+        wait_for("the keyboard connected", lambda: device_connected(state, "keyboard"), 30.0)
 
         def confirm():
             click("confirm_btn", "MsgWnd")
