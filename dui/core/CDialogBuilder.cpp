@@ -19,6 +19,7 @@
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
+#include "dui/core/XmlFile.h"
 #include "dui/layout/CHorizontalLayoutUI.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/layout/CVerticalLayoutUI.h"
@@ -107,10 +108,7 @@ struct CDialogBuilder::Impl {
     } else {
       const CDuiString byId = CResourceManager::GetInstance()->GetXmlPath(xml);
       path = ResolveSkinPath(byId.IsEmpty() ? xml : byId);
-      if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS) {
-        TraceError(path);
-        return false;
-      }
+      if (!LoadXmlFile(doc, path)) return false;
     }
     loaded = doc.RootElement() != nullptr;
     if (!loaded) DebugOutput("skin: empty layout " + path.str() + "\n");

@@ -7,17 +7,11 @@
 #include <optional>
 
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/core/XmlFile.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
 namespace {
-
-void TraceXmlError(const CDuiString& path, const tinyxml2::XMLDocument& doc) {
-  CDuiString text;
-  text.Format("skin: cannot read %s (line %d): %s\n", path, doc.ErrorLineNum(),
-              doc.ErrorStr() ? doc.ErrorStr() : "");
-  DebugOutput(text);
-}
 
 // Calls fn for every element below node, depth-first.
 template <typename Fn>
@@ -45,10 +39,7 @@ CResourceManager* CResourceManager::GetInstance() {
 bool CResourceManager::LoadResource(const CDuiString& xml, LPCTSTR) {
   const CDuiString path = ResolveSkinPath(xml);
   tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS) {
-    TraceXmlError(path, doc);
-    return false;
-  }
+  if (!LoadXmlFile(doc, path)) return false;
   ForEachElement(doc.RootElement() ? doc.RootElement() : doc.FirstChildElement(),
                  [this](const tinyxml2::XMLElement* e) {
                    const char* id = e->Attribute("id");
@@ -69,8 +60,9 @@ namespace {
 std::optional<std::map<CDuiString, CDuiString>> ReadLanguageFile(const CDuiString& file) {
   const CDuiString path = ResolveSkinPath(file);
   tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(path.GetData()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-    TraceXmlError(path, doc);
+  if (!LoadXmlFile(doc, path)) return std::nullopt;
+  if (!doc.RootElement()) {
+    DebugOutput("skin: no element in " + path.str() + "\n");
     return std::nullopt;
   }
   std::map<CDuiString, CDuiString> texts;

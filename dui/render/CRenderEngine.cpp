@@ -27,6 +27,7 @@
 
 #include "dui/control/CLabelUI.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "platform/files/FileRead.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
@@ -174,11 +175,24 @@ void ApplyMask(QImage& image, DWORD mask) {
   }
 }
 
+// Skin pictures and a background the user picked are files like any other:
+// read by the one reading rule, never waited on, bounded.
+constexpr size_t kMaxImageFileSize = 64 * 1024 * 1024;
+
 std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pixelScale) {
+  const platform::FileReadResult read =
+      platform::ReadWholeFile(path.toStdString(), kMaxImageFileSize);
+  if (!read.Read()) {
+    DebugOutput("skin: cannot read the picture " + path.toStdString() + ": " +
+                platform::DescribeReadFailure(read, kMaxImageFileSize) + "\n");
+    return nullptr;
+  }
+  const QByteArray bytes =
+      QByteArray::fromRawData(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
   auto info = std::make_unique<TImageInfo>();
   info->dwMask = mask;
   if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(bytes);
     if (!renderer.isValid()) return nullptr;
     const QSize size = renderer.defaultSize();
     if (size.isEmpty()) return nullptr;
@@ -197,7 +211,7 @@ std::unique_ptr<TImageInfo> LoadImage(const QString& path, DWORD mask, double pi
     info->bAlpha = true;
     return info;
   }
-  QImage image(path);
+  QImage image = QImage::fromData(bytes);
   if (image.isNull()) return nullptr;
   image = image.convertToFormat(QImage::Format_ARGB32);
   if (mask) ApplyMask(image, mask);

@@ -1,9 +1,17 @@
 #include "dui/render/FontResource.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFontDatabase>
 
 #include "dui/core/CPaintManagerUI.h"
+#include "platform/files/FileRead.h"
+
+namespace {
+
+// The largest of the shipped fonts (a CJK collection) is a few tens of MiB.
+constexpr size_t kMaxFontFileSize = 256 * 1024 * 1024;
+
+}  // namespace
 
 FontResource::FontResource() : m_path(DuiLib::CPaintManagerUI::GetInstancePath()) {}
 
@@ -12,10 +20,12 @@ bool FontResource::Load(const DuiLib::CDuiString& relativePath) {
   std::string relative = relativePath.str();
   for (char& c : relative)
     if (c == '\\') c = '/';
-  QFile file(QString::fromStdString(m_path.str() + relative));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  const platform::FileReadResult read =
+      platform::ReadWholeFile(m_path.str() + relative, kMaxFontFileSize);
+  if (!read.Read()) return false;
   // From memory, as the file may be replaced while the program runs.
-  m_id = QFontDatabase::addApplicationFontFromData(file.readAll());
+  m_id = QFontDatabase::addApplicationFontFromData(
+      QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
   return m_id >= 0;
 }
 

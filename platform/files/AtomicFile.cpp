@@ -20,12 +20,31 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// A hidden name beside the target, so folder listings by extension skip it.
+constexpr std::string_view kTemporaryMark = ".tq580-tmp.";
+constexpr size_t kRandomLength = 6;  // mkostemp's XXXXXX
+
+// A hidden name beside the target that no user would choose, so folder
+// listings by extension skip it and the start-up cleanup takes only ours.
 std::string TemporaryPattern(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".XXXXXX";
+  return folder + "." + name + std::string(kTemporaryMark) + std::string(kRandomLength, 'X');
+}
+
+// A symbolic link in the target's place is kept: the file it names is the
+// one replaced. A link that leads nowhere (dangling, a loop) is refused.
+int ResolveTarget(const std::string& path, std::string& target) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    target = path;
+    return 0;
+  }
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return errno;
+  target = resolved;
+  ::free(resolved);
+  return 0;
 }
 
 int Fail(const char* step, const std::string& path, int error) {
@@ -48,6 +67,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+int WriteResolvedFile(const std::string& path, std::string_view bytes);
+
 }  // namespace
 
 int WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -56,6 +77,19 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.front() != '/') {
     return Fail("checking the path (not absolute)", path, EINVAL);
   }
+  std::string resolved;
+  if (const int error = ResolveTarget(path, resolved); error != 0) {
+    return Fail("following the symbolic link", path, error);
+  }
+  if (resolved != path) {
+    DebugOutput("WriteFileAtomically: " + path + " is a symbolic link; writing " + resolved + "\n");
+  }
+  return WriteResolvedFile(resolved, bytes);
+}
+
+namespace {
+
+int WriteResolvedFile(const std::string& path, std::string_view bytes) {
   std::string temporary = TemporaryPattern(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -98,6 +132,8 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return 0;
 }
 
+}  // namespace
+
 int FlushFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -108,19 +144,16 @@ int FlushFolder(const std::string& folder) {
 }
 
 bool IsAbandonedTemporaryName(std::string_view name) {
-  // "." + target name + "." + six characters from mkstemp's alphabet.
-  constexpr size_t kSuffix = 7;
-  if (name.size() < 2 + kSuffix || name.front() != '.') return false;
-  if (name[name.size() - kSuffix] != '.') return false;
-  for (const char c : name.substr(name.size() - kSuffix + 1)) {
+  // "." + target name + ".tq580-tmp." + six characters from mkstemp's alphabet.
+  const size_t minimum = 2 + kTemporaryMark.size() + kRandomLength;
+  if (name.size() < minimum || name.front() != '.') return false;
+  const size_t mark = name.size() - kRandomLength - kTemporaryMark.size();
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  for (const char c : name.substr(name.size() - kRandomLength)) {
     const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!alnum) return false;
   }
-  // Every file we write has an extension, so a user's ".notes.backup" is not taken.
-  const std::string_view target = name.substr(1, name.size() - 1 - kSuffix);
-  const size_t dot = target.rfind('.');
-  return target.find('/') == std::string_view::npos && dot != std::string_view::npos && dot > 0 &&
-         dot + 1 < target.size();
+  return name.find('/') == std::string_view::npos;
 }
 
 int RemoveAbandonedTemporaries(const std::string& folder, int depth) {

@@ -5,12 +5,15 @@
 
 namespace platform {
 
-// Replaces the file at path with bytes, whole or not at all: the bytes go to a
-// uniquely named temporary file in the same folder (".<name>.XXXXXX"), which
-// is flushed to disk and renamed over the target; then the folder is flushed,
-// so the new file survives a power cut once success is reported. The target is never truncated; on failure it is
+// Replaces the file at path with bytes, whole or not at all: the bytes go to
+// a uniquely named temporary file in the same folder
+// (".<name>.tq580-tmp.XXXXXX"), which is flushed to disk and renamed over the
+// target; then the folder is flushed, so the new file survives a power cut
+// once success is reported. The target is never truncated; on failure it is
 // left as it was, the temporary file is removed and a trace line says why.
-// A path that is not absolute is refused (EINVAL).
+// A path that is not absolute is refused (EINVAL). A symbolic link at path
+// stays: the file it leads to is replaced, its temporary beside that file; a
+// link that leads nowhere is refused with its errno.
 // Returns 0 on success, otherwise the errno of the step that failed.
 int WriteFileAtomically(const std::string& path, std::string_view bytes);
 

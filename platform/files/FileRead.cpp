@@ -41,43 +41,47 @@ FileReadResult ReadWholeFile(const std::string& path, size_t maxSize) {
   if (const int injected = InjectedFault(path); injected != 0) {
     return Failed(injected == ENOENT ? Status::Missing : Status::Unreadable, injected);
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe in the file's place must not hold the caller.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int error = errno;
-    return Failed(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable,
-                  error);
+    FileReadResult failed =
+        Failed(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable, error);
+    struct stat socket {};
+    if (error == ENXIO && ::stat(path.c_str(), &socket) == 0) failed.type = socket.st_mode & S_IFMT;
+    return failed;
   }
-  FileReadResult result;
   struct stat info {};
-  if (::fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      return Failed(Status::Unreadable, EISDIR);
-    }
-    if (info.st_size > 0) {
-      if (static_cast<unsigned long long>(info.st_size) > maxSize) {
-        ::close(fd);
-        return Failed(Status::TooLarge, EFBIG);
-      }
-      result.bytes.reserve(static_cast<size_t>(info.st_size));
-    }
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Failed(Status::Unreadable, error);
   }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    FileReadResult refused = Failed(Status::Unreadable, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    refused.type = info.st_mode & S_IFMT;
+    return refused;
+  }
+  const unsigned long long size = static_cast<unsigned long long>(info.st_size);
+  if (size > maxSize) {
+    ::close(fd);
+    return Failed(Status::TooLarge, EFBIG);
+  }
+  // The size fstat gave is all that is read: a file growing meanwhile is
+  // taken as it was, one shrinking meanwhile is a damaged read.
+  FileReadResult result;
+  result.bytes.resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < result.bytes.size()) {
+    const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
+    if (got <= 0) {
+      const int error = got < 0 ? errno : ENODATA;
       ::close(fd);
       return Failed(Status::Unreadable, error);
     }
-    if (got == 0) break;
-    // Files that grow while read (or report no size) are held to the limit too.
-    if (result.bytes.size() + static_cast<size_t>(got) > maxSize) {
-      ::close(fd);
-      return Failed(Status::TooLarge, EFBIG);
-    }
-    result.bytes.append(buffer, static_cast<size_t>(got));
+    done += static_cast<size_t>(got);
   }
   ::close(fd);
   result.status = Status::Read;
@@ -99,6 +103,19 @@ std::string DescribeReadFailure(const FileReadResult& result, size_t maxSize) {
     case Status::Unreadable:
       break;
   }
+  switch (result.type) {
+    case S_IFIFO:
+      return "a named pipe";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device";
+    case S_IFSOCK:
+      return "a socket";
+    case S_IFLNK:
+      return "a symbolic link";
+    default:
+      break;
+  }
   switch (result.error) {
     case EACCES:
     case EPERM:
@@ -107,6 +124,8 @@ std::string DescribeReadFailure(const FileReadResult& result, size_t maxSize) {
       return "input/output error";
     case EISDIR:
       return "a folder";
+    case ENODATA:
+      return "shorter than its size";
     default: {
       char text[128];
       const char* message = ::strerror_r(result.error, text, sizeof text);
@@ -131,7 +150,7 @@ namespace platform {
 
 int CopyFileDurably(const std::string& from, const std::string& to) {
   if (const int injected = InjectedFault(from); injected != 0) return injected;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return errno;
   struct stat info {};
   const int statError = ::fstat(in, &info) != 0 ? errno : 0;

@@ -14,18 +14,23 @@ struct FileReadResult {
   enum class Status { Read, Missing, Unreadable, TooLarge };
   Status status = Status::Missing;
   int error = 0;      // the errno of an Unreadable or Missing result
+  unsigned type = 0;  // S_IFMT bits of something that is not a regular file
   std::string bytes;  // the file's bytes when Read
 
   bool Read() const { return status == Status::Read; }
   bool Missing() const { return status == Status::Missing; }
 };
 
-// Reads the file at path whole, up to maxSize bytes. A folder in its place
-// reads as Unreadable with EISDIR. Callable from any thread.
+// Reads the regular file at path whole, up to maxSize bytes. It never waits:
+// the file is opened without blocking and anything else in its place (a
+// folder, a named pipe, a device, a socket, also behind a symbolic link) is
+// refused as Unreadable (EISDIR for a folder, EINVAL otherwise, type set).
+// A read that ends before the file's size is Unreadable with ENODATA.
+// Callable from any thread.
 FileReadResult ReadWholeFile(const std::string& path, size_t maxSize);
 
 // The reason in a few words for trace lines: "missing", "permission denied",
-// "input/output error", "a folder", "larger than 16 MiB".
+// "input/output error", "a folder", "a named pipe", "larger than 16 MiB".
 std::string DescribeReadFailure(const FileReadResult& result, size_t maxSize);
 
 // Test seam for what root cannot be refused: asked with the path before each

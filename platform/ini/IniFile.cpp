@@ -2,16 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileRead.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
 namespace {
+
+constexpr size_t kMaxIniFileSize = 1024 * 1024;
 
 struct Line {
   std::string text;  // without its line end
@@ -71,17 +72,14 @@ bool IsKeyLine(std::string_view text, std::string_view key) {
 bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value) {
   if (path.empty()) return false;
-  std::string content;
-  if (std::ifstream in{path, std::ios::binary}) {
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      DebugOutput("ini: cannot read " + path + "\n");
-      return false;
-    }
-  } else if (errno != ENOENT) {
-    DebugOutput("ini: cannot open " + path + ": " + std::strerror(errno) + "\n");
+  FileReadResult read = ReadWholeFile(path, kMaxIniFileSize);
+  if (!read.Read() && !(read.Missing() && read.error == ENOENT)) {
+    // Rewriting what could not be read would lose the user's other entries.
+    DebugOutput("ini: " + path + " not written, it cannot be read: " +
+                DescribeReadFailure(read, kMaxIniFileSize) + "\n");
     return false;
   }
+  const std::string& content = read.bytes;
 
   std::vector<Line> lines = SplitLines(content);
   const std::string lineEnd = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileRead.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -24,6 +25,9 @@ struct SettingsStore::State {
 };
 
 namespace {
+
+// A settings file is a few hundred bytes; anything near this is not ours.
+constexpr size_t kMaxSettingsFileSize = 1024 * 1024;
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -163,26 +167,6 @@ bool WriteSettingsFile(const std::filesystem::path& file, const std::string& tex
   return platform::WriteFileAtomically(file.string(), text) == 0;
 }
 
-// 0 or the errno of the failure.
-int ReadWholeFile(const std::filesystem::path& file, std::string& content) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buffer[16384];
-  int error = 0;
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return error;
-}
-
 }  // namespace
 
 // ---- SettingsKey
@@ -233,17 +217,17 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
   state_ = std::make_unique<State>();
   State& state = *state_;
 
-  std::string content;
-  int error = ReadWholeFile(file_, content);
-  if (error == ENOENT) {
+  FileReadResult read = ReadWholeFile(file_.string(), kMaxSettingsFileSize);
+  const std::string& content = read.bytes;
+  if (read.Missing() && read.error == ENOENT) {
     // First use: the file starts with the program key.
     state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
     WriteSettingsFile(file_, Serialise(state.document));
     return state;
   }
-  if (error != 0) {
+  if (!read.Read()) {
     DebugOutput("settings: cannot read " + file_.string() +
-                ", read as empty: " + std::strerror(error) + "\n");
+                ", read as empty: " + DescribeReadFailure(read, kMaxSettingsFileSize) + "\n");
   } else {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -261,8 +245,13 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
       state.document = std::move(parsed);
       return state;
     }
+    const size_t zero = content.find('\0');
+    const std::string why = ok                     ? std::string("not a JSON object")
+                            : zero != content.npos ? "not JSON (a NUL byte at offset " +
+                                                         std::to_string(zero) + ")"
+                                                   : "not JSON: " + errors;
     DebugOutput("settings: " + file_.string() + " is not a settings document, read as empty: " +
-                (ok ? std::string("not an object") : errors) + "\n");
+                why + "\n");
   }
   state.keep_bad_file = true;
   // An unusable file reads like a fresh one.
@@ -319,7 +308,12 @@ bool SettingsStore::SetValue(std::string_view key, std::string_view name,
   Json::Value next = state.document;
   std::string key_name = FindMember(next, key).value_or(std::string(key));
   Json::Value& values = next[key_name];
-  if (!values.isObject()) values = Json::Value(Json::objectValue);
+  if (!values.isObject()) {
+    if (!values.isNull())
+      DebugOutput("settings: " + file_.string() + ": \"" + key_name +
+                  "\" is no object; replaced to hold \"" + std::string(name) + "\"\n");
+    values = Json::Value(Json::objectValue);
+  }
   values[FindMember(values, name).value_or(std::string(name))] = value;
 
   if (state.keep_bad_file) {

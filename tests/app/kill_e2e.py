@@ -20,7 +20,7 @@ from e2e_support import (devices_shown, fail, private_home, program_env, start_p
 
 PROGRAM = sys.argv[1]
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}$")  # .<name>.XXXXXX of the atomic writes
+TEMPORARY = re.compile(r"^\..+\.tq580-tmp\.[A-Za-z0-9]{6}$")  # the atomic writes' temporaries
 
 
 def name_owned():

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -111,27 +112,44 @@ TEST(SettingsStoreTest, KeyThatIsNotAnObjectDoesNotOpen) {
 }
 
 TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
+  enum class Other { None, Folder, Pipe, EndlessDevice };
   struct Case {
     const char* name;
-    const char* content;  // nullptr: a folder stands where the file should be
+    std::string content;
+    Other other;  // what stands in the file's place instead of content
   };
   const Case cases[] = {
-      {"truncated", "{\"SOFTWARE\\\\TQ580\": {\"LANGUAGE\": 10"},
-      {"empty", ""},
-      {"array at the root", "[1, 2]"},
-      {"trailing text", "{} garbage"},
-      {"binary", "\x01\x02\xff"},
-      {"unreadable", nullptr},
+      {"truncated", "{\"SOFTWARE\\\\TQ580\": {\"LANGUAGE\": 10", Other::None},
+      {"empty", "", Other::None},
+      {"array at the root", "[1, 2]", Other::None},
+      {"trailing text", "{} garbage", Other::None},
+      {"binary", "\x01\x02\xff", Other::None},
+      {"over 1 MiB", "{\"a\":\"" + std::string(1024 * 1024, 'x') + "\"}", Other::None},
+      {"a folder", "", Other::Folder},
+      {"a named pipe", "", Other::Pipe},
+      {"a link to an endless device", "", Other::EndlessDevice},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempFolder folder;
-    if (c.content != nullptr)
-      folder.WriteFile("settings.json", c.content);
-    else
-      fs::create_directory(folder / "settings.json");
+    const fs::path file = folder / "settings.json";
+    switch (c.other) {
+      case Other::None:
+        folder.WriteFile("settings.json", c.content);
+        break;
+      case Other::Folder:
+        fs::create_directory(file);
+        break;
+      case Other::Pipe:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+      case Other::EndlessDevice:
+        fs::create_symlink("/dev/zero", file);
+        break;
+    }
+    const fs::file_type type = fs::symlink_status(file).type();
     testsupport::TraceCapture trace;
-    SettingsStore store(folder / "settings.json");
+    SettingsStore store(file);
     auto key = store.OpenKey("SOFTWARE\\TQ580");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->QueryDword(kLanguage).value_or(520), 520u);
@@ -139,21 +157,32 @@ TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
     EXPECT_FALSE(fs::exists(folder / "settings.json.bad"));  // nothing moves on reading
 
     ASSERT_TRUE(key->SetDword(kLanguage, 1041));
-    if (c.content != nullptr) {
-      EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
-    } else {
-      EXPECT_TRUE(fs::is_directory(folder / "settings.json.bad"));
-    }
-    SettingsStore again(folder / "settings.json");
+    EXPECT_EQ(fs::symlink_status(folder / "settings.json.bad").type(), type);
+    if (c.other == Other::None) EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    SettingsStore again(file);
     auto reread = again.OpenKey("SOFTWARE\\TQ580");
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->QueryDword(kLanguage), 1041u);
     // Later writes leave the kept file alone.
     ASSERT_TRUE(key->SetDword(kLanguage, 1042));
-    if (c.content != nullptr) {
-      EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
-    }
+    if (c.other == Other::None) EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
   }
+}
+
+// A settings file kept elsewhere and linked in stays linked: its target is
+// read and rewritten.
+TEST(SettingsStoreTest, ALinkedFileStaysALink) {
+  testsupport::TempFolder folder;
+  folder.WriteFile("dotfiles/settings.json", "{\"SOFTWARE\\\\TQ580\": {\"LANGUAGE\": 10}}");
+  fs::create_directory(folder / "config");
+  fs::create_symlink(folder / "dotfiles" / "settings.json", folder / "config" / "settings.json");
+  SettingsStore store(folder / "config" / "settings.json");
+  auto key = store.OpenKey("SOFTWARE\\TQ580");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->QueryDword(kLanguage), 10u);
+  ASSERT_TRUE(key->SetDword(kLanguage, 1041));
+  EXPECT_TRUE(fs::is_symlink(folder / "config" / "settings.json"));
+  EXPECT_NE(folder.ReadFile("dotfiles/settings.json").find("1041"), std::string::npos);
 }
 
 TEST(SettingsStoreTest, DefaultFileFollowsXdgConfigHome) {
