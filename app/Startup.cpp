@@ -8,6 +8,7 @@
 #include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
+#include "app/FolderProblemNotice.h"
 #include "app/HeadsetSoundChip.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
@@ -22,13 +23,13 @@
 #include "platform/desktop/Application.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/message/Broadcast.h"
+#include "platform/message/MessageLoop.h"
+#include "platform/message/Window.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/process/ExecutableFolder.h"
 #include "platform/process/ProgramDataFolder.h"
 #include "platform/process/TerminationSignals.h"
-#include "platform/message/Broadcast.h"
-#include "platform/message/MessageLoop.h"
-#include "platform/message/Window.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/trace/DebugOutput.h"
 #include "sim/SimulatedDevices.h"
@@ -139,6 +140,7 @@ int RunProgram(int argc, char** argv) {
   // Saves go to the writer thread, so a change never waits for the disk.
   CBasicProfiledata::UseWriterThread(true);
   SetMessageBoxHook(ShowMessageBox);
+  InstallFolderProblemNotice();
   CQtWindowHost::Install();
   RegisterGuidMessages();
 

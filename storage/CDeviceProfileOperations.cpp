@@ -182,7 +182,11 @@ void CDeviceProfileUI::AppendProfile(const CDuiString& name, Json::Value documen
   if (!list) return;
   Json::Value entry = file.MakeEntry(name);
   const std::string id = JsonString(entry, "profileUUID");
-  if (file.WriteProfile(std::move(document), name, id) != 0) return;
+  if (id.empty() || file.WriteProfile(std::move(document), name, id) != 0) {
+    const int dpi = m_pManager && m_pManager->GetDPIObj()->GetScale() == 150 ? 144 : 96;
+    ShowShellMessageBox(nullptr, nullptr, "message_text_profile_not_created", dpi, true, 0);
+    return;
+  }
   Json::Value& items = (*list)["profilelist"];
   items.append(std::move(entry));
   if (selectInList) (*list)["profileselect"] = static_cast<int>(items.size()) - 1;

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -84,14 +85,24 @@ std::string JsonFileHelper::MakeTimeStamp() {
 
 std::string JsonFileHelper::MakeFreeTimeStamp(const CDuiString& folder,
                                               std::string_view extension) {
-  for (;;) {
+  // Each try takes a new stamp, so only a folder full of future stamps or one
+  // that cannot be looked into ends the search.
+  int error = 0;
+  for (int tries = 0; tries < kMaxFreeNameTries; ++tries) {
     std::string stamp = MakeTimeStamp();
     const std::string path = folder.str() + stamp + std::string(extension);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
-      return stamp;
-    }
+    if (::lstat(path.c_str(), &info) == 0) continue;
+    if (errno == ENOENT) return stamp;
+    error = errno;
+    break;
   }
+  DebugOutput(std::string_view("no free name for a new " + std::string(extension) + " file in " +
+                               folder.str() + ": " +
+                               (error != 0 ? std::string(strerror(error))
+                                           : std::to_string(kMaxFreeNameTries) + " names taken") +
+                               "\n"));
+  return std::string();
 }
 
 platform::FileReadResult JsonFileHelper::ReadFile(const CDuiString& path) {

@@ -21,7 +21,11 @@ class JsonFileHelper {
   // a call in the same millisecond as the last one, or one that finds local
   // time set back, takes the last identifier plus one millisecond.
   static std::string MakeTimeStamp();
-  // A time stamp whose file <folder><stamp><extension> does not exist yet.
+  // How many stamps MakeFreeTimeStamp tries before it gives up.
+  static constexpr int kMaxFreeNameTries = 500;
+  // A time stamp whose file <folder><stamp><extension> does not exist yet;
+  // empty (traced) when the folder cannot be looked into (not a folder, no
+  // permission, a name too long) or kMaxFreeNameTries stamps were taken.
   static std::string MakeFreeTimeStamp(const DuiLib::CDuiString& folder,
                                        std::string_view extension);
 

@@ -99,7 +99,9 @@ std::vector<MacroIndexEntry> ReadMacroIndex(const CDuiString& folder) {
 }
 
 std::vector<MacroIndexEntry> ReadMacroIndexFile(const CDuiString& path) {
-  return EntriesOf(JsonFileHelper::ReadJsonFile(path));
+  const StoredDocument stored = ReadStoredDocument(path);
+  if (stored.Damaged()) Trace(path.str() + " is " + stored.reason + ": read as no macros");
+  return EntriesOf(stored.root);
 }
 
 int ReadMacroCount(const CDuiString& folder) {
@@ -160,12 +162,15 @@ std::optional<CDuiString> MacroFilePath(const CDuiString& folder, std::string_vi
 }
 
 std::string NewMacroGuid(const CDuiString& folder, const std::vector<MacroIndexEntry>& taken) {
-  for (;;) {
+  for (int tries = 0; tries < JsonFileHelper::kMaxFreeNameTries; ++tries) {
     std::string guid = JsonFileHelper::MakeFreeTimeStamp(folder, kMacroFileExtension);
+    if (guid.empty()) return guid;
     bool used = false;
     for (const MacroIndexEntry& entry : taken) used = used || entry.guid.str() == guid;
     if (!used) return guid;
   }
+  Trace("no free macro Guid in " + folder.str());
+  return std::string();
 }
 
 std::vector<Json::Value> ReadMacroEvents(const CDuiString& path) {

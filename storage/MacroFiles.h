@@ -61,7 +61,8 @@ bool EditMacroIndex(const DuiLib::CDuiString& folder, const std::vector<MacroInd
 bool IsUsableMacroGuid(std::string_view guid);
 std::optional<DuiLib::CDuiString> MacroFilePath(const DuiLib::CDuiString& folder,
                                                 std::string_view guid);
-// A new time-stamp Guid that no entry of taken uses and no file in the folder has.
+// A new time-stamp Guid that no entry of taken uses and no file in the folder
+// has; empty when none can be found (the folder cannot be used).
 std::string NewMacroGuid(const DuiLib::CDuiString& folder,
                          const std::vector<MacroIndexEntry>& taken);
 

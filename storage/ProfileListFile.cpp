@@ -90,7 +90,8 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const
   // isInt64: a number beyond its range reads as 0 and would pass for the first.
   if (!select.isIntegral() || !select.isInt64() || selected < 0 ||
       selected >= static_cast<int64_t>(items.size())) {
-    DebugOutput("profile list: selection outside the list; the first profile is selected\n");
+    DebugOutput("profile list " + ListPath().str() +
+                ": \"profileselect\" outside the list; the first profile is selected\n");
     list["profileselect"] = 0;
     changed = true;
   }
@@ -213,15 +214,18 @@ bool ProfileListFile::RemoveProfile(std::string_view id) const {
 
 bool ProfileListFile::RepairEntry(
     Json::Value& entry, std::vector<std::pair<CDuiString, std::string>>* deferred) const {
-  if (!entry.isObject()) {
-    DebugOutput("profile list: an entry is no object\n");
+  const bool remade = !entry.isObject();
+  if (remade) {
+    DebugOutput("profile list " + ListPath().str() +
+                ": an entry of \"profilelist\" is no object\n");
     entry = EntryWith(CDuiString(), std::string());
   }
-  if (SafeId(entry)) return false;
+  if (SafeId(entry)) return remade;
   const std::string bad = JsonString(entry, "profileUUID");
   const std::string id = JsonFileHelper::MakeFreeTimeStamp(folder_, kProfileExtension);
-  DebugOutput("profile list: unusable id \"" + bad + "\" replaced by " + id +
-              " with a profile from the template\n");
+  if (id.empty()) return remade;  // the folder cannot be used: nothing to write it in
+  DebugOutput("profile list " + ListPath().str() + ": unusable \"profileUUID\" \"" + bad +
+              "\" replaced by " + id + " with a profile from the template\n");
   entry["profileUUID"] = id;
   if (deferred != nullptr) {
     deferred->emplace_back(EntryName(entry), id);

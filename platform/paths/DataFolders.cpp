@@ -53,20 +53,52 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+struct ProblemHookState {
+  std::mutex lock;
+  std::set<std::string> found;                               // folders reported, each once
+  std::vector<std::pair<std::string, std::string>> waiting;  // before a hook is set
+  FolderProblemHook hook;
+};
+
+ProblemHookState& Problems() {
+  static ProblemHookState state;
+  return state;
+}
+
+// Each unusable folder reaches the hook once per process (held until one is set).
+void ReportProblemOnce(const std::string& folder, const std::string& reason) {
+  ProblemHookState& state = Problems();
+  FolderProblemHook hook;
+  {
+    std::lock_guard guard(state.lock);
+    if (!state.found.insert(folder).second) return;
+    DebugOutput("data folder " + folder + " cannot be used: " + reason + "\n");
+    if (!state.hook) {
+      state.waiting.emplace_back(folder, reason);
+      return;
+    }
+    hook = state.hook;
+  }
+  hook(folder, reason);
+}
+
 // Creates each missing level of an absolute path (mode 0700, as new data
-// folders get); an existing folder is only tested. Traces the first level
-// that cannot be made.
+// folders get); an existing folder is only tested. A folder that cannot be
+// made, or that this user cannot write in, is reported once.
 void MakeFolders(const std::string& path) {
-  if (IsFolder(path)) return;
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string level = path.substr(0, slash);
-    if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
-      TraceOnce("cannot create folder " + level + ": " + strerror(errno) + "\n");
-      return;
+  if (!IsFolder(path)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+      const std::string level = path.substr(0, slash);
+      if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        TraceOnce("cannot create folder " + level + ": " + strerror(error) + "\n");
+        break;
+      }
+      if (slash == std::string::npos) break;
     }
-    if (slash == std::string::npos) {
-      return;
-    }
+  }
+  if (const std::optional<std::string> problem = DataFolderProblem(path)) {
+    ReportProblemOnce(path, *problem);
   }
 }
 
@@ -101,6 +133,37 @@ std::string GetDeviceDataFolder(std::string_view kindName) {
   std::string folder = user + std::string(kindName);
   MakeFolders(folder);
   return folder + "/";
+}
+
+std::optional<std::string> DataFolderProblem(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    return errno == ENOTDIR ? std::string("a file stands in the place of a folder above it")
+                            : std::string(strerror(errno));
+  }
+  if (!S_ISDIR(info.st_mode)) return std::string("a file stands in its place");
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+    return errno == EROFS ? std::string("it is read-only") : std::string(strerror(errno));
+  }
+  return std::nullopt;
+}
+
+void SetFolderProblemHook(FolderProblemHook hook) {
+  ProblemHookState& state = Problems();
+  std::vector<std::pair<std::string, std::string>> waiting;
+  {
+    std::lock_guard guard(state.lock);
+    state.hook = hook;
+    if (hook) waiting.swap(state.waiting);
+  }
+  for (const auto& [folder, reason] : waiting) hook(folder, reason);
+}
+
+void ForgetFolderProblemsForTesting() {
+  ProblemHookState& state = Problems();
+  std::lock_guard guard(state.lock);
+  state.found.clear();
+  state.waiting.clear();
 }
 
 std::string GetDefaultDataFolder() { return ProgramDataFolder() + "DefaultData/"; }

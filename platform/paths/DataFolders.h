@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +14,28 @@ std::string HomeFolder();
 // The user's data folder, ${XDG_DATA_HOME:-~/.local/share}/TQ580/, created
 // with its parents when missing (a relative XDG_DATA_HOME is ignored, as the
 // base directory rules say; without HOME the password database names the
-// home). Ends in one '/'. When it cannot be created the path is returned all
-// the same, after one trace line; file operations in it then fail on their
-// own. Empty when no home folder can be found, so callers write nothing.
+// home). Ends in one '/'. When it cannot be created or used the path is
+// returned all the same and the problem hook below hears of it once; file
+// operations in it then fail on their own. Empty when no home folder can be
+// found, so callers write nothing.
 std::string GetUserDataFolder();
 
 // A device kind's folder inside the user's data folder ("keyboard/",
 // "mouse/", "MousePad/", "HD/"), created when missing. Ends in one '/';
 // empty when the user's data folder is.
 std::string GetDeviceDataFolder(std::string_view kindName);
+
+// Why a data folder cannot be used ("a file stands in its place",
+// "Permission denied", "it is read-only"), or none when it can.
+std::optional<std::string> DataFolderProblem(const std::string& folder);
+
+// Told once per folder (no trailing '/') when the user's data folder or a
+// device kind's folder cannot be used; problems found before a hook is set
+// reach it when it is set. Called on the thread that asked for the folder.
+using FolderProblemHook = std::function<void(const std::string& folder, const std::string& reason)>;
+void SetFolderProblemHook(FolderProblemHook hook);
+// Lets tests see a folder's problem again.
+void ForgetFolderProblemsForTesting();
 
 // The shipped defaults: DefaultData/ in the program's data folder (beside the
 // executable, or ../share/tq580/ when installed). Not checked for existence.

@@ -240,6 +240,22 @@ TEST(JsonFileHelperTest, FreeTimeStampStepsOverExistingFiles) {
   EXPECT_LT(start, free);
 }
 
+// A folder that cannot be looked into ends the search at once with no name;
+// one that does not exist yet has every name free.
+TEST(JsonFileHelperTest, FreeTimeStampGivesUpOnAFolderItCannotUse) {
+  TempFolder folder;
+  folder.WriteFile("file", "not a folder");
+  testsupport::TraceCapture trace;
+  EXPECT_EQ(JsonFileHelper::MakeFreeTimeStamp(CDuiString(folder.str() + "file/"), ".Json"), "");
+  EXPECT_TRUE(trace.Contains("no free name for a new .Json file in " + folder.str() +
+                             "file/: Not a directory"));
+  EXPECT_EQ(JsonFileHelper::MakeFreeTimeStamp(
+                CDuiString(folder.str() + std::string(300, 'n') + "/"), ".Json"),
+            "");
+  EXPECT_EQ(JsonFileHelper::MakeFreeTimeStamp(CDuiString(folder.str() + "later/"), ".mac").size(),
+            23u);
+}
+
 TEST(JsonFileHelperTest, FileTitleDropsFolderAndExtension) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"/home/u/.local/share/TQ580/mouse/2024_07_19_09_05_03_007.Json", "2024_07_19_09_05_03_007"},

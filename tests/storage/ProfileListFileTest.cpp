@@ -190,7 +190,7 @@ TEST(ProfileListFileTest, UnusableIdsGetNewProfilesAndNoFileOutsideIsTouched) {
   }
   EXPECT_EQ(items[6]["profilename"], "");
   EXPECT_EQ(list["profileselect"], 0);
-  EXPECT_EQ(trace.Count("unusable id"), 6u);
+  EXPECT_EQ(trace.Count("unusable \"profileUUID\""), 6u);
   EXPECT_EQ(f.folder.ReadFile("victim.Json"), "keep");
   EXPECT_EQ(f.Read("ProfileList.ini"), list);
   EXPECT_FALSE(f.file.RemoveProfile("../victim"));

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -100,6 +102,32 @@ TEST(DataFoldersTest, UncreatableFolderStillGivesItsPathAndIsTracedOnce) {
   EXPECT_EQ(platform::GetDeviceDataFolder("mouse"), temp.path().string() + "/file/TQ580/mouse/");
   EXPECT_EQ(trace.Count("cannot create folder"), 1u);
   EXPECT_FALSE(fs::exists(temp.path() / "TQ580"));
+}
+
+// A folder that cannot be used reaches the problem hook once, with why; one
+// found before the hook is set reaches it when it is set.
+TEST(DataFoldersTest, UnusableFoldersAreReportedOnceEach) {
+  TempFolder temp;
+  temp.WriteFile("TQ580/keyboard", "not a folder");
+  ScopedEnv xdg("XDG_DATA_HOME", temp.path().string());
+  platform::ForgetFolderProblemsForTesting();
+  const std::string keyboard = temp.path().string() + "/TQ580/keyboard";
+  EXPECT_EQ(platform::GetDeviceDataFolder("keyboard"), keyboard + "/");
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::SetFolderProblemHook([&](const std::string& folder, const std::string& reason) {
+    told.emplace_back(folder, reason);
+  });
+  platform::GetDeviceDataFolder("keyboard");
+  platform::GetDeviceDataFolder("mouse");
+  temp.WriteFile("TQ580/MousePad/x", "");
+  platform::GetDeviceDataFolder("MousePad/x/deeper");
+  platform::SetFolderProblemHook({});
+  platform::ForgetFolderProblemsForTesting();
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{
+                      {keyboard, "a file stands in its place"},
+                      {temp.path().string() + "/TQ580/MousePad/x/deeper",
+                       "a file stands in the place of a folder above it"}}));
+  EXPECT_TRUE(fs::is_directory(temp.path() / "TQ580" / "mouse"));
 }
 
 TEST(DataFoldersTest, DefaultDataFolderIsBesideTheExecutable) {
