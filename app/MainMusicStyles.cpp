@@ -4,50 +4,25 @@
 #include "app/CMainWnd.h"
 #include "app/OpenChild.h"
 #include "music/MusicWnd.h"
-#include "platform/trace/DebugOutput.h"
+#include "storage/AudioStyleFile.h"
 #include "storage/JsonAccess.h"
-#include "storage/JsonFileHelper.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
 namespace {
 
-constexpr const char* kDeviceKey = "Device";
 constexpr const char* kAudioLightInfoKey = "AudioLightInfo";
-
-// The "Device" member when it is an object; anything else counts as absent.
-Json::Value DeviceOf(const Json::Value& root) {
-  const Json::Value& device = JsonMember(root, kDeviceKey);
-  return device.isObject() ? device : Json::Value();
-}
-
-// Writes the default file whole as the user file and gives its "Device". A
-// default that is missing or no JSON object is never written: the user file
-// stays as it is and the styles read empty.
-Json::Value CopyDefaultAudioFile(const CDuiString& defaultPath, const CDuiString& userPath) {
-  const Json::Value defaults = JsonFileHelper::ReadJsonFile(defaultPath);
-  if (!defaults.isObject()) {
-    DebugOutput("AudioFile: the default " + defaultPath.str() + " is missing or no JSON object\n");
-    return Json::Value();
-  }
-  if (userPath.IsEmpty()) {
-    DebugOutput("AudioFile: no user data folder; the styles last for this run\n");
-  } else if (JsonFileHelper::WriteStyledJsonFile(defaults, userPath) != 0) {
-    DebugOutput("AudioFile: cannot write " + userPath.str() + "\n");
-  }
-  return DeviceOf(defaults);
-}
 
 }  // namespace
 
 void CMainWnd::LoadAudioStyles() {
   const CDuiString defaultPath = GetDefaultDataFolder() + "AudioFile" + ".json";
   const std::string userFolder = GetUserDataFolder();
-  const CDuiString userPath = userFolder.empty() ? CDuiString() : CDuiString(userFolder + "AudioFile.json");
-  m_AudioFileDevice =
-      userPath.IsEmpty() ? Json::Value() : DeviceOf(JsonFileHelper::ReadJsonFile(userPath));
+  const CDuiString userPath =
+      userFolder.empty() ? CDuiString() : CDuiString(userFolder + "AudioFile.json");
   SetUserAudioFilePath(userPath);
-  if (m_AudioFileDevice.isNull()) m_AudioFileDevice = CopyDefaultAudioFile(defaultPath, userPath);
+  m_AudioFileDevice = LoadAudioFileDevice(userPath, defaultPath);
   GetAudioStyleInfo();
 }
 
@@ -65,24 +40,20 @@ void CMainWnd::StoreAudioStyleInfo(const AudioStyleInfo& info) {
   WritableMember(m_AudioFileDevice, kAudioLightInfoKey) = AudioStyleToJson(info);
 }
 
-void CMainWnd::SaveAudioStyles() { WriteAudioFileDevice(m_AudioFileDevice, m_UserAudioFilePath); }
+void CMainWnd::SaveAudioStyles() {
+  if (WriteAudioFileDevice(m_AudioFileDevice, m_UserAudioFilePath) != 0 &&
+      !m_UserAudioFilePath.IsEmpty()) {
+    ShowShellMessageBox(GetHWND(), nullptr, "message_text_40", m_nDPI, true, 0);
+  }
+}
 
 int CMainWnd::WriteAudioFileDevice(const Json::Value& device, const CDuiString& path) {
-  if (path.IsEmpty()) {
-    DebugOutput("AudioFile: no user data folder; the styles last for this run\n");
-    return -1;
-  }
-  Json::Value root = JsonFileHelper::ReadJsonFile(path);
-  if (!root.isObject()) root = Json::Value(Json::objectValue);
-  root[kDeviceKey] = device;
-  const int result = JsonFileHelper::WriteStyledJsonFile(root, path);
-  if (result != 0) DebugOutput("AudioFile: cannot write " + path.str() + "\n");
-  return result;
+  return ::WriteAudioFileDevice(device, path);
 }
 
 void CMainWnd::ResetAudioStyles() {
   const CDuiString defaultPath = GetDefaultDataFolder() + "AudioFile" + ".json";
-  m_AudioFileDevice = CopyDefaultAudioFile(defaultPath, m_UserAudioFilePath);
+  m_AudioFileDevice = ResetAudioFileDevice(m_UserAudioFilePath, defaultPath);
   GetAudioStyleInfo();
 }
 

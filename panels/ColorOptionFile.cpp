@@ -1,9 +1,5 @@
 #include "panels/ColorOptionFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +8,7 @@
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
+#include "storage/ProfileFileSafety.h"
 
 namespace {
 
@@ -74,39 +71,45 @@ ColorOptionFile ColorOptionFile::FromDataFolders() {
   return ColorOptionFile(platform::GetUserDataFolder(), platform::GetDefaultDataFolder());
 }
 
-ColorOptionFile::FileState ColorOptionFile::Read(const std::string& path, Json::Value& document) {
+ColorOptionFile::FileState ColorOptionFile::Read(const std::string& path, Json::Value& document,
+                                                 std::string* reason) {
   document = Json::Value();
   if (path.empty()) return FileState::Missing;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-  if (!S_ISREG(info.st_mode)) return FileState::Unreadable;
-  // Opened once here so a file we may not read is told from a broken one.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileState::Unreadable;
-  char probe = 0;
-  const ssize_t got = ::read(fd, &probe, 1);
-  ::close(fd);
-  if (got < 0) return FileState::Unreadable;
-  document = JsonFileHelper::ReadJsonFile(DuiLib::CDuiString(path));
-  return IsUsableShape(document) ? FileState::Usable : FileState::Malformed;
+  StoredDocument stored = ReadStoredDocument(DuiLib::CDuiString(path));
+  if (stored.state == StoredDocument::State::Missing) return FileState::Missing;
+  if (stored.Damaged()) {
+    if (reason) *reason = stored.reason;
+    return FileState::Damaged;
+  }
+  if (!IsUsableShape(stored.root)) {
+    if (reason) *reason = std::string("no \"") + kColorOptionInfoKey + "\" object";
+    return FileState::Damaged;
+  }
+  document = std::move(stored.root);
+  return FileState::Usable;
 }
 
 void ColorOptionFile::Prepare() {
-  m_userUnreadable = false;
+  m_keepUserFile = false;
   Json::Value user;
-  const FileState state = Read(m_userPath, user);
+  std::string reason;
+  const FileState state = Read(m_userPath, user, &reason);
   if (state == FileState::Usable) return;
   if (Read(m_defaultPath, m_default) != FileState::Usable) {
     m_default = Json::Value();
     DebugOutput("colour options: no usable default " + m_defaultPath + "\n");
   }
-  if (state == FileState::Unreadable) {
-    m_userUnreadable = true;
-    DebugOutput("colour options: " + m_userPath + " cannot be read; left as it is\n");
+  if (m_userPath.empty()) return;
+  // A damaged file is kept as .bad before the default replaces it; when it
+  // cannot be kept, it stays and saves write nothing.
+  if (state == FileState::Damaged &&
+      (m_default.isNull() || !KeepBadCopy(DuiLib::CDuiString(m_userPath), reason))) {
+    m_keepUserFile = true;
+    DebugOutput("colour options: " + m_userPath + " cannot be used (" + reason +
+                "); left as it is\n");
     return;
   }
-  if (m_default.isNull() || m_userPath.empty()) return;
+  if (m_default.isNull()) return;
   const std::string bytes = JsonFileHelper::ReadFileText(DuiLib::CDuiString(m_defaultPath));
   if (const int error = platform::WriteFileAtomically(m_userPath, bytes); error != 0) {
     DebugOutput("colour options: the default could not be copied to " + m_userPath + " (" +
@@ -116,20 +119,25 @@ void ColorOptionFile::Prepare() {
 
 Json::Value ColorOptionFile::ReadForLoad() const {
   Json::Value user;
-  if (!m_userUnreadable && Read(m_userPath, user) == FileState::Usable) return user;
+  if (!m_keepUserFile && Read(m_userPath, user) == FileState::Usable) return user;
   return m_default;
 }
 
 bool ColorOptionFile::Update(const std::function<void(Json::Value& info)>& change) {
   Json::Value document;
-  const FileState state = Read(m_userPath, document);
-  if (m_userPath.empty() || state == FileState::Unreadable) {
+  std::string reason;
+  const FileState state =
+      m_userPath.empty() ? FileState::Missing : Read(m_userPath, document, &reason);
+  const bool keep = m_keepUserFile || (state == FileState::Damaged &&
+                                       !KeepBadCopy(DuiLib::CDuiString(m_userPath), reason));
+  if (m_userPath.empty() || keep) {
     DebugOutput("colour options: " + (m_userPath.empty() ? std::string("no user folder") : m_userPath) +
                 " not saved\n");
     return false;
   }
   if (state != FileState::Usable)
     document = IsUsableShape(m_default) ? m_default : Json::Value(Json::objectValue);
+  const JsonRepairContext repairs(m_userPath);
   change(WritableMember(document, kColorOptionInfoKey));
   if (const int error = JsonFileHelper::WriteStyledJsonFile(document, DuiLib::CDuiString(m_userPath));
       error != 0) {

@@ -46,11 +46,12 @@ class ColorOptionFile {
   // The program's data folders.
   static ColorOptionFile FromDataFolders();
 
-  // Makes the user's file usable when the dialog opens: a file that is
-  // missing, not JSON or of the wrong shape (root or "coloroptioninfo" no
-  // object) is replaced by the default, copied byte for byte. A file that
-  // exists but cannot be read is left in place; the dialog then works from
-  // the default held in memory and saves write nothing.
+  // Makes the user's file usable when the dialog opens: a missing file is
+  // replaced by the default, copied byte for byte; a damaged one (unreadable,
+  // too large, not a regular file, not JSON, root or "coloroptioninfo" no
+  // object) too, once it is kept as .bad. A damaged file that cannot be kept
+  // stays in place; the dialog then works from the default held in memory
+  // and saves write nothing.
   void Prepare();
   // The document to load from: the user's file when usable, otherwise the
   // default held in memory (null when there is none).
@@ -65,11 +66,13 @@ class ColorOptionFile {
   const std::string& DefaultPath() const { return m_defaultPath; }
 
  private:
-  enum class FileState { Missing, Unreadable, Malformed, Usable };
-  static FileState Read(const std::string& path, Json::Value& document);
+  enum class FileState { Missing, Damaged, Usable };
+  // reason: why a damaged file cannot be used, in a few words.
+  static FileState Read(const std::string& path, Json::Value& document,
+                        std::string* reason = nullptr);
 
   std::string m_userPath;
   std::string m_defaultPath;
-  bool m_userUnreadable = false;
+  bool m_keepUserFile = false;  // damaged and not kept aside: never written over
   Json::Value m_default;
 };

@@ -111,6 +111,7 @@ int WriteEntryToFile(const CDuiString& path, int index, Json::Value entry) {
   int error = 0;
   std::optional<Json::Value> document = DocumentForWrite(path, index, &error);
   if (!document) return error;
+  const JsonRepairContext repairs(path.str());
   DeviceSlot(*document, index).swap(entry);
   return JsonFileHelper::WriteStyledJsonFile(*document, path);
 }
@@ -239,6 +240,7 @@ int CBasicProfiledata::WriteEntry(const Json::Value& entry, const CDuiString& pa
   int error = 0;
   std::optional<Json::Value> document = DocumentForWrite(path, m_DeviceIndex, &error);
   if (!document) return error;
+  const JsonRepairContext repairs(path.str());
   Json::Value& slot = DeviceSlot(*document, m_DeviceIndex);
   // Our own entries are lent to the document for the write instead of being
   // copied into it: the copy would be a third of a save's time.

@@ -66,12 +66,17 @@ const char* TypeName(const Json::Value& value) {
   return "null";
 }
 
-void MakeContainer(Json::Value& value, Json::ValueType type, const char* what) {
+thread_local const std::string* repairFile = nullptr;
+
+// what: "object" or "array"; holding: the key or item about to be written in it.
+void MakeContainer(Json::Value& value, Json::ValueType type, const char* what,
+                   const std::string& holding) {
   if (value.type() == type) {
     return;
   }
   if (!value.isNull()) {
-    DebugOutput(std::string("JSON: replacing a ") + TypeName(value) + " by an " + what + "\n");
+    DebugOutput("JSON: " + (repairFile ? *repairFile + ": " : std::string()) + "replacing a " +
+                TypeName(value) + " by an " + what + " to hold " + holding + "\n");
   }
   value = Json::Value(type);
 }
@@ -124,11 +129,20 @@ std::string JsonString(const Json::Value& value) {
 }
 
 Json::Value& WritableMember(Json::Value& object, std::string_view key) {
-  MakeContainer(object, Json::objectValue, "object");
+  if (!object.isObject())
+    MakeContainer(object, Json::objectValue, "object", "\"" + std::string(key) + "\"");
   return object[std::string(key)];
 }
 
 Json::Value& WritableItem(Json::Value& array, Json::ArrayIndex index) {
-  MakeContainer(array, Json::arrayValue, "array");
+  if (!array.isArray())
+    MakeContainer(array, Json::arrayValue, "array", "item " + std::to_string(index));
   return array[index];
 }
+
+JsonRepairContext::JsonRepairContext(std::string file)
+    : file_(std::move(file)), outer_(repairFile) {
+  repairFile = &file_;
+}
+
+JsonRepairContext::~JsonRepairContext() { repairFile = outer_; }

@@ -51,3 +51,17 @@ inline std::string JsonString(const Json::Value& object, std::string_view key) {
 // to the index.
 Json::Value& WritableMember(Json::Value& object, std::string_view key);
 Json::Value& WritableItem(Json::Value& array, Json::ArrayIndex index);
+
+// Names the file a document being changed on this thread came from, so the
+// trace of a repair (a value of the wrong type replaced) names it and the key.
+class JsonRepairContext {
+ public:
+  explicit JsonRepairContext(std::string file);
+  ~JsonRepairContext();
+  JsonRepairContext(const JsonRepairContext&) = delete;
+  JsonRepairContext& operator=(const JsonRepairContext&) = delete;
+
+ private:
+  std::string file_;
+  const std::string* outer_;
+};

@@ -22,8 +22,10 @@
 #include "music/MusicWnd.h"
 #include "storage/JsonReader.h"
 #include "storage/JsonStyledWriter.h"
+#include "storage/ShellServices.h"
 #include "tests/platform/support/ChildProcess.h"
 #include "tests/support/DataHomeScope.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 
 using namespace apptest;
@@ -48,6 +50,14 @@ class MusicStylesTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     defaults.WriteFile("AudioFile.json", SourceDefault());
     beforeCreate = [this](RecordingMainWnd& w) { w.defaultDataFolder = defaults.str(); };
+    SetMessageBoxHook([this](HWND, const CDuiString*, const CDuiString& text, int, bool, int) {
+      boxes.push_back(text.str());
+      return UINT{1};
+    });
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    SetMessageBoxHook({});
   }
 
   std::string UserPath() const { return (home / "data/TQ580/AudioFile.json").string(); }
@@ -57,6 +67,20 @@ class MusicStylesTest : public MainWindowFixture {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // The contents of the kept copies of the user file, removing them.
+  std::vector<std::string> TakeBadCopies() const {
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "data/TQ580")) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("AudioFile.json.") || !name.ends_with(".bad")) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      copies.push_back(entry.is_directory() ? std::string("<folder>") : text.str());
+      std::filesystem::remove_all(entry.path());
+    }
+    return copies;
   }
   void WriteUser(const std::optional<std::string>& text) {
     std::filesystem::create_directories(home / "data/TQ580");
@@ -98,6 +122,7 @@ class MusicStylesTest : public MainWindowFixture {
   testsupport::TempFolder home;
   testsupport::DataHomeScope dataHome{(home / "data").string()};
   testsupport::TempFolder defaults;
+  std::vector<std::string> boxes;
 };
 
 AudioStyleInfo DefaultStyles() {
@@ -117,9 +142,15 @@ TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
       {"missing", std::nullopt, true, 0, "第一组", 9, 0, 0},
       {"empty", "", true, 0, "第一组", 9, 0, 0},
       {"not JSON", "{\"Device\": {", true, 0, "第一组", 9, 0, 0},
-      {"byte-order mark", "\xEF\xBB\xBF{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":2,\"nStyleName1\":\"Mine\",\"nStyleR0\":7}}}",
+      {"byte-order mark",
+       "\xEF\xBB\xBF{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":2,\"nStyleName1\":\"Mine\","
+       "\"nStyleR0\":7}}}",
        false, 2, "Mine", 7, 0, 0},
       {"root array", "[{\"Device\":{}}]", true, 0, "第一组", 9, 0, 0},
+      {"empty object", "{}", true, 0, "第一组", 9, 0, 0},
+      {"NUL at the start", std::string("\0{\"Device\":{}}", 14), true, 0, "第一组", 9, 0, 0},
+      {"over 16 MiB", "{\"Device\":{\"x\":\"" + std::string(16 << 20, 'x') + "\"}}", true, 0,
+       "第一组", 9, 0, 0},
       {"Device null", "{\"Device\":null}", true, 0, "第一组", 9, 0, 0},
       {"Device a string", "{\"Device\":\"AudioLightInfo\"}", true, 0, "第一组", 9, 0, 0},
       {"Device an array", "{\"Device\":[{\"AudioLightInfo\":{}}]}", true, 0, "第一组", 9, 0, 0},
@@ -129,8 +160,9 @@ TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
        "{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":300,\"nStyleR0\":\"5\",\"nStyleG0\":1.5,"
        "\"nStyleB0\":-3,\"nStyleR1\":8589934592}}}",
        false, 44, "", 0, 0, 253},
-      {"names as numbers", "{\"Device\":{\"AudioLightInfo\":{\"nStyleName1\":12,\"nStyleR0\":1e30}}}",
-       false, 0, "", 0, 0, 0},
+      {"names as numbers",
+       "{\"Device\":{\"AudioLightInfo\":{\"nStyleName1\":12,\"nStyleR0\":1e30}}}", false, 0, "", 0,
+       0, 0},
       {"invalid UTF-8 in a name", "{\"Device\":{\"AudioLightInfo\":{\"nStyleName1\":\"x\xC3(\"}}}",
        false, 0, "x\xEF\xBF\xBD(", 0, 0, 0},
   };
@@ -147,6 +179,9 @@ TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
     EXPECT_EQ(styles.colours[0].green, row.green0);
     EXPECT_EQ(styles.colours[0].blue, row.blue0);
     EXPECT_EQ(UserFile(), row.defaultCopied ? std::optional(defaultText) : row.file);
+    // What the default replaced is kept aside byte for byte.
+    const bool replaced = row.defaultCopied && row.file && !row.file->empty();
+    EXPECT_EQ(TakeBadCopies(), replaced ? std::vector{*row.file} : std::vector<std::string>{});
   }
 }
 
@@ -183,21 +218,29 @@ TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAVal
   EXPECT_EQ(window->AudioStyles(), AudioStyleInfo());
 }
 
-// The user file's place is taken by a folder: nothing can be written there,
-// and the styles live in memory for this run.
-TEST_F(MusicStylesTest, UnwritableUserFileKeepsTheStylesInMemory) {
+// A folder in the user file's place is moved aside before the default is
+// written. A damaged file that can be neither copied nor moved is never
+// written over: the styles live in memory for this run and a save says so.
+TEST_F(MusicStylesTest, AnUnusableUserFileIsKeptAsideOrNeverWrittenOver) {
   std::filesystem::create_directories(UserPath());
   Create();
-  EXPECT_TRUE(trace.Contains("cannot write " + UserPath()));
-  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  EXPECT_EQ(UserFile(), SourceDefault());
+  EXPECT_EQ(TakeBadCopies(), std::vector<std::string>{"<folder>"});
+
+  WriteUser("{\"Device\": 7}");
+  testsupport::ReadFaultScope fault(UserPath(), EACCES, EIO);
   trace.Clear();
+  window->LoadAudioStyles();
+  EXPECT_TRUE(trace.Contains(UserPath() + " is left as it is"));
+  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  boxes.clear();
   OpenMusic([](MusicWnd& music) {
     ClickSliderAt(music, "audio_r_slider", 4);
     Click(music, "okbtn");
   });
-  EXPECT_TRUE(trace.Contains("cannot write " + UserPath()));
   EXPECT_EQ(window->AudioStyles().colours[0].red, 4);
-  EXPECT_TRUE(std::filesystem::is_directory(UserPath()));
+  EXPECT_EQ(boxes, std::vector<std::string>{"message_text_40"});
+  EXPECT_TRUE(TakeBadCopies().empty());
   // No user folder at all: nothing written, the call says so.
   EXPECT_NE(window->WriteAudioFileDevice(Json::Value(Json::objectValue), ""), 0);
 }

@@ -10,6 +10,7 @@
 #include "storage/JsonFileHelper.h"
 #include "storage/JsonStyledWriter.h"
 #include "storage/TextConversions.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TraceCapture.h"
 
 using namespace colorpicker_test;
@@ -42,6 +43,20 @@ class ColorOptionFileTest : public testing::Test {
   }
   Json::Value UserDocument() const {
     return JsonFileHelper::ReadJsonFile(DuiLib::CDuiString(folders.UserFile().string()));
+  }
+  // The contents of the kept copies of the user file, removing them.
+  std::vector<std::string> TakeBadCopies() const {
+    std::vector<std::string> copies;
+    const std::string prefix = folders.UserFile().filename().string() + ".";
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folders.UserFile().parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(prefix) || !name.ends_with(".bad")) continue;
+      copies.push_back(std::filesystem::is_directory(entry.path()) ? std::string("<folder>")
+                                                                   : ReadText(entry.path()));
+      std::filesystem::remove_all(entry.path());
+    }
+    return copies;
   }
 
   PickerFolders folders;
@@ -100,6 +115,10 @@ TEST_F(ColorOptionFileTest, MalformedFilesGiveAUsableDialogAndWellFormedSaves) {
     auto picker = Open();
     if (c.replacedByDefault) {
       EXPECT_EQ(ReadText(folders.UserFile()), ShippedDefault());
+      // What was there is kept aside first, byte for byte.
+      const bool damaged = c.content && !c.content->empty();
+      EXPECT_EQ(TakeBadCopies(),
+                damaged ? std::vector<std::string>{*c.content} : std::vector<std::string>{});
     } else {
       EXPECT_EQ(ReadText(folders.UserFile()), *c.content);  // opening writes nothing
     }
@@ -166,18 +185,27 @@ TEST_F(ColorOptionFileTest, ShippedDefaultMatchesTheSkinAndTheWriter) {
   }
 }
 
-// A file that cannot be read stays; the dialog works from the default and
-// saves nothing. Here the file is a folder, which not even root can read as one.
-TEST_F(ColorOptionFileTest, UnreadableFileIsLeftInPlaceAndNotSaved) {
+// A file that cannot be used is kept aside before the default takes its
+// place (a folder there is moved); one that can be neither copied nor moved
+// stays, the dialog works from the default and saves nothing.
+TEST_F(ColorOptionFileTest, UnusableFileIsKeptAsideOrLeftInPlaceAndNotSaved) {
   std::filesystem::create_directories(folders.UserFile() / "inside");
+  {
+    auto picker = Open();
+    EXPECT_EQ(ReadText(folders.UserFile()), ShippedDefault());
+    EXPECT_TRUE(trace.Contains("is damaged (a folder)"));
+    EXPECT_EQ(TakeBadCopies(), std::vector<std::string>{"<folder>"});
+  }
+  std::ofstream(folders.UserFile(), std::ios::binary) << "{ broken";
+  testsupport::ReadFaultScope fault(folders.UserFile().string(), EACCES, EIO);
   auto picker = Open();
-  EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile() / "inside"));
-  EXPECT_TRUE(trace.Contains("cannot be read; left as it is"));
+  EXPECT_TRUE(trace.Contains("cannot be used (permission denied); left as it is"));
   Click(*picker, "collect_color_option_0");
   Click(*picker, "color_option_1");
   EXPECT_EQ(Option(*picker, "collect_color_option_0")->GetBkColor(), 0xFFFF7F00u);
   EXPECT_TRUE(trace.Contains("not saved"));
-  EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile() / "inside"));
+  EXPECT_EQ(ReadText(folders.UserFile()), "{ broken");
+  EXPECT_TRUE(TakeBadCopies().empty());
   picker->GetPaintManager().InjectClick(picker->GetPaintManager().FindControl("okbtn"));
   EXPECT_EQ(picker->ShowModal(), 1u);
   EXPECT_EQ(picker->GetColor(), 0xFFFF7F00u);

@@ -95,6 +95,12 @@ TEST(JsonAccessTest, WritesReplaceNonContainersWithATrace) {
                                       "arr": {"k": 4}})")));
   EXPECT_EQ(WriteStyledJson(nothing), "[ null, 5 ]\n");
   EXPECT_EQ(trace.Count("JSON: replacing"), 3u);
+  // A repair while a file is named says which file and which key.
+  const JsonRepairContext repairs("/data/mouse/p.Json");
+  WritableMember(WritableMember(document, "new"), "Stage") = 1;
+  EXPECT_TRUE(
+      trace.Contains("JSON: /data/mouse/p.Json: replacing a number by an object to hold \"Stage\""))
+      << trace.records().back();
 }
 
 }  // namespace
