@@ -356,10 +356,15 @@ void CMainWnd::OnMacroDeleteClicked() {
   if (KeysRunMacro(keys, m) &&
       ShowShellMessageBox(GetHWND(), nullptr, "message_text_2", m_nDPI, true, 1) != kConfirmed)
     return;
+  // Keys are renumbered only once the index no longer lists the macro.
+  const int removed = panel->DeleteMacro();
+  if (removed < 0) {
+    ShowShellMessageBox(GetHWND(), nullptr, "message_text_macro_not_deleted", m_nDPI, true, 0);
+    return;
+  }
   RemoveMacroFromOtherProfiles(page, m);
   const bool currentChanged = RemoveMacroFromKeys(keys, m);
   if (currentChanged) SetKeyListOf(page, std::move(keys));
-  const int removed = panel->DeleteMacro();
   if (CKeySetControlUI* keyPanel = KeyPanelOf(page)) keyPanel->RemoveMacroItem(removed);
   page->LoadPanelLists();
   if (!currentChanged) return;

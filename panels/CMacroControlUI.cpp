@@ -47,6 +47,14 @@ bool NameTaken(CListUI& list, const CDuiString& name, int skip = -1) {
   return false;
 }
 
+// "macro_<n>" for the smallest n no row has.
+CDuiString NextFreeMacroName(CListUI& list) {
+  for (int n = 1;; ++n) {
+    CDuiString name("macro_" + std::to_string(n));
+    if (!NameTaken(list, name)) return name;
+  }
+}
+
 CDuiString Numbered(const CDuiString& text, int n) {
   return text + CDuiString("_" + std::to_string(n));
 }
@@ -211,6 +219,10 @@ CDuiString CMacroControlUI::AppendMacro(const CDuiString& name) {
   if (list == nullptr) return CDuiString();
   const std::vector<MacroIndexEntry> rows = Rows();
   const std::string guid = NewMacroGuid(m_DataFolder, rows);
+  if (guid.empty()) {
+    ShowMessage("message_text_macro_not_created");
+    return CDuiString();
+  }
   auto* row = new CListTextElementUI;
   row->SetFixedHeight(kNameRowHeight);
   list->Add(row);
@@ -237,12 +249,7 @@ CDuiString CMacroControlUI::NewMacro() {
     return CDuiString();
   }
   if (auto* extended = dynamic_cast<DuiLib::CListExUI*>(list)) extended->InitListCtrl();
-  int n = 1;
-  CDuiString name;
-  for (;; ++n) {
-    name = CDuiString("macro_" + std::to_string(n));
-    if (!NameTaken(*list, name)) break;
-  }
+  const CDuiString name = NextFreeMacroName(*list);
   if (AppendMacro(name).IsEmpty()) return CDuiString();
   list->SelectItem(list->GetCount() - 1, false);
   return name;
@@ -273,18 +280,21 @@ int CMacroControlUI::DeleteMacro() {
   CListUI* list = NameList();
   if (list == nullptr || list->GetCount() == 0 || list->GetCurSel() < 0) return -1;
   const int selected = list->GetCurSel();
+  // The index goes first: until it is written, the macro, its file and every
+  // key's macro number stay as they are.
+  if (!EditMacroIndex(m_DataFolder, Rows(), [&](Json::Value& macroInfo) {
+        Json::Value removed;
+        macroInfo.removeIndex(static_cast<Json::ArrayIndex>(selected), &removed);
+      })) {
+    return -1;
+  }
   if (const std::optional<CDuiString> path = MacroFilePath(m_DataFolder, SelectedGuid().view())) {
     if (::remove(path->GetData()) != 0 && errno != ENOENT)
       Trace(path->str() + ": deleting the macro file failed: " + strerror(errno));
   }
-  const std::vector<MacroIndexEntry> rows = Rows();
   list->RemoveAt(selected);
   if (CListUI* actions = ActionList()) actions->RemoveAll();
   list->SelectItem(0, false);
-  EditMacroIndex(m_DataFolder, rows, [&](Json::Value& macroInfo) {
-    Json::Value removed;
-    macroInfo.removeIndex(static_cast<Json::ArrayIndex>(selected), &removed);
-  });
   DuiLib::CEditUI* nameEdit = NameEdit();
   if (nameEdit) nameEdit->SetText(RowText(*list, 0));
   if (list->GetCount() == 0) {
@@ -395,6 +405,8 @@ CDuiString CMacroControlUI::AddImportedMacro() {
   if (list == nullptr) return CDuiString();
   if (auto* extended = dynamic_cast<DuiLib::CListExUI*>(list)) extended->InitListCtrl();
   CDuiString name = Utf8ToDuiString(JsonFileHelper::GetFileTitle(m_ImportPath).str());
+  // A file called ".mac" has no title to show: it is named as a new macro is.
+  if (IsBlank(name)) name = NextFreeMacroName(*list);
   for (int n = 1; NameTaken(*list, name); ++n) name = Numbered(name, n);
   if (AppendMacro(name).IsEmpty()) return CDuiString();
   list->SelectItem(list->GetCount() - 1, false);

@@ -48,7 +48,8 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   // The new name, "" (taken, index = the row) or "IsEmpty" (blank, index -1);
   // "" with index -1 when no macro is selected.
   DuiLib::CDuiString RenameMacro(int& index);
-  // The removed row's index, or -1.
+  // The removed row's index, or -1 (nothing selected, or the index could
+  // not be written: then nothing changed).
   int DeleteMacro();
   void SaveMacro() { SaveSelectedMacro(); }
   void SaveSelectedMacro();

@@ -16,10 +16,10 @@
 #include "SimulatedWindowTest.h"
 #include "controls/RegisterControls.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
-#include "dui/core/CControlFactory.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
+#include "dui/core/CControlFactory.h"
 #include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
 #include "panels/CKeySetControlUI.h"
@@ -33,7 +33,9 @@
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
 #include "storage/JsonStyledWriter.h"
+#include "storage/MacroFiles.h"
 #include "storage/ShellServices.h"
+#include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace apptest {
@@ -588,7 +590,54 @@ TEST_F(MacroDeleteTest, DeletingAnUnusedLastMacroRewritesNoProfileAndSendsNothin
   EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 4);
 }
 
+// The index cannot be written (it can be neither read nor kept aside): the
+// macro stays, no profile and no key is renumbered, and the user is told.
+TEST_F(MacroDeleteTest, AnIndexThatCannotBeWrittenRenumbersNothing) {
+  WriteMacros(DEVKIND_KEYBOARD, 5);
+  ASSERT_NO_FATAL_FAILURE(MakeProfiles(DEVKIND_KEYBOARD));
+  SetCurrentKey(DEVKIND_KEYBOARD, 0x70, 3);
+  const auto before = Files(DEVKIND_KEYBOARD);
+  Sim(DEVKIND_KEYBOARD)->ClearRequests();
+  testsupport::ReadFaultScope fault(Folder(DEVKIND_KEYBOARD) + "macro.config", EACCES, EIO);
+  DeleteMacro(DEVKIND_KEYBOARD, 2);
+  EXPECT_EQ(boxes, (Strings{"message_text_4", "message_text_macro_not_deleted"}));
+  EXPECT_EQ(Files(DEVKIND_KEYBOARD), before);
+  EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 5);
+  EXPECT_EQ(KeyPanel(DEVKIND_KEYBOARD)->GetMacroCount(), 5);
+  EXPECT_EQ(CurrentKeys(DEVKIND_KEYBOARD).at(kCurrentKey).current.value, 3);
+  EXPECT_TRUE(Sim(DEVKIND_KEYBOARD)->Commands().empty());
+}
+
 // ---- Import and export.
+
+// A file called ".mac" has no title: it is named as a new macro is, so the
+// list, the index and the key panel's list stay one for one.
+TEST_F(MacroPageTest, ImportOfAFileWithoutATitleTakesTheNextFreeMacroName) {
+  WriteMacros(DEVKIND_KEYBOARD, 2);  // macro_0, macro_1
+  testsupport::TempFolder outside;
+  WriteFile(outside.str() + ".mac", ReadFile(Folder(DEVKIND_KEYBOARD) + "g1.mac"));
+  platform::SetOpenFileDialog(
+      [&](const platform::OpenFileRequest&) { return std::optional(outside.str() + ".mac"); });
+  Click(DEVKIND_KEYBOARD, "macro_btn_import");
+  Click(DEVKIND_KEYBOARD, "macro_btn_import");
+  ASSERT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 4);
+  EXPECT_EQ(KeyPanel(DEVKIND_KEYBOARD)->GetMacroCount(), 4);
+  const std::vector<MacroIndexEntry> index = ReadMacroIndex(Folder(DEVKIND_KEYBOARD));
+  ASSERT_EQ(index.size(), 4u);
+  EXPECT_EQ(index[2].name.str(), "macro_2");
+  EXPECT_EQ(index[3].name.str(), "macro_3");
+  for (int i = 0; i < 4; ++i) {
+    auto* row = dynamic_cast<DuiLib::CListTextElementUI*>(Names(DEVKIND_KEYBOARD)->GetItemAt(i));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetText(0).str(), index[static_cast<size_t>(i)].name.str()) << i;
+    // Each imported macro's file holds the imported actions.
+    EXPECT_EQ(ReadMacroEvents(Folder(DEVKIND_KEYBOARD) + index[static_cast<size_t>(i)].guid.str() +
+                              ".mac")
+                  .size(),
+              2u)
+        << i;
+  }
+}
 
 TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
