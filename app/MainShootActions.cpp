@@ -1,17 +1,20 @@
 // CMainWnd's recoil page actions: the mouse page's recoil editor edits the
 // gun files, and the download button sends all four to the mouse. Each acts
-// only when the selected device is the mouse; nothing here shows a message.
+// only when the selected device is the mouse; what could not be done (a gun
+// file unreadable or too large for the mouse, an export) is told in a box.
 #include <optional>
 #include <string>
 
 #include "app/CMainWnd.h"
 #include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
+#include "device/keys/KeyTransfers.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
 #include "panels/CShootControlUI.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/trace/DebugOutput.h"
+#include "storage/ShellServices.h"
 
 namespace {
 
@@ -72,7 +75,8 @@ void CMainWnd::OnShootExportClicked() {
   if (panel == nullptr) return;
   const std::optional<std::string> chosen =
       platform::ShowSaveFileDialog(SaveFileRequestOf(kShootExportDialog, GetHWND()));
-  if (chosen && !chosen->empty()) panel->ExportGunFile(DuiLib::CDuiString(*chosen));
+  if (chosen && !chosen->empty() && !panel->ExportGunFile(DuiLib::CDuiString(*chosen)))
+    ShowShellMessageBox(GetHWND(), nullptr, "message_text_shoot_export_failed", m_nDPI, true, 0);
 }
 
 void CMainWnd::OnShootSaveClicked() {
@@ -80,4 +84,8 @@ void CMainWnd::OnShootSaveClicked() {
   if (mouse == nullptr) return;
   const int result = mouse->WriteShootData();
   if (result != 1) DebugOutput("recoil download: result " + std::to_string(result) + "\n");
+  if (result == kShootFileUnreadable)
+    ShowShellMessageBox(GetHWND(), nullptr, "message_text_shoot_unreadable", m_nDPI, true, 0);
+  if (result == kShootImageTooLarge)
+    ShowShellMessageBox(GetHWND(), nullptr, "message_text_shoot_too_large", m_nDPI, true, 0);
 }

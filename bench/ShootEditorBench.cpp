@@ -61,7 +61,8 @@ BENCHMARK(BM_DownloadClick)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchm
 // What the download does before its first report: the four files read and packed.
 void BM_DownloadImageBuild(benchmark::State& state) {
   const DuiLib::CDuiString folder = program->Mouse().GetUserDataFolder();
-  for (auto _ : state) benchmark::DoNotOptimize(BuildDownloadImage(ReadShootRecords(folder)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(BuildDownloadImage(ReadShootRecords(folder).value()));
 }
 BENCHMARK(BM_DownloadImageBuild)
     ->MeasureProcessCPUTime()

@@ -49,7 +49,7 @@ std::optional<std::string> Unreadable(const CDuiString& path, bool& missing) {
   std::string_view text = read.bytes;
   text = text.substr(0, text.find('\0'));
   if (ParseJsonText(text)) return std::nullopt;
-  return std::string("not JSON");
+  return std::string(read.bytes.front() == '\0' ? "not JSON (a NUL byte at its start)" : "not JSON");
 }
 
 }  // namespace
@@ -207,9 +207,9 @@ void CShootControlUI::ImportGunFile(const CDuiString& path) {
   SelectBullet(m_nCurrentBullet);
 }
 
-void CShootControlUI::ExportGunFile(const CDuiString& path) {
-  if (path.IsEmpty()) return;
-  CopyShootFile(GunPath(m_nCurrentGun), path, false);
+bool CShootControlUI::ExportGunFile(const CDuiString& path) {
+  if (path.IsEmpty()) return false;
+  return CopyShootFile(GunPath(m_nCurrentGun), path, false);
 }
 
 void CShootControlUI::UpdateXDirectionText() {

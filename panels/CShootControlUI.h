@@ -50,7 +50,8 @@ class CShootControlUI : public DuiLib::CHorizontalLayoutUI, public IShootPanel {
   // Copies a recoil file over the current gun's file and shows the current
   // bullet; a file the editor cannot read is refused (traced).
   void ImportGunFile(const DuiLib::CDuiString& path);
-  void ExportGunFile(const DuiLib::CDuiString& path);
+  // False (traced) when the gun file could not be copied to path.
+  bool ExportGunFile(const DuiLib::CDuiString& path);
 
   void UpdateXDirectionText();
   void UpdateYDirectionText();

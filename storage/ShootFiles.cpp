@@ -58,6 +58,17 @@ bool IsShootDocument(const Json::Value& document) {
   return events.isNull() || events.isArray();
 }
 
+std::optional<Json::Value> ReadShootDocumentForDownload(const CDuiString& path,
+                                                        std::string* reason) {
+  StoredDocument stored = ReadStoredDocument(path);
+  if (stored.state == StoredDocument::State::Missing) return Json::Value(Json::objectValue);
+  if (stored.Damaged() || !IsShootDocument(stored.root)) {
+    *reason = stored.Damaged() ? stored.reason : std::string("\"Events\" is not an array");
+    return std::nullopt;
+  }
+  return std::move(stored.root);
+}
+
 ShootBullet ReadShootBullet(const Json::Value& document, int bullet) {
   ShootBullet values;
   if (!ValidBullet(bullet) || !IsShootDocument(document)) return values;
@@ -117,7 +128,10 @@ bool SaveShootBullet(const CDuiString& path, int bullet, const ShootBullet& valu
     }
     stored.root = Json::Value(Json::objectValue);
   }
-  PutShootBullet(stored.root, bullet, values);
+  {
+    const JsonRepairContext repairs(path.str());
+    PutShootBullet(stored.root, bullet, values);
+  }
   const int error = JsonFileHelper::WriteStyledJsonFile(stored.root, path);
   if (error != 0) {
     Trace(path.str() + ": saving bullet " + std::to_string(bullet) + " failed: " + strerror(error));
@@ -128,9 +142,10 @@ bool SaveShootBullet(const CDuiString& path, int bullet, const ShootBullet& valu
 
 bool CopyShootFile(const CDuiString& source, const CDuiString& destination,
                    bool onlyShootDocuments) {
-  const platform::FileReadResult read = platform::ReadWholeFile(source.str(), kShootFileLimit);
+  const size_t limit = onlyShootDocuments ? kShootFileLimit : JsonFileHelper::kMaxFileSize;
+  const platform::FileReadResult read = platform::ReadWholeFile(source.str(), limit);
   if (!read.Read()) {
-    Trace(source.str() + " is " + platform::DescribeReadFailure(read, kShootFileLimit) + ": " +
+    Trace(source.str() + " is " + platform::DescribeReadFailure(read, limit) + ": " +
           destination.str() + " left as it was");
     return false;
   }

@@ -3,6 +3,8 @@
 #include <json/value.h>
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "dui/CDuiString.h"
@@ -15,7 +17,8 @@
 inline constexpr int kShootGunCount = 4;
 inline constexpr int kShootBulletCount = 30;
 inline constexpr int kShootEventsPerBullet = 6;
-// Copies (reset, import, export) read their source whole up to this size.
+// Copies of a file from outside (reset, import) read it whole up to this
+// size; exports take any gun file the program reads.
 inline constexpr size_t kShootFileLimit = 1024 * 1024;
 
 // One bullet as the editor shows it. Directions: "down" in the file means
@@ -35,6 +38,12 @@ DuiLib::CDuiString ShootFilePath(const DuiLib::CDuiString& folder, int gun);
 // Whether the editor can use a parsed document: an object whose "Events" is
 // absent or an array.
 bool IsShootDocument(const Json::Value& document);
+
+// The gun file for a download to the mouse: its document, an empty object
+// when there is no file, or nothing (with the reason) when it is there but
+// cannot be used (unreadable, too large, not JSON, not a recoil document).
+std::optional<Json::Value> ReadShootDocumentForDownload(const DuiLib::CDuiString& path,
+                                                        std::string* reason);
 
 // Bullet b of a document, read as the mouse reads it: "Action" exactly "down",
 // "Button" an integer, "Delay" an integer or decimal text (signed, shown as

@@ -160,8 +160,10 @@ int TransferShootData(CHidTransport& transport, const KeyDeviceState& state) {
   if (!transport.IsOpen()) return 0;
   if (!LinkUp(transport, state)) return 0;
   if (!ReadInfo(transport, state)) return HID_ERR_NOT_OPEN;
-  const auto image = BuildDownloadImage(ReadShootRecords(state.userDataFolder));
-  if (!image) return 0;
+  const std::optional<std::vector<MacroRecord>> records = ReadShootRecords(state.userDataFolder);
+  if (!records) return kShootFileUnreadable;
+  const auto image = BuildDownloadImage(*records);
+  if (!image) return kShootImageTooLarge;
   const int sent = RunSession(transport, state, [&] {
     return transport.WriteShootData(image->data(), static_cast<uint32_t>(image->size()));
   });

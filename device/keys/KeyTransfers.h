@@ -53,5 +53,9 @@ int TransferMacros(CHidTransport& transport, const KeyDeviceState& state,
                    const std::vector<int>& macroList);
 
 // Downloads the four recoil patterns (command 0x17). 1: sent; 0: nothing sent
-// (closed, link check failed, image refused); negative: the transfer failed.
+// (closed, link check failed); kShootFileUnreadable or kShootImageTooLarge:
+// nothing sent, the mouse keeps its patterns; other negatives: the transfer
+// failed.
+inline constexpr int kShootFileUnreadable = -301;
+inline constexpr int kShootImageTooLarge = -302;
 int TransferShootData(CHidTransport& transport, const KeyDeviceState& state);

@@ -9,6 +9,7 @@
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/MacroFiles.h"
+#include "storage/ShootFiles.h"
 
 using DuiLib::CDuiString;
 
@@ -68,18 +69,6 @@ std::optional<std::vector<uint8_t>> BuildDownloadImage(const std::vector<MacroRe
   return image;
 }
 
-MacroRecord ReadEventsFile(const CDuiString& path) {
-  const Json::Value document = JsonFileHelper::ReadJsonFile(path);
-  const Json::Value& events = JsonMember(document, "Events");
-  MacroRecord record;
-  if (!events.isArray()) return record;
-  record.resize(events.size());
-  for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
-    MacroEventFromJson(JsonItem(events, i), reinterpret_cast<uint8_t*>(&record[i]));
-  }
-  return record;
-}
-
 std::vector<MacroRecord> ReadMacroRecords(const CDuiString& folder,
                                           const std::vector<MacroIndexEntry>& index,
                                           const std::vector<int>& macroList) {
@@ -100,11 +89,22 @@ std::vector<MacroRecord> ReadMacroRecords(const CDuiString& folder,
   return records;
 }
 
-std::vector<MacroRecord> ReadShootRecords(const CDuiString& folder) {
+std::optional<std::vector<MacroRecord>> ReadShootRecords(const CDuiString& folder) {
   std::vector<MacroRecord> records;
   for (int n = 0; n < kShootRecordCount; ++n) {
-    records.push_back(
-        ReadEventsFile(folder + CDuiString("ShootData_" + std::to_string(n) + ".Shoot")));
+    const CDuiString path = ShootFilePath(folder, n);
+    std::string reason;
+    const std::optional<Json::Value> document = ReadShootDocumentForDownload(path, &reason);
+    if (!document) {
+      DebugOutput("recoil download: " + path.str() + " cannot be read (" + reason +
+                  "); nothing is sent\n");
+      return std::nullopt;
+    }
+    const Json::Value& events = JsonMember(*document, "Events");
+    MacroRecord& record = records.emplace_back(events.isArray() ? events.size() : 0);
+    for (Json::ArrayIndex i = 0; i < record.size(); ++i) {
+      MacroEventFromJson(JsonItem(events, i), reinterpret_cast<uint8_t*>(&record[i]));
+    }
   }
   return records;
 }

@@ -45,10 +45,6 @@ uint64_t DownloadImageSize(const std::vector<MacroRecord>& records);
 // The image; nothing (traced) when its size, an offset or a count passes 16 bits.
 std::optional<std::vector<uint8_t>> BuildDownloadImage(const std::vector<MacroRecord>& records);
 
-// "Events" of a macro (.mac) or recoil (.Shoot) file, each file read once; a
-// missing or unreadable file is an empty record.
-MacroRecord ReadEventsFile(const DuiLib::CDuiString& path);
-
 // The records of the listed index entries, from <folder><Guid>.mac, as the
 // macro editor reads them (ReadMacroEvents). A number outside the index or a
 // Guid that is no file name (MacroFilePath) gives an empty record.
@@ -56,6 +52,8 @@ std::vector<MacroRecord> ReadMacroRecords(const DuiLib::CDuiString& folder,
                                           const std::vector<MacroIndexEntry>& index,
                                           const std::vector<int>& macroList);
 
-// The four recoil patterns, ShootData_0.Shoot to ShootData_3.Shoot.
+// The four recoil patterns, ShootData_0.Shoot to ShootData_3.Shoot; a missing
+// file is an empty pattern. Nothing (traced) when one is there but cannot be
+// used: a pattern is never sent in place of one that could not be read.
 inline constexpr int kShootRecordCount = 4;
-std::vector<MacroRecord> ReadShootRecords(const DuiLib::CDuiString& folder);
+std::optional<std::vector<MacroRecord>> ReadShootRecords(const DuiLib::CDuiString& folder);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LightPageSupport.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
@@ -18,6 +19,7 @@
 #include "platform/desktop/FileDialog.h"
 #include "sim/SimKeyDevice.h"
 #include "storage/JsonReader.h"
+#include "storage/ShellServices.h"
 #include "tests/support/TempFolder.h"
 
 using namespace apptest;
@@ -39,8 +41,14 @@ class ShootActionsTest : public LightPageTest {
     // The recoil tab of the mouse page, chosen as a user does.
     Pm().InjectClick(Find("mouse_device_seting_option_2"));
     ASSERT_TRUE(Find("bullet_y_eidt")->IsVisible());
+    SetMessageBoxHook(
+        [this](HWND, const DuiLib::CDuiString*, const DuiLib::CDuiString& text, int, bool, int) {
+          boxes.push_back(text.str());
+          return UINT{1};
+        });
   }
   void TearDown() override {
+    SetMessageBoxHook({});
     platform::SetOpenFileDialog({});
     platform::SetSaveFileDialog({});
     LightPageTest::TearDown();
@@ -87,6 +95,7 @@ class ShootActionsTest : public LightPageTest {
   CQuillmarMouseDevice* mouse = nullptr;
   CShootControlUI* panel = nullptr;
   std::string folder;
+  std::vector<std::string> boxes;
 };
 
 TEST_F(ShootActionsTest, ThePageStartsOnGunZeroBulletZeroWithTheFactoryFiles) {
@@ -226,6 +235,24 @@ TEST_F(ShootActionsTest, TheDownloadClickSavesTheTypedValueFirst) {
   ASSERT_EQ(image.records[0].size(), 180u);
   EXPECT_EQ(image.records[0][3].button, 7);
   EXPECT_EQ(image.records[0][3].type, 5);
+}
+
+// What cannot be done is told: a gun file that cannot be read is never sent
+// as an empty pattern (the mouse keeps its own), an export that fails says so.
+TEST_F(ShootActionsTest, AnUnreadableGunFileIsNotSentAndFailuresAreTold) {
+  MouseSim()->ClearRequests();
+  Write(GunPath(3), "{\"Events\": [");
+  ClickOn("shootdate_save_btn");
+  EXPECT_EQ(boxes, std::vector<std::string>{"message_text_shoot_unreadable"});
+  EXPECT_FALSE(MouseSim()->ShootImage().complete);
+  EXPECT_EQ(Read(GunPath(3)), "{\"Events\": [");
+
+  boxes.clear();
+  platform::SetSaveFileDialog([&](const platform::SaveFileRequest&) {
+    return std::optional<std::string>(folder + "no such folder/out.shoot");
+  });
+  ClickOn("shootdate_export_btn");
+  EXPECT_EQ(boxes, std::vector<std::string>{"message_text_shoot_export_failed"});
 }
 
 TEST_F(ShootActionsTest, ADownloadToAnUnpluggedMouseReturnsAndIsTraced) {

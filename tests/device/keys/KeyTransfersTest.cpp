@@ -410,9 +410,26 @@ TEST_F(KeyTransferTest, RecoilImageHoldsFourRecordsAndRefusesSixteenBitOverflow)
   folder_.WriteFile("ShootData_3.Shoot", MacFile(16400));
   device_->ClearRequests();
   testsupport::TraceCapture trace;
-  EXPECT_EQ(TransferShootData(transport_, State(MouseKeyRow)), 0);
+  EXPECT_EQ(TransferShootData(transport_, State(MouseKeyRow)), kShootImageTooLarge);
   EXPECT_TRUE(trace.Contains("refused"));
   EXPECT_EQ(Commands(), (std::vector<uint8_t>{0xAA, 0x03}));
+}
+
+// A gun file that is there but cannot be used is never sent as an empty
+// pattern: nothing goes to the mouse, which keeps what it has.
+TEST_F(KeyTransferTest, RecoilFileThatCannotBeReadSendsNothing) {
+  Plug(SimKeyDevice::Kind::Mouse);
+  Open(2);
+  folder_.WriteFile("ShootData_1.Shoot", MacFile(3, 10));
+  for (const char* damage : {"{\"Events\": [", "[1, 2]", "{\"Events\": 5}"}) {
+    SCOPED_TRACE(damage);
+    folder_.WriteFile("ShootData_2.Shoot", damage);
+    device_->ClearRequests();
+    testsupport::TraceCapture trace;
+    EXPECT_EQ(TransferShootData(transport_, State(MouseKeyRow)), kShootFileUnreadable);
+    EXPECT_TRUE(trace.Contains("ShootData_2.Shoot cannot be read"));
+    for (const uint8_t command : Commands()) EXPECT_NE(command, 0x17);
+  }
 }
 
 }  // namespace

@@ -129,9 +129,10 @@ TEST(MacroImageTest, RecordsAreReadOnceFromTheFolderAndNeverOutsideIt) {
 
   folder.WriteFile("ShootData_2.Shoot", R"({"Events": [{"Action": "up", "Delay": "5"}]})");
   const auto shoot = ReadShootRecords(folder.str());
-  ASSERT_EQ(shoot.size(), 4u);
-  EXPECT_EQ(shoot[2].size(), 1u);
-  EXPECT_TRUE(shoot[0].empty() && shoot[1].empty() && shoot[3].empty());
+  ASSERT_TRUE(shoot);
+  ASSERT_EQ(shoot->size(), 4u);
+  EXPECT_EQ((*shoot)[2].size(), 1u);
+  EXPECT_TRUE((*shoot)[0].empty() && (*shoot)[1].empty() && (*shoot)[3].empty());
 }
 
 }  // namespace
