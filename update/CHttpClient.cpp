@@ -91,7 +91,8 @@ int CHttpClient::SendRequest(std::string_view verb, const std::string& url, cons
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   CurlHeaders headers;
-  headers.Add("Content-Length: " + std::to_string(length));
+  // No Content-Length of our own: curl gives the body's, and drops it when a
+  // redirect turns the POST into a GET, which would otherwise wait for a body.
   headers.Add("Content-Type: application/x-www-form-urlencoded");
   headers.Add("Accept: application/prs.Ovrin.v1+json");
   headers.Add("Expect:");

@@ -218,6 +218,7 @@ struct Download {
   int64_t expectedSize = -1;
   int64_t total = -1;  // -1 until known
   int64_t done = 0;
+  int64_t unsizedLimit = kMaxUnsizedDownload;
   bool headChecked = false;
   std::string failure;  // why it stopped; empty while all is well
   const DownloadProgressCallback* callback = nullptr;
@@ -266,6 +267,10 @@ size_t StoreBlock(char* data, size_t size, size_t count, void* context) {
   if (!d.headChecked && !CheckReplyHead(d)) return CURL_WRITEFUNC_ERROR;
   if (d.total >= 0 && d.done + static_cast<int64_t>(n) > d.total) {
     d.failure = "more bytes than the " + std::to_string(d.total) + " announced";
+    return CURL_WRITEFUNC_ERROR;
+  }
+  if (d.total < 0 && d.done + static_cast<int64_t>(n) > d.unsizedLimit) {
+    d.failure = "no size announced and more than " + std::to_string(d.unsizedLimit) + " bytes";
     return CURL_WRITEFUNC_ERROR;
   }
   if (!WriteAll(d.fd, data, n, d.failure)) return CURL_WRITEFUNC_ERROR;
@@ -369,6 +374,7 @@ void CHttpClient::DownloadFile(const std::string& url, const std::string& localP
   d.temporaryPath = pattern;
 
   Init();
+  if (auto seam = GetHttpTestSeam()) d.unsizedLimit = seam->unsizedDownloadLimit;
   const int stallMs = std::max({sendTimeoutMs_, receiveTimeoutMs_, 1});
   CurlEasy easy =
       MakeCurlEasy({userAgent_, connectTimeoutMs_, std::max(1, (stallMs + 999) / 1000), "https"}, errorBuffer);

@@ -68,12 +68,12 @@ TEST_F(CHttpClientTest, WireOfAPost) {
   EXPECT_TRUE(HeaderValues(request, "Expect").empty());
 }
 
-TEST_F(CHttpClientTest, GetKeepsContentLength) {
+TEST_F(CHttpClientTest, GetWithoutABodyAnnouncesNone) {
   auto reply = Buffer();
   ASSERT_EQ(client_.SendRequest("get", server().Url("/get"), nullptr, 0, reply), 5);
   const Json::Value request = server().NextRequest();
   EXPECT_EQ(request["method"].asString(), "GET");
-  EXPECT_EQ(HeaderValues(request, "Content-Length"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(HeaderValues(request, "Content-Length").empty());
   EXPECT_EQ(BodyOf(request), "");
 }
 

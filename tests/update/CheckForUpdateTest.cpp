@@ -53,6 +53,33 @@ TEST_F(CheckForUpdateTest, ApplicationItemUpToDate) {
   EXPECT_EQ(info.deviceId, 1);
 }
 
+// A check moved elsewhere by 301, 302 or 303 goes on as a plain GET and is
+// answered; a GET still announcing the POST's body would wait for it until the
+// receive time-out (here 1 s) and end with no answer.
+TEST_F(CheckForUpdateTest, RedirectedCheckIsAnsweredAsAPlainGet) {
+  server().Route(
+      Route("/api/moved", 200,
+            R"({"path": "https://example.org/fw.bin", "name": "Mouse", "version": "0103"})"));
+  for (const int status : {301, 302, 303}) {
+    SCOPED_TRACE(status);
+    Json::Value moved = Route("/api/updates", status, "");
+    Json::Value location(Json::arrayValue);
+    location.append("Location");
+    location.append(server().Url("/api/moved"));
+    moved["headers"].append(location);
+    server().Route(moved);
+    const UpdateInfo info = client_.CheckForUpdate("OVRIN_2_M1_MOUSE_3", 0x0102, 2);
+    EXPECT_EQ(info.name, "Mouse");
+    EXPECT_EQ(info.newVersion, "V0103");
+    EXPECT_EQ(server().NextRequest()["method"].asString(), "POST");
+    const Json::Value followed = server().NextRequest();
+    EXPECT_EQ(followed["method"].asString(), "GET");
+    EXPECT_EQ(followed["path"].asString(), "/api/moved");
+    EXPECT_TRUE(updatetest::HeaderValues(followed, "Content-Length").empty());
+    EXPECT_EQ(BodyOf(followed), "");
+  }
+}
+
 TEST_F(CheckForUpdateTest, RepliesTable) {
   const std::string sha(64, 'A');
   struct Case {

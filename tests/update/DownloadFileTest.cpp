@@ -108,6 +108,33 @@ TEST_F(DownloadFileTest, UnknownLengthReportsOnceAtTheEnd) {
   EXPECT_EQ(Target(), Pattern(5000));
 }
 
+// Without a size from the check or the server, a download ends at the bound
+// as failed; one that ends before it is whole.
+TEST_F(DownloadFileTest, UnsizedDownloadIsCutAtTheBound) {
+  HttpTestSeam seam = GetHttpTestSeam().value();
+  seam.unsizedDownloadLimit = 40000;
+  SetHttpTestSeam(seam);
+  for (const int size : {40000, 200000}) {
+    SCOPED_TRACE(size);
+    Json::Value route = File("/endless.bin", size);
+    route["no_length"] = true;
+    server().Route(route);
+    testsupport::TraceCapture trace;
+    const auto reports = Download(server().Url("/endless.bin"));
+    ASSERT_EQ(reports.size(), 1u);
+    if (size <= seam.unsizedDownloadLimit) {
+      EXPECT_EQ(reports.back(), Report(size, size));
+      EXPECT_EQ(Target(), Pattern(static_cast<size_t>(size)));
+    } else {
+      EXPECT_EQ(reports.back().first, 0);
+      EXPECT_LE(reports.back().second, seam.unsizedDownloadLimit);
+      EXPECT_TRUE(trace.Contains("no size announced and more than 40000 bytes"));
+      EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Mouse.bin"});  // the earlier one
+    }
+    server().Drain();
+  }
+}
+
 TEST_F(DownloadFileTest, FailuresReportOnceAndLeaveNoFile) {
   Json::Value truncated = File("/truncated.bin", 3000);
   truncated["send"] = 2048;
