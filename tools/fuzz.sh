@@ -13,7 +13,7 @@ shift $(( $# >= 2 ? 2 : 1 ))
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] ||
   harnesses=(fuzz_json_reader fuzz_report_descriptor fuzz_layout_xml fuzz_profile_list
-             fuzz_macro_file)
+             fuzz_macro_file fuzz_audio_file fuzz_color_option)
 source=$(cd "$(dirname "$0")/.." && pwd)
 
 if ! command -v clang++ >/dev/null ||
