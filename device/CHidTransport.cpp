@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/clock/Clock.h"
 #include "platform/sync/SleepFor.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -179,12 +180,25 @@ int CHidTransport::Chunked(const Operation& op, uint8_t* destination, const uint
   return HID_OK;
 }
 
-int CHidTransport::BeginSession() { return Single(HID_CMD_BEGIN_SESSION, 0, 0, nullptr, 0); }
+uint64_t CHidTransport::SessionReadyAtMs() const {
+  const uint64_t ended = sessionEndedAtMs_.load();
+  return ended == 0 ? 0 : ended + timeouts_.endSessionPauseMs;
+}
+
+int CHidTransport::BeginSession() {
+  if (!IsOpen()) return HID_ERR_NOT_OPEN;
+  // The firmware needs the pause after an end before it takes a new session.
+  const uint64_t ready = SessionReadyAtMs();
+  const uint64_t now = platform::CurrentClock().NowMs();
+  if (ready > now) platform::SleepFor(static_cast<uint32_t>(ready - now), nullptr);
+  return Single(HID_CMD_BEGIN_SESSION, 0, 0, nullptr, 0);
+}
 
 int CHidTransport::EndSession() {
   if (!IsOpen()) return HID_ERR_NOT_OPEN;
-  platform::SleepFor(timeouts_.endSessionPauseMs, nullptr);
-  return Single(HID_CMD_END_SESSION, 0, 0, nullptr, 0);
+  const int result = Single(HID_CMD_END_SESSION, 0, 0, nullptr, 0);
+  sessionEndedAtMs_ = std::max<uint64_t>(platform::CurrentClock().NowMs(), 1);
+  return result;
 }
 
 int CHidTransport::SendControlLight() {

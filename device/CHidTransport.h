@@ -35,8 +35,13 @@ class CHidTransport {
   int TransactQuiet(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                     uint32_t replyLength, uint32_t* received);
 
+  // A session starts no earlier than the end-of-session pause after the last
+  // one ended (waiting only for what is left of it); the end itself is sent
+  // at once, so no caller sleeps out the pause.
   int BeginSession();
   int EndSession();
+  // The clock time from which BeginSession starts without waiting.
+  uint64_t SessionReadyAtMs() const;
   int SendControlLight();
   int ReadDeviceInfo(uint8_t* destination);  // 34 bytes
   int ReadParameterBlock(uint8_t* destination, uint32_t length, uint32_t base);
@@ -107,4 +112,6 @@ class CHidTransport {
               uint32_t base);
 
   Timeouts timeouts_;
+  // When the last EndSession was sent; 0 before the first.
+  std::atomic<uint64_t> sessionEndedAtMs_{0};
 };

@@ -32,8 +32,8 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// The session's closing pause would sleep on the UI thread, which here also
-// steps the clock.
+// The pause after a session would be waited out at the next session's start
+// on the UI thread, which here also steps the clock.
 inline void SkipEndSessionPause(CQuillmarUSBDevice& page) {
   CHidTransport::Timeouts timeouts = page.commandTransport.GetTimeouts();
   timeouts.endSessionPauseMs = 0;

@@ -359,19 +359,44 @@ TEST_F(TransportTest, SilentDeviceTimesOutOnTheClock) {
   }
 }
 
-TEST_F(TransportTest, EndSessionPausesOnTheClockFirst) {
+// The end goes out at once; the next begin waits for what is left of the
+// pause after it, so no caller sleeps the whole pause.
+TEST_F(TransportTest, PauseAfterAnEndIsTakenAtTheNextBegin) {
   CHidTransport::Timeouts timeouts;  // the real 10 ms pause
   transport_.SetTimeouts(timeouts);
   Open(1);
-  auto pending = std::async(std::launch::async, [&] { return transport_.EndSession(); });
-  EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
-  EXPECT_TRUE(device_.Requests().empty());
-  while (pending.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-    clock_.Advance(10);  // the sleep may not have started yet: step until it ends
-    std::this_thread::yield();
+  struct Case {
+    const char* name;
+    uint64_t idleMs;  // clock steps between the end and the next begin
+    uint64_t waitMs;  // what the begin still waits
+  };
+  for (Case c : {Case{"back to back", 0, 10}, Case{"part of the pause gone", 4, 6},
+                 Case{"pause over", 15, 0}}) {
+    SCOPED_TRACE(c.name);
+    device_.ClearRequests();
+    const uint64_t before = clock_.NowMs();
+    ASSERT_EQ(transport_.EndSession(), 1);
+    EXPECT_EQ(clock_.NowMs(), before);
+    EXPECT_EQ(transport_.SessionReadyAtMs(), before + 10);
+    clock_.Advance(c.idleMs);
+    const uint64_t asked = clock_.NowMs();
+    auto pending = std::async(std::launch::async, [&] {
+      int result = transport_.BeginSession();
+      return std::pair(result, clock_.NowMs() - asked);
+    });
+    if (c.waitMs > 0) {
+      EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+      EXPECT_EQ(Summary(device_.Requests()), (std::vector<Sent>{{2, 0, 0}}));
+    }
+    while (pending.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+      clock_.StepToward(asked + c.waitMs);  // the wait may not have started yet
+      std::this_thread::yield();
+    }
+    auto [result, waited] = pending.get();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(waited, c.waitMs);
+    EXPECT_EQ(Summary(device_.Requests()), (std::vector<Sent>{{2, 0, 0}, {1, 0, 0}}));
   }
-  EXPECT_EQ(pending.get(), 1);
-  EXPECT_EQ(Summary(device_.Requests()), (std::vector<Sent>{{2, 0, 0}}));
 }
 
 TEST_F(TransportTest, LateReplyIsNotTakenForTheNextRequest) {
