@@ -178,6 +178,9 @@ LRESULT CMainWnd::OnTimer(UINT id) {
     case TIMER_GAME_EVENT_RESTORE:
       RestoreAfterGameEvent();
       break;
+    case TIMER_GAME_LIGHTING_WRITE:
+      WriteDueGameLighting();
+      break;
     default:
       if (id >= TIMER_LINK_QUERY_FIRST && id - TIMER_LINK_QUERY_FIRST < m_linkQueries.size())
         OnLinkQueryTimer(static_cast<int>(id - TIMER_LINK_QUERY_FIRST));

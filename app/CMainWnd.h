@@ -23,6 +23,8 @@
 #include "platform/launch/Launch.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
+#include "app/GameLightingQueue.h"
+#include "storage/ProfileRecords.h"
 #include "panels/CDeviceHook.h"
 #include "storage/KeyCodeEntry.h"
 
@@ -42,6 +44,8 @@ inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
 inline constexpr UINT TIMER_APPLY_PROFILE = 1055;
 inline constexpr UINT TIMER_GAME_EVENT_RESTORE = 1066;
+// Game lighting waiting for its device to take a new session.
+inline constexpr UINT TIMER_GAME_LIGHTING_WRITE = 1067;
 // One per device kind (1070 + kind index): the receiver link query of a link switch.
 inline constexpr UINT TIMER_LINK_QUERY_FIRST = 1070;
 
@@ -143,6 +147,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   LightSyncRunner& LightSync() { return *m_lightSync; }
   // Game events: the selected device shows the game's mode for five seconds.
   void RestoreAfterGameEvent();
+  // Stores a game's lighting in the page's profile and writes it to the
+  // device now, or once the device takes a new session (newest state wins).
+  void ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info);
+  void WriteDueGameLighting();
 
   // ---- Actions of the features built on this window. Each starts empty and
   // is filled by its feature; the dispatch above them is complete.
@@ -466,6 +474,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // Taken by changes of the four lists and by the light synchronisation's copies.
   std::mutex m_pageListsLock;
   std::unique_ptr<LightSyncRunner> m_lightSync;
+  GameLightingQueue m_gameLighting;
   std::vector<DuiLib::CMpDevicePowerUI*> m_PowerStatusUIs;
   int m_nSelectedPosition = -1;
   int m_nSelectedKeyboard = -1;

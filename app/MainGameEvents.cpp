@@ -1,6 +1,7 @@
 // CMainWnd's game events: Game_Start, Game_End, Game_Kill and Game_Death
 // switch the selected device to the game's mode; five seconds after the last
 // one the mode saved by Game_Start comes back.
+#include <algorithm>
 #include <string>
 
 #include "app/CMainWnd.h"
@@ -8,6 +9,7 @@
 #include "device/ILightControl.h"
 #include "device/light/LightModeTable.h"
 #include "device/tables/DeviceKindTable.h"
+#include "platform/clock/Clock.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
@@ -27,15 +29,28 @@ LightKind LightKindOf(int deviceKind) {
   }
 }
 
-// Stores the record and sends it to the device; results are not examined.
-void ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info) {
+}  // namespace
+
+// Results of the writes are not examined.
+void CMainWnd::ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info) {
   page->SetLightInfo(info);
   page->SaveProfile();
-  page->ApplyProfile();
-  page->WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
+  m_gameLighting.Add(page);
+  WriteDueGameLighting();
 }
 
-}  // namespace
+void CMainWnd::WriteDueGameLighting() {
+  KillTimer(TIMER_GAME_LIGHTING_WRITE);
+  const uint64_t now = platform::CurrentClock().NowMs();
+  for (CQuillmarUSBDevice* page : m_gameLighting.TakeReady(now)) {
+    // A device lost meanwhile gets nothing; its profile keeps the state.
+    if (!page->IsConnectionFinished() || !page->commandTransport.IsOpen()) continue;
+    page->ApplyProfile();
+    page->WriteParameters(0, 0, 1, ScreenWidth(), ScreenHeight());
+  }
+  if (const std::optional<uint64_t> next = m_gameLighting.NextReadyMs())
+    SetTimer(TIMER_GAME_LIGHTING_WRITE, static_cast<UINT>(std::max<uint64_t>(*next, now + 1) - now));
+}
 
 void CMainWnd::OnGameEvent(UINT, WPARAM wParam, LPARAM lParam) {
   CQuillmarUSBDevice* page = GetSelectedDevice();

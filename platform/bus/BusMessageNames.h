@@ -13,6 +13,8 @@ inline constexpr char kBusPeerWindowPrefix[] = "org.tq580.TQ580.Window.";
 
 // The most bytes one CopyData call may carry.
 inline constexpr size_t kBusCopyDataLimit = 64 * 1024;
+// The most posted messages of other programs waiting for the UI thread.
+inline constexpr size_t kBusQueuedPostLimit = 256;
 
 enum class BusAdmission {
   kAccepted,  // its two parameters are plain numbers: may cross between programs

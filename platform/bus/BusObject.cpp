@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/bus/BusMessageNames.h"
+#include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/RegisteredMessages.h"
 #include "platform/message/Window.h"
@@ -18,7 +19,13 @@ namespace {
 constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr char kAccessDenied[] = "org.freedesktop.DBus.Error.AccessDenied";
 constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
+constexpr char kLimitsExceeded[] = "org.freedesktop.DBus.Error.LimitsExceeded";
 constexpr char kNoWindow[] = "org.tq580.TQ580.Error.NoWindow";
+
+// Messages other programs posted that the UI thread has not run yet. Beyond
+// the bound a post is refused, so a flood can neither grow the queue nor
+// delay the end of the program. UI thread only, as the bus object is.
+size_t g_queuedPosts = 0;
 
 QDBusMessage Error(const QDBusMessage& call, const char* name, const std::string& text) {
   DebugOutput("bus: refused " + call.member().toStdString() + ": " + text + "\n");
@@ -52,7 +59,16 @@ QDBusMessage HandleWindowMessage(const QDBusMessage& call, bool send) {
   const WPARAM wParam = static_cast<WPARAM>(args[1].toULongLong());
   const LPARAM lParam = static_cast<LPARAM>(args[2].toLongLong());
   if (!send) {
-    PostMessage(target, id, wParam, lParam);
+    if (QuitPending()) return Error(call, kNoWindow, "the program is ending");
+    if (g_queuedPosts >= kBusQueuedPostLimit)
+      return Error(call, kLimitsExceeded,
+                   std::to_string(g_queuedPosts) + " messages are waiting already");
+    ++g_queuedPosts;
+    PostUiTask([target, id, wParam, lParam] {
+      --g_queuedPosts;
+      // What is still queued when the program ends is dropped.
+      if (!QuitPending()) SendMessage(target, id, wParam, lParam);
+    });
     return call.createReply();
   }
   const LRESULT result = SendMessage(target, id, wParam, lParam);

@@ -224,6 +224,8 @@ bool EndModalLoop(HWND hwnd, LRESULT result) {
   return false;
 }
 
+bool QuitPending() { return detail::g_quitPending.load(std::memory_order_acquire); }
+
 int LoopDepth() { return static_cast<int>(detail::g_frames.size()); }
 
 bool IsUiThread() { return detail::IsUiThread(); }

@@ -22,6 +22,9 @@ LRESULT RunModalLoop(HWND hwnd);
 // Returns false when no loop runs for it.
 bool EndModalLoop(HWND hwnd, LRESULT result);
 
+// True from PostQuitMessage until the main loop has taken the quit.
+bool QuitPending();
+
 // How many loops run now (main and modal); 0 outside every loop.
 int LoopDepth();
 

@@ -120,6 +120,58 @@ TEST_F(GameEventTest, KindThreeAndUnknownModesChangeNothingButTheRestoreStillRun
   EXPECT_NE(DeviceModeByte(), fourByte);
 }
 
+// With the device's pause after a session in force, events that come faster
+// than the device takes sessions are written once, newest first, when the
+// pause is over; the UI thread never waits for it.
+TEST_F(GameEventTest, EventsWithinTheDevicesPauseAreWrittenOnceWithTheNewestMode) {
+  const uint8_t killByte = DeviceByteOf(2), deathByte = DeviceByteOf(9);
+  const uint8_t startByte = DeviceByteOf(7);
+  ShowMode(4);
+  CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+  timeouts.endSessionPauseMs = 10;
+  page->commandTransport.SetTimeouts(timeouts);
+  clock->Advance(10);
+  sim::SimDevice* keyboard = devices->Find(SimulatedKind::Keyboard);
+  auto sessions = [&] {
+    int begun = 0;
+    for (const sim::SimRequest& r : keyboard->Requests()) begun += r.command == 0x01;
+    return begun;
+  };
+  keyboard->ClearRequests();
+
+  Game(Game_Start, 0, 7);  // the device is ready: written at once
+  EXPECT_EQ(DeviceModeByte(), startByte);
+  EXPECT_EQ(sessions(), 1);
+  const uint64_t sent = clock->NowMs();
+  Game(Game_Kill, 1, 2);
+  Game(Game_Death, 2, 9);
+  EXPECT_EQ(clock->NowMs(), sent);  // nothing waited for the pause
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 9);
+  EXPECT_EQ(DeviceModeByte(), startByte);
+  EXPECT_EQ(sessions(), 1);
+  clock->Advance(9);
+  EXPECT_EQ(sessions(), 1);
+  clock->Advance(1);
+  EXPECT_EQ(DeviceModeByte(), deathByte);
+  EXPECT_EQ(sessions(), 2);
+  EXPECT_NE(killByte, deathByte);
+}
+
+// A device lost while its game lighting waits gets nothing and nothing waits.
+TEST_F(GameEventTest, WaitingLightingOfALostDeviceIsDropped) {
+  CHidTransport::Timeouts timeouts = page->commandTransport.GetTimeouts();
+  timeouts.endSessionPauseMs = 10;
+  page->commandTransport.SetTimeouts(timeouts);
+  ShowMode(4);
+  Game(Game_Start, 0, 7);  // within the pause after ShowMode's session
+  sim::SimDevice* keyboard = devices->Find(SimulatedKind::Keyboard);
+  keyboard->ClearRequests();
+  keyboard->Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return window->GetSelectedDevice() == nullptr; }));
+  clock->Advance(50);
+  EXPECT_TRUE(keyboard->Requests().empty());
+}
+
 TEST_F(GameEventTest, WithoutASelectedDeviceOnlyTheTimerRuns) {
   ShowMode(5);
   devices->Find(SimulatedKind::Keyboard)->Unplug();
