@@ -180,6 +180,9 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Whether PushLightFrame sends frames to the device itself (not only to
   // the page's buttons), so the preview clock must push every frame.
   virtual bool StreamsLightFrames() const { return false; }
+  // Whether anyone takes the light thread's frames now (a shown page or a
+  // stream); without that the thread runs no passes.
+  void SetLightFramesWanted(bool wanted);
   // Everything a push to the page's buttons depends on: the LEDs' change
   // count, the light switch, the function tab, the button list and which
   // key buttons are shown. While it stays the same, a push would show

@@ -1,6 +1,7 @@
 #include "device/CQuillmarUSBDevice.h"
 
 #include "device/light/LightFramePush.h"
+#include "device/light/LightThread.h"
 
 // The generators and work-state steps run on the kind's engine; without one
 // they leave the frame as it is.
@@ -25,6 +26,9 @@ void CQuillmarUSBDevice::StepBlinkFourColors() {
 }
 void CQuillmarUSBDevice::StepAllOff() {
   if (lightEngine) lightEngine->StepAllOff();
+}
+void CQuillmarUSBDevice::SetLightFramesWanted(bool wanted) {
+  if (lightThread) lightThread->SetFramesWanted(wanted);
 }
 void CQuillmarUSBDevice::PushLightFrame() {
   ::PushLightFrame(ledColors, lightButtons, controlLight.load());

@@ -275,6 +275,7 @@ bool CDeviceOptionUI::OnPreviewTimer(bool repaint) {
   const bool streams = m_pDevice->StreamsLightFrames();
   m_bWantsFrames = shown || streams;
   m_bStreams = streams;
+  m_pDevice->SetLightFramesWanted(m_bWantsFrames);
   if (streams) m_pDevice->PushLightFrame();
   bool repainted = false;
   if (shown && repaint) {

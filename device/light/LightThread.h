@@ -3,19 +3,19 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
 
-#include "platform/sync/Event.h"
-#include "platform/thread/WorkerThread.h"
+#include "device/light/LightTickSchedule.h"
 
 class CHidTransport;
+class LightClock;
 class LightEngine;
 
-// The light thread of one device: one engine pass per tick while the
-// transport is open and the shell's light synchronisation is off; otherwise
-// it sleeps on the transport's wake event. Sleeps on the injectable clock and
-// stops on its stop event, never by termination.
+// The light passes of one device, run by the shared light clock: one engine
+// pass per tick of the device's schedule while the transport is open, the
+// shell's light synchronisation is off and someone uses the frame (its pass
+// hook, or a page that asked for frames); otherwise the device costs the
+// clock no wake-up until its transport's wake event is set.
 class LightThread {
  public:
   LightThread(LightEngine& engine, CHidTransport& transport);
@@ -23,34 +23,41 @@ class LightThread {
   LightThread(const LightThread&) = delete;
   LightThread& operator=(const LightThread&) = delete;
 
-  // Called on the light thread after every pass, with the frame whole (a
+  // Called on the clock's thread after every pass, with the frame whole (a
   // device that streams its frames hands them to its writer here). Set it
-  // while the thread is stopped.
+  // while stopped.
   void SetPassDone(std::function<void()> done) { passDone_ = std::move(done); }
 
-  // Stops a running thread first.
-  void StartLightThread();
-  void StopLightThread();
-  bool IsRunning() const { return thread_.IsRunning(); }
+  // Whether a shown page or a stream to the device takes the frames; a
+  // device with a pass hook always draws. Any thread; wakes the clock.
+  void SetFramesWanted(bool wanted);
+  bool FramesWanted() const { return framesWanted_.load(); }
 
-  // What the thread is doing, for tests and measurements: the deadline it
-  // sleeps until (platform::kNeverMs while idle without one), or 0 while it
-  // works or has not started waiting.
+  // Joins the clock on a new schedule (leaving it first).
+  void StartLightThread();
+  // Returns once no pass of this device runs or will run.
+  void StopLightThread();
+  bool IsRunning() const { return running_.load(); }
+
+  // What the clock does for this device, for tests and measurements: the
+  // deadline it sleeps until for it (platform::kNeverMs while the device
+  // does not draw), or 0 while it works or has not started waiting.
   uint64_t WaitingUntil() const { return waitingUntil_.load(std::memory_order_acquire); }
   uint64_t PassCount() const { return passes_.load(std::memory_order_relaxed); }
   uint64_t WakeCount() const { return wakes_.load(std::memory_order_relaxed); }
 
  private:
-  void LightThreadProc(platform::Event& stop);
+  friend class LightClock;
   bool CanDraw() const;
-  // Waits for stop, wake or the deadline; returns the wait result.
-  int Sleep(platform::Event& stop, uint64_t deadlineMs);
 
   LightEngine& engine_;
   CHidTransport& transport_;
+  LightClock& clock_;
+  const uint32_t ticksPerPass_;
   std::function<void()> passDone_;
-  std::unique_ptr<platform::Event> stopEvent_;
-  platform::WorkerThread thread_;
+  LightTickSchedule schedule_{0, 1};  // under the clock's lock
+  std::atomic<bool> running_{false};
+  std::atomic<bool> framesWanted_{true};
   std::atomic<uint64_t> waitingUntil_{0};
   std::atomic<uint64_t> passes_{0};
   std::atomic<uint64_t> wakes_{0};

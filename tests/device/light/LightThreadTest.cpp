@@ -134,6 +134,36 @@ TEST(LightThreadTest, NoPassesWhileClosedOrSynchronisedAndResumesWithinATick) {
   EXPECT_GT(f.thread.PassCount(), passes);
 }
 
+// Frames nobody takes are not drawn: a thread whose page is not on screen and
+// whose device is not streamed to sleeps until it is asked again, unless its
+// pass hook takes every frame (the headset's LED stream).
+TEST(LightThreadTest, NoPassesWhileNobodyTakesTheFrameUnlessAHookDoes) {
+  struct Case {
+    const char* name;
+    bool hook;
+    bool drawsUnwanted;
+  } cases[] = {{"preview only", false, false}, {"frames streamed by the hook", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreadFixture f(LightKind::Headset);
+    f.engine.SetLightInfo(Info(2, 4, 4));
+    std::atomic<int> hooked{0};
+    if (c.hook) f.thread.SetPassDone([&] { ++hooked; });
+    f.thread.StartLightThread();
+    f.driver.Steps(2);
+    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFramesWanted(false); }));
+    const uint64_t passes = f.thread.PassCount();
+    for (int i = 0; i < 10; ++i) f.driver.Step(100);
+    EXPECT_EQ(f.thread.PassCount() > passes, c.drawsUnwanted);
+    EXPECT_EQ(f.driver.Idle(), !c.drawsUnwanted);
+    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFramesWanted(true); }));
+    const uint64_t resumed = f.thread.PassCount();
+    f.driver.Steps(2);
+    EXPECT_GE(f.thread.PassCount(), resumed + 1);
+    EXPECT_EQ(hooked.load() > 0, c.hook);
+  }
+}
+
 TEST(LightThreadTest, StopJoinsFromEveryState) {
   struct Case {
     const char* name;
