@@ -3,6 +3,9 @@
 // away again.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <filesystem>
 
 #include "dui/core/CPaintManagerUI.h"
@@ -31,6 +34,24 @@ TEST(FontResourceTest, PrivateFontsLoadByContentAndGoAgain) {
   FontResource missing;
   EXPECT_FALSE(missing.Load(FontPath("Corvane-Regular.otf")));  // not shipped: skipped
   EXPECT_FALSE(missing.IsLoaded());
+}
+
+// The CJK collection ships under two names: the second load shares the
+// first's font, which stays until both are removed.
+TEST(FontResourceTest, TheSameBytesUnderTwoNamesAreInstalledOnce) {
+  FontResource traditional, simplified, thai;
+  ASSERT_TRUE(traditional.Load(FontPath("NotoSansCJKtc-Regular.otf")));
+  ASSERT_TRUE(simplified.Load(FontPath("Simplified_Chinese.ttf")));
+  ASSERT_TRUE(thai.Load(FontPath("NotoSansThai-Regular.ttf")));
+  EXPECT_EQ(simplified.Id(), traditional.Id());
+  EXPECT_NE(thai.Id(), traditional.Id());
+  const int shared = traditional.Id();
+  traditional.Remove();
+  EXPECT_FALSE(traditional.IsLoaded());
+  EXPECT_FALSE(QFontDatabase::applicationFontFamilies(shared).isEmpty());  // still held
+  simplified.Remove();
+  EXPECT_TRUE(QFontDatabase::applicationFontFamilies(shared).isEmpty());
+  thai.Remove();
 }
 
 }  // namespace
