@@ -159,6 +159,30 @@ void BM_ApplyTimerToFirstReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyTimerToFirstReport)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// With the device's pause after each session in force, as on real hardware:
+// the apply's wall time on the UI thread (its sessions follow one another, so
+// a session may wait for what is left of the pause after the one before) and
+// its CPU time. Each apply starts after the pause of the one before is over.
+void BM_ApplyWithTheDevicesPause(benchmark::State& state) {
+  CHidTransport& transport = program->Keyboard()->commandTransport;
+  CHidTransport::Timeouts timeouts = transport.GetTimeouts();
+  const CHidTransport::Timeouts kept = timeouts;
+  timeouts.endSessionPauseMs = 10;
+  transport.SetTimeouts(timeouts);
+  std::vector<double> times;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    program->PickOtherAndFire();
+    times.push_back(MicrosecondsSince(start, std::chrono::steady_clock::now()));
+  }
+  transport.SetTimeouts(kept);
+  Percentiles(state, std::move(times), "wall");
+}
+BENCHMARK(BM_ApplyWithTheDevicesPause)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Idle cost of the running program: per-thread CPU time and the discovery
-# thread's wake-ups over a quiet period, with simulated devices connected.
+# Idle cost of the running program: per-thread CPU time and wake-ups over a
+# quiet period, with simulated devices connected (the in-process simulators'
+# threads are the program's own, so they are counted).
 #   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bench/idle_threads.sh build/tq580 [seconds] [devices] [state]
-# devices: a TQ580_SIMULATE value (default all); state:
+# The same-stack reference (build/bench/bench_reference_window) runs in its
+# place the same way; its window is found by its title "reference".
+# devices: a TQ580_SIMULATE value (default all; "-" keeps the default); state:
 #   shown     (default) as it comes up: active, the pointer where the server put it
 #   over      active, the pointer over the middle of the main window
 #   inactive  another window (xmessage) has the focus, the pointer outside the main window
@@ -10,7 +13,9 @@
 set -euo pipefail
 program=$1
 seconds=${2:-10}
-export TQ580_SIMULATE=${3:-all}
+devices=${3:-all}
+[ "$devices" = - ] && devices=all
+export TQ580_SIMULATE=$devices
 mode=${4:-shown}
 export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
 "$program" 2>/dev/null &
@@ -18,7 +23,9 @@ pid=$!
 other=""
 trap 'kill $pid $other 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"' EXIT
 sleep 4  # started, devices connected, window shown
-main_window() { xdotool search --onlyvisible --pid "$pid" --name '^TQ580$' | head -1; }
+title='^TQ580$'
+[ "$(basename "$program")" = bench_reference_window ] && title='^reference$'
+main_window() { xdotool search --onlyvisible --pid "$pid" --name "$title" | head -1; }
 state="window shown"
 case "$mode" in
   hidden)
@@ -42,24 +49,31 @@ case "$mode" in
 esac
 sleep 1
 ticks() { awk '{print $14 + $15}' "$1/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "$1/status"; }
-declare -A before
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "$1/status" 2>/dev/null || echo 0; }
+oncpu() { awk '{print $1}' "$1/schedstat" 2>/dev/null || echo 0; }
+declare -A before woken ns
 discovery=""
 for task in /proc/$pid/task/*; do
   before[$task]=$(ticks "$task")
+  woken[$task]=$(wakeups "$task")
+  ns[$task]=$(oncpu "$task")
   [ "$(cat "$task/comm")" = discovery ] && discovery=$task
 done
-woke=$(wakeups "$discovery")
-ui_woke=$(wakeups "/proc/$pid/task/$pid")
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 sleep "$seconds"
 total=0
+all_woke=0
+all_ns=0
 for task in /proc/$pid/task/*; do
   used=$(( $(ticks "$task") - ${before[$task]:-0} ))
+  woke=$(( $(wakeups "$task") - ${woken[$task]:-0} ))
   total=$((total + used))
-  [ "$used" -gt 0 ] && echo "  $(cat "$task/comm"): $used ticks"
+  all_woke=$((all_woke + woke))
+  all_ns=$((all_ns + $(oncpu "$task") - ${ns[$task]:-0}))
+  [ "$used" -gt 0 ] || [ "$woke" -gt 0 ] && echo "  $(cat "$task/comm"): $used ticks, $woke wake-ups"
 done
-hz=$(getconf CLK_TCK)
-echo "discovery thread wake-ups in ${seconds} s: $(( $(wakeups "$discovery") - woke ))"
-echo "UI thread wake-ups per second: $(( ($(wakeups "/proc/$pid/task/$pid") - ui_woke) / seconds ))"
-awk -v state="$state" -v t="$total" -v s="$seconds" -v hz="$hz" -v load="$(cut -d' ' -f1 /proc/loadavg)" \
-  'BEGIN { printf "process CPU: %.2f %% of one core (%s; load %s)\n", 100 * t / hz / s, state, load }'
+[ -n "$discovery" ] && echo "discovery thread wake-ups in ${seconds} s: $(( $(wakeups "$discovery") - ${woken[$discovery]} ))"
+echo "UI thread wake-ups per second: $(( ($(wakeups "/proc/$pid/task/$pid") - ${woken[/proc/$pid/task/$pid]}) / seconds ))"
+echo "wake-ups per second over all threads: $(( all_woke / seconds ))"
+awk -v state="$state" -v ns="$all_ns" -v s="$seconds" -v l0="$load_before" -v load="$(cut -d' ' -f1 /proc/loadavg)" \
+  'BEGIN { printf "process CPU: %.2f %% of one core (%s; load %s to %s)\n", 100 * ns / 1e9 / s, state, l0, load }'
