@@ -350,9 +350,10 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
     EXPECT_EQ(PreviewClock::ArmedMs(), PreviewClock::kIdleTickMs);
   }
 
-  // Back: the idle clock looks in within 100 ms.
+  // Back: the idle clock looks in within 100 ms and asks the light passes
+  // for frames again (none ran meanwhile); a new frame follows.
   page->SetPointerOverWindow(1);
-  for (int frame = 0; frame < 11 && onScreen() == held; ++frame) step();
+  for (int frame = 0; frame < 20 && onScreen() == held; ++frame) step();
   EXPECT_NE(onScreen(), held);
 }
 
