@@ -550,6 +550,7 @@ inline constexpr const char key_butt_keysave[] = "key_butt_keysave";
 inline constexpr const char key_butt_keycancel[] = "key_butt_keycancel";
 inline constexpr const char key_butt_prosave[] = "key_butt_prosave";
 inline constexpr const char text_test[] = "text_test";
+inline constexpr const char keyset_macro_none_label[] = "keyset_macro_none_label";
 inline constexpr SkinFamily key_ComBox_check_{"key_ComBox_check_", 0, 4, "name", "Option"};
 inline constexpr SkinControl kControls[] = {
     {"KeySetControlItem", "KeySetControl"},
@@ -582,6 +583,7 @@ inline constexpr SkinControl kControls[] = {
     {"key_butt_keycancel", "Button"},
     {"key_butt_prosave", "Button"},
     {"text_test", "Label"},
+    {"keyset_macro_none_label", "Label"},
 };
 inline constexpr SkinFamily kFamilies[] = {
     {"key_ComBox_check_", 0, 4, "name", "Option"},
@@ -988,6 +990,7 @@ inline constexpr const char* kTextIds[] = {
     "UpdateFailText",
     "UpdateIngText",
     "UpdateIsLastText",
+    "UpdateNoInfoText",
     "UpdateOkText",
     "com_key_nothing",
     "custem_copy",

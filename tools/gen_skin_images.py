@@ -135,6 +135,9 @@ def make_icons():
     svg("icons/stop.svg", 32, 32, rect(9, 9, 14, 14, 3, fill=RED))
     svg("icons/update_status.svg", 40, 40, f'<circle cx="20" cy="20" r="17" fill="{ACCENT_BG}" stroke="{ACCENT}" stroke-width="2"/>'
         + stroke_path("M12 20.5l5.5 5.5L28.5 15", ACCENT, 3))
+    # The check got no answer: neither success nor failure of the device, a neutral mark.
+    svg("icons/update_no_info.svg", 40, 40, f'<circle cx="20" cy="20" r="17" fill="{RAISED}" stroke="{DIM}" stroke-width="2"/>'
+        + stroke_path("M20 11.5v10M20 27.5h0.01", DIM, 3.2))
     svg("icons/busy.svg", 18, 18, f'<circle cx="9" cy="9" r="6.5" fill="none" stroke="{BORDER}" stroke-width="2.5"/>'
         + stroke_path("M9 2.5a6.5 6.5 0 0 1 6.5 6.5", ACCENT, 2.5))
     svg("icons/done.svg", 18, 18, f'<circle cx="9" cy="9" r="8" fill="{GREEN}"/>' + stroke_path("M5 9.3l2.7 2.7L13 6.5", "#FFFFFF", 2))

@@ -179,8 +179,8 @@ void CSetWnd::ReadLastCheckDate() {
     m_lastCheckDate = JsonString(value);
     return;
   }
+  // Shown as the last check once one is answered; the file keeps only answered checks.
   m_lastCheckDate = Today();
-  WriteCheckDate(m_lastCheckDate);
 }
 
 // ---- workers ---------------------------------------------------------------
@@ -299,7 +299,7 @@ UpdateInfo CSetWnd::FirstPassRecord(const DeviceVersionInfo& item) const {
     std::snprintf(text, sizeof text, "V%04x", item.version);
     record.currentVersion = text;
   }
-  record.status = UPDATE_OK;
+  record.status = UPDATE_NO_INFO;
   return record;
 }
 
@@ -320,8 +320,10 @@ LRESULT CSetWnd::OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       ++m_nCheckFailures;
       record = FirstPassRecord(m_items[k]);
     }
+    const bool answered = record.status != UPDATE_NO_INFO;
     record.name = m_items[k].displayName;
     UpdateRow(record, static_cast<int>(k));
+    if (answered) WriteCheckDate(Today());  // the date shown stays the one read at opening
     return 1;
   }
   if (uMsg == kMsgCheckDone) {
@@ -334,6 +336,7 @@ LRESULT CSetWnd::OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!row) return 0;
     if (lParam == kDownloadFailed) {
       row->SetState(UPDATE_FAIL);
+      ShowSettledResult();
     } else if (lParam == kDownloadDone) {
       row->SetState(DOWNLOAD_OK);
       m_installWake.Set();
@@ -367,6 +370,7 @@ LRESULT CSetWnd::OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       ::PostMessageW(m_hWnd, kMsgShowUpdateFailed, 0, 0);
     }
     m_installWake.Set();
+    ShowSettledResult();
     return 1;
   }
   if (uMsg == kMsgShowUpdateFailed) {
@@ -416,7 +420,7 @@ void CSetWnd::FinishCheck() {
   for (int i = 0; i < m_nRowCount; ++i) {
     CUpdateInfoListItemUI* row = GetRow(i);
     if (!row) continue;
-    if (row->GetState() == UPDATE_OK || row->GetState() == UPDATE_LESS) {
+    if (IsSettledState(row->GetState())) {
       row->SetCheckEnabled(false);
       continue;
     }
@@ -431,6 +435,24 @@ void CSetWnd::FinishCheck() {
   } else {
     ShowCheckResult(CHECK_UP_TO_DATE);
   }
+}
+
+bool CSetWnd::IsSettledState(int state) {
+  return state == UPDATE_OK || state == UPDATE_LESS || state == UPDATE_NO_INFO;
+}
+
+void CSetWnd::ShowSettledResult() {
+  if (IsBusy() || m_nCheckResult != CHECK_UPDATING) return;
+  bool offered = false;
+  bool answered = false;
+  for (int i = 0; i < m_nRowCount; ++i) {
+    CUpdateInfoListItemUI* row = GetRow(i);
+    if (!row) continue;
+    if (!IsSettledState(row->GetState())) offered = true;
+    if (row->GetState() != UPDATE_NO_INFO) answered = true;
+  }
+  UpdateNowButton();
+  ShowCheckResult(offered ? CHECK_HAVE_UPDATE : answered ? CHECK_UP_TO_DATE : CHECK_NO_INFO);
 }
 
 // ---- rows ------------------------------------------------------------------
@@ -474,7 +496,6 @@ int CSetWnd::UpdateRow(UpdateInfo record, int index) {
   record.localPath = LocalPathFor(record);
   m_records[index] = std::move(record);
   if (auto* list = dynamic_cast<IContainerUI*>(m_pList)) m_nRowCount = list->GetCount();
-  WriteCheckDate(Today());  // the date shown stays the one read at opening
   return 1;
 }
 
@@ -520,7 +541,12 @@ void CSetWnd::ShowCheckResult(int result) {
   CControlUI* image = m_pm.FindControl(names::update_status_image);
   CControlUI* text = m_pm.FindControl(names::Update_Status_text);
   if (ring) ring->SetVisible(result == CHECK_RUNNING);
-  if (image) image->SetVisible(result != CHECK_RUNNING);
+  if (image) {
+    image->SetVisible(result != CHECK_RUNNING);
+    // No answer is not success: a neutral mark instead of the tick.
+    image->SetBkImage(result == CHECK_NO_INFO ? "icons/update_no_info.svg"
+                                              : "icons/update_status.svg");
+  }
   if (!text) return;
   static constexpr const char* kTextIds[] = {"GetUpdateInfoText", "HaveUpdateInfoText",
                                              "NoUpdateInfoText", "ISUpdateINGText",
@@ -592,13 +618,13 @@ void CSetWnd::OnUpdaterMessage(WPARAM code, LPARAM value) {
       bool offered = false;
       for (int i = 0; i < m_nRowCount; ++i) {
         CUpdateInfoListItemUI* other = GetRow(i);
-        if (!other || other->GetState() == UPDATE_OK) continue;
+        if (!other || IsSettledState(other->GetState())) continue;
         if (other->IsChecked()) pending = true;
       }
       if (pending) break;
       for (int i = 0; i < m_nRowCount; ++i) {
         CUpdateInfoListItemUI* other = GetRow(i);
-        if (!other || other->GetState() == UPDATE_OK) continue;
+        if (!other || IsSettledState(other->GetState())) continue;
         other->SetCheckEnabled(true);
         offered = true;
       }
@@ -612,6 +638,7 @@ void CSetWnd::OnUpdaterMessage(WPARAM code, LPARAM value) {
       m_firmwareUpdaterState = -1;
       row->SetState(UPDATE_FAIL);
       m_installWake.Set();
+      ShowSettledResult();
       break;
     case 4:
       row->SetProgress(static_cast<int>(value));

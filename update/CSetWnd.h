@@ -92,6 +92,11 @@ class CSetWnd : public DuiLib::WindowImplBase, public ISettingsWnd {
   LRESULT OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
   UpdateInfo FirstPassRecord(const DeviceVersionInfo& item) const;
   void FinishCheck();
+  // Rows with nothing to offer: up to date, newer, or not answered.
+  static bool IsSettledState(int state);
+  // After a download or an installation ended with nothing left running: the
+  // header leaves "Updating" for what the rows now show.
+  void ShowSettledResult();
   bool NextDownload(WorkItem& item);
   bool NextInstall(WorkItem& item);
   void UpdateNowButton();

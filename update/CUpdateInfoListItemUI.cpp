@@ -36,8 +36,9 @@ constexpr StateLook kStateLooks[] = {
     {"UpdateIngText", true, false, false, kBlue},       // UPDATE_ING
     {"UpdateOkText", false, false, false, kWhite},      // UPDATE_OK
     {"UpdateFailText", false, false, true, kBlue},      // UPDATE_FAIL
+    {"UpdateNoInfoText", false, false, false, kWhite},  // UPDATE_NO_INFO
 };
-static_assert(std::size(kStateLooks) == UPDATE_FAIL + 1);
+static_assert(std::size(kStateLooks) == UPDATE_NO_INFO + 1);
 
 }  // namespace
 
@@ -60,7 +61,7 @@ CCheckBoxUI* CUpdateInfoListItemUI::CheckBox() {
 void CUpdateInfoListItemUI::SetState(int state) {
   if (state == m_nState) return;
   m_nState = state;
-  if (state < 0 || state > UPDATE_FAIL) return;
+  if (state < 0 || state > UPDATE_NO_INFO) return;
   const StateLook& look = kStateLooks[state];
   SetStatusText(look.statusTextId);
   ShowBusy(look.busy);

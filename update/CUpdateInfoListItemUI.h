@@ -17,6 +17,7 @@ enum UpdateItemState {
   UPDATE_ING = 6,
   UPDATE_OK = 7,
   UPDATE_FAIL = 8,
+  UPDATE_NO_INFO = 9,  // the check got no answer for this item: neither up to date nor not
 };
 
 // One row of the settings window's update list: a check box with the item's

@@ -71,6 +71,12 @@ def run(screen_dpi, language, pick, suffix):
                  lambda: "update: no update server configured" in trace())
         os.makedirs(SHOTS, exist_ok=True)
         save(set_id, os.path.join(SHOTS, "setwnd" + suffix + ".png"))
+        # No answer is no success: the accent tick and accent row texts stay away.
+        swidth_px, _, rows = window_pixels(set_id)
+        accent = sum(1 for row in rows for i in range(0, swidth_px * 3, 3)
+                     if row[i] < 60 and 120 < row[i + 1] < 185 and row[i + 2] > 200)
+        if accent > 40:
+            fail("the settings window without a server shows %d accent pixels" % accent)
         print("the settings window opened from setbtn; no server: no information")
 
         # An entry of the drop-down other than the current language.

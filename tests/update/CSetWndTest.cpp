@@ -128,6 +128,8 @@ TEST_F(CSetWndTest, FirstRunWritesTodayAndAllUpToDateShowsTheDate) {
   ASSERT_EQ(window.GetRowCount(), 1);
   EXPECT_EQ(window.GetRow(0)->GetState(), UPDATE_OK);
   EXPECT_FALSE(window.GetRow(0)->FindSubControl("check_name_select")->IsEnabled());
+  EXPECT_EQ(window_->GetPaintManager().FindControl("update_status_image")->GetBkImage().str(),
+            "icons/update_status.svg");
 }
 
 TEST_F(CSetWndTest, StoredDateIsShownAndKept) {
@@ -164,8 +166,16 @@ TEST_F(CSetWndTest, NoInformationCases) {
     CSetWnd& window = Open(c.items);
     EXPECT_EQ(window.GetCheckResult(), CHECK_NO_INFO);
     EXPECT_EQ(Text("Update_Status_text"), "No update information (server not reached)");
-    for (int i = 0; i < window.GetRowCount(); ++i)
-      EXPECT_EQ(window.GetRow(i)->GetState(), UPDATE_OK);
+    // No answer is no success: a neutral mark, no "Up to date" row, no check date stored.
+    EXPECT_EQ(window_->GetPaintManager().FindControl("update_status_image")->GetBkImage().str(),
+              "icons/update_no_info.svg");
+    for (int i = 0; i < window.GetRowCount(); ++i) {
+      EXPECT_EQ(window.GetRow(i)->GetState(), UPDATE_NO_INFO);
+      EXPECT_EQ(window.GetRow(i)->FindSubControl("update_status_text")->GetText().str(),
+                "No information");
+      EXPECT_FALSE(window.GetRow(i)->FindSubControl("check_name_select")->IsEnabled());
+    }
+    EXPECT_FALSE(fs::exists(platform::GetUserDataFolder() + "updatetime.config"));
     window_.reset();
   }
 }
@@ -223,6 +233,9 @@ TEST_F(CSetWndTest, FailedDownloadIsRetriedByConfirmingAgain) {
   Click("update_OK_btn");
   ASSERT_TRUE(PumpUntil([&] { return window.GetRow(0)->GetState() == UPDATE_FAIL; }));
   EXPECT_TRUE(window.GetRow(0)->IsChecked());
+  // Nothing runs: the header leaves "Updating" and the update button is back.
+  EXPECT_EQ(window.GetCheckResult(), CHECK_HAVE_UPDATE);
+  EXPECT_TRUE(window_->GetPaintManager().FindControl("update_fw_and_ap")->IsEnabled());
 
   Json::Value file = Route("/missing.bin", 200, "abcdefgh");
   file["size"] = 5000;
@@ -516,6 +529,7 @@ TEST_F(CSetWndInstallTest, ApplicationPackageIsShownAndReleasesTheWindow) {
   ASSERT_TRUE(PumpUntil([&] { return !window.GetRow(0)->IsChecked(); }));
   EXPECT_EQ(window.GetRow(0)->GetState(), DOWNLOAD_OK);
   EXPECT_TRUE(window.GetRow(0)->FindSubControl("update_status_ok")->IsVisible());
+  EXPECT_EQ(window.GetCheckResult(), CHECK_HAVE_UPDATE);  // no longer "Updating"
   window.SendMessage(WM_CLOSE, 0, 0);  // no longer busy
   EXPECT_FALSE(IsWindow(window.GetHWND()));
 }

@@ -81,6 +81,7 @@ TEST_F(UpdateRowTest, StatesTable) {
       {6, "UpdateIngText", true, false, false, 0xFF0099FF, 0xFF0078C8},
       {7, "UpdateOkText", false, false, false, 0xFFFFFFFF, 0xFF666666},
       {8, "UpdateFailText", false, false, true, 0xFF0099FF, 0xFF0078C8},
+      {9, "UpdateNoInfoText", false, false, false, 0xFFFFFFFF, 0xFF666666},
   };
   EXPECT_STREQ(row_->GetClass(), "UpdateInfoListItemUI");
   for (const Case& c : cases) {
@@ -101,9 +102,9 @@ TEST_F(UpdateRowTest, StatesTable) {
   }
   // Out of the table: stored, nothing else changes.
   row_->SetProgress(12);
-  row_->SetState(9);
-  EXPECT_EQ(row_->GetState(), 9);
-  EXPECT_EQ(Child("update_status_text")->GetText().str(), "UpdateFailText");
+  row_->SetState(10);
+  EXPECT_EQ(row_->GetState(), 10);
+  EXPECT_EQ(Child("update_status_text")->GetText().str(), "UpdateNoInfoText");
   EXPECT_EQ(row_->GetProgress(), 12);
 }
 
