@@ -30,6 +30,14 @@ const IndexedClick kIndexedClicks[] = {
      [](CMainWnd& w, int n) { w.OpenDpiColorPicker(n); }},
 };
 
+// Only a number written plainly names a control: "key_x" or "key_07" is none.
+bool SplitIndexedName(const CDuiString& name, CDuiString& prefix, int& n) {
+  if (!SplitNameDigits(name, prefix, n)) return false;
+  const std::string& text = name.str();
+  const size_t digits = text.rfind('_') + 1;
+  return text[digits] != '0' || digits + 1 == text.size();
+}
+
 struct PlainClick {
   const char* name;
   bool exactCase;
@@ -233,7 +241,7 @@ void CMainWnd::OnClickNotify(TNotifyUI& msg) {
 
   CDuiString prefix;
   int n = 0;
-  if (SplitNameIndex(name, prefix, n)) {
+  if (SplitIndexedName(name, prefix, n)) {
     for (const IndexedClick& row : kIndexedClicks) {
       if (prefix.CompareNoCase(row.prefix) != 0) continue;
       if (row.action)

@@ -1,7 +1,7 @@
 // CMainWnd's key page actions: what the selected keyboard's or mouse's
-// key-assignment panel asks of the device. A change goes into the key list
-// (and the loaded profile) at once; it reaches the profile file and the
-// device only when the user saves to the device, macros first.
+// key-assignment panel asks of the device. A change goes into the page's key
+// list at once; it reaches the profile and the device only when the user
+// saves to the device, macros first.
 #include <string>
 #include <vector>
 
@@ -116,6 +116,8 @@ void CMainWnd::OnKeyFunctionSelected() {
   if (type == KEYFUNC_KEYBOARD) {
     panel->SetKeyText("");
     panel->SelectModifierOption(-1);
+  } else {
+    panel->ShowChosenFunction(type);
   }
 }
 
@@ -134,6 +136,9 @@ void CMainWnd::OnKeyModifierChecked(int n) {
 void CMainWnd::ApplyKeySetting() {
   CQuillmarUSBDevice* page = GetSelectedDevice();
   if (CKeySetControlUI* panel = KeyPanelOf(page)) {
+    // A choice with nothing to store (a macro function without any macro)
+    // changes nothing and leaves nothing to save.
+    if (!panel->CanStoreSetting()) return;
     // The first unsent change: remember the list it starts from.
     if (m_bDeviceSwitching) {
       m_pSentKeysPage = page;
@@ -202,6 +207,11 @@ void CMainWnd::SaveKeySettingsToDevice() {
     DebugOutput("save keys: the key table was not sent (" + std::to_string(table) + ")");
     ShowShellMessageBox(GetHWND(), nullptr, "message_text_key_write_failed", m_nDPI, true, 0);
     sent = false;
+  } else if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) {
+    // The pending list joins the profile only now that the device holds it.
+    keyboard->SetKeyAssignments(keyboard->GetKeyAssignments());
+  } else if (CQuillmarMouseDevice* mouse = MouseOf(page)) {
+    mouse->SetKeyAssignments(mouse->GetKeyAssignments());
   }
   if (const int saved = page->SaveProfile(); saved != 0)
     DebugOutput("save keys: SaveProfile failed (" + std::to_string(saved) + ")");

@@ -47,6 +47,23 @@ constexpr EditRow kEditRows[] = {
     {xml::keyset_macro_cycle_edit, &KeySettingInputs::repeatCount},
 };
 
+// The list each function type is chosen from, in the order of CKeySetControlUI::Combo.
+struct TypeList {
+  int type;
+  int combo;
+};
+constexpr TypeList kTypeLists[] = {
+    {KEYFUNC_MOUSEKEY, 1}, {KEYFUNC_MOUSESWING, 2}, {KEYFUNC_MOUSEWHEEL, 3},
+    {KEYFUNC_MOUSEDPI, 4}, {KEYFUNC_MEDIA, 5},      {KEYFUNC_SYSTEM, 6},
+    {KEYFUNC_MACRO, 7},    {KEYFUNC_GUNKEY, 9},     {KEYFUNC_COMBOKEY, 10},
+};
+
+int ListComboOf(int type) {
+  for (const TypeList& row : kTypeLists)
+    if (row.type == type) return row.combo;
+  return -1;
+}
+
 // Function types the keyboard does not offer.
 constexpr int kMouseOnlyTypes[] = {KEYFUNC_MOUSEDPI, KEYFUNC_GUNKEY};
 
@@ -104,6 +121,7 @@ void CKeySetControlUI::BindControls() {
   m_pApplyButton = FindSubControl(xml::key_butt_keysave);
   m_pCancelButton = FindSubControl(xml::key_butt_keycancel);
   m_pSaveButton = FindSubControl(xml::key_butt_prosave);
+  m_pNoMacroLabel = FindSubControl(xml::keyset_macro_none_label);
   for (int i = 0; i < static_cast<int>(Combo::Count); ++i)
     m_pCombos[i] = static_cast<CComboUI*>(as(kComboNames[i], "Combo"));
   for (int i = 0; i < static_cast<int>(Edit::Count); ++i)
@@ -153,6 +171,7 @@ void CKeySetControlUI::SetMacroList(const std::vector<CDuiString>& names) {
   combo->RemoveAll();
   for (const CDuiString& name : names) AddMacroItem(name);
   combo->SelectItem1(-1, false, false);
+  ShowMacroListState();
 }
 
 void CKeySetControlUI::AddMacroItem(const CDuiString& name) {
@@ -162,12 +181,14 @@ void CKeySetControlUI::AddMacroItem(const CDuiString& name) {
   item->SetFixedHeight(kMacroItemHeight);
   item->SetText(name);
   combo->Add(item);
+  ShowMacroListState();
 }
 
 void CKeySetControlUI::RemoveMacroItem(int index) {
   CComboUI* combo = m_pCombos[static_cast<int>(Combo::Macro)];
   if (combo == nullptr || index < 0 || index >= combo->GetCount()) return;
   combo->RemoveAt(index);
+  ShowMacroListState();
 }
 
 void CKeySetControlUI::RenameMacroItem(int index, const CDuiString& name) {
@@ -179,6 +200,14 @@ void CKeySetControlUI::RenameMacroItem(int index, const CDuiString& name) {
 int CKeySetControlUI::GetMacroCount() {
   CComboUI* combo = m_pCombos[static_cast<int>(Combo::Macro)];
   return combo ? combo->GetCount() : 0;
+}
+
+void CKeySetControlUI::ShowMacroListState() {
+  const bool none = GetMacroCount() == 0;
+  if (m_pNoMacroLabel) m_pNoMacroLabel->SetVisible(none);
+  for (Combo combo : {Combo::Macro, Combo::Repeat})
+    if (CComboUI* c = m_pCombos[static_cast<int>(combo)]) c->SetVisible(!none);
+  if (none) ShowMacroCycle(false);
 }
 
 void CKeySetControlUI::SetDeviceType(int type) {
@@ -286,6 +315,31 @@ void CKeySetControlUI::ShowAssignment(const KeyCodeEntry& entry) {
   ShowKeySetLayout(true);
   SelectFunctionItem(item);
   SelectFunctionPage(decoded.type);
+}
+
+void CKeySetControlUI::ShowChosenFunction(int type) {
+  const DecodedAssignment decoded = DecodeAssignment(m_current, m_default, GetMacroCount());
+  if (decoded.type == type) {
+    ShowInputs(type, decoded.inputs);
+    if (type == KEYFUNC_MACRO) {
+      SelectMacro(decoded.inputs.macro);
+      SelectMacroRepeat(decoded.inputs.repeatMode);
+      if (decoded.setsRepeatCount) SetNumber(Edit::RepeatCount, decoded.inputs.repeatCount);
+      ShowMacroCycle(decoded.showRepeatCount);
+    }
+    return;
+  }
+  const int combo = ListComboOf(type);
+  if (combo >= 0) SelectIn(static_cast<Combo>(combo), 0);
+  if (type == KEYFUNC_MACRO) {
+    SelectMacroRepeat(0);
+    ShowMacroCycle(false);
+  }
+}
+
+bool CKeySetControlUI::CanStoreSetting() {
+  const int combo = ListComboOf(GetFunctionTypeAt(GetFunctionIndex()));
+  return combo < 0 || CurrentIn(static_cast<Combo>(combo)) >= 0;
 }
 
 void CKeySetControlUI::ResetInputs() {

@@ -52,6 +52,12 @@ class CKeySetControlUI : public DuiLib::CHorizontalLayoutUI, public IKeySetContr
   KeyListEntry GetKeySetting();
   void ShowAssignment(const KeyCodeEntry& entry);
   void ResetInputs() override;
+  // After the user chose a function type: its list shows the key's own value
+  // when the key already has that function, else its first entry, so what is
+  // shown is what Apply stores.
+  void ShowChosenFunction(int type);
+  // Whether the chosen function has what it needs to be stored (a macro needs one).
+  bool CanStoreSetting();
 
   // Controls and pages.
   void ShowKeySetLayout(bool shown) override;
@@ -110,6 +116,8 @@ class CKeySetControlUI : public DuiLib::CHorizontalLayoutUI, public IKeySetContr
   int CurrentIn(Combo combo);
   int Number(Edit edit);
   void SetNumber(Edit edit, int value);
+  // The "no macro" note in place of the macro lists while there is none.
+  void ShowMacroListState();
   KeySettingInputs ReadInputs();
   void ShowInputs(int type, const KeySettingInputs& inputs);
   // Traces a missing control once per name.
@@ -129,6 +137,7 @@ class CKeySetControlUI : public DuiLib::CHorizontalLayoutUI, public IKeySetContr
   DuiLib::CControlUI* m_pApplyButton = nullptr;
   DuiLib::CControlUI* m_pCancelButton = nullptr;
   DuiLib::CControlUI* m_pSaveButton = nullptr;
+  DuiLib::CControlUI* m_pNoMacroLabel = nullptr;
   DuiLib::CComboUI* m_pCombos[static_cast<int>(Combo::Count)] = {};
   DuiLib::CEditUI* m_pEdits[static_cast<int>(Edit::Count)] = {};
   std::set<std::string> m_tracedMissing;

@@ -31,8 +31,8 @@ void CQuillmarKeyboardDevice::SetSelectedKeyAssignment(KeyListEntry entry) {
                 ")");
     return;
   }
+  // Pending until the user saves the keys: the profile keeps what the keyboard holds.
   keyList[static_cast<size_t>(selectedKey)] = entry;
-  profileData.SetKeyList(keyList);
 }
 
 void CQuillmarKeyboardDevice::SetOtherProfileKeyAssignments(std::vector<KeyListEntry> keys) {

@@ -118,6 +118,6 @@ void CQuillmarMouseDevice::SetOtherProfileKeyAssignments(std::vector<KeyListEntr
 
 void CQuillmarMouseDevice::SetSelectedKeyAssignment(KeyListEntry entry) {
   if (selectedKey < 0 || static_cast<size_t>(selectedKey) >= keyList.size()) return;
+  // Pending until the user saves the keys: the profile keeps what the mouse holds.
   keyList[static_cast<size_t>(selectedKey)] = entry;
-  profileData.SetKeyList(keyList);
 }

@@ -16,12 +16,15 @@
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keys/KeyAssignment.h"
 #include "device/keys/KeyGroup.h"
+#include "device/keys/SelectionKeyTables.h"
 #include "device/RegisterDevicePages.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceKindTable.h"
+#include "dui/control/CButtonUI.h"
 #include "dui/control/CComboUI.h"
 #include "panels/CKeySetControlUI.h"
+#include "panels/CLightControlUI.h"
 #include "panels/RegisterPanels.h"
 #include "platform/input/HookRecords.h"
 #include "sim/SimKeyDevice.h"
@@ -169,6 +172,14 @@ TEST_F(KeyPageTest, ApplyChangesTheKeyListOnlyAndSaveSendsMacrosThenTheTable) {
   EXPECT_EQ(ProfileText(DEVKIND_KEYBOARD), fileBefore);
   EXPECT_FALSE(window->IsDeviceSwitchingEnabled());
   EXPECT_TRUE(SaveButtonsEnabled(DEVKIND_KEYBOARD));
+  // Another setting saved meanwhile (a lighting change) leaves the applied key out of the file.
+  auto* light = dynamic_cast<CLightControlUI*>(Page(DEVKIND_KEYBOARD)->GetLightControl());
+  ASSERT_NE(light, nullptr);
+  light->SetBrightness(light->GetBrightness() == 1 ? 2 : 1);
+  window->OnLightBrightnessChanged();
+  EXPECT_NE(ProfileText(DEVKIND_KEYBOARD), fileBefore);
+  EXPECT_EQ(ProfileText(DEVKIND_KEYBOARD).find(std::to_string(0x30CD00)), std::string::npos);
+  EXPECT_EQ(Sim(DEVKIND_KEYBOARD)->ActiveKeyTable(), tableBefore);
 
   Sim(DEVKIND_KEYBOARD)->ClearRequests();
   window->SaveKeySettingsToDevice();
@@ -352,10 +363,116 @@ TEST_F(KeyPageTest, UnplugBeforeSaveShowsTheFailureAndKeepsTheAssignments) {
   EXPECT_EQ(boxes[0].text, "message_text_7");
   EXPECT_EQ(boxes[1].text, "message_text_key_write_failed");
   EXPECT_TRUE(boxes[1].isId);
+  // The page keeps the key for another try; the file keeps what the keyboard holds.
   EXPECT_EQ(Current(DEVKIND_KEYBOARD, 10), kPlay);
-  EXPECT_NE(ProfileText(DEVKIND_KEYBOARD).find(std::to_string(0x30CD00)), std::string::npos);
+  EXPECT_EQ(ProfileText(DEVKIND_KEYBOARD).find(std::to_string(0x30CD00)), std::string::npos);
   EXPECT_FALSE(window->IsDeviceSwitchingEnabled());
   EXPECT_TRUE(SaveButtonsEnabled(DEVKIND_KEYBOARD));
+}
+
+// Choosing a function shows the entry Apply stores: the key's own value when it
+// has that function, else the list's first entry; Save then sends exactly that.
+TEST_F(KeyPageTest, AChosenFunctionShowsWhatIsStored) {
+  struct Case {
+    const char* name;
+    int kind;
+    int key;
+    int type;
+    const char* combo;
+    KeyAssignment keyHas;  // group 0: the key's own assignment
+    int shown;
+    KeyAssignment stored;
+  };
+  const Case cases[] = {
+      {"media: first entry", DEVKIND_KEYBOARD, 10, KEYFUNC_MEDIA, "keyset_media_combo", {}, 0,
+       {0x30, 0x83, 0x01}},
+      {"media: the key's own", DEVKIND_KEYBOARD, 10, KEYFUNC_MEDIA, "keyset_media_combo", kPlay,
+       1, kPlay},
+      {"system", DEVKIND_KEYBOARD, 11, KEYFUNC_SYSTEM, "keyset_system_combo", {}, 0,
+       AssignmentOf(SystemKeyTable[0])},
+      {"shortcut", DEVKIND_KEYBOARD, 12, KEYFUNC_COMBOKEY, "keyset_combokey_combo", {}, 0,
+       AssignmentOf(CtrlShortcutKeyTable[0])},
+      {"swing: left", DEVKIND_MOUSE, 3, KEYFUNC_MOUSESWING, "keyset_mouseswing_combo", {}, 0,
+       {}},
+      {"wheel: up", DEVKIND_MOUSE, 4, KEYFUNC_MOUSEWHEEL, "keyset_mousewheel_combo", {}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(c.kind);
+    if (c.keyHas.group != 0) {
+      std::vector<KeyListEntry> keys = Keys(c.kind);
+      keys.at(c.key).current = {static_cast<uint16_t>(c.key), c.keyHas.group, c.keyHas.value,
+                                c.keyHas.code};
+      if (c.kind == DEVKIND_KEYBOARD) Keyboard()->SetKeyAssignments(keys);
+    }
+    window->OnKeyButtonClick(c.key);
+    ChooseFunction(c.kind, c.type);
+    auto* combo = dynamic_cast<DuiLib::CComboUI*>(Panel(c.kind)->FindSubControl(c.combo));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), c.shown);
+    const KeyAssignment applied = Current(c.kind, c.key);
+    if (c.stored.group != 0) EXPECT_EQ(applied, c.stored);
+    window->SaveKeySettingsToDevice();
+    EXPECT_TRUE(TableHolds(Sim(c.kind)->ActiveKeyTable(), applied));
+    // Shown again as stored: the direction box keeps the direction the key holds.
+    window->OnKeyButtonClick(c.key);
+    EXPECT_EQ(combo->GetCurSel(), c.shown);
+  }
+}
+
+TEST_F(KeyPageTest, MacroFunctionWithoutMacrosShowsTheNoteAndLeavesNothingToSave) {
+  Select(DEVKIND_KEYBOARD);
+  CKeySetControlUI* panel = Panel(DEVKIND_KEYBOARD);
+  ASSERT_EQ(panel->GetMacroCount(), 0);
+  window->OnKeyButtonClick(10);
+  const KeyAssignment before = Current(DEVKIND_KEYBOARD, 10);
+  ChooseFunction(DEVKIND_KEYBOARD, KEYFUNC_MACRO);
+  EXPECT_TRUE(panel->FindSubControl("keyset_macro_none_label")->IsVisible());
+  EXPECT_FALSE(panel->FindSubControl("keyset_macro_combo")->IsVisible());
+  EXPECT_EQ(Current(DEVKIND_KEYBOARD, 10), before);
+  EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
+  EXPECT_FALSE(SaveButtonsEnabled(DEVKIND_KEYBOARD));
+
+  // A macro made meanwhile (the macro page adds it to the list): the note goes
+  // and the first macro is taken.
+  WriteMacros(DEVKIND_KEYBOARD, 2, 1);
+  panel->AddMacroItem("m0");
+  panel->AddMacroItem("m1");
+  EXPECT_FALSE(panel->FindSubControl("keyset_macro_none_label")->IsVisible());
+  ChooseFunction(DEVKIND_KEYBOARD, KEYFUNC_MEDIA);
+  ChooseFunction(DEVKIND_KEYBOARD, KEYFUNC_MACRO);
+  EXPECT_EQ(panel->GetMacro(), 0);
+  EXPECT_EQ(Current(DEVKIND_KEYBOARD, 10).group & 0xF0, 0x70);
+  EXPECT_TRUE(SaveButtonsEnabled(DEVKIND_KEYBOARD));
+}
+
+TEST_F(KeyPageTest, KeyClicksNeedAPlainNumberAndTheRepeatTestClears) {
+  Select(DEVKIND_KEYBOARD);
+  const auto click = [&](DuiLib::CControlUI* control) {
+    DuiLib::TNotifyUI msg;
+    msg.sType = "click";
+    msg.pSender = control;
+    window->Notify(msg);
+  };
+  window->OnKeyButtonClick(5);
+  ASSERT_EQ(Panel(DEVKIND_KEYBOARD)->GetCurrentAssignment().key, 5);
+  const struct {
+    const char* name;
+    int selected;
+  } cases[] = {{"key_x", 5}, {"key_07", 5}, {"key_7x", 5}, {"key_", 5}, {"key_0", 0}, {"key_7", 7}};
+  for (const auto& c : cases) {
+    DuiLib::CButtonUI button;
+    button.SetName(c.name);
+    click(&button);
+    EXPECT_EQ(Panel(DEVKIND_KEYBOARD)->GetCurrentAssignment().key, c.selected) << c.name;
+  }
+
+  DuiLib::CControlUI* input = Keyboard()->FindSubControl("repeat_input_richedit");
+  DuiLib::CControlUI* clear = Keyboard()->FindSubControl("reset_repeat_btn");
+  ASSERT_TRUE(input != nullptr && clear != nullptr);
+  input->SetText("jjjjjjjj");
+  click(clear);
+  EXPECT_EQ(input->GetText().str(), "");
 }
 
 TEST_F(KeyPageTest, OnlyTheMouseOffersDpiAndGunKeys) {

@@ -125,6 +125,13 @@ TEST_F(KeyboardKeysTest, ListOperationsChangeOnlyWhatTheyName) {
 
   page->SelectKey(5);
   page->SetSelectedKeyAssignment(entry);
+  EXPECT_TRUE(KeyCodeEntry::Equals(page->GetKeyAssignments()[5].current, entry.current));
+  // Pending: a save of the profile for another setting keeps the stored key.
+  page->SaveProfile();
+  const KeyCodeEntry& stored = before[5].current;
+  EXPECT_EQ(JsonInt(SavedEntry()["KeyList"][5], "Assignment"),
+            stored.group << 16 | stored.value << 8 | (stored.code & 0xFF));
+  page->SetKeyAssignments(page->GetKeyAssignments());
   page->SaveProfile();
   const Json::Value saved = SavedEntry()["KeyList"];
   for (Json::ArrayIndex i = 0; i < saved.size(); ++i) {
