@@ -347,6 +347,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void EndMacroRecording();
   // The same when the recording runs on page, which is going; its hook goes too.
   void EndMacroRecordingOnPage(CQuillmarUSBDevice* page);
+  // The same when the user leaves the recording's page (another tab, device or
+  // profile); the actions of the click on leftBy, when given, are not kept.
+  void EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy = nullptr);
   bool IsMacroRecording() const { return m_pRecordingPanel != nullptr; }
   // The selected keyboard's or mouse's macro panel has its fixed-delay box ticked.
   virtual bool IsFixedDelayChecked();
@@ -383,8 +386,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
   void OnItemActivate(DuiLib::TNotifyUI& msg);
   void OnEditSetFocus(DuiLib::TNotifyUI& msg);
-  // Function page 1 to 8 on the selected device and on its profile selector.
-  void SelectDevicePage(int page);
+  // Function page 1 to 8 on the selected device and on its profile selector;
+  // tab is the control the user chose it by, if any.
+  void SelectDevicePage(int page, DuiLib::CControlUI* tab = nullptr);
   // The macro list's action menu at the cursor; an open one is closed first.
   void ShowActionMenu();
   // A profile pick of the combo in sender's page, applied 400 ms after the last.
@@ -397,7 +401,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnAudioColorOptionClicked(int n);
   void OpenDpiColorPicker(int n);
   virtual void OnRestoreDefaults();
-  virtual void OnResetRepeatClicked() {}
+  virtual void OnResetRepeatClicked();
   virtual void OnAddProfile();
   virtual void OnDeleteProfile();
   virtual void OnExportProfile();

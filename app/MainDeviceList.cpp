@@ -740,6 +740,7 @@ void CMainWnd::OnDeviceOptionSelected() {
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
     if (!item || !item->IsDeviceSelected()) continue;
+    if (i != m_nSelectedPosition) EndMacroRecordingOnLeave(item);
     m_nSelectedPosition = i;
     m_nSelectedKeyboard = i - static_cast<int>(m_MouseDevices.size());
     m_nSelectedMouse = i - static_cast<int>(m_KeyboardDevices.size());

@@ -187,6 +187,12 @@ void CMainWnd::OnRepeatDelaySelected(int n) {
   Store(*keyboard);
 }
 
+void CMainWnd::OnResetRepeatClicked() {
+  // The test field only: what was typed to try the repeat settings.
+  if (CQuillmarKeyboardDevice* keyboard = AsKeyboard(GetSelectedDevice()))
+    keyboard->ClearRepeatTestInput();
+}
+
 void CMainWnd::OnRepeatRateChanged() {
   CQuillmarKeyboardDevice* keyboard = AsKeyboard(GetSelectedDevice());
   if (!keyboard) return;

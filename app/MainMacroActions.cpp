@@ -164,7 +164,9 @@ int CMainWnd::SetMacroRecordingHook(int hookMode, bool on, bool keyboardHook, bo
     result = m_hook.Install(hookMode, GetHWND(), keyboardHook, libraryHook);
   else
     m_hook.Remove();
-  SetDeviceSwitchingEnabled(true, !on);
+  // The device bar and the page's tabs stay usable: leaving the page by them
+  // ends the recording, saved.
+  SetDeviceSwitchingEnabled(false, !on);
   return result;
 }
 
@@ -208,6 +210,15 @@ void CMainWnd::EndMacroRecording() {
   panel->StopRecording();
   panel->SaveMacro();
   SetDeviceSwitchingEnabled(true, true);
+}
+
+void CMainWnd::EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) {
+  CMacroControlUI* panel = m_pRecordingPanel;
+  if (panel == nullptr) return;
+  // As the stop button, without the click that left the page.
+  panel->StopRecording();
+  panel->DropLeavingClick(leftBy);
+  OnMacroStopRecordClicked();
 }
 
 void CMainWnd::EndMacroRecordingOnPage(CQuillmarUSBDevice* page) {

@@ -152,14 +152,14 @@ const NamedRoute kSelectChangedSettings[] = {
 
 const NamedRoute kSelectChangedOptions[] = {
     {dev::device_select, nullptr},  // Notify has run OnDeviceOptionSelected already
-    {prof::deng_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(1); }},
-    {prof::key_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(2); }},
-    {prof::macro_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(3); }},
-    {prof::system_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(4); }},
-    {prof::cursor_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(5); }},
-    {prof::_6533_voice_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(6); }},
-    {prof::magic_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(7); }},
-    {prof::Virtual7_1_Op_tab, [](CMainWnd& w, TNotifyUI&) { w.SelectDevicePage(8); }},
+    {prof::deng_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(1, m.pSender); }},
+    {prof::key_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(2, m.pSender); }},
+    {prof::macro_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(3, m.pSender); }},
+    {prof::system_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(4, m.pSender); }},
+    {prof::cursor_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(5, m.pSender); }},
+    {prof::_6533_voice_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(6, m.pSender); }},
+    {prof::magic_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(7, m.pSender); }},
+    {prof::Virtual7_1_Op_tab, [](CMainWnd& w, TNotifyUI& m) { w.SelectDevicePage(8, m.pSender); }},
     {light::deng_FXL_check, [](CMainWnd& w, TNotifyUI&) { w.OnLightDirectionChanged(1); }},
     {light::deng_FXR_check, [](CMainWnd& w, TNotifyUI&) { w.OnLightDirectionChanged(0); }},
     {light::deng_7color_check, [](CMainWnd& w, TNotifyUI&) { w.OnLightColorfulChanged(); }},
@@ -326,9 +326,10 @@ void CMainWnd::ShowActionMenu() {
                                        eMenuAlignment_Left | eMenuAlignment_Top);
 }
 
-void CMainWnd::SelectDevicePage(int page) {
+void CMainWnd::SelectDevicePage(int page, DuiLib::CControlUI* tab) {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   if (!device) return;
+  if (page != device->GetFunctionTab()) EndMacroRecordingOnLeave(tab);
   device->SelectFunctionTab(page);
   if (CDeviceProfileUI* profiles = device->GetProfilePanel()) profiles->SelectPageTab(page);
   PreviewClock::Wake();  // the tab may show the key picture again

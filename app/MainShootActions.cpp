@@ -50,12 +50,19 @@ void CMainWnd::OnShootBulletEdited() {
   if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->SaveCurrentBullet();
 }
 
+// A direction is saved with the bullet at once, so the mouse gets what the boxes show.
 void CMainWnd::OnShootXDirectionChanged() {
-  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->UpdateXDirectionText();
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) {
+    panel->UpdateXDirectionText();
+    panel->SaveCurrentBullet();
+  }
 }
 
 void CMainWnd::OnShootYDirectionChanged() {
-  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) panel->UpdateYDirectionText();
+  if (CShootControlUI* panel = ShootPanelOf(GetSelectedDevice())) {
+    panel->UpdateYDirectionText();
+    panel->SaveCurrentBullet();
+  }
 }
 
 void CMainWnd::OnShootResetClicked() {

@@ -4,6 +4,7 @@
 // events are measured, fixed or left out.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "controls/CRedioMacroButtonUI.h"
 #include "device/keys/KeyboardKeyTable.h"
@@ -80,10 +81,18 @@ void CMacroControlUI::StartRecording(int timeMode, int /*hookMode*/) {
   m_MacroRedioTime = timeMode;
   m_LastEventTick = platform::GetTickCount();
   if (timeMode == kFixedWait) ReadFixedDelay();
+  m_lastLeftPress = {};
   SetRecordingUi(false);
 }
 
 void CMacroControlUI::StopRecording() { SetRecordingUi(true); }
+
+void CMacroControlUI::DropLeavingClick(CControlUI* control) {
+  const LeftPress press = std::exchange(m_lastLeftPress, LeftPress{});
+  CListUI* list = ActionList();
+  if (list == nullptr || press.rowsBefore < 0 || !IsOnControl(control, press.x, press.y)) return;
+  while (list->GetCount() > press.rowsBefore) list->RemoveAt(list->GetCount() - 1);
+}
 
 void CMacroControlUI::RecordKeyEvent(WPARAM message, KBDLLHOOKSTRUCT record) {
   RecordKey(Placement::Append, message, record);
@@ -188,6 +197,10 @@ void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
   action.press = (entry.action & kPressBit) != 0;
   action.nameId = MouseEventNames[static_cast<size_t>(row)];
   action.keyStyle = kMouseStyle;
+  if (message == WM_LBUTTONDOWN && placement == Placement::Append) {
+    const CListUI* list = ActionList();
+    m_lastLeftPress = {record.pt.x, record.pt.y, list ? list->GetCount() : -1};
+  }
   if (replaced)
     ReplaceSelectedRow(replaced->first, std::move(replaced->second), action);
   else
@@ -195,12 +208,15 @@ void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
 }
 
 bool CMacroControlUI::IsOnStopButton(int x, int y) {
-  CControlUI* stop = FindSubControl(skinnames::macro_btn_stopredio);
-  if (stop == nullptr || m_pManager == nullptr) return false;
-  const DuiLib::RECT pos = stop->GetPos();
+  return IsOnControl(FindSubControl(skinnames::macro_btn_stopredio), x, y);
+}
+
+bool CMacroControlUI::IsOnControl(CControlUI* control, int x, int y) {
+  if (control == nullptr || control->GetManager() == nullptr) return false;
+  const DuiLib::RECT pos = control->GetPos();
   DuiLib::POINT topLeft{pos.left, pos.top};
   DuiLib::POINT bottomRight{pos.right, pos.bottom};
-  const HWND window = m_pManager->GetPaintWindow();
+  const HWND window = control->GetManager()->GetPaintWindow();
   if (!DuiLib::ClientToScreen(window, topLeft) || !DuiLib::ClientToScreen(window, bottomRight))
     return false;
   return x >= topLeft.x && x < bottomRight.x && y >= topLeft.y && y < bottomRight.y;

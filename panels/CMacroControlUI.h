@@ -78,6 +78,9 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   // is the main window's business.
   void StartRecording(int timeMode, int hookMode);
   void StopRecording();
+  // After a recording ended because the user clicked control (a page tab):
+  // the actions of that click, appended last, are dropped.
+  void DropLeavingClick(DuiLib::CControlUI* control);
   // One hook event each: appended, inserted before or after the selected
   // action, or put into the selected action. Events the tables lack, key
   // repeats, repeated mouse messages and a left click on the stop button are
@@ -147,11 +150,19 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   uint32_t NextRecordedDelay();
   // Whether the screen point lies on the stop button.
   bool IsOnStopButton(int x, int y);
+  // Whether the screen point lies on control.
+  bool IsOnControl(DuiLib::CControlUI* control, int x, int y);
 
   int m_MacroRedioTime = 3;
   int m_EventRecorded = 1;
   int m_FixedDelay = 50;
   uint32_t m_LastEventTick = 0;
+  // The last left press appended while recording: where, and the row count before it.
+  struct LeftPress {
+    int x = 0;
+    int y = 0;
+    int rowsBefore = -1;
+  } m_lastLeftPress;
   DuiLib::CDuiString m_DataFolder;
   JsonFileHelper m_JsonHelper;
   std::vector<DuiLib::CDuiString> m_MacroNames;

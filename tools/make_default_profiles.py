@@ -64,8 +64,13 @@ EQ_PRESETS = [
 ]
 
 
-def light_info():
-    return {"SelectItem": 0, "Light": 4, "Speed": 2, "Fx": 0, "MultiColor": 1, "Red": 255,
+# The lighting the devices ship with, so a new profile keeps them lit as they
+# came: the wave (mode 1 in the keyboard's list of modes, 0 in the others').
+WAVE_MODE = {"keyboard": 1, "mouse": 0, "MousePad": 0, "HD": 0}
+
+
+def light_info(kind):
+    return {"SelectItem": WAVE_MODE[kind], "Light": 4, "Speed": 2, "Fx": 0, "MultiColor": 1, "Red": 255,
             "Green": 0, "Blue": 0, "ZZCCLedMode": 0, "CustomGroup": 0, "OldLedmode": 0}
 
 
@@ -85,7 +90,7 @@ def key_list(triples):
 
 def keyboard_entry():
     return {
-        "LightInfo": light_info(),
+        "LightInfo": light_info("keyboard"),
         "AudioLightInfo": {"AudioMode": 0, "BkColorR": 0, "BkColorG": 0, "BkColorB": 255,
                            "FgColorR": 255, "FgColorG": 0, "FgColorB": 0, "7ColorFlags": 1,
                            "ColorTypeFlags": 0},
@@ -109,7 +114,7 @@ def mouse_entry():
         {"CorrectName": "High", "CorrectPixThresh": 4, "CorrectMinSq": 8, "CorrectSelect": 0},
     ]
     return {
-        "LightInfo": light_info(),
+        "LightInfo": light_info("mouse"),
         "LightList": light_list("mouse"),
         "KeyList": key_list(MOUSE_KEYS),
         "DPIStages": {"StageActive": 1, "StageDPIs": stages},
@@ -121,12 +126,12 @@ def mouse_entry():
 
 
 def mousepad_entry():
-    return {"LightInfo": light_info(), "LightList": light_list("MousePad")}
+    return {"LightInfo": light_info("MousePad"), "LightList": light_list("MousePad")}
 
 
 def headset_entry():
     return {
-        "LightInfo": light_info(),
+        "LightInfo": light_info("HD"),
         "LightList": light_list("HD"),
         "SystemSetStages": {"MagicEnable": 0, "MagicType": 0, "EqType": 0,
                             "CustomEqSeletIndex": 0, "MicInSelect": 0, "MicInValue": 0,

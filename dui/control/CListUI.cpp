@@ -176,10 +176,7 @@ void CListUI::DoEvent(TEventUI& event) {
     }
   }
   if (event.Type == UIEVENT_SCROLLWHEEL) {
-    if (event.wParam == 0)
-      m_pList->LineUp();
-    else
-      m_pList->LineDown();
+    m_pList->WheelRows(event.wParam == 0);
     return;
   }
   CVerticalLayoutUI::DoEvent(event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/core/DesktopWheel.h"
 
 namespace DuiLib {
 
@@ -147,6 +148,18 @@ void CContainerUI::LineUp() { SetScrollPos({m_szScrollPos.cx, m_szScrollPos.cy -
 
 void CContainerUI::LineDown() {
   SetScrollPos({m_szScrollPos.cx, m_szScrollPos.cy + m_iScrollLine});
+}
+
+void CContainerUI::WheelRows(bool up) {
+  int row = m_iScrollLine;
+  for (int i = 0; i < GetCount(); ++i) {
+    CControlUI* child = GetItemAt(i);
+    if (child == nullptr || !child->IsVisible()) continue;
+    row = std::max(1, static_cast<int>(child->GetPos().bottom - child->GetPos().top));
+    break;
+  }
+  const int step = row * DesktopWheelRows();
+  SetScrollPos({m_szScrollPos.cx, m_szScrollPos.cy + (up ? -step : step)});
 }
 
 void CContainerUI::HomeUp() { SetScrollPos({m_szScrollPos.cx, 0}); }

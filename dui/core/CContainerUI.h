@@ -67,6 +67,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual void SetScrollPos(SIZE pos);
   virtual void LineUp();
   virtual void LineDown();
+  // One wheel notch over rows: the desktop's rows per notch, each as tall as
+  // the first shown child.
+  void WheelRows(bool up);
   virtual void HomeUp();
   virtual void EndDown();
   // Scrolls so that the rectangle (in client coordinates) is in view.

@@ -261,6 +261,12 @@ void COptionUI::PaintStatusImage(HDC hDC) {
     if ((m_uButtonState & UISTATE_HOT) && DrawImage(hDC, m_sSelectedHotImage)) return;
     if (DrawImage(hDC, m_sSelectedImage)) return;
   }
+  if (m_bSelected && !IsEnabled()) {
+    // Locked yet on: the skin's disabled-selected image, or the selected one
+    // dimmed; never the empty box, which would say off.
+    if (DrawImage(hDC, GetCustomAttribute("selecteddisabledimage"))) return;
+    if (DrawImage(hDC, m_sSelectedImage, "fade='140'")) return;
+  }
   CButtonUI::PaintStatusImage(hDC);
 }
 

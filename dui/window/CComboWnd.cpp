@@ -110,11 +110,7 @@ void CComboWnd::ReturnItems() {
 }
 
 void CComboWnd::Scroll(bool up) {
-  if (!m_pLayout) return;
-  if (up)
-    m_pLayout->LineUp();
-  else
-    m_pLayout->LineDown();
+  if (m_pLayout) m_pLayout->WheelRows(up);
 }
 
 void CComboWnd::Release() {

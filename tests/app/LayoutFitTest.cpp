@@ -259,6 +259,23 @@ TEST_P(LayoutFitTest, AboutAndSkinPickerFit) {
   }
 }
 
+// The headset's two microphone sliders start at one x, whatever the language.
+TEST_P(LayoutFitTest, HeadsetMicrophoneSlidersLineUp) {
+  Select(DEVKIND_HEADSET);
+  for (int language = 0; language < 4; ++language) {
+    SCOPED_TRACE(kLanguages[language]);
+    window->ApplyLanguage(language);
+    window->SelectDevicePage(6);
+    Lay();
+    CControlUI* micIn = Pm().FindSubControlByName(Page(DEVKIND_HEADSET), "6533_MicIn_slider");
+    CControlUI* monitor =
+        Pm().FindSubControlByName(Page(DEVKIND_HEADSET), "6533_MicMoniter_slider");
+    ASSERT_TRUE(micIn != nullptr && monitor != nullptr);
+    ASSERT_TRUE(micIn->IsVisible());
+    EXPECT_EQ(micIn->GetPos().left, monitor->GetPos().left);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, LayoutFitTest, testing::Values(96, 144));
 
 }  // namespace

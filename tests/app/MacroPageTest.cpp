@@ -5,6 +5,8 @@
 // delete (with its key renumbering in every profile), import and export.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
 #include <deque>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "ScreenshotFolder.h"
 #include "SimulatedWindowTest.h"
+#include "dui/core/CResourceManager.h"
 #include "controls/RegisterControls.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
@@ -238,7 +241,7 @@ TEST_F(MacroPageTest, ARecordingTakesTypedKeysUntilStopThenSavesThem) {
   }
 }
 
-TEST_F(MacroPageTest, ARecordingKeepsItsPageAndStopButtonAgainstATabClick) {
+TEST_F(MacroPageTest, ATabClickWhileRecordingLeavesThePageAndEndsTheRecording) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
   DuiLib::CControlUI* keysTab = Page(DEVKIND_KEYBOARD)->FindSubControl("key_Op_tab");
   ASSERT_NE(keysTab, nullptr);
@@ -252,15 +255,75 @@ TEST_F(MacroPageTest, ARecordingKeepsItsPageAndStopButtonAgainstATabClick) {
       keysTab->DoEvent(event);
     }
   };
+  // The tabs stay usable while recording: a click on one leaves the page and
+  // ends the recording, as the stop button would.
   Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
-  clickTab();
-  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetFunctionTab(), 3);
-  EXPECT_TRUE(Recording(DEVKIND_KEYBOARD));
-  EXPECT_TRUE(window->IsMacroRecording());
-
-  Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+  EXPECT_TRUE(keysTab->IsEnabled());
   clickTab();
   EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetFunctionTab(), 2);
+  EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
+  EXPECT_FALSE(window->IsMacroRecording());
+}
+
+// Leaving the recording's page ends it as the stop button would: saved, with
+// nothing of the click that left and nothing typed afterwards.
+TEST_F(MacroPageTest, LeavingTheRecordingsPageStopsAndSavesIt) {
+  struct Case {
+    const char* name;
+    std::function<DuiLib::CControlUI*()> leaveBy;  // the control clicked
+    std::function<void(DuiLib::CControlUI*)> leave;
+  };
+  const Case cases[] = {
+      {"the Keys tab", [&] { return Page(DEVKIND_KEYBOARD)->FindSubControl("key_Op_tab"); },
+       [&](DuiLib::CControlUI* tab) { window->SelectDevicePage(2, tab); }},
+      {"another device", [&] { return static_cast<DuiLib::CControlUI*>(nullptr); },
+       [&](DuiLib::CControlUI*) { Select(DEVKIND_MOUSE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    Select(DEVKIND_KEYBOARD);
+    Page(DEVKIND_KEYBOARD)->SelectFunctionTab(3);
+    WriteMacros(DEVKIND_KEYBOARD, 1);
+    Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+    window->GetPaintManager().UpdateLayout();
+    Key(WM_KEYDOWN, kScanB);
+    Key(WM_KEYUP, kScanB);
+    DuiLib::CControlUI* control = c.leaveBy();
+    if (control != nullptr) {
+      const DuiLib::RECT rc = control->GetPos();
+      DuiLib::POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+      ASSERT_TRUE(DuiLib::ClientToScreen(hwnd, at));
+      Mouse(WM_LBUTTONDOWN, at.x, at.y);
+    }
+    c.leave(control);
+    Mouse(WM_LBUTTONUP, 1, 1);
+    Key(WM_KEYDOWN, kScanA);
+    EXPECT_FALSE(window->IsMacroRecording());
+    EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+    const Strings events = FileEvents(DEVKIND_KEYBOARD, 0);
+    ASSERT_EQ(events.size(), 4u);  // the macro's own two and B's two
+    EXPECT_EQ(events[2].substr(0, 6), "5 down");
+    EXPECT_EQ(events[3].substr(0, 4), "5 up");
+  }
+}
+
+// The move distances and the fixed delay say their unit in every language.
+TEST_F(MacroPageTest, TheNumberBoxesSayTheirUnit) {
+  for (const char* language : {"lan_en.xml", "lan_uk.xml", "lan_th.xml", "lan_cn.xml"}) {
+    SCOPED_TRACE(language);
+    DuiLib::CResourceManager::GetInstance()->LoadLanguage(language);
+    for (const char* edit : {"mouse_x_left_edit", "mouse_x_right_edit", "mouse_y_up_edit",
+                             "mouse_y_down_edit", "macro_fixed_time_edit"}) {
+      DuiLib::CControlUI* control = Panel(DEVKIND_KEYBOARD)->FindSubControl(edit);
+      ASSERT_NE(control, nullptr) << edit;
+      const std::string id = control->GetToolTip().str();
+      ASSERT_FALSE(id.empty()) << edit;
+      const std::string text = DuiLib::CResourceManager::GetInstance()->GetText(id.c_str()).str();
+      EXPECT_FALSE(text.empty() || text == id) << edit;
+    }
+  }
 }
 
 TEST_F(MacroPageTest, TheMenuStartsInsertingAndReplacingRecordings) {

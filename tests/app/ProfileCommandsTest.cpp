@@ -15,6 +15,8 @@
 #include "LightPageSupport.h"
 #include "controls/RegisterControls.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "device/keyboard/KeyboardParameterBlock.h"
+#include "panels/CLightControlUI.h"
 #include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
 #include "dui/core/CControlFactory.h"
@@ -335,6 +337,13 @@ TEST_F(ProfileCommandsTest, AddMovesComboListAndDeviceToTheNewProfileTogether) {
   EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
   EXPECT_EQ(TableSessions(DEVKIND_KEYBOARD), 1);
   EXPECT_NE(KeyboardBlock(), firstBlock);
+  // A new profile keeps the keyboard lit as it shipped (the wave), and the panel shows it so.
+  EXPECT_EQ(KeyboardBlock()[KBP_MODE], 1);
+  EXPECT_EQ(KeyboardBlock()[KBP_COLOURFUL], 1);
+  auto* light = dynamic_cast<CLightControlUI*>(Page(DEVKIND_KEYBOARD)->GetLightControl());
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->GetMode(), 1);
+  EXPECT_EQ(light->GetMultiColor(), 1);
 
   // The next change goes to the new profile, and the next start opens it.
   Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Speed = info.Speed == 1 ? 2 : 1; });

@@ -255,6 +255,21 @@ TEST_F(ShootActionsTest, AnUnreadableGunFileIsNotSentAndFailuresAreTold) {
   EXPECT_EQ(boxes, std::vector<std::string>{"message_text_shoot_export_failed"});
 }
 
+TEST_F(ShootActionsTest, ADirectionSwitchedIsWrittenToTheMouseAsShown) {
+  for (const char* check : {"bullet_x_check", "bullet_y_check"}) {
+    SCOPED_TRACE(check);
+    const int event = check[7] == 'x' ? 2 : 3;  // the bullet's x and y moves
+    const bool before = Checked(check);
+    ClickOn(check);  // nothing else: no focus loss on an edit
+    ASSERT_NE(Checked(check), before);
+    ClickOn("shootdate_save_btn");
+    EXPECT_EQ(Events(0)[event]["Action"].asString(), Checked(check) ? "down" : "up");
+    const sim::SimKeyDevice::Image image = MouseSim()->ShootImage();
+    ASSERT_TRUE(image.complete) << image.error;
+    EXPECT_EQ(image.records[0][event].press, Checked(check));
+  }
+}
+
 TEST_F(ShootActionsTest, ADownloadToAnUnpluggedMouseReturnsAndIsTraced) {
   Sim(DEVKIND_MOUSE)->Unplug();
   const auto start = std::chrono::steady_clock::now();

@@ -4,9 +4,11 @@
 #include "dui/control/CColorPaletteUI.h"
 #include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
+#include "dui/control/CListElementUI.h"
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "dui/core/DesktopWheel.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "tests/dui/DuiTestSupport.h"
 
@@ -131,6 +133,24 @@ TEST_F(ControlBehaviourTest, ComboSelectItem1NotifiesOnlyWhenAsked) {
   tree.manager.InjectWheel(Center(combo), -120);
   EXPECT_EQ(combo->GetCurSel(), 3);
   EXPECT_EQ(got, (std::vector<Notification>{{"itemselect", "combo", 3, 1}}));
+}
+
+// A wheel notch moves a list by whole rows, as many as the desktop's setting.
+TEST_F(ControlBehaviourTest, AWheelNotchScrollsTheDesktopsRowsPerNotch) {
+  auto* list = tree.Find<CListUI>("list");
+  for (int i = 0; i < 16; ++i) {
+    auto* row = new CListContainerElementUI;
+    row->SetFixedHeight(30);
+    list->Add(row);
+  }
+  tree.manager.UpdateLayout();
+  const int step = 30 * DesktopWheelRows();
+  tree.manager.InjectWheel(Center(list), -120);
+  EXPECT_EQ(list->GetScrollPos().cy, step);
+  tree.manager.InjectWheel(Center(list), -240);
+  EXPECT_EQ(list->GetScrollPos().cy, 3 * step);
+  tree.manager.InjectWheel(Center(list), 120);
+  EXPECT_EQ(list->GetScrollPos().cy, 2 * step);
 }
 
 // Items keep the rectangles the drop-down last laid them out at: the combo's

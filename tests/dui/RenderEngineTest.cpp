@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dui/control/COptionUI.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/CRenderEngine.h"
 #include "dui/render/UIPaintContext.h"
@@ -137,6 +138,47 @@ TEST_F(ImageFileTest, FlagFillsTheAlphaWithTheColourAtTheBrightness) {
 // colour and scale; it must look as the glyphs drawn in place do, apart from
 // rounding at the glyph edges, in every script and at both DPIs, and a
 // second draw (from the kept picture) must equal the first.
+// A locked option that is on (the active DPI stage's box) looks on: its
+// selected image, dimmed, never the empty box that would say off.
+TEST_F(ImageFileTest, ADisabledSelectedOptionDrawsItsSelectedLook) {
+  folder.WriteFile("on.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                             R"(<rect width="40" height="40" fill="#FF0000"/></svg>)");
+  folder.WriteFile("off.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                              R"(<rect width="40" height="40" fill="#0000FF"/></svg>)");
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool selected;
+    bool red;  // drawn from the selected image
+  };
+  const Case cases[] = {
+      {"on", true, true, true},
+      {"off", true, false, false},
+      {"locked off", false, false, false},
+      {"locked on", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCheckBoxUI box;
+    box.SetAttribute("normalimage", "off.svg");
+    box.SetAttribute("disabledimage", "off.svg");
+    box.SetAttribute("selectedimage", "on.svg");
+    box.SetEnabled(c.enabled);
+    box.Selected(c.selected, false);
+    box.SetPos({0, 0, 40, 40}, false);
+    QImage out(40, 40, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    const RECT rc{0, 0, 40, 40};
+    UIPaintContext context{&painter, nullptr, 1.0, rc};
+    box.PaintStatusImage(&context);
+    painter.end();
+    const QColor middle = out.pixelColor(20, 20);
+    EXPECT_EQ(middle.red() > 0, c.red);
+    EXPECT_EQ(middle.blue() > 0, !c.red);
+  }
+}
+
 TEST(LabelPictureTest, LabelsFromPicturesMatchTheGlyphsDrawnInPlace) {
   const struct {
     const char* name;
