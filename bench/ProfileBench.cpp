@@ -8,7 +8,7 @@
 #include "storage/CKeyboardProfiledata.h"
 #include "storage/JsonFileHelper.h"
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 // A keyboard profile made from the template, in a fresh folder on tmpfs
 // (/dev/shm) unless TQ580_BENCH_DIR names another parent folder.

@@ -8,7 +8,7 @@
 #include "dui/core/CPaintManagerUI.h"
 #include "skin/SkinContract.h"
 #include "storage/JsonAccess.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "storage/MacroFiles.h"
 
 using DuiLib::CDuiString;

@@ -11,7 +11,7 @@
 #include "sim/HexText.h"
 #include "sim/SimDescriptors.h"
 #include "sim/StateFolder.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 namespace sim {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/trace/DebugOutput.h"
 #include "storage/AtomicFile.h"
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 using DuiLib::CDuiString;
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <json/reader.h>
 #include <json/value.h>
-#include <json/writer.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRead.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -56,108 +56,6 @@ const Json::Value* FindValue(const Json::Value& document, std::string_view key,
   auto value_name = FindMember(values, name);
   if (!value_name) return nullptr;
   return &values[*value_name];
-}
-
-void WriteString(std::string& out, const std::string& text) {
-  out.push_back('"');
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out.push_back(static_cast<char>(c));  // UTF-8 bytes stay as they are
-        }
-    }
-  }
-  out.push_back('"');
-}
-
-// Three-space indent, keys sorted, LF line ends; values of any type a user may
-// have put in by hand are kept.
-void WriteValue(std::string& out, const Json::Value& value, int depth) {
-  const std::string indent(static_cast<size_t>(depth + 1) * 3, ' ');
-  const std::string closing(static_cast<size_t>(depth) * 3, ' ');
-  switch (value.type()) {
-    case Json::nullValue:
-      out += "null";
-      break;
-    case Json::intValue:
-      out += std::to_string(value.asLargestInt());
-      break;
-    case Json::uintValue:
-      out += std::to_string(value.asLargestUInt());
-      break;
-    case Json::realValue:
-      out += Json::valueToString(value.asDouble());
-      break;
-    case Json::booleanValue:
-      out += value.asBool() ? "true" : "false";
-      break;
-    case Json::stringValue:
-      WriteString(out, value.asString());
-      break;
-    case Json::arrayValue:
-      if (value.empty()) {
-        out += "[]";
-        break;
-      }
-      out += "[\n";
-      for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-        out += indent;
-        WriteValue(out, value[i], depth + 1);
-        out += i + 1 < value.size() ? ",\n" : "\n";
-      }
-      out += closing + "]";
-      break;
-    case Json::objectValue: {
-      if (value.empty()) {
-        out += "{}";
-        break;
-      }
-      out += "{\n";
-      const auto names = value.getMemberNames();  // sorted
-      for (size_t i = 0; i < names.size(); ++i) {
-        out += indent;
-        WriteString(out, names[i]);
-        out += " : ";
-        WriteValue(out, value[names[i]], depth + 1);
-        out += i + 1 < names.size() ? ",\n" : "\n";
-      }
-      out += closing + "}";
-      break;
-    }
-  }
-}
-
-std::string Serialise(const Json::Value& document) {
-  std::string out;
-  WriteValue(out, document, 0);
-  out += "\n";
-  return out;
 }
 
 // The settings folder may not exist yet on first use.
@@ -222,7 +120,7 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
   if (read.Missing() && read.error == ENOENT) {
     // First use: the file starts with the program key.
     state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
-    WriteSettingsFile(file_, Serialise(state.document));
+    WriteSettingsFile(file_, WriteStyledJson(state.document));
     return state;
   }
   if (!read.Read()) {
@@ -328,7 +226,7 @@ bool SettingsStore::SetValue(std::string_view key, std::string_view name,
     DebugOutput("settings: kept the unreadable file as " + bad.string() + "\n");
     state.keep_bad_file = false;
   }
-  if (!WriteSettingsFile(file_, Serialise(next))) return false;
+  if (!WriteSettingsFile(file_, WriteStyledJson(next))) return false;
   state.document = std::move(next);
   return true;
 }

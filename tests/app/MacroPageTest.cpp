@@ -35,7 +35,7 @@
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "storage/MacroFiles.h"
 #include "storage/ShellServices.h"
 #include "tests/support/ReadFaultScope.h"

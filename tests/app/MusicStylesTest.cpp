@@ -21,7 +21,7 @@
 #include "dui/window/DefaultKeyEvent.h"
 #include "music/MusicWnd.h"
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "storage/ShellServices.h"
 #include "tests/platform/support/ChildProcess.h"
 #include "tests/support/DataHomeScope.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 namespace {
 

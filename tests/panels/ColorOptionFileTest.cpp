@@ -8,7 +8,7 @@
 #include "dui/control/COptionUI.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "storage/TextConversions.h"
 #include "tests/support/ReadFaultScope.h"
 #include "tests/support/TraceCapture.h"

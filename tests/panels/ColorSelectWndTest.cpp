@@ -9,7 +9,7 @@
 #include "dui/window/DefaultKeyEvent.h"
 #include "dui/window/LanguageChangedMessage.h"
 #include "storage/JsonFileHelper.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "tests/support/TraceCapture.h"
 
 using namespace colorpicker_test;

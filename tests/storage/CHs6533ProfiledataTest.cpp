@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "tests/storage/ProfileTestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "storage/CKeyboardProfiledata.h"
 #include "storage/CMouseProfiledata.h"
 #include "storage/JsonFileHelper.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "storage/JsonReader.h"
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"

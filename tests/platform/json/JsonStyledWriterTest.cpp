@@ -1,18 +1,28 @@
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 #include <json/writer.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "storage/JsonReader.h"
-
 namespace {
 
+std::optional<Json::Value> ParseJsonText(const std::string& text) {
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value value;
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return std::nullopt;
+  return value;
+}
+
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(TQ580_STORAGE_FIXTURES) + "/" + name, std::ios::binary);
+  std::ifstream in(std::string(TQ580_PLATFORM_FIXTURES) + "/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

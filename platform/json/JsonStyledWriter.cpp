@@ -1,4 +1,4 @@
-#include "storage/JsonStyledWriter.h"
+#include "platform/json/JsonStyledWriter.h"
 
 #include <charconv>
 #include <cmath>
