@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "platform/files/DirectoryListing.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/sync/Event.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -83,9 +84,10 @@ bool NodeOrder(const std::string& a, const std::string& b) {
 
 class HidrawHandle final : public HidHandle {
  public:
-  HidrawHandle(int fd, const HidAttributes& attributes, const TopLevelCollection& collection,
+  HidrawHandle(UniqueFd fd, const HidAttributes& attributes, const TopLevelCollection& collection,
                bool usesReportIds, std::function<void()> onGone = {})
-      : fd_(fd),
+      : node_(std::move(fd)),
+        fd_(node_.get()),
         onGone_(std::move(onGone)),
         attributes_(attributes),
         collection_(collection),
@@ -93,10 +95,6 @@ class HidrawHandle final : public HidHandle {
     // Reads wait in poll; the node itself must never block a read or a discard.
     int flags = fcntl(fd_, F_GETFL);
     if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
-  }
-
-  ~HidrawHandle() override {
-    if (fd_ >= 0) close(fd_);
   }
 
   TransferResult Read(uint8_t* buffer, size_t length, int timeoutMs) override {
@@ -175,7 +173,8 @@ class HidrawHandle final : public HidHandle {
     return {TransferStatus::Ok, count};
   }
 
-  int fd_;
+  UniqueFd node_;
+  const int fd_;  // node_'s descriptor
   std::function<void()> onGone_;
   std::atomic<bool> goneReported_{false};
   platform::Event cancel_{true};  // manual reset: once cancelled, every read ends
@@ -324,7 +323,8 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
   int flags = O_CLOEXEC | O_NONBLOCK;
   flags |= options.read && options.write ? O_RDWR : options.write ? O_WRONLY : O_RDONLY;
   std::string nodePath = devRoot_ + "/" + parts.node;
-  int fd = open(nodePath.c_str(), flags);
+  UniqueFd node(open(nodePath.c_str(), flags));
+  const int fd = node.get();
   if (fd < 0) {
     int code = errno;
     return Fail(nodePath + ": " + std::strerror(code), code);
@@ -332,20 +332,17 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
   hidraw_devinfo info{};
   if (ioctl(fd, HIDIOCGRAWINFO, &info) < 0) {
     int code = errno;
-    close(fd);
     return Fail(nodePath + ": HIDIOCGRAWINFO: " + std::strerror(code), code);
   }
   hidraw_report_descriptor descriptor{};
   int size = 0;
   if (ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size < 0 || size > HID_MAX_DESCRIPTOR_SIZE) {
     int code = errno;
-    close(fd);
     return Fail(nodePath + ": HIDIOCGRDESCSIZE failed", code);
   }
   descriptor.size = static_cast<uint32_t>(size);
   if (ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) {
     int code = errno;
-    close(fd);
     return Fail(nodePath + ": HIDIOCGRDESC failed", code);
   }
   std::span<const uint8_t> bytes(descriptor.value, descriptor.size);
@@ -355,7 +352,6 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
                   record->descriptorBytes.end())) {
     auto parsed = ParseReportDescriptor(bytes);
     if (!parsed || parsed->collections.size() != collections.size()) {
-      close(fd);
       return Fail(nodePath + ": report descriptor changed");
     }
     fresh = std::move(*parsed);
@@ -365,14 +361,14 @@ Result<std::unique_ptr<HidHandle>> HidrawBus::Open(std::string_view path,
   HidAttributes attributes{static_cast<uint16_t>(info.vendor), static_cast<uint16_t>(info.product),
                            record->version};
   return std::unique_ptr<HidHandle>(std::make_unique<HidrawHandle>(
-      fd, attributes, layout->collections[parts.collection], layout->usesReportIds,
+      std::move(node), attributes, layout->collections[parts.collection], layout->usesReportIds,
       [this, name = parts.deviceName] { MarkGone(name); }));
 }
 
 std::unique_ptr<HidHandle> AdoptHidrawNode(int fd, const HidAttributes& attributes,
                                            const TopLevelCollection& collection,
                                            bool usesReportIds) {
-  return std::make_unique<HidrawHandle>(fd, attributes, collection, usesReportIds);
+  return std::make_unique<HidrawHandle>(UniqueFd(fd), attributes, collection, usesReportIds);
 }
 
 }  // namespace platform::hid

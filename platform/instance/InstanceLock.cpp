@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -21,19 +22,21 @@ std::filesystem::path DefaultInstanceLockFile() {
 
 bool ClaimInstanceLock(const std::filesystem::path& file) {
   // O_NOFOLLOW: in a shared /tmp another user could plant a link.
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  UniqueFd lock(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock.valid()) {
     DebugOutput("instance: cannot open " + file.string() + ": " + std::strerror(errno) +
                 ", running without the single-instance rule\n");
     return true;
   }
   int result;
   do {
-    result = ::flock(fd, LOCK_EX | LOCK_NB);
+    result = ::flock(lock.get(), LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  if (result == 0) return true;  // the descriptor stays open for the life of the process
+  if (result == 0) {
+    lock.release();  // the descriptor stays open for the life of the process
+    return true;
+  }
   int error = errno;
-  ::close(fd);
   if (error == EWOULDBLOCK) return false;
   DebugOutput("instance: cannot lock " + file.string() + ": " + std::strerror(error) +
               ", running without the single-instance rule\n");

@@ -1,51 +1,17 @@
 #include "platform/launch/Launch.h"
 
-#include <fcntl.h>
-#include <linux/close_range.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+#include "platform/launch/Process.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
 namespace {
-
-// Only async-signal-safe calls between fork and exec: the parent may have threads.
-[[noreturn]] void ExecInGrandchild(const char* path, char* const* argv, int report_fd) {
-  ::setsid();  // the program outlives our session's signals
-  pid_t program = ::fork();
-  if (program < 0) {
-    int error = errno;
-    ssize_t ignored = ::write(report_fd, &error, sizeof error);
-    (void)ignored;
-    ::_exit(1);
-  }
-  if (program > 0) ::_exit(0);  // the middle process ends at once; init adopts the program
-
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  ::sigaction(SIGPIPE, &default_action, nullptr);
-  // None of our descriptors (bus socket, instance lock, devices) reach the program.
-  ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-
-  ::execv(path, argv);
-  int error = errno;
-  ssize_t ignored = ::write(report_fd, &error, sizeof error);
-  (void)ignored;
-  ::_exit(127);
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
@@ -132,53 +98,11 @@ bool LaunchProgram(const std::string& path, const std::vector<std::string>& args
     DebugOutput("launch: program not found: " + path + "\n");
     return false;
   }
-  // Everything the child needs is built before fork.
-  std::vector<std::string> strings;
-  strings.reserve(args.size() + 1);
-  strings.push_back(*resolved);
-  strings.insert(strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    DebugOutput(std::string("launch: pipe failed: ") + std::strerror(errno) + "\n");
-    return false;
-  }
-  pid_t middle = ::fork();
-  if (middle < 0) {
-    int error = errno;
-    ::close(report[0]);
-    ::close(report[1]);
-    DebugOutput("launch: cannot start " + *resolved + ": " + std::strerror(error) + "\n");
-    return false;
-  }
-  if (middle == 0) {
-    ::close(report[0]);
-    ExecInGrandchild(argv[0], argv.data(), report[1]);
-  }
-  ::close(report[1]);
-  // The middle process exits right after its fork, so this wait is short.
-  int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
-  // The report pipe closes on a successful exec, or carries the exec error.
-  int exec_error = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &exec_error, sizeof exec_error);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof exec_error)) {
-    DebugOutput("launch: cannot execute " + *resolved + ": " + std::strerror(exec_error) + "\n");
-    return false;
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    DebugOutput("launch: cannot start " + *resolved + "\n");
-    return false;
-  }
-  return true;
+  ProcessStart start;
+  start.path = *resolved;
+  start.name = *resolved;
+  start.args = args;
+  return StartDetachedProcess(start);
 }
 
 bool OpenWithDesktop(const std::string& target) {

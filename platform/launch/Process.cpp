@@ -12,7 +12,9 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/sync/Event.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -22,7 +24,7 @@ namespace platform {
 namespace {
 
 std::mutex g_orphansLock;
-std::vector<int> g_orphans;  // pidfds of children nobody waits for any more
+std::vector<UniqueFd> g_orphans;  // pidfds of children nobody waits for any more
 
 int OpenPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
@@ -41,23 +43,37 @@ bool ReapIfEnded(int pidfd, int* status) {
 }
 
 // Only async-signal-safe calls between fork and exec: the parent has threads.
-[[noreturn]] void ExecChild(int executableFd, const char* path, char* const* argv, int folderFd,
-                            int reportFd) {
+// A detached program runs in a session of its own, in a grandchild that init
+// adopts at once, so it outlives us and never becomes our zombie.
+[[noreturn]] void ExecChild(const ProcessStart& start, char* const* argv, int folderFd,
+                            bool detached, int reportFd) {
+  int error = 0;
+  if (detached) {
+    ::setsid();
+    const pid_t program = ::fork();
+    if (program < 0) {
+      error = errno;
+      ssize_t ignored = ::write(reportFd, &error, sizeof error);
+      (void)ignored;
+      ::_exit(1);
+    }
+    if (program > 0) ::_exit(0);
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   ::sigaction(SIGPIPE, &defaults, nullptr);
-  int error = 0;
   if (folderFd >= 0 && ::fchdir(folderFd) != 0) {
     error = errno;
   } else {
+    // None of our descriptors (bus socket, instance lock, devices) reach the program.
     ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    if (executableFd >= 0) {
-      ::fexecve(executableFd, argv, environ);
+    if (start.executableFd >= 0) {
+      ::fexecve(start.executableFd, argv, environ);
     } else {
-      ::execve(path, argv, environ);
+      ::execve(start.path.c_str(), argv, environ);
     }
     error = errno;
   }
@@ -66,71 +82,37 @@ bool ReapIfEnded(int pidfd, int* status) {
   ::_exit(127);
 }
 
-}  // namespace
-
-Process::~Process() { Release(); }
-
-Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)) {}
-
-Process& Process::operator=(Process&& other) noexcept {
-  if (this != &other) {
-    Release();
-    pid_ = std::exchange(other.pid_, -1);
-    pidfd_ = std::exchange(other.pidfd_, -1);
-  }
-  return *this;
+// The name a started program is traced by, and its argv[0].
+std::string ShownName(const ProcessStart& start) {
+  if (!start.name.empty()) return start.name;
+  const size_t slash = start.path.rfind('/');
+  return slash == std::string::npos ? start.path : start.path.substr(slash + 1);
 }
 
-void Process::Release() {
-  if (pidfd_ < 0) return;
-  if (ReapIfEnded(pidfd_, nullptr)) {
-    ::close(pidfd_);
-  } else {
-    std::lock_guard guard(g_orphansLock);
-    g_orphans.push_back(pidfd_);
-  }
-  pidfd_ = -1;
-  pid_ = -1;
+// The child's exec error from the report pipe, or 0 when the exec succeeded
+// (the pipe closed on it).
+int ReadExecError(int reportFd) {
+  int error = 0;
+  ssize_t got;
+  do {
+    got = ::read(reportFd, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-std::optional<int> Process::Wait(Event& stop) {
-  if (pidfd_ < 0) return std::nullopt;
-  while (true) {
-    int status = 0;
-    if (ReapIfEnded(pidfd_, &status)) {
-      ::close(pidfd_);
-      pidfd_ = -1;
-      pid_ = -1;
-      return status;
-    }
-    if (stop.IsSet()) return std::nullopt;
-    pollfd fds[2] = {{pidfd_, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
-      DebugOutput(std::string("process: wait failed: ") + strerror(errno) + "\n");
-      return std::nullopt;
-    }
+void WaitForChild(pid_t pid, int* status) {
+  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
   }
 }
 
-void ReapFinishedProcesses() {
-  std::lock_guard guard(g_orphansLock);
-  for (auto it = g_orphans.begin(); it != g_orphans.end();) {
-    if (ReapIfEnded(*it, nullptr)) {
-      ::close(*it);
-      it = g_orphans.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+struct Started {
+  pid_t pid = -1;
+  UniqueFd pidfd;  // attached children only
+};
 
-std::optional<Process> StartProcess(const ProcessStart& start) {
-  ReapFinishedProcesses();
-  const std::string shown = !start.name.empty() ? start.name
-                            : start.path.find('/') != std::string::npos
-                                ? start.path.substr(start.path.rfind('/') + 1)
-                                : start.path;
+// Forks and execs the program; none, traced, when it could not be started.
+std::optional<Started> Spawn(const ProcessStart& start, bool detached) {
+  const std::string shown = ShownName(start);
   if (start.executableFd < 0 && start.path.empty()) {
     DebugOutput("process: nothing to start\n");
     return std::nullopt;
@@ -143,10 +125,10 @@ std::optional<Process> StartProcess(const ProcessStart& start) {
   for (auto& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  int folderFd = -1;
+  UniqueFd folder;
   if (!start.workingFolder.empty()) {
-    folderFd = ::open(start.workingFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
+    folder.reset(::open(start.workingFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
       DebugOutput("process: cannot enter " + start.workingFolder + ": " + strerror(errno) + "\n");
       return std::nullopt;
     }
@@ -154,46 +136,107 @@ std::optional<Process> StartProcess(const ProcessStart& start) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
     DebugOutput(std::string("process: pipe failed: ") + strerror(errno) + "\n");
-    if (folderFd >= 0) ::close(folderFd);
     return std::nullopt;
   }
+  UniqueFd reportRead(report[0]);
+  UniqueFd reportWrite(report[1]);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(report[0]);
-    ExecChild(start.executableFd, start.path.c_str(), argv.data(), folderFd, report[1]);
+    reportRead.reset();
+    ExecChild(start, argv.data(), folder.get(), detached, reportWrite.get());
   }
   const int forkError = errno;
-  ::close(report[1]);
-  if (folderFd >= 0) ::close(folderFd);
+  reportWrite.reset();
+  folder.reset();
   if (pid < 0) {
-    ::close(report[0]);
     DebugOutput("process: cannot start " + shown + ": " + strerror(forkError) + "\n");
     return std::nullopt;
   }
-  // The child is ours and not reaped yet, so its pid cannot be reused here.
-  const int pidfd = OpenPidfd(pid);
-  const int pidfdError = errno;
-  int execError = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &execError, sizeof execError);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof execError)) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (pidfd >= 0) ::close(pidfd);
+  Started started{pid, UniqueFd()};
+  int middleStatus = 0;
+  int pidfdError = 0;
+  if (detached) {
+    // The middle process ends right after its fork, so this wait is short.
+    WaitForChild(pid, &middleStatus);
+  } else {
+    // The child is ours and not reaped yet, so its pid cannot be reused here.
+    started.pidfd.reset(OpenPidfd(pid));
+    pidfdError = errno;
+  }
+  const int execError = ReadExecError(reportRead.get());
+  if (execError != 0) {
+    if (!detached) WaitForChild(pid, nullptr);
     DebugOutput("process: cannot execute " + shown + ": " + strerror(execError) + "\n");
     return std::nullopt;
   }
-  if (pidfd < 0) {
+  if (detached && (!WIFEXITED(middleStatus) || WEXITSTATUS(middleStatus) != 0)) {
+    DebugOutput("process: cannot start " + shown + "\n");
+    return std::nullopt;
+  }
+  if (!detached && !started.pidfd.valid()) {
     // It runs, but cannot be waited for without blocking on it.
     DebugOutput("process: started " + shown + " but cannot watch it: " + strerror(pidfdError) +
                 "\n");
     return std::nullopt;
   }
-  return Process(pid, pidfd);
+  return started;
 }
+
+}  // namespace
+
+Process::~Process() { Release(); }
+
+Process::Process(Process&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::move(other.pidfd_)) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pid_ = std::exchange(other.pid_, -1);
+    pidfd_ = std::move(other.pidfd_);
+  }
+  return *this;
+}
+
+void Process::Release() {
+  if (!pidfd_.valid()) return;
+  if (!ReapIfEnded(pidfd_.get(), nullptr)) {
+    std::lock_guard guard(g_orphansLock);
+    g_orphans.push_back(std::move(pidfd_));
+  }
+  pidfd_.reset();
+  pid_ = -1;
+}
+
+std::optional<int> Process::Wait(Event& stop) {
+  if (!pidfd_.valid()) return std::nullopt;
+  while (true) {
+    int status = 0;
+    if (ReapIfEnded(pidfd_.get(), &status)) {
+      pidfd_.reset();
+      pid_ = -1;
+      return status;
+    }
+    if (stop.IsSet()) return std::nullopt;
+    pollfd fds[2] = {{pidfd_.get(), POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+      DebugOutput(std::string("process: wait failed: ") + strerror(errno) + "\n");
+      return std::nullopt;
+    }
+  }
+}
+
+void ReapFinishedProcesses() {
+  std::lock_guard guard(g_orphansLock);
+  std::erase_if(g_orphans, [](const UniqueFd& pidfd) { return ReapIfEnded(pidfd.get(), nullptr); });
+}
+
+std::optional<Process> StartProcess(const ProcessStart& start) {
+  ReapFinishedProcesses();
+  std::optional<Started> started = Spawn(start, false);
+  if (!started) return std::nullopt;
+  return Process(started->pid, std::move(started->pidfd));
+}
+bool StartDetachedProcess(const ProcessStart& start) { return Spawn(start, true).has_value(); }
 
 }  // namespace platform

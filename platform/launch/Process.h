@@ -4,7 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/files/UniqueFd.h"
 
 namespace platform {
 
@@ -28,14 +31,14 @@ struct ProcessStart {
 class Process {
  public:
   Process() = default;
-  Process(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+  Process(pid_t pid, UniqueFd pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
   ~Process();
   Process(Process&& other) noexcept;
   Process& operator=(Process&& other) noexcept;
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
-  bool valid() const { return pidfd_ >= 0; }
+  bool valid() const { return pidfd_.valid(); }
   pid_t pid() const { return pid_; }
 
   // Waits for the child to end and returns its wait status (as waitpid gives
@@ -46,12 +49,17 @@ class Process {
   void Release();
 
   pid_t pid_ = -1;
-  int pidfd_ = -1;
+  UniqueFd pidfd_;
 };
 
 // Starts the program. None, with a trace line, when it could not be started
 // (the exec's error is reported back before this returns).
 std::optional<Process> StartProcess(const ProcessStart& start);
+
+// Starts the program detached: in a session of its own and adopted by init,
+// so it outlives us and is never our zombie. False, with a trace line, when it
+// could not be started (the exec's error is reported back before this returns).
+bool StartDetachedProcess(const ProcessStart& start);
 
 // Reaps children of dropped Process objects that have ended meanwhile.
 void ReapFinishedProcesses();

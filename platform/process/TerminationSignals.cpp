@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -36,22 +37,26 @@ void OnSignal(int signal) {
 }  // namespace
 
 struct TerminationSignalWatch::State {
-  int pipe[2] = {-1, -1};
+  UniqueFd readEnd;
+  UniqueFd writeEnd;
   std::array<struct sigaction, kSignals.size()> previous{};
   std::unique_ptr<QSocketNotifier> notifier;
   bool quitAsked = false;
 };
 
 TerminationSignalWatch::TerminationSignalWatch() : state_(std::make_unique<State>()) {
-  if (::pipe2(state_->pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     DebugOutput(std::string("termination signals not watched: ") + std::strerror(errno) + "\n");
     return;
   }
-  g_writeEnd = state_->pipe[1];
-  state_->notifier = std::make_unique<QSocketNotifier>(state_->pipe[0], QSocketNotifier::Read);
+  state_->readEnd.reset(pipe[0]);
+  state_->writeEnd.reset(pipe[1]);
+  g_writeEnd = pipe[1];
+  state_->notifier = std::make_unique<QSocketNotifier>(pipe[0], QSocketNotifier::Read);
   QObject::connect(state_->notifier.get(), &QSocketNotifier::activated, [state = state_.get()] {
     unsigned char number = 0;
-    while (::read(state->pipe[0], &number, 1) == 1) {
+    while (::read(state->readEnd.get(), &number, 1) == 1) {
       DebugOutput("signal " + std::to_string(number) + ": the program ends\n");
       if (!state->quitAsked) {
         state->quitAsked = true;
@@ -68,14 +73,14 @@ TerminationSignalWatch::TerminationSignalWatch() : state_(std::make_unique<State
 }
 
 TerminationSignalWatch::~TerminationSignalWatch() {
-  if (state_->pipe[0] < 0) return;
+  if (!state_->readEnd.valid()) return;
   for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &state_->previous[i], nullptr);
   g_writeEnd = -1;
   state_->notifier.reset();
-  ::close(state_->pipe[0]);
-  ::close(state_->pipe[1]);
+  state_->readEnd.reset();
+  state_->writeEnd.reset();
 }
 
-bool TerminationSignalWatch::watching() const { return state_->pipe[0] >= 0; }
+bool TerminationSignalWatch::watching() const { return state_->readEnd.valid(); }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/sync/Event.h"
 
 namespace platform::detail {
@@ -25,7 +26,6 @@ class DeadlineWaker final : public ClockObserver {
   }
   ~DeadlineWaker() override {
     if (!gone_.load(std::memory_order_acquire)) clock_.RemoveObserver(this);
-    close(fd_);
   }
   uint64_t NextDueMs() const override { return deadlineMs_; }
   void OnTimeChanged(uint64_t nowMs) override {
@@ -36,20 +36,20 @@ class DeadlineWaker final : public ClockObserver {
     Signal();
   }
   bool gone() const { return gone_.load(std::memory_order_acquire); }
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   void Drain() {
     uint64_t value;
-    [[maybe_unused]] ssize_t n = read(fd_, &value, sizeof value);
+    [[maybe_unused]] ssize_t n = read(fd_.get(), &value, sizeof value);
   }
 
  private:
   void Signal() {
     const uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(fd_, &one, sizeof one);
+    [[maybe_unused]] ssize_t n = write(fd_.get(), &one, sizeof one);
   }
   Clock& clock_;
   const uint64_t deadlineMs_;
-  const int fd_;
+  const UniqueFd fd_;
   std::atomic<bool> gone_{false};
 };
 

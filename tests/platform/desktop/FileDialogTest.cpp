@@ -72,7 +72,10 @@ TEST(FileDialogTest, ReplacementAnswersForTheUser) {
     seen = request;
     return std::optional<std::string>("/tmp/chosen.png");
   });
-  platform::OpenFileRequest request{platform::ParseFileFilter("A|*.a||"), "png", "t"};
+  platform::OpenFileRequest request;
+  request.filters = platform::ParseFileFilter("A|*.a||");
+  request.defaultExtension = "png";
+  request.title = "t";
   EXPECT_EQ(platform::ShowOpenFileDialog(request), "/tmp/chosen.png");
   EXPECT_EQ(seen.defaultExtension, "png");
   EXPECT_EQ(seen.filters.size(), 1u);
@@ -90,8 +93,11 @@ TEST(FileDialogTest, SaveReplacementAnswersForTheUserAndLeavesTheOpenDialogAlone
     openCalled = true;
     return std::optional<std::string>("/tmp/x");
   });
-  const platform::SaveFileRequest request{platform::ParseFileFilter("Macro Files(*.mac)|*.mac;||"), "mac",
-                                          "Export", "macro_1.mac"};
+  platform::SaveFileRequest request;
+  request.filters = platform::ParseFileFilter("Macro Files(*.mac)|*.mac;||");
+  request.defaultExtension = "mac";
+  request.title = "Export";
+  request.fileName = "macro_1.mac";
   EXPECT_EQ(platform::ShowSaveFileDialog(request), std::nullopt);
   EXPECT_FALSE(openCalled);
   EXPECT_EQ(seen.fileName, "macro_1.mac");

@@ -41,8 +41,9 @@ TEST(NoDisplayTest, OneClearLineAndStatusOneWithoutADisplay) {
     ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines.back());
     for (const char* word : {"DISPLAY", "WAYLAND_DISPLAY", "xvfb-run"})
       EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
-    if (c.environment[0] == "DISPLAY=:387")  // Qt's reason names the display
+    if (c.environment[0] == "DISPLAY=:387") {  // Qt's reason names the display
       EXPECT_NE(lines[0].find(":387)"), std::string::npos) << lines[0];
+    }
   }
 }
 

@@ -64,7 +64,9 @@ TEST(FileReadTest, ResultsTellMissingUnreadableTooLargeAndRead) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(platform::DescribeReadFailure(result, 10), c.reason);
-    if (result.Read()) EXPECT_EQ(result.bytes, std::string("a\0b", 3));
+    if (result.Read()) {
+      EXPECT_EQ(result.bytes, std::string("a\0b", 3));
+    }
   }
   ::close(sock);
   FileReadResult tooLarge;
