@@ -152,8 +152,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info);
   void WriteDueGameLighting();
 
-  // ---- Actions of the features built on this window. Each starts empty and
-  // is filled by its feature; the dispatch above them is complete.
+  // ---- The pages' actions by group: each a short call into its group's class,
+  // which holds the group's state and helpers.
 
   // ---- Device discovery: its thread and the claim rules it applies.
   virtual void DeviceScanThreadProc(ThreadParam* param);
@@ -274,7 +274,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual std::string GetDefaultDataFolder() const;
   std::string GetUserDataFolder() const;
 
-  // Makers of the windows and services the later features provide.
+  // Makers of the child windows and the installed version (tests replace them).
   std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
   std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
   std::function<int()> m_getInstalledVersion = [] { return 0; };

@@ -88,8 +88,7 @@ bool InitSkinResources() {
     Fail("the skin has no main window layout (XML_MAIN) in " + skin.str());
     return false;
   }
-  // The program's own controls by class name; the device pages, panels and
-  // list rows of later features register beside them as they land.
+  // The program's own controls, the device pages, panels and list rows by class name.
   RegisterCustomControls();
   CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
                                                 CDeviceProfileUI::CreateControl);

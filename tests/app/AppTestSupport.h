@@ -65,7 +65,7 @@ class FakeTray : public ITrayIcon {
   FakeTrayState* state_;
 };
 
-// The main window with its later features recorded instead of run.
+// The main window with its page actions recorded instead of run.
 class RecordingMainWnd : public CMainWnd {
  public:
   std::vector<std::string> actions;

@@ -21,7 +21,7 @@ using testing::IsEmpty;
 
 namespace {
 
-// Every action a later feature fills, recorded by name.
+// Every page action, recorded by name.
 class RoutingWnd : public RecordingMainWnd {
  public:
   bool runMenus = true;
