@@ -38,7 +38,9 @@ void Xdotool(const std::string& arguments) {
 class InputHookX11Test : public MainWindowFixture {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    if (QGuiApplication::platformName() != "xcb") {
+      GTEST_SKIP() << "needs an X server";
+    }
     MainWindowFixture::SetUp();
     Create(false);  // the real clock: the X server and the grab's bound run on it
     window->onHook = [this](const char* handler, WPARAM w, LPARAM l) {

@@ -144,9 +144,10 @@ class LayoutFitTest : public SimulatedWindowTest<CMainWnd>,
     for (int i = 0; i < container->GetCount(); ++i) {
       CControlUI* child = container->GetItemAt(i);
       if (!child->IsVisible()) continue;
-      if (!child->IsFloat())
+      if (!child->IsFloat()) {
         EXPECT_TRUE(Inside(child->GetPos(), root->GetPos()))
             << Describe(child) << " outside " << Describe(root);
+      }
       ExpectEverythingFits(child);
     }
   }

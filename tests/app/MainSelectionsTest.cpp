@@ -336,7 +336,9 @@ TEST_F(MainSelectionsTest, ActionRowActivationKeepsOneActionMenuOpen) {
   CMenuWnd* second = Window().ActionMenu();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(CMenuWnd::IsMenuOpen(second));
-  if (second != first) EXPECT_FALSE(CMenuWnd::IsMenuOpen(first));
+  if (second != first) {
+    EXPECT_FALSE(CMenuWnd::IsMenuOpen(first));
+  }
 
   // The menu closes itself (an item chosen, a click outside); the window's
   // pointer is stale, and the next activation must not touch it.

@@ -137,7 +137,9 @@ TEST(SpectrumTest, PacketsFillTheWindowWithTheNewestValues) {
     for (const auto& values : c.packets) AddSamples(step, values);
     const auto& window = step.Samples();
     for (int i = 0; i < c.expectZeros; ++i) ASSERT_EQ(window[i], 0) << i;
-    if (c.expectZeros == 0) EXPECT_EQ(window[0], c.expectFirst);
+    if (c.expectZeros == 0) {
+      EXPECT_EQ(window[0], c.expectFirst);
+    }
     EXPECT_EQ(window[1023], c.packets.back().size() >= 1024 ? c.packets.back()[1023]
                                                             : c.packets.back().back());
   }

@@ -65,8 +65,12 @@ TEST_F(SimKeyboardTest, FactoryTableInDeviceOrderWithItsLeds) {
     const KeyAssignment want = key >= 0 ? KeyboardKeyPositionTable[key] : KeyAssignment{0x20, 0, 0};
     EXPECT_EQ((KeyAssignment{table[3 * p], table[3 * p + 1], table[3 * p + 2]}), want) << p;
     EXPECT_EQ(leds[p], key >= 0 ? SimKeyboard::LedOfKey(key) : 0xFF) << p;
-    if (key == 75) EXPECT_EQ(leds[p], 106);
-    if (key == 55) EXPECT_EQ(leds[p], 107);
+    if (key == 75) {
+      EXPECT_EQ(leds[p], 106);
+    }
+    if (key == 55) {
+      EXPECT_EQ(leds[p], 107);
+    }
   }
   const std::vector<uint8_t> stored = keyboard.LedTable();
   EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.begin() + 170), leds);

@@ -91,7 +91,9 @@ TEST_F(SkinContractTest, EveryLayoutHoldsItsNamesOnceWithTheirClassesAndFamilies
       ADD_FAILURE() << "missing: " << what;
       return;
     }
-    if (once) EXPECT_EQ(found.size(), 1u) << "not unique: " << what;
+    if (once) {
+      EXPECT_EQ(found.size(), 1u) << "not unique: " << what;
+    }
     for (CControlUI* control : found)
       EXPECT_EQ(control->GetClass(), classOf(tag)) << what << " is not a <" << tag << ">";
   };
@@ -105,7 +107,9 @@ TEST_F(SkinContractTest, EveryLayoutHoldsItsNamesOnceWithTheirClassesAndFamilies
     ASSERT_NE(built.root, nullptr);
     controls.standIns.BuildPending(&built.manager);
     built.Index(built.root);
-    if (layout.root) EXPECT_EQ(built.root->GetClass(), classOf(layout.root));
+    if (layout.root) {
+      EXPECT_EQ(built.root->GetClass(), classOf(layout.root));
+    }
     for (const skin::SkinControl& c : layout.controls)
       expect(built.byName[c.name], std::string("name ") + c.name, c.tag, true);
     for (const skin::SkinControl& c : layout.repeated)

@@ -114,7 +114,9 @@ TEST_F(CBasicProfiledataTest, DamagedProfileFilesAreKeptAndNeverOverwritten) {
       EXPECT_EQ(data_.GetLightInfo().Red, c.fromTemplate ? 9 : 5);
       EXPECT_EQ(entry["LightInfo"]["Red"].asInt(), c.fromTemplate ? 9 : 5);
       // A file that could not be kept is never written, by loads or saves.
-      if (!c.stored) EXPECT_EQ(data_.SaveEntry(), CBasicProfiledata::kNotStored);
+      if (!c.stored) {
+        EXPECT_EQ(data_.SaveEntry(), CBasicProfiledata::kNotStored);
+      }
     }
     EXPECT_EQ(folder_.BadCopies("p.Json").size(), c.kept ? 1u : 0u);
     if (c.kept && c.put == Put::Folder) {
@@ -122,8 +124,12 @@ TEST_F(CBasicProfiledataTest, DamagedProfileFilesAreKeptAndNeverOverwritten) {
     } else if (c.kept) {
       EXPECT_EQ(folder_.LastBadCopy("p.Json"), c.file);
     }
-    if (*c.reason) EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
-    if (c.kept) EXPECT_TRUE(trace.Contains("kept as") || trace.Contains("moved to"));
+    if (*c.reason) {
+      EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
+    }
+    if (c.kept) {
+      EXPECT_TRUE(trace.Contains("kept as") || trace.Contains("moved to"));
+    }
     if (!c.stored) {
       EXPECT_EQ(folder_.ReadFile("p.Json"), c.file);  // untouched
       EXPECT_TRUE(trace.Contains("nothing is written in its place"));

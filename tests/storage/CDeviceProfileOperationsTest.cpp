@@ -265,7 +265,9 @@ TEST(CDeviceProfileOperationsTest, UnwritableFolderKeepsComboAndListAsTheyWere) 
   StartedBar bar({"A", "B"}, 1, 7);
   bar.folder.WriteFile("Game.json", R"({"profilename": "x", "profileUUID": "y"})");
   const auto before = Snapshot(bar.folder);
-  if (!storagetest::MakeUnwritable(bar.folder.path(), true)) GTEST_SKIP() << "cannot make a folder unwritable";
+  if (!storagetest::MakeUnwritable(bar.folder.path(), true)) {
+    GTEST_SKIP() << "cannot make a folder unwritable";
+  }
   testsupport::TraceCapture trace;
   bar.selector->AddProfile();
   bar.selector->CopySelectedProfile();

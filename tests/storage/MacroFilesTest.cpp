@@ -155,9 +155,12 @@ TEST(MacroFilesTest, IndexEditsRepairTheIndexBeforeChangingIt) {
     ASSERT_TRUE(EditMacroIndex(folder.str(), rows, append)) << c.name;
     const Json::Value written = Parse(folder.ReadFile("macro.config"));
     EXPECT_EQ(written["MacroInfo"], Parse(c.expected)) << c.name;
-    if (c.trace) EXPECT_TRUE(trace.Contains(c.trace)) << c.name;
-    if (c.stored && std::string(c.name) == "damaged index kept aside")
+    if (c.trace) {
+      EXPECT_TRUE(trace.Contains(c.trace)) << c.name;
+    }
+    if (c.stored && std::string(c.name) == "damaged index kept aside") {
       EXPECT_EQ(folder.LastBadCopy("macro.config"), c.stored);
+    }
   }
 }
 

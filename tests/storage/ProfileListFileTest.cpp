@@ -127,13 +127,17 @@ TEST(ProfileListFileTest, DamagedListsAreKeptAndNeverOverwritten) {
     EXPECT_EQ(list["profilelist"][0]["profilename"], "Erste");
     EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(f.folder.BadCopies("ProfileList.ini").size(), c.kept ? 1u : 0u);
-    if (c.kept && c.text) EXPECT_EQ(f.folder.LastBadCopy("ProfileList.ini"), *c.text);
+    if (c.kept && c.text) {
+      EXPECT_EQ(f.folder.LastBadCopy("ProfileList.ini"), *c.text);
+    }
     if (c.stored) {
       EXPECT_EQ(f.Read("ProfileList.ini"), list);
     } else {
       EXPECT_EQ(f.folder.ReadFile("ProfileList.ini"), *c.text);  // untouched
     }
-    if (*c.reason) EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
+    if (*c.reason) {
+      EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
+    }
   }
 }
 

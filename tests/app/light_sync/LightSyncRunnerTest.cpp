@@ -114,7 +114,9 @@ TEST(LightSyncRunnerTest, ModesStaticOffAndAboveFourWithClampedLevels) {
     EXPECT_EQ(f.runner.StepCount(), static_cast<uint64_t>(c.steps));
     const std::vector<uint32_t> colours = StepColours(f.log.Take(), "pad");
     EXPECT_EQ(colours.size(), static_cast<size_t>(c.steps));
-    if (!colours.empty()) EXPECT_EQ(colours.back(), c.colour);
+    if (!colours.empty()) {
+      EXPECT_EQ(colours.back(), c.colour);
+    }
   }
 }
 

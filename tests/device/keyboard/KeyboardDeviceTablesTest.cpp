@@ -79,7 +79,9 @@ TEST_F(KeyboardTablesReadTest, NothingIsTakenFromAnIncompleteRead) {
     EXPECT_EQ(tables.has_value(), c.read) << c.name;
     EXPECT_EQ(Commands().back(), 0x02) << c.name;
     EXPECT_FALSE(keyboard_->InSession()) << c.name;
-    if (!c.read) EXPECT_FALSE(trace.records().empty()) << c.name;
+    if (!c.read) {
+      EXPECT_FALSE(trace.records().empty()) << c.name;
+    }
   }
   transport_.CloseInterfaces();
   keyboard_->ClearRequests();

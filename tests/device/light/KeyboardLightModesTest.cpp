@@ -182,7 +182,9 @@ TEST(KeyboardLightModes, SpectrumBarsFollowTheLevels) {
   f.Frames(3);  // silence: background only
   for (size_t x = 1; x <= 20; ++x) {
     const uint8_t key = KeyGrid[x][5];
-    if (key < 126) EXPECT_EQ(f.Led(key).blue, 60) << key;
+    if (key < 126) {
+      EXPECT_EQ(f.Led(key).blue, 60) << key;
+    }
   }
   std::vector<int> full(500, 2000);
   f.engine.SetMusicLevels(full);
@@ -193,7 +195,9 @@ TEST(KeyboardLightModes, SpectrumBarsFollowTheLevels) {
       if (key >= 126) continue;
       if (key == 42 || key == 63) continue;  // in two columns: row 0 of neither
       EXPECT_EQ(f.Level(key), r >= 1 ? 255 : f.Level(key)) << int(key);
-      if (r >= 1) EXPECT_EQ(f.Led(key).red, 250) << int(key);
+      if (r >= 1) {
+        EXPECT_EQ(f.Led(key).red, 250) << int(key);
+      }
     }
   }
   // Far above full scale, up to INT_MAX: still bars, nothing overflows.

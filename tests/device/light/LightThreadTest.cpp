@@ -181,7 +181,9 @@ TEST(LightThreadTest, StopJoinsFromEveryState) {
     ThreadFixture f(c.kind);
     f.transport.SetOpen(c.open ? 1 : 0);
     f.thread.StartLightThread();
-    if (c.settle) ASSERT_TRUE(f.driver.Settle());
+    if (c.settle) {
+      ASSERT_TRUE(f.driver.Settle());
+    }
     f.thread.StopLightThread();  // the fake clock never moves: only the stop ends the waits
     EXPECT_FALSE(f.thread.IsRunning());
     EXPECT_TRUE(trace.Contains(c.kind == LightKind::Keyboard ? "KB灯光线程设定退出"

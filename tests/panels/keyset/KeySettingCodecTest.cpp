@@ -100,8 +100,12 @@ TEST(KeySettingCodecTest, EncodesEveryTypeWithItsEdgesAndClamps) {
     const KeyCodeEntry got = EncodeKeySetting(c.type, inputs, kCurrent, kDefault);
     EXPECT_EQ(Bytes(got), Bytes(c.expected));
     EXPECT_EQ(got.key, 7);
-    if (c.type != 0 && c.type != 12) EXPECT_EQ(got.code & 0xFF00, 0x1200) << "high byte kept";
-    if (c.shown) EXPECT_TRUE(c.shown(inputs));
+    if (c.type != 0 && c.type != 12) {
+      EXPECT_EQ(got.code & 0xFF00, 0x1200) << "high byte kept";
+    }
+    if (c.shown) {
+      EXPECT_TRUE(c.shown(inputs));
+    }
   }
 }
 
@@ -183,7 +187,9 @@ TEST(KeySettingCodecTest, DecodesEveryGroupAndSelectsNothingForUnknownRows) {
     SCOPED_TRACE(c.name);
     const DecodedAssignment d = DecodeAssignment(c.entry, kDefault, 2);
     EXPECT_EQ(d.type, c.type);
-    if (c.check) EXPECT_TRUE(c.check(d));
+    if (c.check) {
+      EXPECT_TRUE(c.check(d));
+    }
   }
 }
 
