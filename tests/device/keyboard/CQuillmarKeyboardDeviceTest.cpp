@@ -25,10 +25,6 @@ using keyboardtest::KeyboardPageTest;
 
 class KeyboardLinkTest : public KeyboardPageTest, public ::testing::WithParamInterface<int> {};
 
-std::vector<uint8_t> Bytes(const std::vector<uint8_t>& all, size_t from, size_t count) {
-  return {all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(from + count)};
-}
-
 TEST_P(KeyboardLinkTest, ConnectionReadsTablesProfileAndParameters) {
   Open(GetParam());
   PutBlock(1, Block(6, 0));
