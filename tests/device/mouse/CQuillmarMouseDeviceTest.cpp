@@ -282,7 +282,6 @@ TEST_F(MousePageTest, DpiRowsKeepOneStageOnAndMarkTheActiveRow) {
   page->LoadProfile();
   page->RefreshPage();
   auto* enable0 = Find<DuiLib::COptionUI>("DPI_enable_check_0");
-  auto* enable1 = Find<DuiLib::COptionUI>("DPI_enable_check_1");
   auto* enable2 = Find<DuiLib::COptionUI>("DPI_enable_check_2");
   // Stage 2 is active: its enable box is disabled, its select box selected.
   EXPECT_FALSE(enable2->IsEnabled());
