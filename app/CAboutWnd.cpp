@@ -1,9 +1,9 @@
 #include "app/CAboutWnd.h"
 
-#include "app/AppMessages.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/ChildSysCommand.h"
+#include "messages/AppMessages.h"
 #include "skin/SkinContract.h"
 
 using namespace DuiLib;

@@ -1,8 +1,8 @@
 #include "app/CMainWnd.h"
 
-#include "app/AppMessages.h"
 #include "app/light_sync/LightSyncRunner.h"
 #include "controls/RegisterControls.h"
+#include "messages/AppMessages.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/RegisterPanels.h"
 #include "device/CHidTransport.h"

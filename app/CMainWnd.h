@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ChildWindowInterfaces.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
+#include "messages/ChildWindowInterfaces.h"
 #include "music/AudioStyleInfo.h"
 #include "music/MusicLightStep.h"
 #include "device/tables/DeviceMatchEntry.h"

@@ -1,7 +1,6 @@
 // CMainWnd's child windows: settings, About, the DPI stage colour picker and
 // the skin picker, the version rows for the settings window, and the report
 // to a tool program.
-#include "app/AppMessages.h"
 #include "app/CAboutWnd.h"
 #include "app/CMainWnd.h"
 #include "app/CSkinFrame.h"
@@ -12,6 +11,7 @@
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceModelTable.h"
 #include "dui/core/CControlUI.h"
+#include "messages/AppMessages.h"
 #include "platform/bus/PeerWindow.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"

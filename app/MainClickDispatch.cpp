@@ -1,7 +1,7 @@
 // CMainWnd's control notifications: dispatch by type, and clicks by name.
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "dui/core/CControlUI.h"
+#include "messages/AppMessages.h"
 #include "platform/message/Broadcast.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"

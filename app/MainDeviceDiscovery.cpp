@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "device/CHidDevice.h"
 #include "device/tables/DevicePath.h"
 #include "device/tables/InterfaceMatching.h"
+#include "messages/AppMessages.h"
 #include "platform/clock/Clock.h"
 #include "platform/hid/HotplugMonitor.h"
 #include "platform/message/MessageQueue.h"

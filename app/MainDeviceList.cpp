@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/DeviceKindRoutes.h"
 #include "controls/CMpDevicePowerUI.h"
@@ -14,6 +13,7 @@
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CDialogBuilder.h"
 #include "dui/layout/CTabLayoutUI.h"
+#include "messages/AppMessages.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/PreviewClock.h"
 #include "platform/message/MessageQueue.h"

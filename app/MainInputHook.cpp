@@ -1,7 +1,7 @@
 // CMainWnd and the input hook: installing and removing it, and routing its
 // messages to their handlers.
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
+#include "messages/AppMessages.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
+#include "messages/AppMessages.h"
 #include "platform/desktop/ToolkitLanguage.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/paths/DataFolders.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
+#include "messages/AppMessages.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/paths/DataFolders.h"

@@ -4,13 +4,13 @@
 #include <span>
 #include <string>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/tables/DeviceKindTable.h"
 #include "dui/control/CSliderUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
+#include "messages/AppMessages.h"
 #include "panels/PreviewClock.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ChildWindowInterfaces.h"
+#include "messages/ChildWindowInterfaces.h"
 
 class CQuillmarMouseDevice;
 

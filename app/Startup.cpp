@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
 #include "app/FolderProblemNotice.h"
@@ -17,6 +16,7 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/render/FontResource.h"
 #include "dui/window/CQtWindowHost.h"
+#include "messages/AppMessages.h"
 #include "panels/CColorSelectWnd.h"
 #include "panels/RegisterPanels.h"
 #include "platform/bus/MessageBus.h"

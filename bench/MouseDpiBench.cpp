@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
@@ -23,6 +22,7 @@
 #include "dui/core/CResourceManager.h"
 #include "dui/core/UIDefs.h"
 #include "dui/window/CQtWindowHost.h"
+#include "messages/AppMessages.h"
 #include "platform/hid/SimulatedBus.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/Window.h"

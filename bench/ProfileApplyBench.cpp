@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "bench/OffscreenProgramMain.h"
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/TrayIcon.h"
 #include "controls/RegisterControls.h"
@@ -28,6 +27,7 @@
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
+#include "messages/AppMessages.h"
 #include "panels/RegisterPanels.h"
 #include "platform/desktop/Screen.h"
 #include "platform/message/MessageLoop.h"

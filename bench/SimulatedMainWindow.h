@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/TrayIcon.h"
 #include "device/CQuillmarUSBDevice.h"
@@ -17,6 +16,7 @@
 #include "device/tables/DeviceKindTable.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
+#include "messages/AppMessages.h"
 #include "panels/RegisterPanels.h"
 #include "platform/desktop/Screen.h"
 #include "platform/message/MessageLoop.h"

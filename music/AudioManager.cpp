@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "messages/CopyDataKinds.h"
 #include "music/AudioRecorder.h"
-#include "music/CopyDataKinds.h"
 #include "platform/clock/Clock.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/timer/Timers.h"

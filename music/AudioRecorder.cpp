@@ -1,7 +1,7 @@
 #include "music/AudioRecorder.h"
 
+#include "messages/CopyDataKinds.h"
 #include "music/AudioManager.h"
-#include "music/CopyDataKinds.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/trace/DebugOutput.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "dui/window/WindowImplBase.h"
+#include "messages/IColorPickerWnd.h"
 #include "panels/ColorOptionFile.h"
-#include "panels/IColorPickerWnd.h"
 
 namespace DuiLib {
 class CColorPaletteUI;

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/AppMessages.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/DeviceOptionTimers.h"
+#include "messages/AppMessages.h"
 #include "panels/PreviewClock.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CPaintManagerUI.h"

@@ -1,17 +1,32 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a higher layer, or a system
-header that only the platform layers may use.
+"""Fails when a source file includes a header of its own layer's level or
+above (another folder's), or a system header that only the platform layers
+may use.
 
-Layers point down only: platform < dui < storage < controls < device < sim <
-panels, app, music, update (the last four are peers)."""
+Every folder has a rank of its own and includes only folders ranked below it.
+panels, music and update are peers: none includes another; app, above them,
+owns all three. skin/ holds the generated skin contract, a leaf any code
+folder may include."""
 import pathlib
 import re
 import sys
 
 RANK = {
-    "platform": 0, "dui": 1, "storage": 2, "controls": 3, "device": 4, "sim": 5,
-    "panels": 6, "app": 6, "music": 6, "update": 6,
+    "platform": 0, "dui": 1, "skin": 2, "storage": 3, "controls": 4, "device": 5,
+    "sim": 6, "messages": 7, "panels": 8, "music": 9, "update": 10, "app": 11,
 }
+PEERS = {"panels", "music", "update"}
+
+
+def include_problem(layer: str, top: str) -> str | None:
+    """Why folder `layer` may not include from folder `top`; None when it may."""
+    if top not in RANK or top == layer:
+        return None
+    if layer in PEERS and top in PEERS:
+        return f"{layer} includes its peer {top}"
+    if RANK[top] > RANK[layer]:
+        return f"{layer} includes higher layer {top}"
+    return None
 # System headers and the folders allowed to include them.
 RESTRICTED = [
     (re.compile(r"^<(Q[A-Za-z]*|Qt[A-Za-z]*/.*)>$"), {"platform", "dui"}, "Qt"),
@@ -44,8 +59,9 @@ def main(root: pathlib.Path) -> int:
                 where = f"{path.relative_to(root)}:{number}"
                 if target.startswith('"'):
                     top = target.strip('"').split("/", 1)[0]
-                    if top in RANK and RANK[top] > RANK[layer]:
-                        problems.append(f"{where}: {layer} includes higher layer {top}: {target}")
+                    why = include_problem(layer, top)
+                    if why:
+                        problems.append(f"{where}: {why}: {target}")
                     if top == "tests":
                         problems.append(f"{where}: program code includes test support: {target}")
                 else:

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/AppMessages.h"
 #include "dui/control/CComboUI.h"
 #include "dui/control/CListElementUI.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/window/ChildSysCommand.h"
 #include "dui/window/ChildWindowDpi.h"
 #include "dui/window/DefaultKeyEvent.h"
+#include "messages/AppMessages.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/RegisteredMessages.h"
 #include "platform/paths/DataFolders.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ChildWindowInterfaces.h"
 #include "device/tables/DeviceVersionInfo.h"
 #include "dui/window/WindowImplBase.h"
+#include "messages/ChildWindowInterfaces.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
 #include "update/UpdateInfo.h"

@@ -11,11 +11,11 @@
 
 #include <optional>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
 #include "app/TrayIcon.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
+#include "messages/AppMessages.h"
 #include "platform/desktop/Screen.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppMessages.h"
-#include "app/ChildWindowInterfaces.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/WindowImplBase.h"
+#include "messages/AppMessages.h"
+#include "messages/ChildWindowInterfaces.h"
 
 namespace apptest {
 

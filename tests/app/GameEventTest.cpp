@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "SimulatedWindowTest.h"
-#include "app/AppMessages.h"
 #include "device/keyboard/KeyboardParameterBlock.h"
+#include "messages/AppMessages.h"
 #include "sim/SimDevice.h"
 
 using namespace apptest;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "LightPageSupport.h"
-#include "app/AppMessages.h"
 #include "app/light_sync/LightSyncState.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/RegisterDevicePages.h"
@@ -20,6 +19,7 @@
 #include "dui/control/CComboUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
+#include "messages/AppMessages.h"
 #include "panels/CLightControlUI.h"
 #include "panels/RegisterPanels.h"
 #include "sim/SimDevice.h"

@@ -4,8 +4,8 @@
 
 #include <QDBusVirtualObject>
 
-#include "app/AppMessages.h"
 #include "app/CMainWnd.h"
+#include "messages/AppMessages.h"
 #include "platform/bus/BusMessageNames.h"
 #include "platform/bus/MessageBus.h"
 #include "tests/platform/bus/BusTestSupport.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "CaptureTestSupport.h"
+#include "messages/CopyDataKinds.h"
 #include "music/AudioManager.h"
 #include "music/AudioRecorder.h"
-#include "music/CopyDataKinds.h"
 #include "platform/message/Window.h"
 
 using namespace capturetest;

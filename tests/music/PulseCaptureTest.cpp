@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "CaptureTestSupport.h"
+#include "messages/CopyDataKinds.h"
 #include "music/AudioManager.h"
 #include "music/AudioRecorder.h"
-#include "music/CopyDataKinds.h"
 #include "platform/audio/PulseLoopbackSource.h"
 #include "platform/message/Window.h"
 #include "tests/platform/support/ChildProcess.h"

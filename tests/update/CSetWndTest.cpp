@@ -9,11 +9,11 @@
 #include <fstream>
 #include <optional>
 
-#include "app/AppMessages.h"
 #include "dui/control/CComboUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CResourceManager.h"
 #include "controls/RegisterControls.h"
+#include "messages/AppMessages.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/files/Sha256.h"
 #include "platform/message/MessageLoop.h"

@@ -5,7 +5,7 @@
 
 #include "device/tables/DeviceVersionInfo.h"
 #include "dui/window/CWindowWnd.h"
-#include "panels/IColorPickerWnd.h"
+#include "messages/IColorPickerWnd.h"
 #include "storage/CMouseProfiledata.h"
 
 class CHidTransport;

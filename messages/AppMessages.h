@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "dui/window/LanguageChangedMessage.h"
-#include "music/CopyDataKinds.h"
+#include "messages/CopyDataKinds.h"
 #include "platform/message/WindowMessages.h"
 
 // The program's window messages: private ids of its own threads and windows,

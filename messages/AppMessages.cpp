@@ -1,4 +1,4 @@
-#include "app/AppMessages.h"
+#include "messages/AppMessages.h"
 
 #include <string>
 
