@@ -5,23 +5,21 @@
 #include <string>
 #include <utility>
 
+#include "device/tables/SupportedModelTable.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SimulatedKind>, 6> kWords = {{
-    {"keyboard", SimulatedKind::Keyboard},
-    {"keyboard-receiver", SimulatedKind::KeyboardReceiver},
-    {"mouse", SimulatedKind::Mouse},
-    {"mouse-receiver", SimulatedKind::MouseReceiver},
-    {"mousepad", SimulatedKind::MousePad},
-    {"headset", SimulatedKind::Headset},
-}};
-// wanted[] below is indexed by kind.
+// The named kinds are the model table's first rows.
 static_assert([] {
-  for (size_t i = 0; i < kWords.size(); ++i)
-    if (static_cast<size_t>(kWords[i].second) != i) return false;
+  constexpr std::string_view kNames[] = {"keyboard", "keyboard-receiver", "mouse",
+                                         "mouse-receiver", "mousepad", "headset"};
+  constexpr SimulatedKind kKinds[] = {SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver,
+                                      SimulatedKind::Mouse, SimulatedKind::MouseReceiver,
+                                      SimulatedKind::MousePad, SimulatedKind::Headset};
+  for (size_t i = 0; i < std::size(kKinds); ++i)
+    if (kSupportedModels[static_cast<size_t>(kKinds[i])].displayName != kNames[i]) return false;
   return true;
 }());
 
@@ -34,7 +32,7 @@ std::string_view Trim(std::string_view word) {
 }  // namespace
 
 std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value) {
-  bool wanted[kWords.size()] = {};
+  bool wanted[kSupportedModels.size()] = {};
   while (!value.empty()) {
     size_t comma = value.find(',');
     std::string_view word = Trim(value.substr(0, comma));
@@ -52,18 +50,18 @@ std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value) {
     wanted[static_cast<size_t>(*kind)] = true;
   }
   std::vector<SimulatedKind> kinds;
-  for (size_t i = 0; i < kWords.size(); ++i) {
-    if (wanted[i]) kinds.push_back(kWords[i].second);
+  for (size_t i = 0; i < kSupportedModels.size(); ++i) {
+    if (wanted[i]) kinds.push_back(static_cast<SimulatedKind>(i));
   }
   return kinds;
 }
 
 std::optional<SimulatedKind> SimulatedKindNamed(std::string_view word) {
   word = Trim(word);
-  auto found = std::find_if(kWords.begin(), kWords.end(),
-                            [word](const auto& entry) { return entry.first == word; });
-  if (found == kWords.end()) return std::nullopt;
-  return found->second;
+  for (size_t row = 0; row < kSupportedModels.size(); ++row) {
+    if (kSupportedModels[row].displayName == word) return static_cast<SimulatedKind>(row);
+  }
+  return std::nullopt;
 }
 
 }  // namespace sim

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "sim/SimDescriptors.h"
 #include "sim/SimHeadset.h"
@@ -18,83 +20,76 @@ bool Has(const std::vector<SimulatedKind>& kinds, SimulatedKind kind) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
+SimulatedKind KindOfRow(size_t row) { return static_cast<SimulatedKind>(row); }
+
+// The command interface's report descriptor: the vendor interface carries the
+// vendor commands next to the system, keyboard and consumer collections; a
+// model whose commands ride the consumer page has the headset's.
+const std::vector<uint8_t>* DescriptorOf(const SupportedModel& model) {
+  return model.command.usagePage == kVendorCommands.usagePage ? &kVendorInterfaceDescriptor
+                                                              : &kHeadsetDescriptor;
+}
+
+std::unique_ptr<SimDevice> MakeDevice(platform::hid::SimulatedBus& bus, DeviceKind kind,
+                                      SimDevice::Identity identity) {
+  switch (kind) {
+    case DEVKIND_KEYBOARD: return std::make_unique<SimKeyboard>(bus, std::move(identity));
+    case DEVKIND_MOUSE: return std::make_unique<SimMouse>(bus, std::move(identity));
+    case DEVKIND_HEADSET: return std::make_unique<SimHeadset>(bus, std::move(identity));
+    case DEVKIND_MOUSEPAD: break;
+  }
+  return std::make_unique<SimLightingDevice>(bus, std::move(identity));
+}
+
 }  // namespace
 
 SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
-                                   std::string stateFolder) {
-  auto add = [&](std::vector<SimulatedKind> served, SimDevice::Identity identity,
-                 const SimKeyDevice::Kind* keys = nullptr) {
-    std::unique_ptr<SimDevice> device;
-    if (keys == nullptr) {
-      device = std::make_unique<SimDevice>(bus_, std::move(identity));
-    } else if (*keys == SimKeyDevice::Kind::Keyboard) {
-      device = std::make_unique<SimKeyboard>(bus_, std::move(identity));
-    } else {
-      device = std::make_unique<SimMouse>(bus_, std::move(identity));
-    }
+                                   std::string stateFolder,
+                                   std::span<const SupportedModel> models)
+    : models_(models) {
+  for (size_t row = 0; row < models.size(); ++row) {
+    const SupportedModel& model = models[row];
+    const std::optional<size_t> twin = TwinRow(models, row);
+    // A receiver is its cable twin's device: both links share one memory.
+    if (model.link == ModelLink::Receiver && twin) continue;
+    const bool cable = Has(kinds, KindOfRow(row));
+    const bool receiver = twin && Has(kinds, KindOfRow(*twin));
+    if (!cable && !receiver) continue;
+    std::vector<SimulatedKind> served{KindOfRow(row)};
+    if (twin) served.push_back(KindOfRow(*twin));
+    std::unique_ptr<SimDevice> device = MakeDevice(
+        bus_, model.kind,
+        {model.vendorId, model.productId,
+         static_cast<uint16_t>(receiver ? models[*twin].productId : 0), 0x0100,
+         model.interfaceNumber, DescriptorOf(model), model.kind == DEVKIND_KEYBOARD,
+         model.displayName, cable});
     if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
     device->Plug();
     devices_.emplace_back(std::move(served), std::move(device));
-  };
-  const auto* vendor = &kVendorInterfaceDescriptor;
-  // Keyboard and mouse: the cable, the receiver, or both sharing one memory.
-  struct Dual {
-    SimulatedKind cable, receiver;
-    uint16_t productId, receiverProductId;
-    bool boot;
-    const char* name;
-    SimKeyDevice::Kind keys;
-  };
-  for (const Dual& dual : {Dual{SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver, 0x505B,
-                                0x50EC, true, "keyboard", SimKeyDevice::Kind::Keyboard},
-                           Dual{SimulatedKind::Mouse, SimulatedKind::MouseReceiver, 0x7074, 0x221D,
-                                false, "mouse", SimKeyDevice::Kind::Mouse}}) {
-    bool cable = Has(kinds, dual.cable);
-    bool receiver = Has(kinds, dual.receiver);
-    if (!cable && !receiver) continue;
-    add({dual.cable, dual.receiver},
-        {0x320F, dual.productId, static_cast<uint16_t>(receiver ? dual.receiverProductId : 0),
-         0x0100, 1, vendor, dual.boot, dual.name, cable},
-        &dual.keys);
-  }
-  auto plug = [&](SimulatedKind kind, std::unique_ptr<SimDevice> device) {
-    if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
-    device->Plug();
-    devices_.emplace_back(std::vector<SimulatedKind>{kind}, std::move(device));
-  };
-  if (Has(kinds, SimulatedKind::MousePad)) {
-    plug(SimulatedKind::MousePad,
-         std::make_unique<SimLightingDevice>(
-             bus_, SimDevice::Identity{0x320F, 0x1004, 0, 0x0100, 1, vendor, false, "mousepad"}));
-  }
-  if (Has(kinds, SimulatedKind::Headset)) {
-    plug(SimulatedKind::Headset,
-         std::make_unique<SimHeadset>(bus_, SimDevice::Identity{0x0C76, 0x1630, 0, 0x0100, 3,
-                                                                &kHeadsetDescriptor, false,
-                                                                "headset"}));
-    chip_ = std::make_unique<SimAudioChip>();
-    if (!stateFolder.empty()) chip_->SetStateFolder(stateFolder);
-    previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
+    if (model.kind == DEVKIND_HEADSET && !chip_) {
+      chip_ = std::make_unique<SimAudioChip>();
+      if (!stateFolder.empty()) chip_->SetStateFolder(stateFolder);
+      previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
+    }
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
   if (!stateFolder.empty()) {
     hotplug_ = std::make_unique<HotplugCommandFile>(
-        PrepareStateFolder(stateFolder), [this](const HotplugCommand& command) {
-          SimDevice* device = Find(command.kind);
-          if (device == nullptr) return;
-          switch (command.kind) {
-            case SimulatedKind::KeyboardReceiver:
-            case SimulatedKind::MouseReceiver:
-              command.plug ? device->ReplugReceiver() : device->UnplugReceiver();
-              break;
-            case SimulatedKind::Keyboard:
-            case SimulatedKind::Mouse:
-              command.plug ? device->ReplugCable() : device->UnplugCable();
-              break;
-            default:
-              command.plug ? device->Replug() : device->Unplug();
-          }
-        });
+        PrepareStateFolder(stateFolder),
+        [this](const HotplugCommand& command) { Apply(command); });
+  }
+}
+
+void SimulatedDevices::Apply(const HotplugCommand& command) {
+  SimDevice* device = Find(command.kind);
+  const size_t row = static_cast<size_t>(command.kind);
+  if (device == nullptr || row >= models_.size()) return;
+  if (!TwinRow(models_, row)) {
+    command.plug ? device->Replug() : device->Unplug();
+  } else if (models_[row].link == ModelLink::Receiver) {
+    command.plug ? device->ReplugReceiver() : device->UnplugReceiver();
+  } else {
+    command.plug ? device->ReplugCable() : device->UnplugCable();
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "device/tables/SupportedModelTable.h"
 #include "platform/audiochip/AudioChipLibrary.h"
 #include "platform/hid/SimulatedBus.h"
 #include "sim/HotplugCommandFile.h"
@@ -16,14 +18,15 @@ namespace sim {
 
 // The simulated-device mode: a simulated bus holding the devices that
 // TQ580_SIMULATE names, installed as the program's HID bus while it lives.
-// A keyboard or mouse asked for on both links is one device whose cable and
-// receiver share their memory.
+// Each is made from its row of the model table; a model asked for on both
+// links is one device whose cable and receiver share their memory.
 class SimulatedDevices {
  public:
   // The kinds to simulate and the folder for state files (empty: none). With
   // a state folder, its command file plugs and pulls the devices
-  // (HotplugCommandFile).
-  SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder);
+  // (HotplugCommandFile). A kind is a row of `models`.
+  SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder,
+                   std::span<const SupportedModel> models = kSupportedModels);
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;
   SimulatedDevices& operator=(const SimulatedDevices&) = delete;
@@ -39,6 +42,9 @@ class SimulatedDevices {
   SimAudioChip* Chip() { return chip_.get(); }
 
  private:
+  void Apply(const HotplugCommand& command);
+
+  std::span<const SupportedModel> models_;
   platform::hid::SimulatedBus bus_;
   platform::hid::HidBus* previous_ = nullptr;
   // The headset's audio chip, installed as the program's while it lives.

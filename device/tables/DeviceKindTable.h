@@ -4,15 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Kind indexes shared by the kind, skin and model tables.
-enum DeviceKind : int32_t {
-  DEVKIND_MOUSE = 0,
-  DEVKIND_KEYBOARD = 1,
-  DEVKIND_MOUSEPAD = 2,
-  DEVKIND_HEADSET = 3,
-};
-
-inline constexpr size_t kDeviceKindCount = 4;
+#include "device/tables/DeviceTypes.h"
+#include "device/tables/SupportedModelTable.h"
 
 // One device kind: its device-bar tab button, battery strip, user folder name
 // and the key of the supported-interface row its page is built from.
@@ -28,13 +21,24 @@ struct DeviceKindConfig {
   int32_t interfaceRole;
 };
 
+// A kind's row: its page is built from the key of its first cable model.
+constexpr DeviceKindConfig KindRow(DeviceKind kind, const char* kindName, int32_t lightListIndex) {
+  const SupportedModel& model = KindModel(kind);
+  return {"XML\\CustomControlXML\\DeviceOption.xml",
+          "tab_header_device",
+          "device_power_switch",
+          kindName,
+          lightListIndex,
+          model.vendorId,
+          model.productId,
+          DeviceTypeOf(kind, ModelLink::Cable),
+          IFROLE_MAIN};
+}
+
+// Indexed by DeviceKind.
 inline constexpr std::array<DeviceKindConfig, kDeviceKindCount> DeviceKindTable = {{
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "mouse",
-     1, 0x320F, 0x7074, 2, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch",
-     "keyboard", 0, 0x320F, 0x505B, 1, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch",
-     "MousePad", 2, 0x320F, 0x1004, 3, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "HD", 3,
-     0x0C76, 0x1630, 7, 0},
+    KindRow(DEVKIND_MOUSE, "mouse", 1),
+    KindRow(DEVKIND_KEYBOARD, "keyboard", 0),
+    KindRow(DEVKIND_MOUSEPAD, "MousePad", 2),
+    KindRow(DEVKIND_HEADSET, "HD", 3),
 }};

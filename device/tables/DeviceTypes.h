@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What kind of device an interface belongs to, and on which link.
@@ -17,3 +18,13 @@ enum InterfaceRole : uint16_t {
   IFROLE_MAIN = 0,         // the vendor collection that carries the 64-byte commands
   IFROLE_SECONDARY = 255,  // the consumer-control collection that carries notifications
 };
+
+// Kind indexes shared by the kind, skin and model tables.
+enum DeviceKind : int32_t {
+  DEVKIND_MOUSE = 0,
+  DEVKIND_KEYBOARD = 1,
+  DEVKIND_MOUSEPAD = 2,
+  DEVKIND_HEADSET = 3,
+};
+
+inline constexpr size_t kDeviceKindCount = 4;

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Every vendor and product pair of the table has its own line; nothing else
-// is granted (vendor 0x0C76 makes unrelated devices too).
+// The rule the build wrote: every vendor and product pair of the table has
+// its own line, once; nothing else is granted (vendor 0x0C76 makes unrelated
+// devices too).
 TEST(UdevRuleTest, GrantsEverySupportedPairAndNothingElse) {
   std::ifstream rules(TQ580_UDEV_RULE);
   ASSERT_TRUE(rules) << TQ580_UDEV_RULE;
@@ -20,8 +21,10 @@ TEST(UdevRuleTest, GrantsEverySupportedPairAndNothingElse) {
                         R"re(ATTRS\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess"$)re");
   std::set<std::pair<std::string, std::string>> granted;
   std::string text;
+  size_t lines = 0;
   while (std::getline(rules, text)) {
     if (text.empty() || text[0] == '#') continue;
+    ++lines;
     std::smatch match;
     ASSERT_TRUE(std::regex_match(text, match, line)) << text;
     granted.insert({match[1], match[2]});
@@ -34,7 +37,7 @@ TEST(UdevRuleTest, GrantsEverySupportedPairAndNothingElse) {
     expected.insert({vendor, product});
   }
   EXPECT_EQ(granted, expected);
-  EXPECT_EQ(granted.size(), 6u);
+  EXPECT_EQ(lines, kSupportedModels.size());
   // Below 73: the seat rules (73-seat-late) must see the tag.
   std::string name =
       std::string(TQ580_UDEV_RULE).substr(std::string(TQ580_UDEV_RULE).rfind('/') + 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "device/tables/DeviceTypes.h"
 #include "device/tables/InterfaceMatching.h"
 #include "device/tables/SupportedInterfaceTable.h"
+#include "device/tables/SupportedModelTable.h"
 
 namespace {
 
@@ -69,6 +72,75 @@ TEST(SupportedInterfaceTableTest, TwinsNameEachOtherAndShareTheirInterface) {
   EXPECT_TRUE(copy.Matches(table[0]));
   EXPECT_EQ(DeviceMatchEntry{}.devicePath, "");
 }
+
+// The rows the model table gives, twins named by row, as discovery has
+// always listed them.
+TEST(SupportedInterfaceTableTest, RowsFollowTheModels) {
+  struct Row {
+    uint16_t pid, mi, col, type, role, page, usage, hasPair, pair;
+  };
+  const Row expected[] = {
+      {0x505B, 1, 4, DEVTYPE_KEYBOARD, IFROLE_MAIN, 0xFF1C, 0x92, 1, 2},
+      {0x505B, 1, 3, DEVTYPE_KEYBOARD, IFROLE_SECONDARY, 0x000C, 0x01, 1, 3},
+      {0x50EC, 1, 4, DEVTYPE_KEYBOARD_RECEIVER, IFROLE_MAIN, 0xFF1C, 0x92, 1, 0},
+      {0x50EC, 1, 3, DEVTYPE_KEYBOARD_RECEIVER, IFROLE_SECONDARY, 0x000C, 0x01, 1, 1},
+      {0x7074, 1, 4, DEVTYPE_MOUSE, IFROLE_MAIN, 0xFF1C, 0x92, 1, 6},
+      {0x7074, 1, 3, DEVTYPE_MOUSE, IFROLE_SECONDARY, 0x000C, 0x01, 1, 7},
+      {0x221D, 1, 4, DEVTYPE_MOUSE_RECEIVER, IFROLE_MAIN, 0xFF1C, 0x92, 1, 4},
+      {0x221D, 1, 3, DEVTYPE_MOUSE_RECEIVER, IFROLE_SECONDARY, 0x000C, 0x01, 1, 5},
+      {0x1004, 1, 4, DEVTYPE_MOUSEPAD, IFROLE_MAIN, 0xFF1C, 0x92, 0, 0},
+      {0x1004, 1, 3, DEVTYPE_MOUSEPAD, IFROLE_SECONDARY, 0x000C, 0x01, 0, 0},
+      {0x1630, 3, 0, DEVTYPE_HEADSET, IFROLE_MAIN, 0x000C, 0x01, 0, 0},
+  };
+  const auto& table = SupportedInterfaceTable();
+  ASSERT_EQ(table.size(), std::size(expected));
+  for (size_t row = 0; row < table.size(); ++row) {
+    SCOPED_TRACE(row);
+    const DeviceMatchEntry& entry = table[row];
+    const Row& want = expected[row];
+    EXPECT_EQ(entry.vendorId, want.pid == 0x1630 ? 0x0C76 : 0x320F);
+    EXPECT_EQ(entry.productId, want.pid);
+    EXPECT_EQ(entry.interfaceNumber, want.mi);
+    EXPECT_EQ(entry.collectionNumber, want.col);
+    EXPECT_EQ(entry.deviceType, want.type);
+    EXPECT_EQ(entry.interfaceRole, want.role);
+    EXPECT_EQ(entry.usagePage, want.page);
+    EXPECT_EQ(entry.usage, want.usage);
+    EXPECT_EQ(entry.hasPair, want.hasPair);
+    EXPECT_EQ(entry.pairIndex, want.pair);
+  }
+  EXPECT_STREQ(DeviceModelTable[DEVKIND_KEYBOARD].model, "RP40M01A");
+  EXPECT_EQ(DeviceKindTable[DEVKIND_MOUSE].productId, 0x7074);
+  EXPECT_EQ(DeviceKindTable[DEVKIND_HEADSET].deviceType, DEVTYPE_HEADSET);
+}
+
+// A table that cannot stand fails to compile where it is checked.
+constexpr SupportedModel kPad{0x320F, 0x1004, DEVKIND_MOUSEPAD, ModelLink::Cable, 0, 1,
+                              kVendorCommands, kConsumerNotices, "", "pad"};
+constexpr SupportedModel kCable{0x320F, 0x7074, DEVKIND_MOUSE, ModelLink::Cable, 0x221D, 1,
+                                kVendorCommands, kConsumerNotices, "", "mouse"};
+constexpr SupportedModel kDongle{0x320F, 0x221D, DEVKIND_MOUSE, ModelLink::Receiver, 0x7074, 1,
+                                 kVendorCommands, kConsumerNotices, "", "dongle"};
+constexpr SupportedModel With(SupportedModel model, void (*change)(SupportedModel&)) {
+  change(model);
+  return model;
+}
+static_assert(ModelTableValid(std::array{kPad, kCable, kDongle}));
+static_assert(!ModelTableValid(std::array{kPad, kPad}), "the same ids twice");
+static_assert(!ModelTableValid(std::array{kCable}), "a twin that is not there");
+static_assert(!ModelTableValid(std::array{
+                  kCable, With(kDongle, [](SupportedModel& m) { m.twinProductId = 0x1004; }),
+                  kPad}),
+              "a twin that does not name it back");
+static_assert(!ModelTableValid(std::array{
+                  kCable, With(kDongle, [](SupportedModel& m) { m.link = ModelLink::Cable; })}),
+              "twins on the same link");
+static_assert(!ModelTableValid(std::array{
+                  kCable, With(kDongle, [](SupportedModel& m) { m.interfaceNumber = 2; })}),
+              "twins on different interfaces");
+static_assert(!ModelTableValid(std::array{
+                  With(kPad, [](SupportedModel& m) { m.link = ModelLink::Receiver; })}),
+              "a receiver of a kind that has none");
 
 TEST(InterfaceMatchingTest, PathsAndProbesClaimRowsZeroOneAndTen) {
   struct Case {
