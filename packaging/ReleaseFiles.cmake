@@ -27,5 +27,7 @@ foreach(name IN ITEMS TQ580_HOMEPAGE TQ580_LICENSE TQ580_RELEASE_SUMMARY)
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" ${name} "${text}")
 endforeach()
+# The model lines are the model table's: kept for the build's generator.
+set(MODALIASES "@MODALIASES@")
 configure_file("${TQ580_SOURCE_DIR}/packaging/org.tq580.TQ580.metainfo.xml.in"
   "${OUTPUT_DIR}/org.tq580.TQ580.metainfo.xml" @ONLY)

@@ -96,6 +96,13 @@ def check_installed(destdir, prefix, rule):
             fail("Font/%s links to %s, which is no font file" % (name, os.readlink(path)))
     if not os.path.isfile(destdir + rule):
         fail("the udev rule is not at " + rule)
+    # What the build wrote from the model table is what got installed.
+    for installed, built in ((destdir + rule, "packaging/70-tq580.rules"),
+                             (os.path.join(root, "share/metainfo/org.tq580.TQ580.metainfo.xml"),
+                              "packaging/org.tq580.TQ580.metainfo.xml")):
+        with open(installed, "rb") as a, open(os.path.join(BUILD, built), "rb") as b:
+            if a.read() != b.read():
+                fail(installed + " differs from the generated " + built)
     print("installed under", prefix, "with the udev rule in", os.path.dirname(rule))
 
 
