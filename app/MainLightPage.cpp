@@ -45,14 +45,14 @@ int Write(CQuillmarUSBDevice& page, const char* handler) {
 }
 
 // The write-back every lighting action shares: the device's record, changed,
-// stored, saved, applied and sent.
+// stored, saved, applied from memory and sent.
 template <typename Change>
 void WriteBack(CQuillmarUSBDevice& page, const char* handler, Change change) {
   LightInfo info = page.GetLightInfo();
   change(info);
   page.SetLightInfo(info);
   Save(page, handler);
-  page.ApplyProfile();
+  page.ApplyLighting(info);
   Write(page, handler);
 }
 
@@ -164,7 +164,7 @@ void CMainWnd::OnLightPaletteColorChanged() {
   page->commandTransport.SetLightSyncFlag(0);
   page->SetLightInfo(info);
   Save(*page, "OnLightPaletteColorChanged");
-  page->ApplyProfile();
+  page->ApplyLighting(info);
   panel->SetRedText(Decimal(info.Red));
   panel->SetGreenText(Decimal(info.Green));
   panel->SetBlueText(Decimal(info.Blue));
@@ -194,7 +194,7 @@ void ApplyColourEdit(CQuillmarUSBDevice* page, const ColourChannel& channel) {
   page->commandTransport.SetLightSyncFlag(0);
   page->SetLightInfo(info);
   Save(*page, channel.handler);
-  page->ApplyProfile();
+  page->ApplyLighting(info);
   panel->SetMultiColor(0);
   panel->SetPaletteColor(PackColour(info));
   Write(*page, channel.handler);
@@ -232,7 +232,7 @@ void CMainWnd::OnColorPresetClicked(int n) {
   info.MultiColor = 0;
   page->SetLightInfo(info);
   Save(*page, "OnLightColorOptionClicked");
-  page->ApplyProfile();
+  page->ApplyLighting(info);
   panel->SetRedText(Decimal(info.Red));
   panel->SetGreenText(Decimal(info.Green));
   panel->SetBlueText(Decimal(info.Blue));
@@ -286,7 +286,7 @@ void CMainWnd::OnSameLightModeClicked() {
       if (CLightControlUI* panel = PanelOf(target)) panel->SetLightInfo(info);
       target->SetLightInfo(info);
       Save(*target, "OnSameLightModeClicked");
-      target->ApplyProfile();
+      target->ApplyLighting(info);
       Write(*target, "OnSameLightModeClicked");
     }
   }

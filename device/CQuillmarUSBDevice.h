@@ -62,6 +62,10 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Page and profiles.
   virtual void InitPage();
   virtual int ApplyProfile() { return 0; }
+  // A lighting edit from the page: the record, already stored, takes effect
+  // from memory (no profile or list file read). ApplyProfile stays for loads
+  // and profile switches.
+  virtual int ApplyLighting(const LightInfo&) { return 0; }
 
   // Light engine: generators and the frame, forwarded to the installed engine.
   virtual void StepBreathing();

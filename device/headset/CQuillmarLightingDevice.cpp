@@ -61,15 +61,19 @@ void CQuillmarLightingDevice::LoadPanelLists() { LoadPanelListFiles("ovrin_macro
 
 int CQuillmarLightingDevice::ApplyProfile() {
   CBasicProfiledata& profile = Profile();
-  const LightInfo info = profile.GetLightInfo();
-  CQuillmarUSBDevice::SetLightInfo(info);
-  LightingParameterBlock block = parameterBlock;
-  ApplyLightInfoToBlock(block, info);
-  SetParameterBlock(block);
+  ApplyLighting(profile.GetLightInfo());
   // The engine takes its per-key records and effect list under its own locks.
   lightEngine->SetKeyEffects(profile.GetLightList());
   profile.LoadCustomLightList(profile.GetCustomLightListPath());
   lightEngine->SetEffectList(profile.GetCustomLightEffect());
+  return 1;
+}
+
+int CQuillmarLightingDevice::ApplyLighting(const LightInfo& info) {
+  CQuillmarUSBDevice::SetLightInfo(info);
+  LightingParameterBlock block = parameterBlock;
+  ApplyLightInfoToBlock(block, info);
+  SetParameterBlock(block);
   return 1;
 }
 

@@ -17,6 +17,7 @@ class CQuillmarLightingDevice : public CQuillmarUSBDevice {
   ~CQuillmarLightingDevice() override;
 
   int ApplyProfile() override;
+  int ApplyLighting(const LightInfo& info) override;
   void ResyncFromDevice() override;
   void ReadDeviceStatus() override { ReadStatus(); }
   void LoadDefaultProfile() override;

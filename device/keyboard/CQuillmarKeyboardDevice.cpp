@@ -201,7 +201,23 @@ int CQuillmarKeyboardDevice::ApplyProfile() {
   CQuillmarUSBDevice::SetLightInfo(info);
   audioLightInfo = profileData.GetAudioLightInfo();
   Engine().SetAudioLightInfo(audioLightInfo);
+  TakeLightParameters(info);
+  // The engine takes its per-key records and effect list under its own locks.
+  lightEngine->SetKeyEffects(profileData.GetLightList());
+  Engine().RequestPhaseRestart();
+  profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
+  lightEngine->SetEffectList(profileData.GetCustomLightEffect());
+  return 1;
+}
 
+int CQuillmarKeyboardDevice::ApplyLighting(const LightInfo& info) {
+  CQuillmarUSBDevice::SetLightInfo(info);
+  TakeLightParameters(info);
+  Engine().RequestPhaseRestart();
+  return 1;
+}
+
+void CQuillmarKeyboardDevice::TakeLightParameters(const LightInfo& info) {
   const uint8_t before = parameterState.mode;
   parameterState.mode = info.SelectItem;
   parameterState.brightness = info.Light;
@@ -214,12 +230,6 @@ int CQuillmarKeyboardDevice::ApplyProfile() {
   if (info.SelectItem != before || info.SelectItem == kCustomColourMode) {
     SetUpMode(info.SelectItem, false);
   }
-  // The engine takes its per-key records and effect list under its own locks.
-  lightEngine->SetKeyEffects(profileData.GetLightList());
-  Engine().RequestPhaseRestart();
-  profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
-  lightEngine->SetEffectList(profileData.GetCustomLightEffect());
-  return 1;
 }
 
 void CQuillmarKeyboardDevice::SetUpMode(uint8_t mode, bool readFromDevice) {

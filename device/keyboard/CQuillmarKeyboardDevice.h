@@ -41,6 +41,7 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
 
   void InitPage() override;
   int ApplyProfile() override;
+  int ApplyLighting(const LightInfo& info) override;
   void PushLightFrame() override;
   bool StreamsLightFrames() const override;
   void OnDeviceConnected() override;
@@ -185,6 +186,8 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   template <typename T>
   T* PageControl(T*& cache, const DuiLib::CDuiString& name);
   KeyboardLightEngine& Engine();
+  // The record's values into the parameter block, and its mode set up.
+  void TakeLightParameters(const LightInfo& info);
 
   std::unique_ptr<LightFrameSender> frameSender_;
 };

@@ -77,7 +77,15 @@ int CQuillmarMouseDevice::SaveProfile() {
 }
 
 int CQuillmarMouseDevice::ApplyProfile() {
-  const LightInfo info = profileData.GetLightInfo();
+  ApplyLighting(profileData.GetLightInfo());
+  // The engine takes its per-key records and effect list under its own locks.
+  lightEngine->SetKeyEffects(profileData.GetLightList());
+  profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
+  lightEngine->SetEffectList(profileData.GetCustomLightEffect());
+  return 1;
+}
+
+int CQuillmarMouseDevice::ApplyLighting(const LightInfo& info) {
   CQuillmarUSBDevice::SetLightInfo(info);
   const uint8_t before = parameterState.mode;
   parameterState.mode = info.SelectItem;
@@ -89,10 +97,6 @@ int CQuillmarMouseDevice::ApplyProfile() {
   parameterState.blue = info.Blue;
   // The light pass owns the work arrays: it clears and seeds them itself.
   if (info.SelectItem != before) lightEngine->RequestModeReset();
-  // The engine takes its per-key records and effect list under its own locks.
-  lightEngine->SetKeyEffects(profileData.GetLightList());
-  profileData.LoadCustomLightList(profileData.GetCustomLightListPath());
-  lightEngine->SetEffectList(profileData.GetCustomLightEffect());
   return 1;
 }
 

@@ -38,6 +38,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
 
   void InitPage() override;
   int ApplyProfile() override;
+  int ApplyLighting(const LightInfo& info) override;
   void PushLightFrame() override;
   void OnDeviceConnected() override;
   void ResyncFromDevice() override;
