@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/clock/Clock.h"
+
 #include "platform/message/MessageQueue.h"
 #include "platform/message/ServingWait.h"
 #include "platform/message/Window.h"
 #include "platform/trace/DebugOutput.h"
 
 using platform::Event;
-using platform::audio::LoopbackSession;
 
 namespace {
-
-// Empty ticks of every run since the last check.
-std::atomic<int> g_emptyTicks{0};
-
-// A thread that fell this far behind its ticks (a stalled machine) starts
-// counting again from now instead of catching up.
-constexpr uint64_t kMaxTickLagMs = 100;
 
 void Trace(const std::string& text) { DebugOutput("music capture: " + text + "\n"); }
 
@@ -34,6 +26,8 @@ struct CLoopbackCaptureImpl::CaptureRun {
   platform::audio::Endpoint endpoint;
   platform::audio::LoopbackSource* source = nullptr;
   std::unique_ptr<platform::WorkerThread> thread;
+  // Empty ticks since the run's last check of the default sink.
+  std::atomic<int> emptyTicks{0};
   // Sink calls of this run's notices now running on the UI thread.
   int sending = 0;
   bool freeing = false;
@@ -62,8 +56,7 @@ CLoopbackCaptureImpl::~CLoopbackCaptureImpl() {
   }
 }
 
-int CLoopbackCaptureImpl::EmptyTicks() { return g_emptyTicks.load(); }
-void CLoopbackCaptureImpl::ResetEmptyTicks() { g_emptyTicks.store(0); }
+int CLoopbackCaptureImpl::EmptyTicks() const { return run_ ? run_->emptyTicks.load() : 0; }
 
 HWND CLoopbackCaptureImpl::MessageWindow() const { return run_ ? run_->window : nullptr; }
 
@@ -99,8 +92,8 @@ int CLoopbackCaptureImpl::Start() {
   if (!initialised_) return 0;
   if (thread_) return 1;
   CaptureRun* run = run_.get();
-  const CaptureThreadParams params{run->started.get(), run->stop.get(), run->window, run->endpoint,
-                                   run->source};
+  const CaptureThreadParams params{run->started.get(), run->stop.get(), run->window,
+                                   run->endpoint,        run->source,      &run->emptyTicks};
   run->thread = std::make_unique<platform::WorkerThread>();
   Event* ended = run->ended.get();
   const bool started = run->thread->Start(
@@ -201,116 +194,7 @@ LRESULT CLoopbackCaptureImpl::OnRunMessage(CaptureRun& run, UINT msg, WPARAM wPa
 }
 
 void CLoopbackCaptureImpl::CaptureThread(CaptureThreadParams params) {
-  platform::Clock& clock = platform::CurrentClock();
-  auto send = [&params](UINT msg, WPARAM wParam, LPARAM lParam) {
-    return SendMessageW(params.window, msg, wParam, lParam);
-  };
-  int keepGoing = 0;
-  bool streaming = false;
-  bool failed = false;
-  uint64_t streamingSince = 0;
-  std::unique_ptr<LoopbackSession> session;
-  WAVEFORMATEX format{};
-  do {
-    platform::Result<std::unique_ptr<LoopbackSession>> opened =
-        params.source->Open(params.endpoint, *params.stop);
-    if (!opened) {
-      Trace("cannot connect for " + params.endpoint.name + ": " + opened.error().message);
-      break;
-    }
-    session = std::move(*opened);
-    // The server converts whatever the sink plays to 16-bit PCM at its rate
-    // and channel count.
-    format = platform::audio::Pcm16Format(params.endpoint.rate, params.endpoint.channels);
-    params.started->Set();
-    send(UWM_CAPTURE_FORMAT_MSG, 0, reinterpret_cast<LPARAM>(&format));
-    if (platform::Result<void> recording = session->Record(format); !recording) {
-      Trace("cannot record " + params.endpoint.monitor + ": " + recording.error().message +
-            "; capture stays off");
-      break;
-    }
-    if (platform::Result<void> running = session->Start(); !running) {
-      Trace("the recording does not start: " + running.error().message + "; capture stays off");
-      break;
-    }
-    streamingSince = clock.NowMs();
-    uint64_t due = streamingSince + kTickMs;
-    streaming = true;
-    send(UWM_CAPTURE_STATE_MSG, kCaptureStarted, static_cast<LPARAM>(kTickMs));
-    Event* stop = params.stop;
-    int emptyInARow = 0;
-    for (;;) {
-      if (emptyInARow >= kEmptyTicksBeforeSleep) {
-        // Silence: the stream wakes the thread when sound comes, else it
-        // sleeps to the tick that checks the default sink.
-        const int toCheck = std::max(0, kEmptyTicksBeforeCheck + 1 - g_emptyTicks.load());
-        session->WaitForSound(due + static_cast<uint64_t>(toCheck) * kTickMs);
-        if (stop->IsSet()) break;
-        // The ticks slept through were empty; this wake is the tick due last.
-        const uint64_t now = clock.NowMs();
-        const uint64_t slept = now < due ? 0 : std::min<uint64_t>((now - due) / kTickMs, toCheck);
-        g_emptyTicks.fetch_add(static_cast<int>(slept));
-        due += slept * kTickMs;
-      } else if (Event::WaitAnyUntil(&stop, 1, due) == 0) {
-        break;
-      }
-      const uint64_t now = clock.NowMs();
-      due += kTickMs;
-      if (now > due + kMaxTickLagMs) due = now + kTickMs;
-      platform::Result<size_t> size = session->NextPacketSize();
-      if (!size) {
-        Trace(size.error().message + "; starting again");
-        send(UWM_CAPTURE_STATE_MSG, kCaptureRestart, 0);
-        failed = true;
-        keepGoing = 0;
-        break;
-      }
-      emptyInARow = *size == 0 ? emptyInARow + 1 : 0;
-      if (*size == 0) {
-        if (g_emptyTicks.load() > kEmptyTicksBeforeCheck) {
-          g_emptyTicks.store(0);
-          platform::Result<std::string> current = session->DefaultSinkName();
-          if (!current) {
-            Trace("the default sink cannot be checked: " + current.error().message);
-            failed = true;
-            keepGoing = 0;
-            break;
-          }
-          if (platform::audio::SameEndpointName(*current, params.endpoint.name)) {
-            keepGoing = 1;
-            continue;
-          }
-          Trace("the default sink is now " + *current);
-          keepGoing = 0;
-          break;
-        }
-        g_emptyTicks.fetch_add(1);
-      }
-      const uint8_t* data = nullptr;
-      size_t bytes = 0;
-      if (platform::Result<void> read = session->GetBuffer(&data, &bytes); !read) {
-        Trace(read.error().message + "; starting again");
-        send(UWM_CAPTURE_STATE_MSG, kCaptureRestart, 0);
-        failed = true;
-        keepGoing = 0;
-        break;
-      }
-      if (bytes != 0) send(UWM_CAPTURE_DATA_MSG, bytes, reinterpret_cast<LPARAM>(data));
-      session->ReleaseBuffer();
-    }
-  } while (false);
-  // A stream that fails at once (a server going away) is not restarted
-  // faster than the checks run.
-  if (failed && streaming) {
-    const uint64_t calm = streamingSince + kCheckIntervalMs;
-    if (clock.NowMs() < calm) Event::WaitAnyUntil(&params.stop, 1, calm);
-  }
-  if (session) {
-    if (streaming) {
-      session->Stop();
-      send(UWM_CAPTURE_STATE_MSG, kCaptureStopped, 0);
-    }
-    session.reset();
-  }
-  if (keepGoing == 0) send(UWM_CAPTURE_STATE_MSG, kCaptureRestart, 0);
+  CapturePump pump(params);
+  if (pump.Open()) pump.Pump();
+  pump.Finish();
 }

@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "music/CapturePump.h"
 #include "music/PlaybackCaptureEvent.h"
 #include "platform/audio/LoopbackSource.h"
 #include "platform/message/WinTypes.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
-
-// What a capture thread copies before it does anything else.
-struct CaptureThreadParams {
-  platform::Event* started = nullptr;
-  platform::Event* stop = nullptr;
-  HWND window = nullptr;
-  platform::audio::Endpoint endpoint;
-  platform::audio::LoopbackSource* source = nullptr;
-};
 
 // A class of message-only windows: the name each window carries and the
 // procedure every window of the class runs, with the window's own data.
@@ -45,18 +37,12 @@ struct MessageWindowClass {
 // Destroy and the destructor free the rest.
 class CLoopbackCaptureImpl {
  public:
-  // The capture period stands in for a device period: a 5 ms tick.
-  static constexpr uint32_t kPeriodMs = 10;
-  static constexpr uint32_t kTickMs = kPeriodMs / 2;
-  // The default sink is checked when the empty-tick counter stands above this.
-  static constexpr int kEmptyTicksBeforeCheck = 30;
-  // After this many empty ticks in a row (longer than the server keeps a
-  // recording that is not read) the thread sleeps until sound comes or the
-  // next check; while sound comes it reads on every tick.
-  static constexpr int kEmptyTicksBeforeSleep = 8;
-  // About the time between two checks of a silent stream: a run that fails
-  // sooner waits out the rest before asking for its restart.
-  static constexpr uint32_t kCheckIntervalMs = (kEmptyTicksBeforeCheck + 2) * kTickMs;
+  // The capture thread's timing (CapturePump).
+  static constexpr uint32_t kPeriodMs = CapturePump::kPeriodMs;
+  static constexpr uint32_t kTickMs = CapturePump::kTickMs;
+  static constexpr int kEmptyTicksBeforeCheck = CapturePump::kEmptyTicksBeforeCheck;
+  static constexpr int kEmptyTicksBeforeSleep = CapturePump::kEmptyTicksBeforeSleep;
+  static constexpr uint32_t kCheckIntervalMs = CapturePump::kCheckIntervalMs;
   // How long Start waits for the thread to open the stream, and how long a
   // thread may take to end once stopped before that is traced.
   static constexpr uint32_t kStartWaitMs = 8000;
@@ -79,9 +65,8 @@ class CLoopbackCaptureImpl {
   // Runs not yet joined and freed, the current one included.
   size_t RunsHeld() const;
 
-  // The empty ticks counted towards the next check, for every run of the process.
-  static int EmptyTicks();
-  static void ResetEmptyTicks();
+  // The current run's empty ticks counted towards its next check; 0 without a run.
+  int EmptyTicks() const;
 
   struct CaptureRun;
 

@@ -50,7 +50,6 @@ class CaptureFixture : public testing::Test {
  protected:
   void SetUp() override {
     previous_ = platform::audio::SetCurrentLoopbackSource(&source);
-    CLoopbackCaptureImpl::ResetEmptyTicks();
     source.SetDefault(Sink("Speakers"));
   }
   void TearDown() override { platform::audio::SetCurrentLoopbackSource(previous_); }

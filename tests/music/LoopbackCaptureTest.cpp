@@ -84,7 +84,6 @@ TEST_F(LoopbackCaptureTest, SilenceSleepsAndChecksTheDefaultSinkOnEvery32ndEmpty
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingSink local;
-    CLoopbackCaptureImpl::ResetEmptyTicks();
     source.SetDefault(Sink("Speakers"));
     ASSERT_EQ(local.StartCapture(), 1);
     ASSERT_TRUE(ServeUntil([&] { return local.Saw("started 5"); }));
@@ -98,7 +97,7 @@ TEST_F(LoopbackCaptureTest, SilenceSleepsAndChecksTheDefaultSinkOnEvery32ndEmpty
     source.SetDefault(Sink(c.newDefault));
     ASSERT_TRUE(Tick());
     ASSERT_TRUE(ServeUntil([&] { return source.Count(Step::kCheck) == checks + 1; }));
-    EXPECT_EQ(CLoopbackCaptureImpl::EmptyTicks(), 0);
+    EXPECT_EQ(local.capture.Impl()->EmptyTicks(), 0);
     if (c.restarts) {
       ASSERT_TRUE(ServeUntil([&] { return local.events.size() >= 7; }));
       EXPECT_THAT(local.events,
@@ -123,7 +122,7 @@ TEST_F(LoopbackCaptureTest, PacketsDoNotCountAsEmptyTicks) {
   ASSERT_TRUE(ServeUntil([&] { return sink.Saw("started 5"); }));
   for (int i = 0; i < 40; ++i) source.QueuePacket(Packet(960));
   ASSERT_TRUE(Ticks(40));
-  EXPECT_EQ(CLoopbackCaptureImpl::EmptyTicks(), 0);
+  EXPECT_EQ(sink.capture.Impl()->EmptyTicks(), 0);
   EXPECT_EQ(source.Count(Step::kCheck), 0);
 }
 
