@@ -116,6 +116,7 @@ void CMainWnd::ApplyLanguage(int n) {
     resources->LoadLanguage(m_sLanguageFile);
   }
   resources->ReloadText();
+  if (m_tray) m_tray->UpdateMenuTexts();
   platform::SetToolkitLanguage(name.str());
   WriteLanguageId(id);
   if (CControlUI* root = m_pm.GetRoot()) root->Invalidate();

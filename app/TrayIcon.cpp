@@ -13,6 +13,7 @@ class SkinTrayIcon final : public ITrayIcon {
     return m_icon.HasHost();
   }
   void DeleteTrayIcon() override { m_icon.DeleteTrayIcon(); }
+  void UpdateMenuTexts() override { m_icon.UpdateMenuTexts(); }
 
  private:
   DuiLib::CTrayIcon m_icon;

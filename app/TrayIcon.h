@@ -19,6 +19,8 @@ class ITrayIcon {
   virtual bool CreateTrayIcon(HWND owner, UINT iconResource, const DuiLib::CDuiString& tooltip,
                               UINT message, UINT hostMessage) = 0;
   virtual void DeleteTrayIcon() = 0;
+  // The tray's menu follows the current language.
+  virtual void UpdateMenuTexts() {}
 };
 
 using TrayIconFactory = std::function<std::unique_ptr<ITrayIcon>()>;

@@ -242,18 +242,19 @@ void CMenuWnd::Choose(CMenuElementUI* item) {
     item->SetChecked(!item->GetChecked());
     if (m_pCheckInfo) (*m_pCheckInfo)[item->GetName()] = item->GetChecked();
   }
-  auto record = std::make_unique<MenuCmd>();
-  record->szName = item->GetName();
-  record->szUserData = item->GetUserData();
-  record->szText = item->GetText();
-  record->bChecked = item->GetChecked() ? 1 : 0;
-  if (m_hOwner && IsWindow(m_hOwner) &&
-      ::PostMessage(m_hOwner, WM_MENUCLICK, reinterpret_cast<WPARAM>(record.get()), 0)) {
-    PostedRecords().emplace(m_hOwner, record.release());
-  } else {
-    DebugOutput("skin: menu item " + item->GetName().str() + " has no window to go to\n");
-  }
+  PostCommand(m_hOwner, MenuCmd{item->GetName(), item->GetUserData(), item->GetText(),
+                                item->GetChecked() ? 1 : 0});
   DestroyMenu();
+}
+
+void CMenuWnd::PostCommand(HWND owner, MenuCmd command) {
+  auto record = std::make_unique<MenuCmd>(std::move(command));
+  if (owner && IsWindow(owner) &&
+      ::PostMessage(owner, WM_MENUCLICK, reinterpret_cast<WPARAM>(record.get()), 0)) {
+    PostedRecords().emplace(owner, record.release());
+  } else {
+    DebugOutput("skin: menu item " + record->szName.str() + " has no window to go to\n");
+  }
 }
 
 void CMenuWnd::OnFinalMessage(HWND) { delete this; }

@@ -74,6 +74,9 @@ class CMenuWnd : public WindowImplBase {
   // sit at the point (left 2, top 4, right 8, bottom 16); a menu that would
   // leave the work area flips to the point's other side, then is pushed in.
   static RECT CalcMenuRect(POINT point, SIZE size, DWORD alignment, RECT workArea);
+  // Posts a chosen item's record to its window as WM_MENUCLICK, as a click in
+  // the menu does (the tray's own menu chooses this way too).
+  static void PostCommand(HWND owner, MenuCmd command);
   // Frees a posted record once; false for one that is not outstanding.
   static bool FreeCommand(MenuCmd* record);
   // Frees records posted to a window that is gone (the window layer calls it).

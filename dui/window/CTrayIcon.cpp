@@ -3,10 +3,19 @@
 #include <QImage>
 
 #include "dui/window/AppIcon.h"
+#include "dui/window/CMenuWnd.h"
 #include "platform/desktop/TrayItem.h"
 
 namespace DuiLib {
 namespace {
+
+constexpr char kTrayMenuLayout[] = "menu.xml";
+
+std::vector<std::string> Texts(const std::vector<MenuLayoutEntry>& entries) {
+  std::vector<std::string> texts;
+  for (const MenuLayoutEntry& entry : entries) texts.push_back(entry.text.str());
+  return texts;
+}
 
 // The sizes trays draw their icons at; the tray picks the closest.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
@@ -46,11 +55,24 @@ void CTrayIcon::CreateTrayIcon(HWND hWnd, UINT uIconIDResource, LPCTSTR pstrTool
   options.title = pstrToolTip ? pstrToolTip : "";
   options.tooltip = options.title;
   options.icon = TrayImages();
+  m_menu = ReadMenuLayoutEntries(kTrayMenuLayout);
+  options.menu = Texts(m_menu);
+  options.onMenuEntry = [this, hWnd](size_t index) {
+    if (index < m_menu.size())
+      CMenuWnd::PostCommand(hWnd, MenuCmd{m_menu[index].name, m_menu[index].userData,
+                                          m_menu[index].text, 0});
+  };
   m_item = std::make_unique<platform::TrayItem>(std::move(options));
 }
 
 void CTrayIcon::DeleteTrayIcon() { m_item.reset(); }
 
 bool CTrayIcon::HasHost() const { return m_item && m_item->HasHost(); }
+
+void CTrayIcon::UpdateMenuTexts() {
+  if (!m_item) return;
+  m_menu = ReadMenuLayoutEntries(kTrayMenuLayout);
+  m_item->SetMenu(Texts(m_menu));
+}
 
 }  // namespace DuiLib

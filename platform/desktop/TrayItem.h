@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +29,22 @@ struct TrayItemOptions {
   std::string title;
   std::string tooltip;
   std::vector<TrayIconImage> icon;  // none: an empty item that still answers clicks
+  // The item's menu, shown by trays that draw menus themselves: its entries'
+  // texts in order; a chosen entry calls onMenuEntry with its index (UI thread).
+  std::vector<std::string> menu;
+  std::function<void(size_t)> onMenuEntry;
+  // How long a tray may take to list the item before it counts as none.
+  int shownBoundMs = 4000;
 };
 
-// The program's item in the desktop's tray: a status notifier item on the
-// session bus, registered with the tray's watcher whenever one runs, so a
-// tray that starts after the program (or restarts) shows it too. Clicks and
-// the tray coming and going reach the owner as posted messages. UI thread.
+// The program's item in the desktop's tray: a status notifier item with its
+// menu on the session bus, registered with the tray's watcher whenever one
+// runs, so a tray that starts after the program (or restarts) shows it too.
+// A tray counts as present only once it shows the item: a watcher without a
+// host, or one that never lists the item within a few seconds, is no tray,
+// and the item leaves the bus until a host appears, so a tray that keeps
+// asking costs nothing. Clicks and the tray coming and going reach the owner
+// as posted messages. UI thread.
 class TrayItem {
  public:
   explicit TrayItem(TrayItemOptions options);
@@ -41,8 +52,10 @@ class TrayItem {
   TrayItem(const TrayItem&) = delete;
   TrayItem& operator=(const TrayItem&) = delete;
 
-  // Whether a tray is on the bus now (as of the last message taken).
+  // Whether a tray shows the item now (as of the last message taken).
   bool HasHost() const;
+  // New menu texts (the language changed); trays showing the menu reread it.
+  void SetMenu(std::vector<std::string> entries);
 
  private:
   struct State;
