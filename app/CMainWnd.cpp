@@ -106,6 +106,9 @@ void CMainWnd::OnWindowInit() {
   const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
   s_screenWidth = screen.full.Width();
   s_screenHeight = screen.full.Height();
+  // The window has its size for the monitor before anything first shows it
+  // (a device that arrives at once does), so no compositor maps it smaller.
+  ApplyWindowPlacement();
   ShowWindow(false);
   for (int slot = 0; slot < kMainThreadSlots; ++slot) {
     m_stopEvents[slot] = std::make_unique<platform::Event>(true);
@@ -198,10 +201,14 @@ void CMainWnd::ApplyWindowPlacement() {
   const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
   m_nDPI = screen.full.Width() > 1500 && screen.full.Height() > 960 ? 144 : 96;
   // Sizes are layout units at 96 DPI; the host scales the window by its DPI.
-  CPaintManagerUI::SetAllDPI(96);
-  host->SetClientSize({kPlacedWidth, kPlacedHeight});
-  m_pm.SetClientSize(host->GetClientSize());
-  CPaintManagerUI::SetAllDPI(m_nDPI);
+  // A window already at its DPI keeps its size throughout: a shown window
+  // never passes through its 96 DPI size.
+  if (m_pm.GetDPIObj()->GetDPI() != m_nDPI) {
+    CPaintManagerUI::SetAllDPI(96);
+    host->SetClientSize({kPlacedWidth, kPlacedHeight});
+    m_pm.SetClientSize(host->GetClientSize());
+    CPaintManagerUI::SetAllDPI(m_nDPI);
+  }
   host->SetClientSize({kPlacedWidth, kPlacedHeight});
   CenterWindow();
   if (visible)
@@ -242,6 +249,7 @@ void CMainWnd::HideToTray(bool pausePolling) {
     // Nothing is captured out of sight; a minimised window keeps its focus.
     SetKeyCaptureHook(false);
     // Without a tray icon a hidden window could not be reached again.
+    DebugOutput("tray: no tray shows the icon; the window is minimised, not hidden\n");
     SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
   }
   if (pausePolling) SetStatusPollPausedOnAllDevices(1);
@@ -250,7 +258,9 @@ void CMainWnd::HideToTray(bool pausePolling) {
 void CMainWnd::ToggleFromTray() {
   ShowNoDeviceView(!FindVisibleDeviceOptions());
   CloseChildWindows();
-  if (IsWindowVisible() && !GetHost()->IsMinimized()) {
+  // Only a window the user is looking at hides; one shown behind others (or
+  // inactive) comes forward instead.
+  if (IsWindowVisible() && !GetHost()->IsMinimized() && m_nActive) {
     RemoveInputHookOnHide();
     ShowWindow(false, true);
     SetStatusPollPausedOnAllDevices(1);

@@ -649,7 +649,6 @@ void CSetWnd::OnUpdaterMessage(WPARAM code, LPARAM value) {
 }
 
 LRESULT CSetWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (wParam == SC_CLOSE) StopThreads();
   return ResponseChildSysCommand(*this, m_pMaxBtn, m_pRestoreBtn, uMsg, wParam, lParam,
                                  bHandled);
 }

@@ -31,9 +31,9 @@ void RenderWindowRect(CPaintManagerUI& manager, QImage& image, const RECT& rc) {
 
 namespace {
 
-void Clear(QPainter& painter, const QRect& rect) {
+void Clear(QPainter& painter, const QRect& rect, const QColor& base) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(rect, Qt::transparent);
+  painter.fillRect(rect, base);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -63,7 +63,8 @@ const CControlUI* CoverOf(CPaintManagerUI& manager, const RECT& rc) {
 }  // namespace
 
 QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
-                         const std::vector<QRect>& rects, const QRegion* dirty) {
+                         const std::vector<QRect>& rects, const QRegion* dirty,
+                         const QColor& base) {
   const double scale = manager.GetDPIObj()->GetDPI() / 96.0;
   QRegion painted;
   // A plain rectangular clip each: a clip region of many rectangles would
@@ -76,7 +77,7 @@ QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pix
     painter.save();
     painter.setClipRect(rect);
     const CControlUI* cover = CoverOf(manager, rcPaint);
-    if (!cover) Clear(painter, rect);
+    if (!cover) Clear(painter, rect, base);
     painter.scale(scale, scale);
     UIPaintContext context{&painter, &manager, pixelScale, rcPaint};
     if (cover != manager.GetRoot()) context.coveredUntil = cover;
@@ -87,7 +88,7 @@ QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pix
       context.dirty = nullptr;
       painter.save();
       painter.resetTransform();
-      Clear(painter, rect);
+      Clear(painter, rect, base);
       painter.restore();
       manager.Paint(&context, rcPaint);
     }

@@ -20,8 +20,10 @@ void RenderWindowRect(CPaintManagerUI& manager, QImage& image, const struct UIRe
 // rasterised at `pixelScale` device pixels per layout unit. Returns what was
 // painted, in layout units. With `dirty` (device pixels, within the
 // rectangles) the painter's target keeps its pixels: only what lies in
-// `dirty` has changed.
+// `dirty` has changed. A rectangle no control covers starts as `base`
+// (transparent for a window with alpha, opaque for one without).
 QRegion PaintWindowRects(QPainter& painter, CPaintManagerUI& manager, double pixelScale,
-                         const std::vector<QRect>& rects, const QRegion* dirty = nullptr);
+                         const std::vector<QRect>& rects, const QRegion* dirty = nullptr,
+                         const QColor& base = Qt::transparent);
 
 }  // namespace DuiLib

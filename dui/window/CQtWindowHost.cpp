@@ -11,12 +11,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "dui/control/CEditUI.h"
 #include "dui/core/CPaintManagerUI.h"
@@ -132,6 +134,9 @@ UINT VirtualKey(int key) {
   }
 }
 
+// Qt's largest window size: no maximum.
+constexpr int kUnboundedSize = (1 << 24) - 1;
+
 // How long the pointer rests on a control before its tooltip shows.
 constexpr int kToolTipDelayMs = 600;
 
@@ -206,6 +211,7 @@ void SkinQWindow::exposeEvent(QExposeEvent*) {
 
 void SkinQWindow::resizeEvent(QResizeEvent*) {
   m_store.resize(size());
+  m_opaque = QRegion();  // a resized store holds no pixels yet
   if (m_host) m_host->Resized();
   InvalidateAll();
 }
@@ -224,6 +230,19 @@ void SkinQWindow::Render(QRegion region) {
     // region hold.
     const bool keeps = !format().hasAlpha();
     QPainter painter(m_store.paintDevice());
+    if (keeps) {
+      // Pixels painted for the first time start opaque: the window says it is
+      // opaque, and pixels the controls leave alone (gaps between keys, round
+      // corners) must not let the desktop show through.
+      const QRegion fresh = painted - m_opaque;
+      if (!fresh.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QColor base = m_host->BaseColor();
+        for (const QRect& rect : fresh) painter.fillRect(rect, base);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_opaque += fresh;
+      }
+    }
     m_host->Paint(painter, bands, keeps ? &region : nullptr);
   }
   m_store.endPaint();
@@ -334,7 +353,13 @@ CQtWindowHost::CQtWindowHost(CWindowWnd* window, HWND hwnd)
   QObject::connect(m_qwindow, &QWindow::screenChanged, m_qwindow,
                    [this](QScreen*) { ScreenChanged(); });
   m_focusWatch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_qwindow,
-                                  [this](QWindow*) { UpdateActivation(); });
+                                  [this](QWindow* focus) {
+                                    // The desktop activated a window a modal child blocks
+                                    // (a click on it): the child comes forward instead.
+                                    if (focus && focus == m_qwindow && !m_popup && InputBlocked())
+                                      BringModalForward();
+                                    UpdateActivation();
+                                  });
   m_tipTimer.setSingleShot(true);
   m_tipTimer.setInterval(kToolTipDelayMs);
   QObject::connect(&m_tipTimer, &QTimer::timeout, [this] { ShowToolTip(); });
@@ -377,7 +402,10 @@ void CQtWindowHost::Show(bool show, bool takeFocus) {
     PointerCrossed(false);
     return;
   }
-  m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, !takeFocus && !m_popup);
+  // Shown without focus means not activated now; the window still takes the
+  // focus later (a click, the taskbar), unless it never takes any.
+  m_qwindow->setFlag(Qt::WindowDoesNotAcceptFocus, m_noActivate && !takeFocus && !m_popup);
+  m_qwindow->setProperty("_q_showWithoutActivating", !takeFocus);
   m_qwindow->show();
   if (takeFocus) m_qwindow->requestActivate();
   if (m_popup) GrabPointerForTopPopup();
@@ -394,7 +422,13 @@ void CQtWindowHost::Maximize() {
   if (m_qwindow) m_qwindow->showMaximized();
 }
 void CQtWindowHost::Restore() {
-  if (m_qwindow) m_qwindow->showNormal();
+  if (!m_qwindow) return;
+  // A hidden window only changes its state: showing it here would map it
+  // before it has its size.
+  if (!m_qwindow->isVisible())
+    m_qwindow->setWindowStates(Qt::WindowNoState);
+  else
+    m_qwindow->showNormal();
 }
 bool CQtWindowHost::IsMinimized() const {
   return m_qwindow && (m_qwindow->windowStates() & Qt::WindowMinimized);
@@ -412,7 +446,15 @@ SIZE CQtWindowHost::GetClientSize() const {
 void CQtWindowHost::SetClientSize(SIZE size) {
   if (!m_qwindow) return;
   const double scale = Scale();
-  m_qwindow->resize(std::lround(size.cx * scale), std::lround(size.cy * scale));
+  const QSize fixed(static_cast<int>(std::lround(size.cx * scale)),
+                    static_cast<int>(std::lround(size.cy * scale)));
+  // Skin windows are not resizable: the minimum and maximum size say so, and
+  // the window manager never configures them to another size.
+  m_qwindow->setMinimumSize(QSize(0, 0));
+  m_qwindow->setMaximumSize(QSize(kUnboundedSize, kUnboundedSize));
+  m_qwindow->resize(fixed);
+  m_qwindow->setMinimumSize(fixed);
+  m_qwindow->setMaximumSize(fixed);
 }
 
 void CQtWindowHost::Center() {
@@ -441,6 +483,7 @@ void CQtWindowHost::Destroy() {
     m_qwindow->Detach();
     if (wasPopup) m_qwindow->setMouseGrabEnabled(false);
     m_qwindow->hide();
+    if (m_modal) ReturnFocusToOwner();  // a modal window closed inside its loop
     m_qwindow->deleteLater();  // may be inside one of its own events
     m_qwindow = nullptr;
   }
@@ -451,12 +494,16 @@ void CQtWindowHost::Destroy() {
 void CQtWindowHost::SetStyle(DWORD style, DWORD exStyle, HWND owner) {
   if (!m_qwindow) return;
   Qt::WindowFlags flags = Qt::FramelessWindowHint;
-  flags |= (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+  CQtWindowHost* parent = FromHWND(owner);
+  // A window with an owner is its dialog: transient for it, above it and
+  // without a taskbar entry of its own.
+  flags |= (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : parent ? Qt::Dialog : Qt::Window;
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-  if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+  m_noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
+  if (m_noActivate) flags |= Qt::WindowDoesNotAcceptFocus;
   m_qwindow->setFlags(flags);
   (void)style;
-  if (CQtWindowHost* parent = FromHWND(owner)) m_qwindow->setTransientParent(parent->GetQWindow());
+  if (parent) m_qwindow->setTransientParent(parent->GetQWindow());
 }
 
 void CQtWindowHost::SetPopup(bool popup) {
@@ -485,6 +532,23 @@ void CQtWindowHost::SetModal(bool modal) {
   if (modal) stack.push_back(m_hwnd);
   if (m_qwindow && !m_qwindow->isVisible())
     m_qwindow->setModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  if (!modal) ReturnFocusToOwner();
+}
+
+void CQtWindowHost::ReturnFocusToOwner() const {
+  // The owner takes the focus back when its modal child ends, so what the
+  // user types next reaches it.
+  QWindow* owner = m_qwindow ? m_qwindow->transientParent() : nullptr;
+  if (owner && owner->isVisible() && !(owner->windowStates() & Qt::WindowMinimized))
+    owner->requestActivate();
+}
+
+void CQtWindowHost::BringModalForward() const {
+  const auto& stack = ModalStack();
+  const CQtWindowHost* top = stack.empty() ? nullptr : FromHWND(stack.back());
+  if (!top || !top->m_qwindow || !top->m_qwindow->isVisible()) return;
+  top->m_qwindow->raise();
+  top->m_qwindow->requestActivate();
 }
 
 bool CQtWindowHost::InputBlocked() const {
@@ -510,6 +574,14 @@ RECT CQtWindowHost::GetScreenRect() const {
 }
 
 RECT CQtWindowHost::GetWorkArea() const {
+  // Where windows do not know their place on the screen, a popup stays inside
+  // the window it opens from: a compositor that had to move it would flip it
+  // about a point, over the control it belongs to.
+  if (const QWindow* owner = m_qwindow ? m_qwindow->transientParent() : nullptr;
+      owner && m_popup && QGuiApplication::platformName().startsWith("wayland")) {
+    const QRect g = owner->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  }
   const QScreen* screen =
       m_qwindow && m_qwindow->screen() ? m_qwindow->screen() : QGuiApplication::primaryScreen();
   if (!screen) return IWindowHost::GetWorkArea();
@@ -623,12 +695,23 @@ void CQtWindowHost::Paint(QPainter& painter, const std::vector<QRect>& bands,
                          const QRegion* dirty) {
   CPaintManagerUI* manager = GetManager();
   if (!manager || !m_qwindow) return;
-  m_lastPainted =
-      PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(), bands, dirty);
+  // The window asked for no alpha, so it is opaque, even where the platform's
+  // buffers carry an alpha channel (Wayland's do) that would show through.
+  const QColor base =
+      m_qwindow->requestedFormat().hasAlpha() ? QColor(Qt::transparent) : BaseColor();
+  m_lastPainted = PaintWindowRects(painter, *manager, Scale() * m_qwindow->devicePixelRatio(),
+                                   bands, dirty, base);
   ++m_paintCount;
   if (!LayoutTrace::Folder().empty())
     m_layoutTrace.AfterPaint(*manager, m_window->GetWindowClassName(), m_qwindow->winId(),
                              Scale() * m_qwindow->devicePixelRatio());
+}
+
+QColor CQtWindowHost::BaseColor() const {
+  const CPaintManagerUI* manager = GetManager();
+  const CControlUI* root = manager ? const_cast<CPaintManagerUI*>(manager)->GetRoot() : nullptr;
+  const DWORD color = root ? root->GetBkColor() : 0;
+  return QColor::fromRgb(0xFF000000u | color);
 }
 
 void CQtWindowHost::Resized() {
@@ -658,7 +741,12 @@ bool CQtWindowHost::InCaption(POINT pt) const {
 void CQtWindowHost::MousePress(QMouseEvent* event, bool doubleClick) {
   CPaintManagerUI* manager = GetManager();
   HideToolTip();
-  if (!manager || InputBlocked()) return;
+  if (InputBlocked()) {
+    // A click on a window a modal child blocks brings that child forward.
+    if (!m_popup) BringModalForward();
+    return;
+  }
+  if (!manager) return;
   if (!m_popup) ClosePopupsExcept(nullptr);
   const POINT pt = ToUnits(event->position());
   if (event->button() == Qt::RightButton) {
@@ -667,10 +755,11 @@ void CQtWindowHost::MousePress(QMouseEvent* event, bool doubleClick) {
   }
   if (event->button() != Qt::LeftButton) return;
   if (!doubleClick && InCaption(pt) && m_qwindow) {
-    if (!m_qwindow->startSystemMove()) {
-      m_manualMove = true;  // no window manager: follow the pointer while held
-      m_moveAnchor = event->globalPosition() - QPointF(m_qwindow->position());
-    }
+    // The move starts once the pointer has gone the drag distance with the
+    // button held, so a click or a tap never leaves a move running.
+    m_movePending = true;
+    m_pressGlobal = event->globalPosition();
+    m_moveAnchor = event->globalPosition() - QPointF(m_qwindow->position());
     return;
   }
   if (doubleClick)
@@ -682,6 +771,7 @@ void CQtWindowHost::MousePress(QMouseEvent* event, bool doubleClick) {
 void CQtWindowHost::MouseRelease(QMouseEvent* event) {
   CPaintManagerUI* manager = GetManager();
   m_manualMove = false;
+  if (std::exchange(m_movePending, false)) return;
   if (!manager || InputBlocked()) return;
   const POINT pt = ToUnits(event->position());
   if (event->button() == Qt::RightButton) {
@@ -693,6 +783,17 @@ void CQtWindowHost::MouseRelease(QMouseEvent* event) {
 
 void CQtWindowHost::MouseMove(QMouseEvent* event) {
   CPaintManagerUI* manager = GetManager();
+  if (m_movePending && m_qwindow) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+      m_movePending = false;  // the release went elsewhere
+    } else {
+      const QPointF moved = event->globalPosition() - m_pressGlobal;
+      if (moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
+      m_movePending = false;
+      // Without a window manager the window follows the pointer while held.
+      if (!m_qwindow->startSystemMove()) m_manualMove = true;
+    }
+  }
   if (m_manualMove && m_qwindow) {
     m_qwindow->setPosition((event->globalPosition() - m_moveAnchor).toPoint());
     return;

@@ -48,6 +48,7 @@ class SkinQWindow : public QWindow {
   CQtWindowHost* m_host;
   QBackingStore m_store;
   QRegion m_dirty;
+  QRegion m_opaque;  // pixels of the store painted since its last resize
 };
 
 class CQtWindowHost : public IWindowHost {
@@ -96,6 +97,8 @@ class CQtWindowHost : public IWindowHost {
   friend class SkinQWindow;
   // One frame: each band (device pixels) cleared and painted by the engine.
   void Paint(QPainter& painter, const std::vector<QRect>& bands, const QRegion* dirty = nullptr);
+  // The opaque colour a pixel has before the controls paint it: the root's.
+  QColor BaseColor() const;
   void Resized();
   void MousePress(QMouseEvent* event, bool doubleClick);
   void MouseRelease(QMouseEvent* event);
@@ -114,6 +117,9 @@ class CQtWindowHost : public IWindowHost {
   POINT ToUnits(QPointF pos) const;
   bool InCaption(POINT pt) const;
   bool InputBlocked() const;
+  // Raises and activates the innermost modal window.
+  void BringModalForward() const;
+  void ReturnFocusToOwner() const;
   // A top-level window tells itself of activation (WM_ACTIVATE) and of the
   // pointer entering and leaving it (WM_MOUSEHOVER, WM_MOUSELEAVE), each on
   // a change only. A window counts as active while it or one of the
@@ -127,7 +133,10 @@ class CQtWindowHost : public IWindowHost {
   QPointer<SkinQWindow> m_qwindow;
   bool m_popup = false;
   bool m_modal = false;
+  bool m_noActivate = false;  // never takes the focus
+  bool m_movePending = false;  // pressed on the caption, not yet dragged
   bool m_manualMove = false;
+  QPointF m_pressGlobal;
   QPointF m_moveAnchor;
   int m_appliedDpi = 96;
   QRegion m_lastPainted;

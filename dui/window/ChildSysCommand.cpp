@@ -1,7 +1,6 @@
 #include "dui/window/ChildSysCommand.h"
 
 #include "dui/window/IWindowHost.h"
-#include "platform/message/MessageLoop.h"
 
 namespace DuiLib {
 
@@ -9,7 +8,7 @@ LRESULT ResponseChildSysCommand(WindowImplBase& window, CControlUI* maxButton,
                                 CControlUI* restoreButton, UINT uMsg, WPARAM wParam,
                                 LPARAM lParam, BOOL& bHandled) {
   if (wParam == SC_CLOSE) {
-    PostQuitMessage(0);
+    window.Close(0);
     bHandled = true;
     return 0;
   }

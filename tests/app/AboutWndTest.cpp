@@ -59,24 +59,31 @@ TEST_F(AboutWndTest, MaximiseSwapsTheTitleButtons) {
   EXPECT_FALSE(pm.FindControl("restorebtn")->IsVisible());
 }
 
-// The system close command of a modal child posts the quit message: the main
-// loop ends, and the main window is then closed in order before it goes.
-TEST_F(AboutWndTest, SystemCloseEndsTheProgramInOrder) {
+// The system close command of a modal child (the window manager's close,
+// Alt+F4) closes only the child: the program runs on until it is ended.
+TEST_F(AboutWndTest, SystemCloseClosesOnlyTheChild) {
   FakeTrayState tray;
   auto previous = SetTrayIconFactory([&] { return std::make_unique<FakeTray>(&tray); });
   auto main = std::make_unique<RecordingMainWnd>();
   ASSERT_NE(main->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572), nullptr);
 
   UINT aboutResult = 99;
+  bool mainAliveAfterClose = false;
   platform::WindowDescription description;
   description.className = "OpenAbout";
-  HWND opener = platform::CreateWindowHandle(description, [&](HWND, UINT msg, WPARAM, LPARAM) {
+  HWND opener = nullptr;
+  opener = platform::CreateWindowHandle(description, [&](HWND, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_USER) {
       CAboutWnd about;
       about.Create(main->GetHWND(), "  ", 0, 0, 0, 0, 800, 572);
       about.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
       aboutResult = about.ShowModal();
       DebugOutput("about closed");
+      ::PostMessage(opener, WM_USER + 1, 0, 0);
+    } else if (msg == WM_USER + 1) {
+      // Still running after the child closed: the program ends here.
+      mainAliveAfterClose = IsWindow(main->GetHWND());
+      ::PostQuitMessage(0);
     }
     return LRESULT{0};
   });
@@ -84,6 +91,7 @@ TEST_F(AboutWndTest, SystemCloseEndsTheProgramInOrder) {
   RunMainLoop(*main);
 
   EXPECT_EQ(aboutResult, 0u);
+  EXPECT_TRUE(mainAliveAfterClose);
   EXPECT_FALSE(IsWindow(main->GetHWND()));
   EXPECT_EQ(tray.deleted, 1);
   const auto records = trace.records();

@@ -10,9 +10,9 @@ using namespace apptest;
 
 namespace {
 
-// The colour dialog's system close posts the quit message, as About's does:
-// the main loop ends and the main window closes in order before it goes.
-TEST(ColorPickerCloseTest, SystemCloseEndsTheProgramInOrder) {
+// The colour dialog's system close closes only the dialog, as About's does:
+// the program runs on, and ends in order when it is ended.
+TEST(ColorPickerCloseTest, SystemCloseClosesOnlyTheDialog) {
   LoadProgramSkin();
   testsupport::TraceCapture trace;
   testsupport::TempFolder data;
@@ -22,15 +22,21 @@ TEST(ColorPickerCloseTest, SystemCloseEndsTheProgramInOrder) {
   ASSERT_NE(main->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572), nullptr);
 
   UINT result = 99;
+  bool mainAliveAfterClose = false;
   platform::WindowDescription description;
   description.className = "OpenColour";
-  HWND opener = platform::CreateWindowHandle(description, [&](HWND, UINT msg, WPARAM, LPARAM) {
+  HWND opener = nullptr;
+  opener = platform::CreateWindowHandle(description, [&](HWND, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_USER) {
       CColorSelectWnd picker(ColorOptionFile(data.str(), data.str()));
       picker.Create(main->GetHWND(), "PalletDialog", 0, 0, 0, 0, 800, 572);
       picker.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
       result = picker.ShowModal();
       DebugOutput("colour closed");
+      ::PostMessage(opener, WM_USER + 1, 0, 0);
+    } else if (msg == WM_USER + 1) {
+      mainAliveAfterClose = IsWindow(main->GetHWND());
+      ::PostQuitMessage(0);
     }
     return LRESULT{0};
   });
@@ -38,6 +44,7 @@ TEST(ColorPickerCloseTest, SystemCloseEndsTheProgramInOrder) {
   RunMainLoop(*main);
 
   EXPECT_EQ(result, 0u);
+  EXPECT_TRUE(mainAliveAfterClose);
   EXPECT_FALSE(IsWindow(main->GetHWND()));
   EXPECT_EQ(tray.deleted, 1);
   const auto records = trace.records();

@@ -159,7 +159,8 @@ TEST_F(InputHookTest, HidingTheWindowRemovesTheHook) {
   Create();
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    window->ShowWindow(true, false);
+    window->ShowWindow(true, true);
+    platform::ProcessPendingMessages();  // active: a tray click hides only the active window
     ASSERT_TRUE(Shown());
     ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
     window->actions.clear();

@@ -307,8 +307,24 @@ TEST_F(MainWindowTest, LanguageOutsideTheListIsRefused) {
 
 TEST_F(MainWindowTest, TrayClicksToggleAndMenuExitEndsAfterThreadsStopped) {
   Create();
+  auto active = [this] {
+    platform::ProcessPendingMessages();  // the window system's activation
+    return window->GetHost() && dynamic_cast<DuiLib::CQtWindowHost*>(window->GetHost())
+                                    ->GetQWindow()
+                                    ->isActive();
+  };
   Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
   EXPECT_TRUE(Shown());
+  ASSERT_TRUE(active());
+  // A shown window another window took the focus from comes forward; only
+  // the active window hides.
+  QWindow other;
+  other.show();
+  other.requestActivate();
+  ASSERT_FALSE(active());
+  Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(Shown());
+  EXPECT_TRUE(active());
   Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
   EXPECT_FALSE(Shown());
   window->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);

@@ -362,9 +362,10 @@ TEST_F(MusicStylesTest, ResetWritesTheDefaultCopyAndReloadsIt) {
   EXPECT_EQ(window->AudioStyles(), DefaultStyles());
 }
 
-// The system close command inside the music window ends the program: its
-// loop returns 0, nothing is stored, and it is gone before the main window.
-TEST_F(MusicStylesTest, SystemCloseEndsTheProgramInOrder) {
+// The system close command inside the music window closes only it: its loop
+// returns 0, nothing is stored, and the program runs on until it is ended.
+TEST_F(MusicStylesTest, SystemCloseClosesOnlyTheMusicWindow) {
+  bool mainAliveAfterClose = false;
   WriteUser(std::nullopt);
   Create(false);
   const std::optional<std::string> before = UserFile();
@@ -379,9 +380,14 @@ TEST_F(MusicStylesTest, SystemCloseEndsTheProgramInOrder) {
     });
     window->ShowMusicWnd();
     DebugOutput("music closed");
+    QTimer::singleShot(0, [&] {
+      mainAliveAfterClose = IsWindow(hwnd);
+      ::PostQuitMessage(0);
+    });
   });
   RunMainLoop(*window);
   EXPECT_NE(music, nullptr);
+  EXPECT_TRUE(mainAliveAfterClose);
   EXPECT_FALSE(IsWindow(music));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(UserFile(), before);

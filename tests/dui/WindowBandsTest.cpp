@@ -151,4 +151,30 @@ TEST(WindowBandsTest, RepaintingPartsDrawsWhatAFullRepaintDraws) {
   }
 }
 
+// A window without alpha shows every pixel as drawn: what no control paints
+// (the rounded corners, the gaps of a row of keys) takes the opaque base.
+TEST(WindowBandsTest, AnOpaqueWindowsPixelsAreAllOpaque) {
+  SkinTestWindow window("main.xml", 96);
+  OpenKeyboardPage(window);
+  CPaintManagerUI& pm = window.GetPaintManager();
+  const QSize size(pm.GetClientSize().cx, pm.GetClientSize().cy);
+  for (const bool tiles : {false, true}) {
+    SCOPED_TRACE(tiles ? "in tiles" : "whole");
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      PaintWindowRects(painter, pm, 1.0,
+                       tiles ? Tiles(size) : std::vector<QRect>{QRect(QPoint(0, 0), size)},
+                       nullptr, QColor(0xFF, 0x20, 0x20));
+    }
+    int clear = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) clear += qAlpha(image.pixel(x, y)) != 0xFF;
+    EXPECT_EQ(clear, 0);
+  }
+  window.SendMessage(WM_CLOSE);
+  platform::ProcessPendingMessages();
+}
+
 }  // namespace
