@@ -227,8 +227,11 @@ void SkinQWindow::Render(QRegion region) {
   {
     // A window without alpha keeps what its store showed (one with alpha has
     // the region cleared by beginPaint), so pixels of the bands outside the
-    // region hold.
-    const bool keeps = !format().hasAlpha();
+    // region hold. Not on Wayland: its store paints into whichever buffer the
+    // compositor has released, and pixels left alone there may never have
+    // been painted.
+    static const bool swapsBuffers = QGuiApplication::platformName().startsWith("wayland");
+    const bool keeps = !format().hasAlpha() && !swapsBuffers;
     QPainter painter(m_store.paintDevice());
     if (keeps) {
       // Pixels painted for the first time start opaque: the window says it is
