@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""The built program on X11 under a real window manager (openbox) and a real status-notifier
+tray (xfce4-panel's), with simulated devices:
+- the tray shows the icon, and its right click opens the program's menu, drawn by the panel
+  from the menu the program exports on the bus;
+- Alt+F4 on About closes About, and the program runs on;
+- a quick click on the title bar (press and release back to back) leaves the window where it
+  was, and a drag still moves it;
+- the message box is a dialog transient for the main window, above it, and a click on the
+  blocked main window leaves the box on top;
+- with the tray gone while the window was hidden, the window comes back; shown again it takes
+  the keyboard: typing into the profile name edit changes it;
+- Exit in the tray's menu ends the program with 0.
+Exits 77 where openbox or xfce4-panel are not installed.
+
+Usage (under xvfb_run.sh and dbus-run-session): desktop_x11_e2e.py TQ580 SCREENSHOT_FOLDER"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from e2e_support import (fail, private_home, program_env, save_window, start_program, wait_for,
+                         window_pixels)
+
+PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+# Places in the main window's layout units (1000 x 640 at 96 DPI).
+CLOSE_BUTTON = (971, 24)
+NAME_EDIT = (384, 126)  # the keyboard's profile name, shown with the profile commands
+CAPTION = (560, 14)
+KEYBOARD_ITEM = (248, 78)
+PROFILE_MENU, ADD_PROFILE, DELETE_PROFILE = (293, 126), (507, 126), (541, 126)
+PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+"""
+
+
+def skip(why):
+    print("SKIP:", why)
+    sys.exit(77)
+
+
+def run(*command):
+    return subprocess.run(list(command), capture_output=True, text=True).stdout
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *[str(a) for a in args]], check=True, capture_output=True)
+
+
+def by_role(role):
+    """The program's viewable client window whose role (its class name) is `role`, or None."""
+    for found in run("xdotool", "search", "--onlyvisible", "--classname", "tq580").split():
+        if prop(found, "WM_WINDOW_ROLE").strip().endswith('"%s"' % role):
+            return found
+    return None
+
+
+def geometry(window_id):
+    info = run("xwininfo", "-id", str(window_id))
+    value = lambda label: int(info.split(label + ":")[1].split()[0])
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
+
+
+def prop(window_id, name):
+    return run("xprop", "-id", str(window_id), name)
+
+
+class Main:
+    def __init__(self, window_id):
+        self.id = window_id
+        x, y, width, _ = geometry(window_id)
+        self.scale = width / 1000.0
+
+    def at(self, point):
+        x, y, _, _ = geometry(self.id)
+        return int(x + point[0] * self.scale), int(y + point[1] * self.scale)
+
+    def click(self, point, button=1):
+        xdotool("mousemove", *self.at(point), "click", button)
+
+
+def popup_menus():
+    """The panel's shown popup menus: [(id, x, y, width, height)]."""
+    menus = []
+    # The panel runs its tray in a wrapper process of its own.
+    for found in run("xdotool", "search", "--onlyvisible", "--class",
+                     "wrapper|xfce4-panel").split():
+        kind = prop(found, "_NET_WM_WINDOW_TYPE")
+        if "POPUP_MENU" in kind or "DROPDOWN_MENU" in kind:
+            menus.append((found,) + geometry(found))
+    return menus
+
+
+def start_panel(env):
+    panel = subprocess.Popen(["xfce4-panel"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    wait_for("the panel's tray on the bus", lambda: "boolean true" in run(
+        "dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+        "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+        "string:org.kde.StatusNotifierWatcher", "string:IsStatusNotifierHostRegistered"), 30)
+    return panel
+
+
+def panel_window():
+    best = None
+    for found in run("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel").split():
+        x, y, width, height = geometry(found)
+        if width >= 1000 and (best is None or height < best[4]):
+            best = (found, x, y, width, height)
+    return best
+
+
+def icon_in_panel(before, panel):
+    """The centre (screen) of the pixels of the panel that changed since `before`."""
+    _, px, py, _, _ = panel
+    width, height, rows = window_pixels(panel[0])
+    changed = [(x, y) for y in range(min(height, len(before))) for x in range(width)
+               if rows[y][x * 3:x * 3 + 3] != before[y][x * 3:x * 3 + 3]]
+    if not changed:
+        return None
+    xs, ys = [c[0] for c in changed], [c[1] for c in changed]
+    return px + (min(xs) + max(xs)) // 2, py + (min(ys) + max(ys)) // 2
+
+
+def open_tray_menu(icon):
+    xdotool("mousemove", *icon, "click", 3)
+    return wait_for("the tray's menu", lambda: (popup_menus() or [None])[0], 10)
+
+
+def choose(menu, index, count=3):
+    """Clicks entry `index` of a menu of `count` entries."""
+    _, x, y, width, height = menu
+    # The menu takes a click only once the pointer has entered the entry.
+    target = (x + width // 2, y + height * (2 * index + 1) // (2 * count))
+    xdotool("mousemove", target[0] + 5, target[1])
+    time.sleep(0.3)
+    xdotool("mousemove", *target)
+    time.sleep(0.3)
+    xdotool("click", 1)
+
+
+def main():
+    for tool in ("openbox", "xfce4-panel", "xdotool"):
+        if not shutil.which(tool):
+            skip(tool + " is not installed")
+    home = private_home("tq580-desktop-x11-e2e-", 1033)
+    channel = os.path.join(home, "config", "xfce4", "xfconf", "xfce-perchannel-xml")
+    os.makedirs(channel)
+    with open(os.path.join(channel, "xfce4-panel.xml"), "w") as out:
+        out.write(PANEL_CONFIG)
+    desktop_env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config",
+                       XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+                       NO_AT_BRIDGE="1")
+    # The panel's settings daemon starts from the bus: it reads this home's settings.
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                    "/org/freedesktop/DBus", "org.freedesktop.DBus.UpdateActivationEnvironment",
+                    "dict:string:string:HOME,%s,XDG_CONFIG_HOME,%s/config,NO_AT_BRIDGE,1"
+                    % (home, home)], check=True, capture_output=True)
+    helpers = []
+    program = None
+    try:
+        helpers.append(subprocess.Popen(["openbox"], env=desktop_env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL))
+        wait_for("the window manager", lambda: "window id" in run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
+        panel = start_panel(desktop_env)
+        panel_box = wait_for("the panel", panel_window, 30)
+        time.sleep(1)  # the panel draws itself once after it maps
+        empty_panel = window_pixels(panel_box[0])[2]
+
+        program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all"), home)
+        main_id = wait_for("the main window", lambda: by_role("MainWnd"), 30)
+        wait_for("the tray to show the icon", lambda: "a tray host appeared" in trace(), 30)
+        icon = wait_for("the icon in the panel", lambda: icon_in_panel(empty_panel, panel_box), 10)
+        wait_for("the tray to read the icon's menu", lambda: "reads the icon's menu" in trace(), 20)
+        print("the tray shows the icon at", icon)
+        main = Main(main_id)
+
+        # The tray's own menu, from the menu the program exports.
+        menu = open_tray_menu(icon)
+        save_window("root", os.path.join(SHOTS, "desktop_x11_tray_menu.png"))
+        print("right click on the icon opened the panel's menu", menu[1:])
+        # Its second entry is About; Alt+F4 there closes About alone.
+        choose(menu, 1)
+        about = wait_for("About", lambda: by_role("AboutWnd"), 10)
+        xdotool("windowactivate", "--sync", about)
+        xdotool("key", "alt+F4")
+        wait_for("About to close", lambda: not by_role("AboutWnd"), 10)
+        if program.poll() is not None:
+            fail("Alt+F4 on About ended the program")
+        if not by_role("MainWnd"):
+            fail("Alt+F4 on About took the main window away")
+        print("Alt+F4 on About closed About and the program runs on")
+
+        # The message box is the main window's dialog, and stays above it.
+        main.click(KEYBOARD_ITEM)
+        time.sleep(0.5)
+        main.click(PROFILE_MENU)  # the profile commands
+        time.sleep(0.5)
+        main.click(ADD_PROFILE)  # a second profile, so the first can be deleted
+        time.sleep(1.0)
+        main.click(DELETE_PROFILE)
+        box = wait_for("the message box", lambda: by_role("MsgWnd"), 10)
+        transient = prop(box, "WM_TRANSIENT_FOR")
+        if "%#x" % int(main.id) not in transient:
+            fail("the message box is not transient for the main window: " + transient)
+        if "DIALOG" not in prop(box, "_NET_WM_WINDOW_TYPE"):
+            fail("the message box is no dialog: " + prop(box, "_NET_WM_WINDOW_TYPE"))
+        main.click((100, 600))  # on the blocked main window
+        time.sleep(0.5)
+        stacking = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        order = [int(w, 16) for w in stacking.split("#")[-1].replace(",", " ").split()]
+        if order.index(int(box)) < order.index(int(main.id)):
+            fail("a click on the main window raised it over its message box")
+        if int(run("xdotool", "getactivewindow").strip() or 0) != int(box):
+            fail("a click on the blocked main window left its message box without the focus")
+        print("the message box is a dialog transient for the main window and stays on top")
+        bx, by, bwidth, _ = geometry(box)
+        scale = bwidth / 420.0  # the box's layout is 420 x 220 units; confirm at 350, 191
+        xdotool("mousemove", int(bx + 350 * scale), int(by + 191 * scale), "click", 1)
+        wait_for("the message box to close", lambda: not by_role("MsgWnd"), 10)
+
+        # Quick clicks on the title bar never start a move.
+        xdotool("windowactivate", "--sync", main.id)
+        before = geometry(main.id)
+        for _ in range(5):
+            x, y = main.at(CAPTION)
+            xdotool("mousemove", x, y, "mousedown", 1, "mouseup", 1)
+            xdotool("mousemove", x + 240, y + 160)
+            time.sleep(0.4)  # a move that started would follow the pointer by now
+            xdotool("mousemove", x + 40, y + 300)
+            time.sleep(0.2)
+            if geometry(main.id) != before:
+                fail("a quick click on the title bar moved the window: %s -> %s"
+                     % (before, geometry(main.id)))
+        print("5 quick title-bar clicks left the window at", before[:2])
+        x, y = main.at(CAPTION)
+        xdotool("mousemove", x, y, "mousedown", 1)
+        for step in range(1, 11):
+            xdotool("mousemove", x - 12 * step, y + 8 * step)
+        xdotool("mouseup", 1)
+        moved = wait_for("the drag to move the window",
+                         lambda: (lambda g: g if g[:2] != before[:2] else None)(geometry(main.id)), 10)
+        print("a drag on the title bar moved the window to", moved[:2])
+
+        # The tray goes while the window is hidden: it comes back and takes the keyboard again.
+        main.click(CLOSE_BUTTON)
+        wait_for("the close button to hide the window", lambda: not by_role("MainWnd"), 10)
+        panel.terminate()
+        panel.wait(timeout=20)
+        wait_for("the program to see the tray go", lambda: "tray: no tray host" in trace().split(
+            "a tray host appeared")[-1], 20)
+        wait_for("the window to come back", lambda: "Iconic" in prop(main.id, "WM_STATE")
+                 or by_role("MainWnd"), 10)
+        xdotool("windowactivate", "--sync", main.id)
+        wait_for("the main window active", lambda: run("xdotool", "getactivewindow").strip()
+                 == str(main.id), 10)
+        hints = prop(main.id, "WM_HINTS")
+        if "accepts input or input focus: True" not in hints:
+            fail("the window shown again refuses the keyboard: " + hints)
+        print("shown again after the tray went, the window is active and accepts input")
+        def edit_pixels():
+            _, _, rows = window_pixels(main.id)
+            x, y = int(NAME_EDIT[0] * main.scale), int(NAME_EDIT[1] * main.scale)
+            half_w, half_h = int(20 * main.scale), int(10 * main.scale)
+            return [row[(x - half_w) * 3:(x + half_w) * 3] for row in rows[y - half_h:y + half_h]]
+        main.click(NAME_EDIT)
+        xdotool("key", "--delay", "60", "End", "BackSpace")
+        typed_before = edit_pixels()
+        xdotool("type", "--delay", "80", "X")
+        wait_for("the typed text in the name edit", lambda: edit_pixels() != typed_before, 10)
+        save_window(main.id, os.path.join(SHOTS, "desktop_x11_back_typed.png"))
+        print("typing into the profile name edit changed it")
+
+        # A tray that comes back gets the icon; Exit in its menu ends the program.
+        panel = start_panel(desktop_env)
+        helpers.append(panel)
+        panel_box = wait_for("the panel", panel_window, 30)
+        wait_for("the tray to show the icon again",
+                 lambda: trace().count("a tray host appeared") >= 2, 30)
+        wait_for("the tray to read the icon's menu again",
+                 lambda: trace().count("reads the icon's menu") >= 2, 20)
+        menu = open_tray_menu(icon)
+        choose(menu, 2)
+        try:
+            code = program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            fail("Exit in the tray's menu did not end the program")
+        if code != 0:
+            fail("the program ended with %d" % code)
+        print("Exit in the tray's menu ended the program with 0")
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+        for helper in helpers:
+            if helper.poll() is None:
+                helper.terminate()
+                try:
+                    helper.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    helper.kill()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
