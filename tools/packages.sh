@@ -18,7 +18,7 @@ TQ580_TEST_PACKAGES=(
   openssl libfftw3-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian dpkg-dev file
-  openbox xfce4-panel
+  openbox xfce4-panel sway grim qt6-wayland
 )
 
 # Installs the packages of the given names that are missing. Needs root (or

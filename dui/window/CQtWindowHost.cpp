@@ -233,17 +233,18 @@ void SkinQWindow::Render(QRegion region) {
     static const bool swapsBuffers = QGuiApplication::platformName().startsWith("wayland");
     const bool keeps = !format().hasAlpha() && !swapsBuffers;
     QPainter painter(m_store.paintDevice());
-    if (keeps) {
-      // Pixels painted for the first time start opaque: the window says it is
-      // opaque, and pixels the controls leave alone (gaps between keys, round
-      // corners) must not let the desktop show through.
-      const QRegion fresh = painted - m_opaque;
+    if (!requestedFormat().hasAlpha()) {
+      // Pixels start opaque, the first time they are painted (or every time,
+      // where the store does not keep them): the window says it is opaque,
+      // and pixels the controls leave alone (gaps between keys, the edges of
+      // keys between two pixels) must not let the desktop show through.
+      const QRegion fresh = keeps ? painted - m_opaque : painted;
       if (!fresh.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         const QColor base = m_host->BaseColor();
         for (const QRect& rect : fresh) painter.fillRect(rect, base);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_opaque += fresh;
+        if (keeps) m_opaque += fresh;
       }
     }
     m_host->Paint(painter, bands, keeps ? &region : nullptr);

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The built program on Wayland under a headless wlroots compositor (sway, as an unprivileged
+user, on a desktop of one colour), with a simulated keyboard:
+- every size the compositor gives the main window is its content's size (it says it cannot be
+  resized, and has its final size before it first shows);
+- no pixel of the window shows the desktop's colour (the gaps between keys included);
+- the lighting mode list, opened where it does not fit below its combo, lies above the combo
+  and leaves the combo in sight.
+Screenshots with grim. Exits 77 with the reason where the compositor cannot run.
+
+Usage: desktop_wayland_e2e.py TQ580 SCREENSHOT_FOLDER"""
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from e2e_support import fail, wait_for
+from wayland_pointer import WaylandPointer
+
+PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
+SCREEN = (1920, 1080)
+# The desktop's colour: one no part of the window draws (full-saturation LED colours always have
+# a channel at 0 or 255).
+DESKTOP = b"\x6c\x1f\x99"
+# Places in the main window's layout units (1000 x 640 at 96 DPI).
+KEYBOARD_ITEM = (248, 78)
+MODE_COMBO = (190, 451)
+MODE_COMBO_HEIGHT = 30
+CONFIG = """output HEADLESS-1 resolution %dx%d bg #6C1F99 solid_color
+default_border none
+""" % SCREEN
+
+
+def skip(why):
+    print("SKIP:", why)
+    sys.exit(77)
+
+
+class Session:
+    """sway and the program, run as an unprivileged user in a private runtime folder."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="tq580-wayland-e2e-")
+        os.chmod(self.folder, 0o700)
+        self.drop = []
+        if os.geteuid() == 0:
+            if not shutil.which("setpriv"):
+                skip("running as root without setpriv to become an unprivileged user")
+            os.chown(self.folder, 65534, 65534)
+            self.drop = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        with open(os.path.join(self.folder, "sway.conf"), "w") as out:
+            out.write(CONFIG)
+        if self.drop:
+            os.chown(os.path.join(self.folder, "sway.conf"), 65534, 65534)
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.folder,
+                    "XDG_RUNTIME_DIR": self.folder, "WLR_BACKENDS": "headless",
+                    "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        self.log = open(os.path.join(self.folder, "sway.log"), "w")
+        self.sway = subprocess.Popen(self.drop + ["sway", "-c", self.folder + "/sway.conf"],
+                                     env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.program = None
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and self.sway.poll() is None:
+            sockets = glob.glob(self.folder + "/sway-ipc.*.sock")
+            if sockets and os.path.exists(self.folder + "/wayland-1"):
+                self.ipc = sockets[0]
+                break
+            time.sleep(0.05)
+        else:
+            self.log.flush()
+            skip("sway did not start headless: " + open(self.folder + "/sway.log").read()[-400:])
+        self.env["WAYLAND_DISPLAY"] = "wayland-1"
+
+    def run(self, *command):
+        return subprocess.run(self.drop + list(command), env=self.env, capture_output=True,
+                              check=True).stdout
+
+    def tree_window(self, title):
+        """The rect of the shown window with that title, or None."""
+        def walk(node):
+            if node.get("name") == title and node.get("visible"):
+                yield node["rect"]
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from walk(child)
+        tree = json.loads(self.run("swaymsg", "-s", self.ipc, "-t", "get_tree"))
+        return next(walk(tree), None)
+
+    def screenshot(self, name=None):
+        """(width, height, rows of RGB bytes) of the whole output; saved as PNG with a name."""
+        if name:
+            path = os.path.join(self.folder, name + ".png")
+            self.run("grim", path)
+            os.makedirs(SHOTS, exist_ok=True)
+            shutil.copy(path, os.path.join(SHOTS, "desktop_wayland_%s.png" % name))
+        data = self.run("grim", "-t", "ppm", "-")
+        header = data.split(b"\n", 3)
+        width, height = map(int, header[1].split())
+        pixels = header[3]
+        return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+    def close(self):
+        for process in (self.program, self.sway):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def main():
+    for tool in ("sway", "swaymsg", "grim"):
+        if not shutil.which(tool):
+            skip(tool + " is not installed")
+    if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+        skip("Qt's Wayland platform plugin (qt6-wayland) is not installed")
+    session = Session()
+    try:
+        env = dict(session.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
+                   TQ580_TRACE="1", XDG_DATA_HOME=session.folder + "/data",
+                   XDG_CONFIG_HOME=session.folder + "/config")
+        os.makedirs(session.folder + "/config/TQ580")
+        with open(session.folder + "/config/TQ580/settings.json", "w") as out:
+            json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": 1033}}, out)
+        if session.drop:
+            for root, folders, files in os.walk(session.folder):
+                for name in folders + files:
+                    os.chown(os.path.join(root, name), 65534, 65534)
+        trace = open(session.folder + "/trace.txt", "w")
+        session.program = subprocess.Popen(session.drop + [PROGRAM], env=env, stderr=trace)
+
+        # Every size the window has from its first show on is its content's.
+        content = (1500, 960)  # 1000 x 640 units at DPI 144 on a 1920 x 1080 output
+        sizes = []
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and len(sizes) < 40:
+            rect = session.tree_window("TQ580")
+            if rect:
+                sizes.append((rect["width"], rect["height"]))
+            time.sleep(0.05)
+        if not sizes:
+            fail("the main window did not show")
+        if set(sizes) != {content}:
+            fail("the compositor gave the main window sizes %s, its content is %s"
+                 % (sorted(set(sizes)), content))
+        print("the main window had its content's size %s from its first show on" % (content,))
+        rect = session.tree_window("TQ580")
+        left, top = rect["x"], rect["y"]
+        scale = content[0] / 1000.0
+        at = lambda p: (left + p[0] * scale, top + p[1] * scale)
+
+        pointer = WaylandPointer(session.folder + "/wayland-1", *SCREEN)
+        pointer.click(*at(KEYBOARD_ITEM))
+        time.sleep(1.5)  # the keyboard's page draws its keys
+        width, height, rows = session.screenshot("keyboard_page")
+        through = [(x - left, y - top) for y in range(top, top + content[1])
+                   for x in range(left, left + content[0]) if rows[y][x * 3:x * 3 + 3] == DESKTOP]
+        if through:
+            fail("%d pixels of the window at %s show the desktop's colour, such as %s"
+                 % (len(through), (left, top), through[:3] + through[-3:]))
+        print("no pixel of the window shows the desktop")
+
+        # The lighting mode list where it does not fit below its combo.
+        pointer.move(*at(MODE_COMBO))
+        time.sleep(0.5)
+        _, _, before = session.screenshot()
+        pointer.click(*at(MODE_COMBO))
+        time.sleep(1.0)
+        _, _, after = session.screenshot("mode_list")
+        x = int(at(MODE_COMBO)[0])
+        changed_rows = [y for y in range(height) if before[y][x * 3:x * 3 + 3] != after[y][x * 3:x * 3 + 3]]
+        combo_top = int(at((0, MODE_COMBO[1] - MODE_COMBO_HEIGHT // 2))[1])
+        combo_bottom = int(at((0, MODE_COMBO[1] + MODE_COMBO_HEIGHT // 2))[1])
+        above = [y for y in changed_rows if y < combo_top - 2]
+        inside = [y for y in changed_rows if combo_top + 3 <= y <= combo_bottom - 3]
+        if not above:
+            fail("the mode list did not open above its combo (changed rows %s)"
+                 % (changed_rows[:3] + changed_rows[-3:]))
+        if len(inside) > (combo_bottom - combo_top) // 2:
+            fail("the mode list covers its combo (rows %d-%d of the combo's %d-%d changed)"
+                 % (inside[0], inside[-1], combo_top, combo_bottom))
+        print("the mode list lies above its combo, from row %d to %d; the combo at %d-%d stays"
+              % (above[0], above[-1], combo_top, combo_bottom))
+        pointer.close()
+    finally:
+        session.close()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
