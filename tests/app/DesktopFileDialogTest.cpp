@@ -58,8 +58,8 @@ TEST_F(DesktopFileDialogTest, OpenAndSaveStayAboveTheirOwnerAndMatchAnyCase) {
     SCOPED_TRACE(save ? "save" : "open");
     seen = false;
     Inspect([&] {
-      return save ? platform::ShowSaveFileDialog({filter, "json", "", "", hwnd})
-                  : platform::ShowOpenFileDialog({filter, "json", "", hwnd});
+      return save ? platform::ShowSaveFileDialog({filter, "json", "", "", hwnd, ""})
+                  : platform::ShowOpenFileDialog({filter, "json", "", hwnd, ""});
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(ownerHandle, reinterpret_cast<quintptr>(hwnd));

@@ -411,7 +411,9 @@ TEST_F(KeyPageTest, AChosenFunctionShowsWhatIsStored) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCurSel(), c.shown);
     const KeyAssignment applied = Current(c.kind, c.key);
-    if (c.stored.group != 0) EXPECT_EQ(applied, c.stored);
+    if (c.stored.group != 0) {
+      EXPECT_EQ(applied, c.stored);
+    }
     window->SaveKeySettingsToDevice();
     EXPECT_TRUE(TableHolds(Sim(c.kind)->ActiveKeyTable(), applied));
     // Shown again as stored: the direction box keeps the direction the key holds.

@@ -129,8 +129,8 @@ TEST_F(TrayMenuBusTest, TheTrayReadsTheSkinMenuInTheCurrentLanguageAndItsExitEnd
   ASSERT_FALSE(menuPath_.isEmpty());
   EXPECT_NE(menuPath_, "/NO_DBUSMENU");
 
-  using Entries = std::vector<std::pair<int, QString>>;
-  EXPECT_EQ(Entries(), (Entries{{1, "Settings"}, {2, "About"}, {3, "Exit"}}));
+  using Labels = std::vector<std::pair<int, QString>>;
+  EXPECT_EQ(Entries(), (Labels{{1, "Settings"}, {2, "About"}, {3, "Exit"}}));
 
   // A language change reaches the tray's menu: it hears of it and reads it again.
   platformtest::SignalSink layoutUpdates;
@@ -139,14 +139,15 @@ TEST_F(TrayMenuBusTest, TheTrayReadsTheSkinMenuInTheCurrentLanguageAndItsExitEnd
                                          SLOT(OnSignal(QDBusMessage))));
   Send(UWM_LANGUAGE_CHANGED_MSG, 3);  // Chinese
   ASSERT_TRUE(PumpUntil([&] { return !layoutUpdates.received.empty(); }));
-  EXPECT_EQ(Entries(), (Entries{{1, "设置"}, {2, "关于"}, {3, "退出"}}));
+  EXPECT_EQ(Entries(), (Labels{{1, "设置"}, {2, "关于"}, {3, "退出"}}));
 
   // Exit chosen in the tray's menu ends the program as the skin menu's Exit does.
   const QDBusMessage reply =
       CallMenu("Event", {3, "clicked", QVariant::fromValue(QDBusVariant(0)), 0u});
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-  platform::MessageLoop();
+  platform::MessageLoop();  // ends with the quit the main window posted as it went
   EXPECT_FALSE(IsWindow(hwnd));
+  window.reset();  // gone: the fixture has no quit left to wait for
   unsetenv("LC_ALL");
 }
 

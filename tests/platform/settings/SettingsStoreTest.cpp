@@ -158,14 +158,18 @@ TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
 
     ASSERT_TRUE(key->SetDword(kLanguage, 1041));
     EXPECT_EQ(fs::symlink_status(folder / "settings.json.bad").type(), type);
-    if (c.other == Other::None) EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    if (c.other == Other::None) {
+      EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    }
     SettingsStore again(file);
     auto reread = again.OpenKey("SOFTWARE\\TQ580");
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->QueryDword(kLanguage), 1041u);
     // Later writes leave the kept file alone.
     ASSERT_TRUE(key->SetDword(kLanguage, 1042));
-    if (c.other == Other::None) EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    if (c.other == Other::None) {
+      EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    }
   }
 }
 
