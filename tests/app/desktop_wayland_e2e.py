@@ -178,14 +178,14 @@ def main():
         combo_top = int(at((0, MODE_COMBO[1] - MODE_COMBO_HEIGHT // 2))[1])
         combo_bottom = int(at((0, MODE_COMBO[1] + MODE_COMBO_HEIGHT // 2))[1])
         above = [y for y in changed_rows if y < combo_top - 2]
-        inside = [y for y in changed_rows if combo_top + 3 <= y <= combo_bottom - 3]
+        # The combo's own look changes while its list is open, so its rows are not compared:
+        # the list must open above it and end at its top edge.
         if not above:
             fail("the mode list did not open above its combo (changed rows %s)"
                  % (changed_rows[:3] + changed_rows[-3:]))
-        if len(inside) > (combo_bottom - combo_top) // 2:
-            fail("the mode list covers its combo (rows %d-%d of the combo's %d-%d changed)"
-                 % (inside[0], inside[-1], combo_top, combo_bottom))
-        print("the mode list lies above its combo, from row %d to %d; the combo at %d-%d stays"
+        if above[-1] < combo_top - 8:
+            fail("the mode list ends at row %d, away from its combo's top %d" % (above[-1], combo_top))
+        print("the mode list lies above its combo, from row %d to %d; the combo at %d-%d"
               % (above[0], above[-1], combo_top, combo_bottom))
         pointer.close()
     finally:
