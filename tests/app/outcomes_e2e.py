@@ -15,26 +15,19 @@ import json
 import os
 import subprocess
 import sys
-import time
 
-from e2e_support import (MainWindow, fail, private_home, program_env, shown, start_program,
+from e2e_support import (MainWindow, becomes, click, click_device, device_connected, fail, layout,
+                         pick_entry, private_home, program_env, shown, shows, start_program, stays,
                          stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-MOUSE_ITEM, KEYBOARD_ITEM = (72, 78), (248, 78)
-LIGHT_TAB, KEY_TAB, MACRO_TAB, DPI_TAB = (66, 165), (178, 165), (290, 165), (402, 165)
-BRIGHTNESS_TRACK_LEFT = (103, 482)
-KEYBOARD_A = (197, 328)
-KEYBOARD_FUNCTION = (245, 473)
-KEYBOARD_SAVE = (905, 600)
-FUNCTION_ITEM_HEIGHT = 28
-MEDIA_ITEM = 6  # the keyboard hides the DPI and gun keys
-MACRO_ADD, RECORD = (35, 613), (588, 451)
-BOX_WIDTH, CONFIRM = 420, (350, 191)
-RECOIL_TAB, X_CHECK, WRITE_TO_MOUSE = (240, 203), (93, 420), (228, 506)
-STAGE_CHECK_X, STAGE_CHECK_Y, STAGE_STEP = 339, 240, 36  # "DPI_enable_check_0" and its rows
-PROFILE_MENU, PROFILE_ADD = (293, 126), (507, 126)
+KEYBOARD_A = "key_64"
+# "Media" among all the function list's entries (the keyboard hides DPI and gun key).
+MEDIA_ITEM = 7
+# The brightness track's left end, as fractions of its width and height.
+TRACK_LEFT_END = (0.02, 0.5)
+RECOIL_TAB = "mouse_device_seting_option_2"
+STAGE_BOXES = ["DPI_enable_check_%d" % stage for stage in range(5)]
 FIRST_MEDIA_KEY, KEY_A = "308301", "200004"
 
 
@@ -44,16 +37,6 @@ def load(path):
             return json.load(f)
     except (OSError, ValueError):
         return None
-
-
-def pick(main, combo, item):
-    """The item-th entry of the combo at `combo`, chosen in its drop-down."""
-    main.click(combo)
-    _, _, list_x, list_y, _, _ = wait_for("the drop-down", lambda: shown("ComboWnd"))
-    subprocess.run(["xdotool", "mousemove", str(int(list_x + 20 * main.scale)),
-                    str(int(list_y + (item + 0.5) * FUNCTION_ITEM_HEIGHT * main.scale)),
-                    "click", "1"], check=True)
-    time.sleep(0.6)
 
 
 def main():
@@ -76,26 +59,31 @@ def main():
     def key_lists():
         return {path: entry.get("KeyList") for path, entry in keyboard_profiles().items()}
 
+    def confirm():
+        click("confirm_btn", "MsgWnd")
+        wait_for("the message box to close", lambda: not shown("MsgWnd"))
+
     program, _ = start_program(PROGRAM, env, home)
     try:
         wait_for("the keyboard's state", table, 30.0)
+        wait_for("the keyboard connected", lambda: device_connected(state, "keyboard"), 30.0)
         main = MainWindow()
-        click = main.click
 
         def shot(what):
             main.shot(SHOTS, "outcomes_e2e", what, LANGUAGE)
 
         # Key A given the first media key on the page, not saved; then a lighting change.
-        click(KEYBOARD_ITEM, 1.0)
+        click_device("keyboard")
         wait_for("the keyboard's profile", key_lists)
         lists_before, table_before = key_lists(), table()
-        click(KEY_TAB)
+        click("key_Op_tab")
         click(KEYBOARD_A)
-        pick(main, KEYBOARD_FUNCTION, MEDIA_ITEM)
+        pick_entry("keyset_function_combo", MEDIA_ITEM)
+        shows("keyset_media_combo")
         shot("media_applied")
         lights_before = {p: e.get("LightInfo") for p, e in keyboard_profiles().items()}
-        click(LIGHT_TAB)
-        click(BRIGHTNESS_TRACK_LEFT, 1.0)
+        click("deng_Op_tab")
+        click("deng_light_slider", at=TRACK_LEFT_END)
         wait_for("the lighting change in the profile",
                  lambda: {p: e.get("LightInfo") for p, e in keyboard_profiles().items()}
                  != lights_before)
@@ -107,33 +95,28 @@ def main():
         stop_program(program)
     print("keys: an applied, unsaved key stays out of the profile through a lighting change")
 
+    # The next start logs the keyboard's requests afresh.
+    os.remove(state + "keyboard.requests")
     program, _ = start_program(PROGRAM, env, home)
     try:
         wait_for("the keyboard's state", table, 30.0)
         main = MainWindow()
-        click = main.click
-        time.sleep(1.0)
-        if key_lists() != lists_before or table() != table_before:
-            fail("after the restart the profile or the keyboard changed")
+        # The profile goes to the keyboard as it connects: the check follows the connection.
+        wait_for("the keyboard connected again", lambda: device_connected(state, "keyboard"),
+                 30.0)
+        stays("after the restart the profile or the keyboard changed",
+              lambda: key_lists() == lists_before and table() == table_before, 1.0)
         print("keys: after a restart profile and keyboard agree as before")
 
         def shot(what):
             main.shot(SHOTS, "outcomes_e2e", what, LANGUAGE)
 
-        def confirm():
-            _, _, bx, by, bwidth, _ = wait_for("the message box", lambda: shown("MsgWnd"))
-            box_scale = bwidth / float(BOX_WIDTH)
-            subprocess.run(["xdotool", "mousemove", str(int(bx + CONFIRM[0] * box_scale)),
-                            str(int(by + CONFIRM[1] * box_scale)), "click", "1"], check=True)
-            wait_for("the message box to close", lambda: not shown("MsgWnd"))
-            time.sleep(0.5)
-
         # Media chosen and saved: the first media key at A's place, nothing else changed.
-        click(KEYBOARD_ITEM, 1.0)
-        click(KEY_TAB)
+        click_device("keyboard")
+        click("key_Op_tab")
         click(KEYBOARD_A)
-        pick(main, KEYBOARD_FUNCTION, MEDIA_ITEM)
-        click(KEYBOARD_SAVE, 1.0)
+        pick_entry("keyset_function_combo", MEDIA_ITEM)
+        click("key_butt_prosave")
         saved = wait_for("the media key in the keyboard's table",
                          lambda: (lambda t: t if t and t != table_before else None)(table()))
         if saved.replace(FIRST_MEDIA_KEY, KEY_A, 1) != table_before:
@@ -152,18 +135,21 @@ def main():
             return ["%s %d %d" % (e["Action"], e["Type"], e["Button"])
                     for e in document.get("Events", [])]
 
-        click(MACRO_TAB)
-        click(MACRO_ADD)
+        click("macro_Op_tab")
+        click("macro_btn_name_add")
         confirm()
         guid = wait_for("the new macro", macros)[0]["Guid"]
-        click(RECORD, 1.0)
+        click("macro_btn_starredio")
+        shows("macro_btn_stopredio")
         subprocess.run(["xdotool", "type", "--delay", "150", "q"], check=True)
-        time.sleep(0.5)
+        wait_for("q's press and release in the action list",
+                 lambda: len(layout().get("macro_action", [])) == 2)
         shot("recording")
-        click(KEY_TAB, 1.0)
+        click("key_Op_tab")
+        wait_for("the macro page to go", lambda: "macro_btn_name_add" not in layout())
         subprocess.run(["xdotool", "type", "--delay", "150", "zz"], check=True)
-        time.sleep(0.5)
-        click(MACRO_TAB, 1.0)
+        click("macro_Op_tab")
+        shows("macro_btn_name_add")
         recorded = wait_for("the recording in the macro file", lambda: events(guid))
         if recorded != ["down 10 20", "up 10 20"]:
             fail("leaving through the Keys tab kept %r" % recorded)
@@ -172,15 +158,19 @@ def main():
 
         # A recoil direction switched and written reaches the mouse as shown.
         gun = home + "/data/TQ580/mouse/ShootData_0.Shoot"
-        click(MOUSE_ITEM, 1.0)
-        click(KEY_TAB)
+
+        def direction():
+            return (load(gun) or {}).get("Events", [{}] * 3)[2].get("Action")
+        click_device("mouse")
+        click("key_Op_tab")
         click(RECOIL_TAB)
-        before = (load(gun) or {}).get("Events", [{}] * 3)[2].get("Action")
-        click(X_CHECK)
-        click(WRITE_TO_MOUSE, 1.5)
-        now = (load(gun) or {}).get("Events", [{}] * 3)[2].get("Action")
-        if now == before:
-            fail("the switched direction was not saved (%r)" % now)
+        shows("bullet_x_check")
+        before = direction()
+        click("bullet_x_check")
+        click("shootdate_save_btn")
+        if not becomes(lambda: direction() != before, 10.0):
+            fail("the switched direction was not saved (%r)" % direction())
+        now = direction()
 
         def written():
             image = (load(state + "mouse.json") or {}).get("ShootImage", {})
@@ -193,32 +183,42 @@ def main():
         print("recoil: the switched direction reached the mouse")
 
         # The DPI page: every stage is on, the active one's locked box included.
-        click(DPI_TAB, 1.0)
+        click("system_Op_tab")
+        shows(STAGE_BOXES[-1])
         shot("dpi")
-        width, height, rows = window_pixels(main.id)
 
-        def ticked(stage):
-            cx = int(STAGE_CHECK_X * main.scale)
-            cy = int((STAGE_CHECK_Y + STAGE_STEP * stage) * main.scale)
-            half = int(7 * main.scale)
-            blue = 0
-            for y in range(cy - half, cy + half):
-                line = rows[y]
-                for x in range(cx - half, cx + half):
-                    r, g, b = line[3 * x], line[3 * x + 1], line[3 * x + 2]
-                    if b > 120 and b > r + 60:
-                        blue += 1
-            return blue
-        counts = [ticked(stage) for stage in range(5)]
-        if min(counts) < 4:
+        def accent_pixels():
+            """Accent blue pixels in the middle of each stage's box, 14 units square."""
+            boxes = [layout()[name][0][:4] for name in STAGE_BOXES]
+            _, _, rows = window_pixels(main.id)
+            half = int(7 * main.dpi / 96)
+            counts = []
+            for left, top, right, bottom in boxes:
+                cx, cy = (left + right) // 2, (top + bottom) // 2
+                blue = 0
+                for y in range(cy - half, cy + half):
+                    line = rows[y]
+                    for x in range(cx - half, cx + half):
+                        r, g, b = line[3 * x], line[3 * x + 1], line[3 * x + 2]
+                        if b > 120 and b > r + 60:
+                            blue += 1
+                counts.append(blue)
+            return counts
+        counts = []
+
+        def all_ticked():
+            counts[:] = accent_pixels()
+            return min(counts) >= 4
+        # The page may reach the screen a moment after its layout is written.
+        if not becomes(all_ticked, 3.0, poll=0.3):
             fail("a stage box that is on is drawn empty: accent pixels %r" % counts)
         print("dpi: every stage box drawn ticked", counts)
 
         # A new profile keeps the keyboard lit in the template's mode.
-        click(KEYBOARD_ITEM, 1.0)
-        click(LIGHT_TAB)
-        click(PROFILE_MENU)
-        click(PROFILE_ADD)
+        click_device("keyboard")
+        click("deng_Op_tab")
+        click("profile_fun_spread_btn")
+        click("device_add_btn")
         confirm()
         wait_for("a second keyboard profile", lambda: len(keyboard_profiles()) == 2)
 
