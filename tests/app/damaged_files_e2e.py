@@ -14,7 +14,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import fail, private_home, program_env, shown, stop_program, wait_for
+from e2e_support import (device_connected, fail, private_home, program_env, shown, stop_program,
+                         wait_for)
 
 PROGRAM = sys.argv[1]
 MIB = 1024 * 1024
@@ -152,7 +153,8 @@ def one_run(damage, make, words):
         if damage == "unreadable":
             os.chmod(path, 0)
     prefix = run_as_nobody(home) if damage == "unreadable" and os.geteuid() == 0 else []
-    env = program_env(home, TQ580_SIMULATE="keyboard,mouse")
+    state = home + "/sim/"
+    env = program_env(home, TQ580_SIMULATE="keyboard,mouse", TQ580_SIM_STATE=state)
     began = time.monotonic()
     program, trace = start(home, env, prefix)
     try:
@@ -160,7 +162,10 @@ def one_run(damage, make, words):
         shown_after = time.monotonic() - began
         wait_for("both devices' pages (%s)" % damage,
                  lambda: "添加一个鼠标设备" in trace() and "添加一个键盘设备" in trace(), seconds=30)
-        time.sleep(1.0)  # the pages' reads after their arrival
+        # Each page reads its profile on connecting, before the parameter block that ends it.
+        wait_for("both devices connected (%s)" % damage,
+                 lambda: device_connected(state, "keyboard") and device_connected(state, "mouse"),
+                 seconds=30)
         if program.poll() is not None:
             fail("%s: the program ended by itself (%d)" % (damage, program.returncode))
     finally:

@@ -12,8 +12,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, private_home, program_env, save_window, shown, start_program,
-                         stop_program, wait_for, window_pixels)
+from e2e_support import (device_connected, fail, private_home, program_env, save_window, shown,
+                         start_program, stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 
@@ -33,8 +33,10 @@ def folder_is_a_file():
     home = private_home("tq580-folder-e2e-")
     blocker = home + "/data/TQ580/keyboard"
     write(blocker, "not a folder")
+    state = home + "/sim/"
     began = time.monotonic()
-    program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="keyboard"), home)
+    program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="keyboard",
+                                                        TQ580_SIM_STATE=state), home)
     ended = False
     try:
         wait_for("the main window", lambda: shown("MainWnd"))
@@ -49,7 +51,8 @@ def folder_is_a_file():
         subprocess.run(["xdotool", "windowraise", box[0]], check=True)
         wait_for("the message box painted", lambda: painted(box[0]))
         save_window(box[0], os.path.join(SHOTS, "data_folder_message_box.png"))
-        time.sleep(1.0)
+        # The keyboard's connection reads and saves its profile in that folder again.
+        wait_for("the keyboard connected", lambda: device_connected(state, "keyboard"), 30.0)
         if trace().count("cannot be used: a file stands in its place") != 1:
             fail("the folder's problem was reported more than once")
         if program.poll() is not None:

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import fail, wait_for
+from e2e_support import fail, settles, wait_for
 from wayland_pointer import WaylandPointer
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -26,10 +26,6 @@ SCREEN = (1920, 1080)
 # The desktop's colour: one no part of the window draws (full-saturation LED colours always have
 # a channel at 0 or 255).
 DESKTOP = b"\x6c\x1f\x99"
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-KEYBOARD_ITEM = (248, 78)
-MODE_COMBO = (190, 451)
-MODE_COMBO_HEIGHT = 30
 CONFIG = """output HEADLESS-1 resolution %dx%d bg #6C1F99 solid_color
 default_border none
 """ % SCREEN
@@ -114,6 +110,19 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def controls(folder, window="MainWnd"):
+    """{name: [[left, top, right, bottom, enabled, selected], ...]} in window pixels, as the
+    program's newest window of that class last painted; {} before one did."""
+    paths = sorted(glob.glob("%s/%s.*.json" % (folder, window)), key=os.path.getmtime)
+    for path in reversed(paths):
+        try:
+            with open(path, encoding="utf-8") as f:
+                return json.load(f)["controls"]
+        except (OSError, ValueError, KeyError):
+            pass  # the window went away
+    return {}
+
+
 def main():
     for tool in ("sway", "swaymsg", "grim"):
         if not shutil.which(tool):
@@ -122,9 +131,11 @@ def main():
         skip("Qt's Wayland platform plugin (qt6-wayland) is not installed")
     session = Session()
     try:
+        layout = session.folder + "/layout"
         env = dict(session.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
                    TQ580_TRACE="1", XDG_DATA_HOME=session.folder + "/data",
-                   XDG_CONFIG_HOME=session.folder + "/config")
+                   XDG_CONFIG_HOME=session.folder + "/config", TQ580_TRACE_LAYOUT=layout)
+        os.makedirs(layout)
         os.makedirs(session.folder + "/config/TQ580")
         with open(session.folder + "/config/TQ580/settings.json", "w") as out:
             json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": 1033}}, out)
@@ -152,12 +163,29 @@ def main():
         print("the main window had its content's size %s from its first show on" % (content,))
         rect = session.tree_window("TQ580")
         left, top = rect["x"], rect["y"]
-        scale = content[0] / 1000.0
-        at = lambda p: (left + p[0] * scale, top + p[1] * scale)
+
+        def control(name, index=0):
+            """(left, top, right, bottom) of the control on the output, once it is painted."""
+            rects = wait_for("the main window's %s #%d" % (name, index),
+                             lambda: controls(layout).get(name, [])[index:])
+            x0, y0, x1, y1 = rects[0][:4]
+            return left + x0, top + y0, left + x1, top + y1
+
+        def centre(name):
+            x0, y0, x1, y1 = control(name)
+            return (x0 + x1) // 2, (y0 + y1) // 2
+
+        def new_frame():
+            """A screenshot composed after this call: the keys' light preview redraws them several
+            times a second, so a frame that differs from the present one is a later one."""
+            present = session.screenshot()[2]
+            wait_for("a new frame", lambda: session.screenshot()[2] != present, 10)
 
         pointer = WaylandPointer(session.folder + "/wayland-1", *SCREEN)
-        pointer.click(*at(KEYBOARD_ITEM))
-        time.sleep(1.5)  # the keyboard's page draws its keys
+        pointer.click(*centre("device_select"))
+        wait_for("the keyboard's page with its keys", lambda: all(
+            name in controls(layout) for name in ("keyboard_device_page", "key_0")))
+        new_frame()
         width, height, rows = session.screenshot("keyboard_page")
         through = [(x - left, y - top) for y in range(top, top + content[1])
                    for x in range(left, left + content[0]) if rows[y][x * 3:x * 3 + 3] == DESKTOP]
@@ -167,16 +195,19 @@ def main():
         print("no pixel of the window shows the desktop")
 
         # The lighting mode list where it does not fit below its combo.
-        pointer.move(*at(MODE_COMBO))
-        time.sleep(0.5)
+        combo_left, combo_top, combo_right, combo_bottom = control("light_combo_modeSelect")
+        x, y = centre("light_combo_modeSelect")
+        pointer.move(x, y)
+        # The combo drawn under the pointer: its own pixels no longer change.
+        settles("the combo under the pointer", lambda: [
+            row[combo_left * 3:combo_right * 3]
+            for row in session.screenshot()[2][combo_top:combo_bottom]])
         _, _, before = session.screenshot()
-        pointer.click(*at(MODE_COMBO))
-        time.sleep(1.0)
+        pointer.click(x, y)
+        wait_for("the mode list painted", lambda: controls(layout, "ComboWnd"))
+        new_frame()
         _, _, after = session.screenshot("mode_list")
-        x = int(at(MODE_COMBO)[0])
         changed_rows = [y for y in range(height) if before[y][x * 3:x * 3 + 3] != after[y][x * 3:x * 3 + 3]]
-        combo_top = int(at((0, MODE_COMBO[1] - MODE_COMBO_HEIGHT // 2))[1])
-        combo_bottom = int(at((0, MODE_COMBO[1] + MODE_COMBO_HEIGHT // 2))[1])
         above = [y for y in changed_rows if y < combo_top - 2]
         # The combo's own look changes while its list is open, so its rows are not compared:
         # the list must open above it and end at its top edge.

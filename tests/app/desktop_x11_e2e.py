@@ -14,22 +14,17 @@ tray (xfce4-panel's), with simulated devices:
 Exits 77 where openbox or xfce4-panel are not installed.
 
 Usage (under xvfb_run.sh and dbus-run-session): desktop_x11_e2e.py TQ580 SCREENSHOT_FOLDER"""
+import json
 import os
 import shutil
 import subprocess
 import sys
-import time
 
-from e2e_support import (fail, private_home, program_env, save_window, start_program, wait_for,
+from e2e_support import (click, click_device, control, control_rect, fail, layout, private_home,
+                         program_env, save_window, settles, start_program, stays, wait_for,
                          window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
-# Places in the main window's layout units (1000 x 640 at 96 DPI).
-CLOSE_BUTTON = (971, 24)
-NAME_EDIT = (384, 126)  # the keyboard's profile name, shown with the profile commands
-CAPTION = (560, 14)
-KEYBOARD_ITEM = (248, 78)
-PROFILE_MENU, ADD_PROFILE, DELETE_PROFILE = (293, 126), (507, 126), (541, 126)
 PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
@@ -82,18 +77,12 @@ def prop(window_id, name):
     return run("xprop", "-id", str(window_id), name)
 
 
-class Main:
-    def __init__(self, window_id):
-        self.id = window_id
-        x, y, width, _ = geometry(window_id)
-        self.scale = width / 1000.0
-
-    def at(self, point):
-        x, y, _, _ = geometry(self.id)
-        return int(x + point[0] * self.scale), int(y + point[1] * self.scale)
-
-    def click(self, point, button=1):
-        xdotool("mousemove", *self.at(point), "click", button)
+def caption():
+    """A screen point on the main window's title bar away from its controls: midway between the
+    light status and the battery strips, level with the window buttons."""
+    left, right = control_rect("control_light_status")[2], control_rect("device_power_switch")[0]
+    _, top, _, bottom = control_rect("closebtn")
+    return (left + right) // 2, (top + bottom) // 2
 
 
 def popup_menus():
@@ -149,11 +138,21 @@ def choose(menu, index, count=3):
     _, x, y, width, height = menu
     # The menu takes a click only once the pointer has entered the entry.
     target = (x + width // 2, y + height * (2 * index + 1) // (2 * count))
+    unlit = window_pixels(menu[0])[2]
     xdotool("mousemove", target[0] + 5, target[1])
-    time.sleep(0.3)
     xdotool("mousemove", *target)
-    time.sleep(0.3)
+    wait_for("the menu's entry %d lit under the pointer" % index,
+             lambda: window_pixels(menu[0])[2] != unlit, 10)
     xdotool("click", 1)
+
+
+def profile_names(home):
+    """The keyboard's stored profile names; [] while its list is missing or being written."""
+    try:
+        with open(home + "/data/TQ580/keyboard/ProfileList.ini", encoding="utf-8") as f:
+            return [entry.get("profilename") for entry in json.load(f).get("profilelist", [])]
+    except (OSError, ValueError):
+        return []
 
 
 def main():
@@ -182,8 +181,7 @@ def main():
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
         panel = start_panel(desktop_env)
         panel_box = wait_for("the panel", panel_window, 30)
-        time.sleep(1)  # the panel draws itself once after it maps
-        empty_panel = window_pixels(panel_box[0])[2]
+        empty_panel = settles("the empty panel", lambda: window_pixels(panel_box[0])[2])
 
         program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all"), home)
         main_id = wait_for("the main window", lambda: by_role("MainWnd"), 30)
@@ -191,7 +189,6 @@ def main():
         icon = wait_for("the icon in the panel", lambda: icon_in_panel(empty_panel, panel_box), 10)
         wait_for("the tray to read the icon's menu", lambda: "reads the icon's menu" in trace(), 20)
         print("the tray shows the icon at", icon)
-        main = Main(main_id)
 
         # The tray's own menu, from the menu the program exports.
         menu = open_tray_menu(icon)
@@ -210,83 +207,85 @@ def main():
         print("Alt+F4 on About closed About and the program runs on")
 
         # The message box is the main window's dialog, and stays above it.
-        main.click(KEYBOARD_ITEM)
-        time.sleep(0.5)
-        main.click(PROFILE_MENU)  # the profile commands
-        time.sleep(0.5)
-        main.click(ADD_PROFILE)  # a second profile, so the first can be deleted
-        time.sleep(1.0)
-        main.click(DELETE_PROFILE)
+        click_device("keyboard")
+        click("profile_fun_spread_btn")  # the profile commands
+        # A second profile (confirmed in its prompt), so the first can be deleted.
+        click("device_add_btn")
+        click("confirm_btn", "MsgWnd")
+        wait_for("the add's prompt to close", lambda: not by_role("MsgWnd"), 10)
+        wait_for("a second profile", lambda: len(profile_names(home)) == 2)
+        click("device_sub_btn")
         box = wait_for("the message box", lambda: by_role("MsgWnd"), 10)
         transient = prop(box, "WM_TRANSIENT_FOR")
-        if "%#x" % int(main.id) not in transient:
+        if "%#x" % int(main_id) not in transient:
             fail("the message box is not transient for the main window: " + transient)
         if "DIALOG" not in prop(box, "_NET_WM_WINDOW_TYPE"):
             fail("the message box is no dialog: " + prop(box, "_NET_WM_WINDOW_TYPE"))
-        main.click((100, 600))  # on the blocked main window
-        time.sleep(0.5)
-        stacking = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
-        order = [int(w, 16) for w in stacking.split("#")[-1].replace(",", " ").split()]
-        if order.index(int(box)) < order.index(int(main.id)):
-            fail("a click on the main window raised it over its message box")
+        # On the blocked main window, beside the box (which lies over the window's middle).
+        xdotool("mousemove", *control("lighteffect_layout"), "click", 1)
+
+        def box_on_top():
+            stacking = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+            order = [int(w, 16) for w in stacking.split("#")[-1].replace(",", " ").split()]
+            return order.index(int(box)) > order.index(int(main_id))
+        # A raise or a focus change would follow the click within this bound.
+        stays("a click on the main window raised it over its message box", box_on_top, 0.5)
         if int(run("xdotool", "getactivewindow").strip() or 0) != int(box):
             fail("a click on the blocked main window left its message box without the focus")
         print("the message box is a dialog transient for the main window and stays on top")
-        bx, by, bwidth, _ = geometry(box)
-        scale = bwidth / 420.0  # the box's layout is 420 x 220 units; confirm at 350, 191
-        xdotool("mousemove", int(bx + 350 * scale), int(by + 191 * scale), "click", 1)
+        click("confirm_btn", "MsgWnd")
         wait_for("the message box to close", lambda: not by_role("MsgWnd"), 10)
+        wait_for("the delete", lambda: len(profile_names(home)) == 1)
 
         # Quick clicks on the title bar never start a move.
-        xdotool("windowactivate", "--sync", main.id)
-        before = geometry(main.id)
+        xdotool("windowactivate", "--sync", main_id)
+        before = geometry(main_id)
+        still = lambda: geometry(main_id) == before
+        moved_by_click = lambda: "%s -> %s" % (before, geometry(main_id))
         for _ in range(5):
-            x, y = main.at(CAPTION)
+            x, y = caption()
             xdotool("mousemove", x, y, "mousedown", 1, "mouseup", 1)
             xdotool("mousemove", x + 240, y + 160)
-            time.sleep(0.4)  # a move that started would follow the pointer by now
+            # A move that started would follow the pointer within these bounds.
+            stays("a quick click on the title bar moved the window", still, 0.4, moved_by_click)
             xdotool("mousemove", x + 40, y + 300)
-            time.sleep(0.2)
-            if geometry(main.id) != before:
-                fail("a quick click on the title bar moved the window: %s -> %s"
-                     % (before, geometry(main.id)))
+            stays("a quick click on the title bar moved the window", still, 0.2, moved_by_click)
         print("5 quick title-bar clicks left the window at", before[:2])
-        x, y = main.at(CAPTION)
+        x, y = caption()
         xdotool("mousemove", x, y, "mousedown", 1)
         for step in range(1, 11):
             xdotool("mousemove", x - 12 * step, y + 8 * step)
         xdotool("mouseup", 1)
-        moved = wait_for("the drag to move the window",
-                         lambda: (lambda g: g if g[:2] != before[:2] else None)(geometry(main.id)), 10)
+        moved = wait_for("the drag to move the window", lambda: (
+            lambda g: g if g[:2] != before[:2] else None)(geometry(main_id)), 10)
         print("a drag on the title bar moved the window to", moved[:2])
 
         # The tray goes while the window is hidden: it comes back and takes the keyboard again.
-        main.click(CLOSE_BUTTON)
+        click("closebtn")
         wait_for("the close button to hide the window", lambda: not by_role("MainWnd"), 10)
         panel.terminate()
         panel.wait(timeout=20)
         wait_for("the program to see the tray go", lambda: "tray: no tray host" in trace().split(
             "a tray host appeared")[-1], 20)
-        wait_for("the window to come back", lambda: "Iconic" in prop(main.id, "WM_STATE")
+        wait_for("the window to come back", lambda: "Iconic" in prop(main_id, "WM_STATE")
                  or by_role("MainWnd"), 10)
-        xdotool("windowactivate", "--sync", main.id)
+        xdotool("windowactivate", "--sync", main_id)
         wait_for("the main window active", lambda: run("xdotool", "getactivewindow").strip()
-                 == str(main.id), 10)
-        hints = prop(main.id, "WM_HINTS")
+                 == str(main_id), 10)
+        hints = prop(main_id, "WM_HINTS")
         if "accepts input or input focus: True" not in hints:
             fail("the window shown again refuses the keyboard: " + hints)
         print("shown again after the tray went, the window is active and accepts input")
         def edit_pixels():
-            _, _, rows = window_pixels(main.id)
-            x, y = int(NAME_EDIT[0] * main.scale), int(NAME_EDIT[1] * main.scale)
-            half_w, half_h = int(20 * main.scale), int(10 * main.scale)
-            return [row[(x - half_w) * 3:(x + half_w) * 3] for row in rows[y - half_h:y + half_h]]
-        main.click(NAME_EDIT)
+            _, _, rows = window_pixels(main_id)
+            left, top, right, bottom = layout()["device_profile_name_edit"][0][:4]
+            return [row[left * 3:right * 3] for row in rows[top:bottom]]
+        click("device_profile_name_edit")
         xdotool("key", "--delay", "60", "End", "BackSpace")
         typed_before = edit_pixels()
         xdotool("type", "--delay", "80", "X")
         wait_for("the typed text in the name edit", lambda: edit_pixels() != typed_before, 10)
-        save_window(main.id, os.path.join(SHOTS, "desktop_x11_back_typed.png"))
+        save_window(main_id, os.path.join(SHOTS, "desktop_x11_back_typed.png"))
         print("typing into the profile name edit changed it")
 
         # A tray that comes back gets the icon; Exit in its menu ends the program.

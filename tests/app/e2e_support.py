@@ -69,6 +69,20 @@ def wait_for(what, check, seconds=20.0, poll=0.05, detail=None):
     fail("timed out waiting for " + what + (": " + detail() if detail else ""))
 
 
+def settles(what, grab, quiet=0.3, seconds=20.0):
+    """grab()'s value once it is the same as `quiet` seconds before: a picture drawn and done
+    (for what says nothing when it has finished drawing)."""
+    last = [None]
+
+    def same():
+        value = grab()
+        if value == last[0]:
+            return value
+        last[0] = value
+        return None
+    return wait_for(what + " to settle", same, seconds, poll=quiet)
+
+
 def _sim_request_lines(state, device):
     """The complete lines of the simulated device's request log (a line still being written is
     left for the next read); [] before it exists."""
