@@ -25,12 +25,9 @@ build_and_test() {
   cmake -S . -B "$folder" -G Ninja "$@"
   cmake --build "$folder" --parallel "$jobs"
   # The end-to-end tests drive the real program on Xvfb against wall-clock
-  # bounds: they run after the unit tests, fewer at a time. A failed one runs
-  # once more: music_capture_e2e's step after a default-sink change still lights
-  # the old tone's column now and then, cause not found yet.
+  # bounds: they run after the unit tests, fewer at a time.
   (cd "$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error -LE e2e \
-     && ctest --output-on-failure --parallel "$e2e_jobs" --timeout 300 --no-tests=error -L e2e \
-          --repeat until-pass:2)
+     && ctest --output-on-failure --parallel "$e2e_jobs" --timeout 300 --no-tests=error -L e2e)
 }
 
 if [ $sanitize -eq 1 ]; then
