@@ -182,8 +182,9 @@ TEST_F(TrayItemTest, ATrayRunningAtTheStartIsUsedOnceItListsTheItemWhichLeavesWi
     service = watcher_.items[0];
     EXPECT_TRUE(OnBus(service));
   }
-  // The tray drops an item whose name has gone.
-  EXPECT_FALSE(OnBus(service));
+  // The tray drops an item whose name has gone (the daemon frees the name once
+  // it has seen the item's own connection close).
+  EXPECT_TRUE(PumpUntil([&] { return !OnBus(service); }));
 }
 
 // A tray that will not show the item is no tray: the owner never hears of a
