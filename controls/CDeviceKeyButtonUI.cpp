@@ -136,10 +136,11 @@ void CDeviceKeyButtonUI::SetLightColor(uint32_t color, uint8_t brightness, bool 
   m_lightChanged = true;
 }
 
-void CDeviceKeyButtonUI::RepaintLightIfChanged() {
-  if (!m_lightChanged) return;
+bool CDeviceKeyButtonUI::RepaintLightIfChanged() {
+  if (!m_lightChanged) return false;
   m_lightChanged = false;
   Invalidate();
+  return true;
 }
 
 void CDeviceKeyButtonUI::RepaintChangedLights(CControlUI* root) {
@@ -153,9 +154,11 @@ void CDeviceKeyButtonUI::RepaintChangedLights(CControlUI* root) {
       nullptr, UIFIND_VISIBLE);
 }
 
-void CDeviceKeyButtonUI::RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys) {
+bool CDeviceKeyButtonUI::RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys) {
+  bool repainted = false;
   for (CDeviceKeyButtonUI* key : keys)
-    if (key->IsVisible()) key->RepaintLightIfChanged();
+    if (key->IsVisible() && key->RepaintLightIfChanged()) repainted = true;
+  return repainted;
 }
 
 namespace {

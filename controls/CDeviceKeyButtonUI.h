@@ -29,12 +29,14 @@ class CDeviceKeyButtonUI : public CButtonUI {
   // preview's frame clock repaints the keys whose light changed
   // (RepaintChangedLights). UI thread only.
   void SetLightColor(uint32_t color, uint8_t brightness, bool lit);
-  // Repaints the button when its light changed since the last call.
-  void RepaintLightIfChanged();
+  // Repaints the button when its light changed since the last call; true
+  // when it did.
+  bool RepaintLightIfChanged();
   // The same for every key button below `root` (the root included).
   static void RepaintChangedLights(CControlUI* root);
-  // The same for the visible buttons of a list (a page's, listed once).
-  static void RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys);
+  // The same for the visible buttons of a list (a page's, listed once); true
+  // when any was repainted.
+  static bool RepaintChangedLights(const std::vector<CDeviceKeyButtonUI*>& keys);
   // Moves on whenever a key button is shown or hidden (it may then show a
   // light it was never given while hidden). UI thread only.
   static uint64_t VisibilityGeneration();

@@ -187,6 +187,9 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Whether anyone takes the light thread's frames now (a shown page or a
   // stream); without that the thread runs no passes.
   void SetLightFramesWanted(bool wanted);
+  // The device's light passes, to see whether one runs (null before the
+  // device class installs them).
+  const LightThread* GetLightThread() const { return lightThread.get(); }
   // Everything a push to the page's buttons depends on: the LEDs' change
   // count, the light switch, the function tab, the button list and which
   // key buttons are shown. While it stays the same, a push would show

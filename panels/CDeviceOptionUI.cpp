@@ -268,7 +268,7 @@ bool CDeviceOptionUI::OnPreviewTimer(bool repaint) {
   // Frames go to the page's key buttons only while someone can see them;
   // a device that is streamed to gets every frame. The shown page then
   // repaints only the keys whose light changed, and nothing at all while
-  // the frame is the one it already shows.
+  // the frame is the one it already shows; only a repaint sets the pace.
   m_pPreview = m_pDevice->GetSelectPanel();
   const bool shown = m_pPreview != nullptr && m_pDevice->IsPointerOverWindow() &&
                      IsDeviceSelected() && m_pPreview->IsVisible();
@@ -283,8 +283,7 @@ bool CDeviceOptionUI::OnPreviewTimer(bool repaint) {
     const bool fresh = !(m_bShownPushed && stamp == m_lastPush);
     if (fresh) {
       if (!streams) m_pDevice->PushLightFrame();
-      CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
-      repainted = true;
+      repainted = CDeviceKeyButtonUI::RepaintChangedLights(m_pDevice->GetPreviewButtons());
     }
     m_lastPush = stamp;
     m_bShownPushed = true;

@@ -198,11 +198,13 @@ void SkinQWindow::Invalidate(const QRect& rect) {
   // A window that is not on screen keeps no dirty region: its next expose
   // paints it whole.
   if (!isExposed()) {
+    m_pending.Clear();
     m_dirty = QRegion();
     return;
   }
-  m_dirty += rect.intersected(QRect(QPoint(0, 0), size()));
-  if (!m_dirty.isEmpty()) requestUpdate();  // Qt asks once per frame
+  const bool first = !HasDirty();
+  m_pending.Add(rect.intersected(QRect(QPoint(0, 0), size())));
+  if (first && HasDirty()) requestUpdate();  // Qt asks once per frame
 }
 
 void SkinQWindow::exposeEvent(QExposeEvent*) {
@@ -217,6 +219,7 @@ void SkinQWindow::resizeEvent(QResizeEvent*) {
 }
 
 void SkinQWindow::Render(QRegion region) {
+  if (!m_pending.IsEmpty()) m_dirty += m_pending.Take();
   m_dirty -= region;
   if (!m_host || region.isEmpty() || size().isEmpty()) return;
   if (m_store.size() != size()) m_store.resize(size());
@@ -337,6 +340,7 @@ bool SkinQWindow::event(QEvent* event) {
       break;
   }
   if (event->type() == QEvent::UpdateRequest) {
+    if (!m_pending.IsEmpty()) m_dirty += m_pending.Take();
     if (!m_dirty.isEmpty() && isExposed()) Render(m_dirty);
     return true;
   }

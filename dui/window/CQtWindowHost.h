@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "dui/window/DirtyRects.h"
 #include "dui/window/IWindowHost.h"
 #include "dui/window/LayoutTrace.h"
 
@@ -25,6 +26,8 @@ class SkinQWindow : public QWindow {
   // Adds to the dirty region; the next frame repaints it.
   void Invalidate(const QRect& rect);
   void InvalidateAll() { Invalidate(QRect(QPoint(0, 0), size())); }
+  // Whether the next frame has anything to repaint.
+  bool HasDirty() const { return !m_pending.IsEmpty() || !m_dirty.isEmpty(); }
 
  protected:
   void exposeEvent(QExposeEvent* event) override;
@@ -47,6 +50,7 @@ class SkinQWindow : public QWindow {
 
   CQtWindowHost* m_host;
   QBackingStore m_store;
+  DirtyRects m_pending;  // invalidated since the dirty region was last merged
   QRegion m_dirty;
   QRegion m_opaque;  // pixels of the store painted since its last resize
 };
@@ -87,6 +91,8 @@ class CQtWindowHost : public IWindowHost {
   // The region repainted by the last frame, in layout units (for tests).
   const QRegion& LastPaintedRegion() const { return m_lastPainted; }
   int PaintCount() const { return m_paintCount; }  // frames painted
+  // Whether something waits to be repainted by the next frame (for tests).
+  bool RepaintPending() const { return m_qwindow && m_qwindow->HasDirty(); }
 
   // The host of a handle, or null.
   static CQtWindowHost* FromHWND(HWND hwnd);

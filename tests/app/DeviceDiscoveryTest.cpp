@@ -20,6 +20,7 @@
 #include "panels/PreviewClock.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimDevice.h"
+#include "tests/support/TickThreadDriver.h"
 
 using namespace apptest;
 using namespace DuiLib;
@@ -355,6 +356,72 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
   page->SetPointerOverWindow(1);
   for (int frame = 0; frame < 20 && onScreen() == held; ++frame) step();
   EXPECT_NE(onScreen(), held);
+}
+
+// The window repaints for a frame that changed a key's light, and then only
+// around that key; a preview tick without a new frame paints nothing. Time stands
+// still on the fake clock, so no light pass runs and the test's LEDs are the
+// only new frames; the preview clock is ticked as its timer would.
+TEST_F(DeviceDiscoveryTest, PreviewRepaintsOnlyKeysANewFrameChanged) {
+  Start({SimulatedKind::Keyboard});
+  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  CQuillmarUSBDevice* page = window->Keyboard();
+  CQtWindowHost* host = CQtWindowHost::FromHWND(hwnd);
+  ASSERT_NE(host, nullptr);
+  clock->Advance(500);  // connects and starts the light passes
+  clock->Advance(10);   // the first preview frame joins the preview clock
+  ASSERT_TRUE(page->commandTransport.IsOpen());
+  ASSERT_TRUE(PreviewClock::IsMember(window->KeyboardItem()));
+  ASSERT_NE(PreviewClock::ArmedMs(), 0u);
+  ASSERT_NE(page->GetLightThread(), nullptr);
+  testsupport::TickThreadDriver<const LightThread> passes(*page->GetLightThread(), *clock);
+  ASSERT_TRUE(passes.Settle());  // no pass runs until the clock moves
+  // One preview interval at whatever pace the clock runs, then its frame painted.
+  const auto interval = [&] {
+    for (UINT ms = 0; ms < PreviewClock::kPreviewTickMs; ms += PreviewClock::ArmedMs())
+      PreviewClock::Tick();
+  };
+  const auto painted = [&] { return PumpUntil([&] { return !host->RepaintPending(); }); };
+  interval();
+  ASSERT_TRUE(painted());  // the last frame of the passes
+  const std::vector<CDeviceKeyButtonUI*>& keys = page->GetPreviewButtons();
+  // Sets LEDs to new colours and returns the keys whose light then changed
+  // after one interval.
+  const auto newFrame = [&](std::initializer_list<int> leds) {
+    std::vector<uint32_t> lights;
+    for (const CDeviceKeyButtonUI* key : keys) lights.push_back(key->GetLightColor());
+    for (const int led : leds) page->SetLedColor(led, 0xFF000000u | ~page->GetLedColor(led));
+    interval();
+    std::vector<QRect> changed;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const RECT rc = keys[i]->GetPos();
+      if (keys[i]->GetLightColor() != lights[i])
+        changed.push_back(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)));
+    }
+    return changed;
+  };
+
+  const int frames = host->PaintCount();
+  for (int i = 0; i < 3; ++i) interval();
+  EXPECT_FALSE(host->RepaintPending()) << "a tick without a new frame";
+  EXPECT_EQ(host->PaintCount(), frames);
+
+  const std::vector<QRect> one = newFrame({0});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_TRUE(host->RepaintPending());
+  ASSERT_TRUE(painted());
+  EXPECT_EQ(host->PaintCount(), frames + 1);
+  // The key, rounded out to whole device pixels and back to layout units.
+  const QRegion repainted = host->LastPaintedRegion();
+  EXPECT_TRUE((QRegion(one[0]) - repainted).isEmpty());
+  EXPECT_TRUE((repainted - QRegion(one[0].adjusted(-1, -1, 1, 1))).isEmpty());
+
+  // Two keys in one frame: one repaint covering both.
+  const std::vector<QRect> two = newFrame({0, static_cast<int>(keys.size()) - 1});
+  ASSERT_EQ(two.size(), 2u);
+  ASSERT_TRUE(painted());
+  EXPECT_EQ(host->PaintCount(), frames + 2);
+  for (const QRect& rect : two) EXPECT_TRUE((QRegion(rect) - host->LastPaintedRegion()).isEmpty());
 }
 
 // Through the receiver with the keyboard switched off: the item stays

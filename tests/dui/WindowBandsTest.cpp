@@ -1,5 +1,5 @@
-// A frame's dirty rectangles merged into bands, and a window repainted part
-// by part drawing exactly what a full repaint draws.
+// A frame's dirty rectangles collected, merged into bands, and a window
+// repainted part by part drawing exactly what a full repaint draws.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -8,6 +8,7 @@
 
 #include "dui/core/CResourceManager.h"
 #include "dui/layout/CTabLayoutUI.h"
+#include "dui/window/DirtyRects.h"
 #include "dui/window/PaintBands.h"
 #include "platform/message/MessageQueue.h"
 #include "tests/dui/SkinTestWindow.h"
@@ -64,6 +65,38 @@ TEST(PaintBandsTest, MergesRowsOfSmallRectanglesIntoBandsUnderTheHeightLimit) {
     EXPECT_EQ(Union(bands), Union(c.bands));
     EXPECT_EQ(bands.size(), c.bands.size());
     EXPECT_TRUE((dirty - Union(bands)).isEmpty());  // every dirty pixel repainted
+  }
+}
+
+// The rectangles of a frame, taken in whatever order they came, make the
+// region their one-by-one union makes; taking them empties the list.
+TEST(DirtyRectsTest, TakesTheUnionOfWhatWasAddedInAnyOrder) {
+  const struct {
+    const char* name;
+    std::vector<QRect> rects;
+  } cases[] = {
+      {"nothing", {}},
+      {"an empty rectangle", {QRect(5, 5, 0, 10)}},
+      {"one key", {QRect(10, 8, 32, 32)}},
+      {"a row right to left",
+       {QRect(150, 8, 32, 32), QRect(46, 8, 32, 32), QRect(10, 8, 32, 32)}},
+      {"columns before rows",
+       {QRect(10, 8, 32, 32), QRect(10, 44, 32, 32), QRect(46, 8, 32, 32), QRect(46, 44, 32, 32)}},
+      {"keys that touch and overlap",
+       {QRect(42, 8, 32, 32), QRect(10, 8, 32, 32), QRect(60, 20, 32, 32)}},
+      {"a tall key beside a row",
+       {QRect(10, 44, 32, 32), QRect(46, 8, 32, 68), QRect(10, 8, 32, 32), QRect(82, 8, 32, 32)}},
+      {"the same key twice", {QRect(10, 8, 32, 32), QRect(10, 8, 32, 32)}},
+      {"a key inside a panel", {QRect(20, 20, 10, 10), QRect(0, 0, 200, 100)}},
+  };
+  DirtyRects dirty;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QRect& rect : c.rects) dirty.Add(rect);
+    EXPECT_EQ(dirty.IsEmpty(), Union(c.rects).isEmpty());
+    EXPECT_EQ(dirty.Take(), Union(c.rects));
+    EXPECT_TRUE(dirty.IsEmpty());
+    EXPECT_TRUE(dirty.Take().isEmpty());
   }
 }
 
