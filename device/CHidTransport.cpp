@@ -313,8 +313,9 @@ void CHidTransport::SetOpen(int value) {
 }
 
 void CHidTransport::SetLightSyncFlag(int value) {
-  lightSyncFlag = value;
-  lightWake.Set();
+  // Every game event and lighting action clears the flag: unchanged, the
+  // light thread has nothing new to see and is left asleep.
+  if (lightSyncFlag.exchange(value) != value) lightWake.Set();
   if (value != 0) LightSyncRaised().Set();
 }
 

@@ -312,6 +312,26 @@ TEST_F(TransportTest, LightFramesGiveWayWhileBusy) {
   EXPECT_FALSE(trace.Contains("命令"));  // light frames are quiet
 }
 
+// The light thread wakes for a change of the synchronisation flag, not for
+// every caller that clears it again (each game event does); a raised flag
+// always wakes the shell's synchronisation.
+TEST(TransportFlagsTest, LightSyncFlagWakesTheLightThreadOnlyWhenItChanges) {
+  CHidTransport transport;
+  const struct {
+    int value;
+    bool wakesLightThread;
+  } steps[] = {{0, false}, {1, true}, {1, false}, {0, true}, {0, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.value);
+    transport.lightWake.Reset();
+    CHidTransport::LightSyncRaised().Reset();
+    transport.SetLightSyncFlag(step.value);
+    EXPECT_EQ(transport.lightSyncFlag.load(), step.value);
+    EXPECT_EQ(transport.lightWake.IsSet(), step.wakesLightThread);
+    EXPECT_EQ(CHidTransport::LightSyncRaised().IsSet(), step.value != 0);
+  }
+}
+
 TEST_F(TransportTest, TraceRowsAreGolden) {
   Open(1);
   device_.SetStatusMemory(0x10, std::vector<uint8_t>{0xAB, 0xCD});
