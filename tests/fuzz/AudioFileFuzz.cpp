@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && !Kept(user, bytes)) std::abort();
   const std::string before = Read(user);
 
+  // As the music window writes: its styles replace whatever "AudioLightInfo" held.
   Json::Value styles = device;
+  if (!styles["AudioLightInfo"].isObject()) styles["AudioLightInfo"] = Json::Value(Json::objectValue);
   styles["AudioLightInfo"]["nStyleG0"] = 4;
   if (WriteAudioFileDevice(styles, DuiLib::CDuiString(user.string())) != 0) std::abort();
   const std::optional<Json::Value> written = ParseJsonText(Read(user));
