@@ -83,6 +83,15 @@ def settles(what, grab, quiet=0.3, seconds=20.0):
     return wait_for(what + " to settle", same, seconds, poll=quiet)
 
 
+def load_json(path):
+    """The JSON document in the file, or None while it is missing or not (yet) whole."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
 def _sim_request_lines(state, device):
     """The complete lines of the simulated device's request log (a line still being written is
     left for the next read); [] before it exists."""

@@ -11,13 +11,12 @@ window shows is what happened.
 Screenshots of each step are saved.
     outcomes_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
 import glob
-import json
 import os
 import subprocess
 import sys
 
 from e2e_support import (MainWindow, becomes, click, click_device, device_connected, fail, layout,
-                         pick_entry, private_home, program_env, shown, shows, start_program, stays,
+                         load_json, pick_entry, private_home, program_env, shown, shows, start_program, stays,
                          stop_program, wait_for, window_pixels)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -31,14 +30,6 @@ STAGE_BOXES = ["DPI_enable_check_%d" % stage for stage in range(5)]
 FIRST_MEDIA_KEY, KEY_A = "308301", "200004"
 
 
-def load(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return None
-
-
 def main():
     home = private_home("tq580-outcomes-e2e-", LANGUAGE)
     state = home + "/sim/"
@@ -46,12 +37,12 @@ def main():
     env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state)
 
     def table():
-        return (load(state + "keyboard.json") or {}).get("KeyTable")
+        return (load_json(state + "keyboard.json") or {}).get("KeyTable")
 
     def keyboard_profiles():
         found = {}
         for path in glob.glob(keyboard_data + "*.Json"):
-            document = load(path)
+            document = load_json(path)
             if document and "Device" in document:
                 found[path] = document["Device"][0]
         return found
@@ -126,10 +117,10 @@ def main():
 
         # A recording left through the Keys tab keeps only what was typed before.
         def macros():
-            return (load(keyboard_data + "macro.config") or {}).get("MacroInfo", [])
+            return (load_json(keyboard_data + "macro.config") or {}).get("MacroInfo", [])
 
         def events(guid):
-            document = load(keyboard_data + guid + ".mac")
+            document = load_json(keyboard_data + guid + ".mac")
             if document is None:
                 return None
             return ["%s %d %d" % (e["Action"], e["Type"], e["Button"])
@@ -160,7 +151,7 @@ def main():
         gun = home + "/data/TQ580/mouse/ShootData_0.Shoot"
 
         def direction():
-            return (load(gun) or {}).get("Events", [{}] * 3)[2].get("Action")
+            return (load_json(gun) or {}).get("Events", [{}] * 3)[2].get("Action")
         click_device("mouse")
         click("key_Op_tab")
         click(RECOIL_TAB)
@@ -173,7 +164,7 @@ def main():
         now = direction()
 
         def written():
-            image = (load(state + "mouse.json") or {}).get("ShootImage", {})
+            image = (load_json(state + "mouse.json") or {}).get("ShootImage", {})
             records = image.get("Records", [])
             return records[0][2] if image.get("Complete") and records else None
         event = wait_for("the recoil image on the mouse", written)
@@ -223,7 +214,7 @@ def main():
         wait_for("a second keyboard profile", lambda: len(keyboard_profiles()) == 2)
 
         def mode():
-            blocks = (load(state + "keyboard.json") or {}).get("ParameterBlocks", [])
+            blocks = (load_json(state + "keyboard.json") or {}).get("ParameterBlocks", [])
             return blocks[0] if blocks else None
         block = wait_for("the new profile's block", lambda: (lambda b: b if b and b.get("Mode") == 1 else None)(mode()), 10.0)
         if block.get("Brightness", 0) == 0:

@@ -6,11 +6,10 @@ preset, a band moved (the custom equaliser takes over), a custom equaliser saved
 and deleted, the voice changer switched on with a voice; the simulated sound chip's log shows
 each. Screenshots of the recoil editor, the equaliser and the voice changer are saved.
     recoil_headset_e2e.py PROGRAM SCREENSHOT_FOLDER LANGUAGE_ID"""
-import json
 import os
 import sys
 
-from e2e_support import (MainWindow, click, click_device, fail, private_home, program_env,
+from e2e_support import (MainWindow, click, click_device, fail, load_json, private_home, program_env,
                          start_program, stays, stop_program, wait_for)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -27,18 +26,11 @@ def main():
     env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state)
     program, _ = start_program(PROGRAM, env, home)
 
-    def load(path):
-        try:
-            with open(path, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return None
-
     def chip_writes():
-        return [w["Name"] for w in (load(state + "audiochip.json") or {}).get("Writes", [])]
+        return [w["Name"] for w in (load_json(state + "audiochip.json") or {}).get("Writes", [])]
 
     try:
-        wait_for("the mouse's state", lambda: load(state + "mouse.json"), 30.0)
+        wait_for("the mouse's state", lambda: load_json(state + "mouse.json"), 30.0)
         main = MainWindow()
         retype = main.retype
 
@@ -57,16 +49,16 @@ def main():
         click("shootdate_save_btn")
 
         def bullet_4():
-            events = (load(gun_file) or {}).get("Events", [])
+            events = (load_json(gun_file) or {}).get("Events", [])
             return events[3 * 6 + 2:3 * 6 + 4] if len(events) == 180 else None
         move_x, move_y = wait_for("bullet 4 of gun 2 saved with its 180 events", lambda: (
             lambda b: b if b and b[1]["Delay"] == 120 else None)(bullet_4()),
-            detail=lambda: repr((load(gun_file) or {}).get("Events", [])[3 * 6 + 2:3 * 6 + 4]))
+            detail=lambda: repr((load_json(gun_file) or {}).get("Events", [])[3 * 6 + 2:3 * 6 + 4]))
         if (move_x["Action"], move_y["Button"], move_y["Delay"]) != ("down", 7, 120):
             fail("bullet 4 of gun 2 was not saved: %r %r" % (move_x, move_y))
 
         def downloaded():
-            image = (load(state + "mouse.json") or {}).get("ShootImage", {})
+            image = (load_json(state + "mouse.json") or {}).get("ShootImage", {})
             records = image.get("Records", [])
             if not image.get("Complete") or len(records) != 4 or len(records[1]) != 180:
                 return None
