@@ -15,6 +15,7 @@
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
+#include "platform/paths/DataFolders.h"
 #include "platform/timer/Timers.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
@@ -93,9 +94,7 @@ void CMainWnd::InitWindow() {
 void CMainWnd::OnWindowInit() {
   AdmitFilteredMessages();
   BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1, 1);
-  m_nLanguage = ReadLanguageIndex();
-  SetCurrentLanguageIndex(m_nLanguage);
-  ApplyLanguage(m_nLanguage);
+  ApplyLanguage(m_language.ChooseStored());
   {
     std::lock_guard lock(m_entriesLock);
     for (const DeviceMatchEntry& entry : SupportedInterfaceTable())
@@ -215,6 +214,15 @@ void CMainWnd::ApplyWindowPlacement() {
     ShowWindow(true, false);
   else
     ShowWindow(false, false);
+}
+
+std::string CMainWnd::GetDefaultDataFolder() const { return platform::GetDefaultDataFolder(); }
+std::string CMainWnd::GetUserDataFolder() const { return platform::GetUserDataFolder(); }
+
+void CMainWnd::OnLanguageApplied() {
+  if (m_tray) m_tray->UpdateMenuTexts();
+  for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hMusicWnd})
+    if (child) ::SendMessage(child, UWM_LANGUAGE_CHANGED_MSG, 0, 0);
 }
 
 void CMainWnd::BringToFront() {

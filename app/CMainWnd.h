@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageChoice.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
@@ -66,7 +67,8 @@ class CMainPage : public DuiLib::CNotifyPump {
 // message and control notification.
 class CMainWnd : public DuiLib::WindowImplBase,
                  public DuiLib::IQueryControlText,
-                 public SkinChangeReceiver {
+                 public SkinChangeReceiver,
+                 private LanguageChoice::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -117,7 +119,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // The control-lighting flag and its text on "control_light_status".
   void SetControlLightFlag(int flag);
 
-  int GetDPI() const { return m_nDPI; }
+  int GetDPI() const override { return m_nDPI; }
+  DuiLib::CPaintManagerUI& Skin() override { return m_pm; }
+  HWND OwnerHandle() const override { return m_hWnd; }
   int GetControlLightFlag() const { return m_nControlLight.load(); }
   bool IsMessageGateOpen() const { return m_bGateOpen; }
   bool HasTrayIcon() const { return m_bTrayIcon; }
@@ -171,7 +175,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual LRESULT OnDeviceArrived(WPARAM index, LPARAM);
   virtual LRESULT OnDeviceRemoved(WPARAM index, LPARAM);
   virtual void OnLinkSwitched(WPARAM position, LPARAM state);
-  CQuillmarUSBDevice* GetSelectedDevice();
+  CQuillmarUSBDevice* GetSelectedDevice() override;
   int FindDeviceKindIndex(int vendorId, int productId, int type, int role) const;
   int FindDeviceEntryIndex(int vendorId, int productId, int type, int role) const;
   bool HasDeviceUI(int index);
@@ -217,14 +221,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual bool IsDeviceSwitchingEnabled();
   // Light synchronisation: whether two or more devices are shown.
   virtual void SetSynchroModeOnAllDevices(bool show);
-  // Languages: the stored choice (settings key "LANGUAGE", a Language_ID) as
-  // an index of Language.config, and applying an index.
-  int ReadLanguageIndex();
-  void WriteLanguageId(int id);
+  // ---- Language.
   virtual void ApplyLanguage(int n);
-  void SetUiFont(const DuiLib::CDuiString& face);
-  int GetLanguageIndex() const { return m_nLanguage; }
-  int GetAppliedLanguageIndex() const { return m_nAppliedLanguage; }
+  LanguageChoice& Language() { return m_language; }
   virtual void RebuildProfileNames(int oldIndex, int newIndex);
   virtual void ShowAllKeyAssignments() {}
   // ---- Music-light styles: AudioFile.json's "Device" and the record it holds.
@@ -271,7 +270,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // returns the last (the application's) row.
   DeviceVersionInfo BuildDeviceVersionRows();
   const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
-  virtual std::string GetDefaultDataFolder() const;
+  std::string GetDefaultDataFolder() const override;
   std::string GetUserDataFolder() const;
 
   // Makers of the child windows and the installed version (tests replace them).
@@ -459,6 +458,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void HandleMenuClick(WPARAM wParam);
   void HandleLanguageChanged(WPARAM wParam);
   void BringToFront();
+  void OnLanguageApplied() override;
   // The page (of any kind) that holds the control, or null.
   CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
 
@@ -522,9 +522,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   DuiLib::CControlUI* m_pSetBtn = nullptr;
 
   std::atomic<int> m_nControlLight{1};
-  int m_nLanguage = -1;         // the current language index
-  int m_nAppliedLanguage = -1;  // the index last applied
-  DuiLib::CDuiString m_sLanguageFile = "lan_cn.xml";
   std::vector<DeviceVersionInfo> m_DeviceVersions;
   int m_nDPI = 96;
   bool m_bDisplayChanged = false;
@@ -570,6 +567,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   CDeviceHook m_hook;
   platform::PowerEvents m_power;
   platform::WorkerThread m_settingsLauncher;
+
+  LanguageChoice m_language{*this};
 
   static std::atomic<int> s_screenWidth;
   static std::atomic<int> s_screenHeight;

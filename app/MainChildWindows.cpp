@@ -51,7 +51,7 @@ void CMainWnd::OpenSettingsWindow(int centre) {
   dpi.SetScale(m_nDPI);
   const RECT main = GetHost() ? GetHost()->GetScreenRect() : RECT{};
   const POINT place{main.right - size.cx - dpi.Scale(30), main.top + dpi.Scale(60)};
-  settings->SetParentInfo(m_hWnd, m_nLanguage);
+  settings->SetParentInfo(m_hWnd, m_language.Current());
   BuildDeviceVersionRows();
   std::vector<DeviceVersionInfo> offered;
   for (const DeviceVersionInfo& row : m_DeviceVersions)

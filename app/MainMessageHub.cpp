@@ -1,6 +1,7 @@
 // CMainWnd's window messages: the hub and what it hands each message to.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/CMainWnd.h"
 #include "dui/core/CControlUI.h"
@@ -8,13 +9,9 @@
 #include "messages/AppMessages.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
-#include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 #include "storage/CBasicProfiledata.h"
-#include "storage/JsonAccess.h"
-#include "storage/JsonFileHelper.h"
-#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
@@ -33,13 +30,6 @@ std::string Hex(uintptr_t value) {
 bool PassesClosedGate(UINT msg) {
   return msg == UWM_DEVICE_ARRIVED_MSG || msg == UWM_DEVICE_REMOVED_MSG ||
          msg == UWM_LINK_SWITCHED_MSG || msg == UWM_TRAY_HOST_MSG;
-}
-
-int LanguageCount() {
-  const Json::Value config =
-      JsonFileHelper::ReadJsonFile(platform::GetDefaultDataFolder() + "Language.config");
-  const Json::Value& list = JsonMember(config, "Language");
-  return list.isArray() ? static_cast<int>(list.size()) : 0;
 }
 
 }  // namespace
@@ -220,16 +210,9 @@ void CMainWnd::HandleMenuClick(WPARAM wParam) {
 }
 
 void CMainWnd::HandleLanguageChanged(WPARAM wParam) {
-  const int count = LanguageCount();
-  if (wParam >= static_cast<WPARAM>(count)) {
-    DebugOutput("language: index " + std::to_string(wParam) + " is not in Language.config (" +
-                std::to_string(count) + " languages)\n");
-    return;
-  }
-  const int previous = m_nLanguage;
-  m_nLanguage = static_cast<int>(wParam);
-  SetCurrentLanguageIndex(m_nLanguage);
-  RebuildProfileNames(previous, m_nLanguage);
-  ApplyLanguage(m_nLanguage);
+  const std::optional<int> previous = m_language.Choose(wParam);
+  if (!previous) return;
+  RebuildProfileNames(*previous, m_language.Current());
+  ApplyLanguage(m_language.Current());
   ShowAllKeyAssignments();
 }

@@ -90,8 +90,8 @@ TEST_F(LanguageTest, StartsWithTheStoredLanguageAndStoresItsId) {
     platform::SettingsStore fresh(settingsFile);
     SetShellSettingsStore(&fresh);
     Create();
-    EXPECT_EQ(window->GetAppliedLanguageIndex(), row.index);
-    EXPECT_EQ(window->GetLanguageIndex(), row.index);
+    EXPECT_EQ(window->Language().Applied(), row.index);
+    EXPECT_EQ(window->Language().Current(), row.index);
     EXPECT_EQ(Text(), row.text);
     const uint32_t ids[] = {1058, 1033, 1054, 2052};
     EXPECT_EQ(StoredId(), ids[row.index]);
@@ -123,7 +123,7 @@ TEST_F(LanguageTest, FontsAreRebuiltOnlyAroundThaiAndUkrainian) {
     MarkFonts();
     window->ApplyLanguage(row.to);
     EXPECT_EQ(FontsRebuilt(), row.rebuilt);
-    EXPECT_EQ(window->GetAppliedLanguageIndex(), row.to);
+    EXPECT_EQ(window->Language().Applied(), row.to);
     EXPECT_EQ(window->GetPaintManager().GetFontInfo(0)->sFontName, "Noto Sans Thai");
   }
 }
@@ -176,7 +176,7 @@ TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   EXPECT_EQ(record.language, 1);  // the language when it opened
   EXPECT_THAT(record.languageMessages, ElementsAre(Pair(0u, 0)));
   EXPECT_EQ(record.textAtLanguageMessage, "รูปภาพ");
-  EXPECT_EQ(window->GetLanguageIndex(), 2);
+  EXPECT_EQ(window->Language().Current(), 2);
   EXPECT_EQ(StoredId(), 1054u);
 }
 
@@ -244,7 +244,7 @@ TEST_F(LanguageTest, BrokenLanguageListKeepsEverything) {
     std::filesystem::remove(settingsFile);
     StoreLanguageId(Json::Value(2052));
     Create();
-    const int applied = window->GetAppliedLanguageIndex();
+    const int applied = window->Language().Applied();
     const CDuiString text = Text();
     const std::optional<uint32_t> stored = StoredId();
     if (row.index == 0) {
@@ -258,7 +258,7 @@ TEST_F(LanguageTest, BrokenLanguageListKeepsEverything) {
     window->ApplyLanguage(row.index);
     EXPECT_EQ(Text(), text);
     EXPECT_FALSE(FontsRebuilt());
-    EXPECT_EQ(window->GetAppliedLanguageIndex(), applied);
+    EXPECT_EQ(window->Language().Applied(), applied);
     EXPECT_EQ(StoredId(), stored);
     EXPECT_TRUE(trace.Contains(row.reason));
     EXPECT_FALSE(trace.Contains("写成功！"));

@@ -58,7 +58,7 @@ TEST_P(LightPageScreenshotTest, LightingPanelsInThreeScripts) {
   const std::pair<int, const char*> languages[] = {{1, "en"}, {3, "cn"}, {2, "th"}};
   for (const auto& [index, language] : languages) {
     window->ApplyLanguage(index);
-    ASSERT_EQ(window->GetAppliedLanguageIndex(), index);
+    ASSERT_EQ(window->Language().Applied(), index);
     for (const Shot& shot : shots) {
       SCOPED_TRACE(std::string(language) + " " + shot.name);
       Select(shot.kind);

@@ -576,7 +576,7 @@ TEST_F(ProfileCommandsTest, OversizedMacrosShowTheTranslatedCountSafely) {
 
   Pick(DEVKIND_KEYBOARD, 1);
   clock->Advance(400);
-  window->ApplyLanguage(window->GetLanguageIndex());
+  window->ApplyLanguage(window->Language().Current());
   ASSERT_EQ(boxes.size(), 1u);
   const std::string& text = boxes[0].text;
   EXPECT_FALSE(boxes[0].isId);

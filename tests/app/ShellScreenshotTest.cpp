@@ -133,7 +133,7 @@ TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
     for (int index = 0; index < 4; ++index) {
       SCOPED_TRACE(names[index]);
       main.ApplyLanguage(index);
-      ASSERT_EQ(main.GetAppliedLanguageIndex(), index);
+      ASSERT_EQ(main.Language().Applied(), index);
       const std::string name = std::string("language_") + names[index];
       DuiLib::RenderWindowImage(main.GetPaintManager());  // lays the title bar out
       CSkinFrame* picker = CSkinFrame::Open(main.GetHWND(), main.GetPaintManager().FindControl("skinbtn"));

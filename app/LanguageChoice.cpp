@@ -1,13 +1,11 @@
-// CMainWnd's languages: the stored choice, applying a language and the fonts.
 #include <filesystem>
 #include <optional>
 
-#include "app/CMainWnd.h"
+#include "app/LanguageChoice.h"
 #include "dui/core/CControlUI.h"
+#include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
-#include "messages/AppMessages.h"
 #include "platform/desktop/ToolkitLanguage.h"
-#include "platform/message/MessageQueue.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/trace/DebugOutput.h"
@@ -46,17 +44,42 @@ Json::Value ReadLanguageConfig(const std::string& defaultDataFolder) {
   return JsonFileHelper::ReadJsonFile(defaultDataFolder + "Language.config");
 }
 
-}  // namespace
-
-std::string CMainWnd::GetDefaultDataFolder() const { return platform::GetDefaultDataFolder(); }
-std::string CMainWnd::GetUserDataFolder() const { return platform::GetUserDataFolder(); }
-
-// A value of another type reads as missing: no entry has the id then.
-int CMainWnd::ReadLanguageIndex() {
-  return LanguageIndexFromSettings(ShellSettingsStore(), GetDefaultDataFolder() + "Language.config");
+// The list the settings window offers: the shipped Language.config's.
+int LanguageCount() {
+  const Json::Value config =
+      JsonFileHelper::ReadJsonFile(platform::GetDefaultDataFolder() + "Language.config");
+  const Json::Value& list = JsonMember(config, "Language");
+  return list.isArray() ? static_cast<int>(list.size()) : 0;
 }
 
-void CMainWnd::WriteLanguageId(int id) {
+}  // namespace
+
+int LanguageChoice::ChooseStored() {
+  current_ = ReadLanguageIndex();
+  SetCurrentLanguageIndex(current_);
+  return current_;
+}
+
+std::optional<int> LanguageChoice::Choose(size_t index) {
+  const int count = LanguageCount();
+  if (index >= static_cast<size_t>(count)) {
+    DebugOutput("language: index " + std::to_string(index) + " is not in Language.config (" +
+                std::to_string(count) + " languages)\n");
+    return std::nullopt;
+  }
+  const int previous = current_;
+  current_ = static_cast<int>(index);
+  SetCurrentLanguageIndex(current_);
+  return previous;
+}
+
+// A value of another type reads as missing: no entry has the id then.
+int LanguageChoice::ReadLanguageIndex() {
+  return LanguageIndexFromSettings(ShellSettingsStore(),
+                                   owner_.GetDefaultDataFolder() + "Language.config");
+}
+
+void LanguageChoice::WriteLanguageId(int id) {
   platform::SettingsStore* store = ShellSettingsStore();
   std::optional<platform::SettingsKey> key =
       store ? store->OpenKey(platform::kProgramSettingsKey) : std::nullopt;
@@ -64,29 +87,31 @@ void CMainWnd::WriteLanguageId(int id) {
   if (key->SetDword("LANGUAGE", static_cast<uint32_t>(id))) DebugOutput("写成功！");
 }
 
-void CMainWnd::SetUiFont(const CDuiString& face) {
-  m_pm.RemoveAllFonts(true);
-  m_pm.RemoveAllFonts(false);
+void LanguageChoice::SetUiFont(const CDuiString& face) {
+  DuiLib::CPaintManagerUI& skin = owner_.Skin();
+  skin.RemoveAllFonts(true);
+  skin.RemoveAllFonts(false);
   for (const UiFont& font : kUiFonts) {
     if (font.id == kDefaultFontId)
-      m_pm.SetDefaultFont(face, font.size, font.bold, font.underline, false, true);
+      skin.SetDefaultFont(face, font.size, font.bold, font.underline, false, true);
     else
-      m_pm.AddFont(font.id, face, font.size, font.bold, font.underline, false, true);
+      skin.AddFont(font.id, face, font.size, font.bold, font.underline, false, true);
   }
 }
 
-void CMainWnd::ApplyLanguage(int n) {
-  if (n == m_nAppliedLanguage) return;
+void LanguageChoice::Apply(int n) {
+  if (n == applied_) return;
   // Everything is checked first: a language that cannot be applied leaves the
   // fonts, the texts, the applied index and the stored choice as they are.
-  const Json::Value config = ReadLanguageConfig(GetDefaultDataFolder());
+  const Json::Value config = ReadLanguageConfig(owner_.GetDefaultDataFolder());
   const Json::Value& languages = JsonMember(config, "Language");
   const Json::Value& entry = JsonItem(languages, n);
   if (!languages.isArray() || !entry.isObject()) {
-    DebugOutput("language: " + std::string(languages.isArray() ? "no entry " + std::to_string(n) +
-                                                                     " in Language.config"
-                                                               : "Language.config is missing or "
-                                                                 "not a language list") +
+    DebugOutput("language: " +
+                std::string(languages.isArray()
+                                ? "no entry " + std::to_string(n) + " in Language.config"
+                                : "Language.config is missing or "
+                                  "not a language list") +
                 "; the language stays\n");
     return;
   }
@@ -95,33 +120,32 @@ void CMainWnd::ApplyLanguage(int n) {
   const int id = JsonInt(entry, "Language_ID");
   std::error_code error;
   if (file.IsEmpty() || !std::filesystem::is_regular_file(ResolveSkinPath(file).str(), error)) {
-    DebugOutput("language: the language file \"" + file.str() + "\" of entry " +
-                std::to_string(n) + " is missing; the language stays\n");
+    DebugOutput("language: the language file \"" + file.str() + "\" of entry " + std::to_string(n) +
+                " is missing; the language stays\n");
     return;
   }
 
   // A row whose script needs the fonts made anew says so; they are made on the
   // way into and out of such a language, and for the first language.
-  const bool rebuild = m_nAppliedLanguage == -1 || JsonBool(entry, "Language_font_rebuild") ||
-                       JsonBool(JsonItem(languages, m_nAppliedLanguage), "Language_font_rebuild");
+  const bool rebuild = applied_ == -1 || JsonBool(entry, "Language_font_rebuild") ||
+                       JsonBool(JsonItem(languages, applied_), "Language_font_rebuild");
   if (rebuild) SetUiFont(CDuiString(JsonString(entry, "Language_font")));
-  m_nAppliedLanguage = n;
+  applied_ = n;
   CResourceManager* resources = CResourceManager::GetInstance();
   resources->LoadFallbackLanguage(kFallbackLanguageFile);
   resources->SetLanguage(name);
   if (resources->LoadLanguage(file)) {
-    m_sLanguageFile = file;
+    file_ = file;
   } else {
     DebugOutput("language: " + file.str() + " cannot be read; the texts stay\n");
-    resources->LoadLanguage(m_sLanguageFile);
+    resources->LoadLanguage(file_);
   }
   resources->ReloadText();
-  if (m_tray) m_tray->UpdateMenuTexts();
   platform::SetToolkitLanguage(name.str());
   WriteLanguageId(id);
-  if (CControlUI* root = m_pm.GetRoot()) root->Invalidate();
-  for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hMusicWnd})
-    if (child) ::SendMessage(child, UWM_LANGUAGE_CHANGED_MSG, 0, 0);
-  if (CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
-  m_pm.NeedUpdate();
+  CPaintManagerUI& skin = owner_.Skin();
+  if (CControlUI* root = skin.GetRoot()) root->Invalidate();
+  owner_.OnLanguageApplied();
+  if (CControlUI* root = skin.GetRoot()) root->NeedUpdate();
+  skin.NeedUpdate();
 }
