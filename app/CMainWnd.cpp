@@ -1,11 +1,9 @@
 #include "app/CMainWnd.h"
 
-#include "app/light_sync/LightSyncRunner.h"
 #include "controls/RegisterControls.h"
 #include "messages/AppMessages.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/RegisterPanels.h"
-#include "device/CHidTransport.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
@@ -24,9 +22,6 @@
 
 using namespace DuiLib;
 
-std::atomic<int> CMainWnd::s_screenWidth{0};
-std::atomic<int> CMainWnd::s_screenHeight{0};
-
 namespace {
 
 constexpr int kPlacedWidth = 1000;
@@ -41,10 +36,6 @@ CMainPage::CMainPage() {
 }
 
 CMainWnd::CMainWnd() {
-  m_lightSync = std::make_unique<LightSyncRunner>(
-      LightSyncRunner::Lists{&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices,
-                             &m_HeadsetDevices, &m_pageListsLock},
-      CHidTransport::LightSyncRaised());
   AddVirtualWnd("mainpage", &m_mainPage);
   AddNotifyHandler(DUI_MSGTYPE_ITEMACTIVATE, [this](TNotifyUI& msg) { OnItemActivate(msg); });
   AddNotifyHandler(DUI_MSGTYPE_SETFOCUS, [this](TNotifyUI& msg) { OnEditSetFocus(msg); });
@@ -103,8 +94,7 @@ void CMainWnd::OnWindowInit() {
   // Every page exists before a thread can look at the lists.
   CreateAllDeviceUIs();
   const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
-  s_screenWidth = screen.full.Width();
-  s_screenHeight = screen.full.Height();
+  SetMainScreenSize(screen.full.Width(), screen.full.Height());
   // The window has its size for the monitor before anything first shows it
   // (a device that arrives at once does), so no compositor maps it smaller.
   ApplyWindowPlacement();
@@ -178,10 +168,10 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       m_profilePickDevice = nullptr;
       break;
     case TIMER_GAME_EVENT_RESTORE:
-      RestoreAfterGameEvent();
+      m_gameAndSync.RestoreAfterGameEvent();
       break;
     case TIMER_GAME_LIGHTING_WRITE:
-      WriteDueGameLighting();
+      m_gameAndSync.WriteDueGameLighting();
       break;
     default:
       if (id >= TIMER_LINK_QUERY_FIRST && id - TIMER_LINK_QUERY_FIRST < m_linkQueries.size())

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameAndSyncLighting.h"
 #include "app/LanguageChoice.h"
+#include "app/MainScreenSize.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
@@ -24,7 +26,6 @@
 #include "platform/launch/Launch.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/WorkerThread.h"
-#include "app/GameLightingQueue.h"
 #include "storage/ProfileRecords.h"
 #include "panels/CDeviceHook.h"
 #include "storage/KeyCodeEntry.h"
@@ -39,14 +40,10 @@ class CDeviceOptionUI;
 class CMpDevicePowerUI;
 }  // namespace DuiLib
 struct DeviceKindRoute;
-class LightSyncRunner;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
 inline constexpr UINT TIMER_APPLY_PROFILE = 1055;
-inline constexpr UINT TIMER_GAME_EVENT_RESTORE = 1066;
-// Game lighting waiting for its device to take a new session.
-inline constexpr UINT TIMER_GAME_LIGHTING_WRITE = 1067;
 // One per device kind (1070 + kind index): the receiver link query of a link switch.
 inline constexpr UINT TIMER_LINK_QUERY_FIRST = 1070;
 
@@ -68,7 +65,8 @@ class CMainPage : public DuiLib::CNotifyPump {
 class CMainWnd : public DuiLib::WindowImplBase,
                  public DuiLib::IQueryControlText,
                  public SkinChangeReceiver,
-                 private LanguageChoice::Owner {
+                 private LanguageChoice::Owner,
+                 private GameAndSyncLighting::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -132,29 +130,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   uint32_t BandLength() const { return m_bandLength; }
 
   // The screen size read at "windowinit", for the devices' parameter writes.
-  static int ScreenWidth() { return s_screenWidth.load(); }
-  static int ScreenHeight() { return s_screenHeight.load(); }
+  static int ScreenWidth() { return MainScreenWidth(); }
+  static int ScreenHeight() { return MainScreenHeight(); }
 
   // Opens the desktop's keyboard (0) or mouse (1) settings; replaceable for tests.
   std::function<bool(platform::SystemSettingsKind)> m_openSystemSettings =
       platform::OpenSystemSettings;
 
-  // ---- Light synchronisation: the thread of slot 8 steps one shared effect
-  // into every synchronised device's LEDs.
+  // ---- Game events and light synchronisation (the thread of slot 8).
   virtual void LightSyncThreadProc(ThreadParam* param);
-  void SyncStepBreathing();
-  void SyncStepStatic();
-  void SyncStepFlash();
-  void SyncStepColorCycle();
-  void SyncStepOff();
-  void PushSyncColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t brightness);
-  LightSyncRunner& LightSync() { return *m_lightSync; }
-  // Game events: the selected device shows the game's mode for five seconds.
-  void RestoreAfterGameEvent();
-  // Stores a game's lighting in the page's profile and writes it to the
-  // device now, or once the device takes a new session (newest state wins).
-  void ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info);
-  void WriteDueGameLighting();
+  GameAndSyncLighting& GameAndSync() { return m_gameAndSync; }
 
   // ---- The pages' actions by group: each a short call into its group's class,
   // which holds the group's state and helpers.
@@ -216,7 +201,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetSelectedDeviceSubType() const { return m_nSelectedSubType; }
   int GetSelectedKeyboardIndex() const { return m_nSelectedKeyboard; }
   int GetSelectedMouseIndex() const { return m_nSelectedMouse; }
-  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const;
+  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override;
   // False while an applied key change has not been sent to the device.
   virtual bool IsDeviceSwitchingEnabled();
   // Light synchronisation: whether two or more devices are shown.
@@ -459,6 +444,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void HandleLanguageChanged(WPARAM wParam);
   void BringToFront();
   void OnLanguageApplied() override;
+  void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
+  void StopTimer(UINT id) override { KillTimer(id); }
   // The page (of any kind) that holds the control, or null.
   CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
 
@@ -477,8 +464,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::vector<CQuillmarUSBDevice*> m_HeadsetDevices;
   // Taken by changes of the four lists and by the light synchronisation's copies.
   std::mutex m_pageListsLock;
-  std::unique_ptr<LightSyncRunner> m_lightSync;
-  GameLightingQueue m_gameLighting;
   std::vector<DuiLib::CMpDevicePowerUI*> m_PowerStatusUIs;
   int m_nSelectedPosition = -1;
   int m_nSelectedKeyboard = -1;
@@ -569,7 +554,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::WorkerThread m_settingsLauncher;
 
   LanguageChoice m_language{*this};
-
-  static std::atomic<int> s_screenWidth;
-  static std::atomic<int> s_screenHeight;
+  GameAndSyncLighting m_gameAndSync{
+      *this, {&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices, &m_HeadsetDevices,
+              &m_pageListsLock}};
 };

@@ -280,7 +280,7 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
   CQuillmarUSBDevice* page = *found;
   EndMacroRecordingOnPage(page);
   CancelLinkQuery(page);
-  m_gameLighting.Forget(page);
+  m_gameAndSync.Forget(page);
   if (m_profilePickDevice == page) {
     KillTimer(TIMER_APPLY_PROFILE);
     m_profilePickDevice = nullptr;
@@ -441,7 +441,7 @@ void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
   CQuillmarUSBDevice* page = FindKindPage(route, KeyRow(route, i));
   if (!page) return;
   CancelLinkQuery(page);
-  m_gameLighting.Forget(page);
+  m_gameAndSync.Forget(page);
   // Reads in flight end first, then both handles close under the I/O lock, so
   // no transfer of the light thread or a timer runs on a closed handle.
   page->commandTransport.CloseInterfaces();

@@ -1,10 +1,9 @@
-// CMainWnd's game events: Game_Start, Game_End, Game_Kill and Game_Death
-// switch the selected device to the game's mode; five seconds after the last
-// one the mode saved by Game_Start comes back.
 #include <algorithm>
 #include <string>
 
-#include "app/CMainWnd.h"
+#include "app/GameAndSyncLighting.h"
+#include "app/MainScreenSize.h"
+#include "device/CHidTransport.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/ILightControl.h"
 #include "device/light/LightModeTable.h"
@@ -22,38 +21,46 @@ constexpr uint8_t kLastRestorableMode = 20;
 
 LightKind LightKindOf(int deviceKind) {
   switch (deviceKind) {
-    case DEVKIND_MOUSE: return LightKind::Mouse;
-    case DEVKIND_MOUSEPAD: return LightKind::MousePad;
-    case DEVKIND_HEADSET: return LightKind::Headset;
-    default: return LightKind::Keyboard;
+    case DEVKIND_MOUSE:
+      return LightKind::Mouse;
+    case DEVKIND_MOUSEPAD:
+      return LightKind::MousePad;
+    case DEVKIND_HEADSET:
+      return LightKind::Headset;
+    default:
+      return LightKind::Keyboard;
   }
 }
 
 }  // namespace
 
+GameAndSyncLighting::GameAndSyncLighting(Owner& owner, LightSyncRunner::Lists lists)
+    : owner_(owner), sync_(lists, CHidTransport::LightSyncRaised()) {}
+
 // Results of the writes are not examined.
-void CMainWnd::ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info) {
+void GameAndSyncLighting::ApplyGameLighting(CQuillmarUSBDevice* page, const LightInfo& info) {
   page->SetLightInfo(info);
   page->SaveProfile();
-  m_gameLighting.Add(page);
+  waiting_.Add(page);
   WriteDueGameLighting();
 }
 
-void CMainWnd::WriteDueGameLighting() {
-  KillTimer(TIMER_GAME_LIGHTING_WRITE);
+void GameAndSyncLighting::WriteDueGameLighting() {
+  owner_.StopTimer(TIMER_GAME_LIGHTING_WRITE);
   const uint64_t now = platform::CurrentClock().NowMs();
-  for (CQuillmarUSBDevice* page : m_gameLighting.TakeReady(now)) {
+  for (CQuillmarUSBDevice* page : waiting_.TakeReady(now)) {
     // A device lost meanwhile gets nothing; its profile keeps the state.
     if (!page->IsConnectionFinished() || !page->commandTransport.IsOpen()) continue;
     page->ApplyProfile();
-    page->WriteParameters(0, 0, 1, ScreenWidth(), ScreenHeight());
+    page->WriteParameters(0, 0, 1, MainScreenWidth(), MainScreenHeight());
   }
-  if (const std::optional<uint64_t> next = m_gameLighting.NextReadyMs())
-    SetTimer(TIMER_GAME_LIGHTING_WRITE, static_cast<UINT>(std::max<uint64_t>(*next, now + 1) - now));
+  if (const std::optional<uint64_t> next = waiting_.NextReadyMs())
+    owner_.StartTimer(TIMER_GAME_LIGHTING_WRITE,
+                      static_cast<UINT>(std::max<uint64_t>(*next, now + 1) - now));
 }
 
-void CMainWnd::OnGameEvent(UINT, WPARAM wParam, LPARAM lParam) {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void GameAndSyncLighting::OnGameEvent(WPARAM wParam, LPARAM lParam) {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page != nullptr && !page->IsConnectionFinished()) {
     // Its profile is not loaded yet: the lighting record is empty and would
     // reach the device as black, and the mode kept for the restore would not
@@ -67,35 +74,44 @@ void CMainWnd::OnGameEvent(UINT, WPARAM wParam, LPARAM lParam) {
     const uint8_t mode = static_cast<uint8_t>(lParam & 0xFF);
     int kind = DEVKIND_KEYBOARD;
     for (int k : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET})
-      for (CQuillmarUSBDevice* listed : KindPages(k))
+      for (CQuillmarUSBDevice* listed : owner_.KindPages(k))
         if (listed == page) kind = k;
     const bool known = IsLightModeOf(LightKindOf(kind), mode);
     if (known)
       if (ILightControl* panel = page->GetLightControl()) panel->SelectMode(mode);
     LightInfo info = page->GetLightInfo();
     if (wParam == kGameStartKind)
-      info.OldLedmode = info.SelectItem == 0 || info.SelectItem > kLastRestorableMode
-                            ? 1
-                            : info.SelectItem;
+      info.OldLedmode =
+          info.SelectItem == 0 || info.SelectItem > kLastRestorableMode ? 1 : info.SelectItem;
     if (known) {
       info.SelectItem = mode;
       ApplyGameLighting(page, info);
     } else {
-      DebugOutput("game event: mode " + std::to_string(mode) + " is not a lighting mode of the device\n");
+      DebugOutput("game event: mode " + std::to_string(mode) +
+                  " is not a lighting mode of the device\n");
       // Only the saved mode changes: the restore returns to the mode shown.
       page->SetLightInfo(info);
       page->SaveProfile();
     }
   }
-  SetTimer(TIMER_GAME_EVENT_RESTORE, kGameRestoreMs);
+  owner_.StartTimer(TIMER_GAME_EVENT_RESTORE, kGameRestoreMs);
 }
 
-void CMainWnd::RestoreAfterGameEvent() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void GameAndSyncLighting::RestoreAfterGameEvent() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page == nullptr || !page->IsConnectionFinished()) return;
   page->commandTransport.SetLightSyncFlag(0);
   LightInfo info = page->GetLightInfo();
   if (ILightControl* panel = page->GetLightControl()) panel->SelectMode(info.OldLedmode);
   info.SelectItem = info.OldLedmode;
   ApplyGameLighting(page, info);
+}
+
+void GameAndSyncLighting::SetSynchroModeOnAllDevices(bool show) {
+  for (int kind : {DEVKIND_KEYBOARD, DEVKIND_MOUSE, DEVKIND_MOUSEPAD, DEVKIND_HEADSET}) {
+    for (CQuillmarUSBDevice* page : owner_.KindPages(kind)) {
+      if (ILightControl* panel = page->GetLightControl()) panel->SetSynchroMode(show);
+      if (!show) page->commandTransport.SetLightSyncFlag(0);
+    }
+  }
 }
