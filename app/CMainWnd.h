@@ -12,12 +12,11 @@
 #include "app/GameAndSyncLighting.h"
 #include "app/LanguageChoice.h"
 #include "app/MainScreenSize.h"
+#include "app/MusicLighting.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
 #include "messages/ChildWindowInterfaces.h"
-#include "music/AudioStyleInfo.h"
-#include "music/MusicLightStep.h"
 #include "device/tables/DeviceMatchEntry.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/WindowImplBase.h"
@@ -66,7 +65,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
                  public DuiLib::IQueryControlText,
                  public SkinChangeReceiver,
                  private LanguageChoice::Owner,
-                 private GameAndSyncLighting::Owner {
+                 private GameAndSyncLighting::Owner,
+                 private MusicLighting::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -123,11 +123,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetControlLightFlag() const { return m_nControlLight.load(); }
   bool IsMessageGateOpen() const { return m_bGateOpen; }
   bool HasTrayIcon() const { return m_bTrayIcon; }
-  const std::vector<DeviceMatchEntry>& DeviceEntries() const { return m_DeviceEntries; }
-  const std::array<uint8_t, 2000>& SpectrumBuffer() const { return m_spectrum; }
-  const std::array<uint8_t, 24>& BandBuffer() const { return m_bands; }
-  uint32_t SpectrumLength() const { return m_spectrumLength; }
-  uint32_t BandLength() const { return m_bandLength; }
+  const std::vector<DeviceMatchEntry>& DeviceEntries() const override { return m_DeviceEntries; }
 
   // The screen size read at "windowinit", for the devices' parameter writes.
   static int ScreenWidth() { return MainScreenWidth(); }
@@ -199,8 +195,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetSelectedPosition() const { return m_nSelectedPosition; }
   int GetSelectedDeviceType() const { return m_nSelectedType; }
   int GetSelectedDeviceSubType() const { return m_nSelectedSubType; }
-  int GetSelectedKeyboardIndex() const { return m_nSelectedKeyboard; }
-  int GetSelectedMouseIndex() const { return m_nSelectedMouse; }
+  int GetSelectedKeyboardIndex() const override { return m_nSelectedKeyboard; }
+  int GetSelectedMouseIndex() const override { return m_nSelectedMouse; }
   const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override;
   // False while an applied key change has not been sent to the device.
   virtual bool IsDeviceSwitchingEnabled();
@@ -211,18 +207,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   LanguageChoice& Language() { return m_language; }
   virtual void RebuildProfileNames(int oldIndex, int newIndex);
   virtual void ShowAllKeyAssignments() {}
-  // ---- Music-light styles: AudioFile.json's "Device" and the record it holds.
+  // ---- Music lighting and the music-light styles.
   virtual void LoadAudioStyles();
-  void SetUserAudioFilePath(const DuiLib::CDuiString& path);
-  AudioStyleInfo GetAudioStyleInfo();
-  void StoreAudioStyleInfo(const AudioStyleInfo& info);
-  void SaveAudioStyles();
-  // 0 when written; otherwise nonzero, the file left as it was.
-  int WriteAudioFileDevice(const Json::Value& device, const DuiLib::CDuiString& path);
-  void ResetAudioStyles();
-  const AudioStyleInfo& AudioStyles() const { return m_AudioStyleInfo; }
-  // Names this window as the capture's receiver and starts music capture.
   virtual void StartMusicCapture();
+  MusicLighting& Music() { return m_music; }
   virtual void ApplySelectedProfile();
   // The input hook's messages: each routed unchanged to its handler below.
   virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -256,18 +244,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   DeviceVersionInfo BuildDeviceVersionRows();
   const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
   std::string GetDefaultDataFolder() const override;
-  std::string GetUserDataFolder() const;
+  std::string GetUserDataFolder() const override;
 
   // Makers of the child windows and the installed version (tests replace them).
   std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
   std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
   std::function<int()> m_getInstalledVersion = [] { return 0; };
-  // Music lighting (app/MainMusicLighting.cpp): a spectrum frame and another
-  // program's colours, as the copy-data routing received them.
+  // A spectrum frame and another program's colours, as the copy-data routing
+  // received them.
   virtual void OnAudioSpectrum();
   virtual void OnHostColorData();
-  static void AverageSpectrumBand(const int* values, int& level);
-  const MusicLightStep& MusicStep() const { return m_musicStep; }
   // The action menu's items; the child windows' items are answered here.
   virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
                              const DuiLib::CDuiString& text);
@@ -538,22 +524,13 @@ class CMainWnd : public DuiLib::WindowImplBase,
   HWND m_hColorWnd = nullptr;
   HWND m_hMusicWnd = nullptr;
 
-  AudioStyleInfo m_AudioStyleInfo;
-  Json::Value m_AudioFileDevice;
-  DuiLib::CDuiString m_UserAudioFilePath;
-
-  std::array<uint8_t, 2000> m_spectrum{};
-  std::array<uint8_t, 24> m_bands{};
-  uint32_t m_spectrumLength = 0;
-  uint32_t m_bandLength = 0;
-  MusicLightStep m_musicStep;
-
   CMainPage m_mainPage;
   CDeviceHook m_hook;
   platform::PowerEvents m_power;
   platform::WorkerThread m_settingsLauncher;
 
   LanguageChoice m_language{*this};
+  MusicLighting m_music{*this};
   GameAndSyncLighting m_gameAndSync{
       *this, {&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices, &m_HeadsetDevices,
               &m_pageListsLock}};

@@ -15,3 +15,14 @@ void CMainWnd::SetSynchroModeOnAllDevices(bool show) {
 }
 
 void CMainWnd::ApplyLanguage(int n) { m_language.Apply(n); }
+
+void CMainWnd::LoadAudioStyles() { m_music.LoadAudioStyles(); }
+void CMainWnd::StartMusicCapture() { m_music.StartMusicCapture(); }
+void CMainWnd::OnAudioSpectrum() { m_music.OnAudioSpectrum(); }
+void CMainWnd::OnHostColorData() { m_music.OnHostColorData(); }
+void CMainWnd::OnAudioLightChanged() { m_music.OnAudioLightChanged(); }
+void CMainWnd::OnAudioColorTargetChanged() { m_music.OnAudioColorTargetChanged(); }
+void CMainWnd::OnAudioPaletteColorChanged() { m_music.OnAudioPaletteColorChanged(); }
+void CMainWnd::OnAudioColorEdited(int channel) { m_music.OnAudioColorEdited(channel); }
+void CMainWnd::OnAudioColorOptionClicked(int n) { m_music.OnAudioColorOptionClicked(n); }
+void CMainWnd::ClearAudioBackgroundColor() { m_music.ClearAudioBackgroundColor(); }

@@ -7,6 +7,7 @@
 #include "app/MouseDpiStagePage.h"
 #include "app/OpenChild.h"
 #include "app/WorkToolReport.h"
+#include "music/MusicWnd.h"
 #include "device/CHidTransport.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceModelTable.h"
@@ -165,4 +166,18 @@ void CMainWnd::SendWorkToolReport() {
   WorkToolReport report = BuildWorkToolReport();
   COPYDATASTRUCT copy{COPYDATA_WORKTOOL_REPORT, static_cast<DWORD>(report.size()), report.data()};
   platform::SendCopyDataToPeer("WorkTool", copy);
+}
+
+void CMainWnd::ShowMusicWnd() {
+  if (m_hMusicWnd) return;
+  MusicWnd music;
+  if (!music.Create(m_hWnd, "  ", kChildStyle, kChildExStyle, 0, 0, 369, 276)) return;
+  music.SetDPI(m_nDPI);
+  const AudioStyleInfo info = m_music.GetAudioStyleInfo();
+  OpenChild open(m_hMusicWnd, music.GetHWND());
+  music.SetAudioLightInfo(info);
+  music.CenterWindow();
+  if (music.ShowModal() != 1) return;
+  m_music.StoreAudioStyleInfo(music.GetAudioLightInfo());
+  m_music.SaveAudioStyles();
 }

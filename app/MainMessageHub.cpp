@@ -178,18 +178,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 
 void CMainWnd::HandleCopyData(const COPYDATASTRUCT* data) {
   if (!data || data->cbData == 0 || !data->lpData) return;
-  // What came is copied, longer data is cut, and the rest of the buffer is
-  // zeroed so no tail of an earlier message survives.
-  auto receive = [data](auto& buffer, uint32_t& length) {
-    length = std::min<uint32_t>(data->cbData, static_cast<uint32_t>(buffer.size()));
-    std::memcpy(buffer.data(), data->lpData, length);
-    std::fill(buffer.begin() + length, buffer.end(), 0);
-  };
   if (data->dwData == COPYDATA_SPECTRUM) {
-    receive(m_spectrum, m_spectrumLength);
+    m_music.ReceiveSpectrum(data->lpData, data->cbData);
     OnAudioSpectrum();
   } else if (data->dwData == COPYDATA_MUSIC_BANDS) {
-    receive(m_bands, m_bandLength);
+    m_music.ReceiveBands(data->lpData, data->cbData);
     OnHostColorData();
   }
 }

@@ -218,7 +218,7 @@ void CMainWnd::OnResetProfile() {
     device->LoadProfile();
     device->RefreshPage();
     SendParameterBlock(*device);
-    ResetAudioStyles();
+    m_music.ResetAudioStyles();
     if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(device)) {
       CloseKeyPanel(device);
       if (!DownloadMacros(*this, *device)) return;

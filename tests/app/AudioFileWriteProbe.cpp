@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   small["AudioLightInfo"] = AudioStyleToJson(styles);
   Json::Value large = small;
   for (int i = 0; i < 4000; ++i) large["Padding"].append("a long line of music-light padding " + std::to_string(i));
-  if (window.WriteAudioFileDevice(small, path) != 0) return 1;
+  if (window.Music().WriteAudioFileDevice(small, path) != 0) return 1;
   std::puts("ready");
   std::fflush(stdout);
-  for (unsigned turn = 0;; ++turn) window.WriteAudioFileDevice(turn % 2 ? small : large, path);
+  for (unsigned turn = 0;; ++turn) window.Music().WriteAudioFileDevice(turn % 2 ? small : large, path);
 }

@@ -263,22 +263,22 @@ TEST_F(MainWindowTest, CopyDataIsCutToItsBufferAndLeavesNoStaleTail) {
   std::vector<uint8_t> big(3000, 0x11);
   COPYDATASTRUCT spectrum{COPYDATA_SPECTRUM, static_cast<DWORD>(big.size()), big.data()};
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&spectrum));
-  EXPECT_EQ(window->SpectrumLength(), 2000u);
-  EXPECT_EQ(window->SpectrumBuffer()[1999], 0x11);
+  EXPECT_EQ(window->Music().SpectrumLength(), 2000u);
+  EXPECT_EQ(window->Music().SpectrumBuffer()[1999], 0x11);
 
   std::vector<uint8_t> small(10, 0x22);
   spectrum.cbData = 10;
   spectrum.lpData = small.data();
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&spectrum));
-  EXPECT_EQ(window->SpectrumLength(), 10u);
-  EXPECT_EQ(window->SpectrumBuffer()[9], 0x22);
-  EXPECT_EQ(window->SpectrumBuffer()[10], 0) << "no tail of the longer message";
-  EXPECT_EQ(window->SpectrumBuffer()[1999], 0);
+  EXPECT_EQ(window->Music().SpectrumLength(), 10u);
+  EXPECT_EQ(window->Music().SpectrumBuffer()[9], 0x22);
+  EXPECT_EQ(window->Music().SpectrumBuffer()[10], 0) << "no tail of the longer message";
+  EXPECT_EQ(window->Music().SpectrumBuffer()[1999], 0);
 
   std::vector<uint8_t> bands(30, 0x33);
   COPYDATASTRUCT band{COPYDATA_MUSIC_BANDS, 30, bands.data()};
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&band));
-  EXPECT_EQ(window->BandLength(), 24u);
+  EXPECT_EQ(window->Music().BandLength(), 24u);
 
   window->actions.clear();
   struct Row {

@@ -116,7 +116,7 @@ TEST_F(MusicLightingTest, SpectrumFramesOfAnySizeAndValueStepTheLevels) {
     std::vector<int32_t> data(size / 4 + 1, INT32_MAX);
     COPYDATASTRUCT copy{COPYDATA_SPECTRUM, size, data.data()};
     ::SendMessage(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-    for (int32_t value : window->MusicStep().Previous()) {
+    for (int32_t value : window->Music().MusicStep().Previous()) {
       ASSERT_GE(value, 0);
       ASSERT_LE(value, 8192);
     }

@@ -2,7 +2,6 @@
 // and host colours, and which index or list makes no call at all.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "app/CMainWnd.h"
@@ -32,12 +31,12 @@ class MusicWindow : public CMainWnd {
     m_DeviceEntries.push_back(entry);
   }
   void Frame(int value) {
-    std::vector<int32_t> frame(500, value);
-    std::memcpy(m_spectrum.data(), frame.data(), m_spectrum.size());
+    const std::vector<int32_t> frame(500, value);
+    Music().ReceiveSpectrum(frame.data(), static_cast<uint32_t>(frame.size() * sizeof(int32_t)));
     OnAudioSpectrum();
   }
   void Bands(std::vector<int> values) {
-    std::memcpy(m_bands.data(), values.data(), m_bands.size());
+    Music().ReceiveBands(values.data(), static_cast<uint32_t>(values.size() * sizeof(int)));
     OnHostColorData();
   }
   std::vector<CQuillmarUSBDevice*>& Keyboards() { return m_KeyboardDevices; }
@@ -87,7 +86,7 @@ TEST(MusicStepRoutingTest, HostColoursGoToTheFirstKeyboardOnlyWhenThereIsOne) {
   MusicWindow window;
   window.Bands({1, 2, 3, 4, 5, 6});  // no keyboard: no call, no crash
   window.Frame(100);                 // no connected entry: only the previous frame changes
-  EXPECT_EQ(window.MusicStep().Previous()[7], 100);
+  EXPECT_EQ(window.Music().MusicStep().Previous()[7], 100);
   LevelsPage first, second;
   window.Keyboards() = {&first, &second};
   window.Bands({255, 128, 0, -1, 5, 6});

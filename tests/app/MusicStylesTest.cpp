@@ -172,7 +172,7 @@ TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
     SCOPED_TRACE(row.name);
     WriteUser(row.file);
     window->LoadAudioStyles();
-    const AudioStyleInfo& styles = window->AudioStyles();
+    const AudioStyleInfo& styles = window->Music().AudioStyles();
     EXPECT_EQ(styles.nAudioStyle, row.style);
     EXPECT_EQ(styles.names[0].str(), row.name1);
     EXPECT_EQ(styles.colours[0].red, row.red0);
@@ -188,7 +188,7 @@ TEST_F(MusicStylesTest, BadUserFilesLoadByTheRules) {
 TEST_F(MusicStylesTest, StartUpCopiesTheDefaultAndReadsIt) {
   Create();
   EXPECT_EQ(UserFile(), SourceDefault());
-  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
 }
 
 TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAValidFile) {
@@ -196,7 +196,7 @@ TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAVal
   Create();
   EXPECT_EQ(UserFile(), std::nullopt);
   EXPECT_TRUE(trace.Contains(defaults.str() + "AudioFile.json is missing"));
-  EXPECT_EQ(window->AudioStyles(), AudioStyleInfo());
+  EXPECT_EQ(window->Music().AudioStyles(), AudioStyleInfo());
 
   OpenMusic([](MusicWnd& music) {
     ClickSliderAt(music, "audio_b_slider", 3);
@@ -212,10 +212,10 @@ TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAVal
   // A reset without the default keeps the user's good file.
   const std::string good = *text;
   trace.Clear();
-  window->ResetAudioStyles();
+  window->Music().ResetAudioStyles();
   EXPECT_EQ(UserFile(), good);
   EXPECT_TRUE(trace.Contains("AudioFile.json is missing"));
-  EXPECT_EQ(window->AudioStyles(), AudioStyleInfo());
+  EXPECT_EQ(window->Music().AudioStyles(), AudioStyleInfo());
 }
 
 // A folder in the user file's place is moved aside before the default is
@@ -232,17 +232,17 @@ TEST_F(MusicStylesTest, AnUnusableUserFileIsKeptAsideOrNeverWrittenOver) {
   trace.Clear();
   window->LoadAudioStyles();
   EXPECT_TRUE(trace.Contains(UserPath() + " is left as it is"));
-  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
   boxes.clear();
   OpenMusic([](MusicWnd& music) {
     ClickSliderAt(music, "audio_r_slider", 4);
     Click(music, "okbtn");
   });
-  EXPECT_EQ(window->AudioStyles().colours[0].red, 4);
+  EXPECT_EQ(window->Music().AudioStyles().colours[0].red, 4);
   EXPECT_EQ(boxes, std::vector<std::string>{"message_text_40"});
   EXPECT_TRUE(TakeBadCopies().empty());
   // No user folder at all: nothing written, the call says so.
-  EXPECT_NE(window->WriteAudioFileDevice(Json::Value(Json::objectValue), ""), 0);
+  EXPECT_NE(window->Music().WriteAudioFileDevice(Json::Value(Json::objectValue), ""), 0);
 }
 
 TEST_F(MusicStylesTest, ConfirmingWritesTheSeventeenKeysAndKeepsEverythingElse) {
@@ -267,7 +267,7 @@ TEST_F(MusicStylesTest, ConfirmingWritesTheSeventeenKeysAndKeepsEverythingElse) 
   stored.nAudioStyle = 2;
   stored.colours[2].green = 7;
   stored.names[1] = "第二组";
-  EXPECT_EQ(window->AudioStyles(), stored);
+  EXPECT_EQ(window->Music().AudioStyles(), stored);
   expected["Device"]["AudioLightInfo"] = AudioStyleToJson(stored);
   EXPECT_EQ(UserFile(), WriteStyledJson(expected) + "\n");
 }
@@ -278,12 +278,12 @@ TEST_F(MusicStylesTest, ConfirmingWithoutChangesStillRewritesTheFile) {
       "\"Other\":[1,2]}";
   WriteUser(compact);
   Create();
-  const AudioStyleInfo before = window->AudioStyles();
+  const AudioStyleInfo before = window->Music().AudioStyles();
   OpenMusic([](MusicWnd& music) { Click(music, "okbtn"); });
   Json::Value expected = ParseJsonText(compact).value();
   expected["Device"]["AudioLightInfo"] = AudioStyleToJson(before);
   EXPECT_EQ(UserFile(), WriteStyledJson(expected) + "\n");
-  EXPECT_EQ(window->AudioStyles(), before);
+  EXPECT_EQ(window->Music().AudioStyles(), before);
 }
 
 // The default names show translated, yet confirming without an edit leaves
@@ -306,7 +306,7 @@ TEST_F(MusicStylesTest, ConfirmingTranslatedDefaultNamesKeepsTheFile) {
     });
     EXPECT_EQ(shown, CResourceManager::GetInstance()->GetText("music_group_2_text").str());
     EXPECT_EQ(UserFile(), SourceDefault());
-    EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+    EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
   }
 }
 
@@ -324,13 +324,13 @@ TEST_F(MusicStylesTest, CancellingKeepsTheFileAndTheStyles) {
   Create();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const AudioStyleInfo before = window->AudioStyles();
+    const AudioStyleInfo before = window->Music().AudioStyles();
     OpenMusic([&](MusicWnd& music) {
       ClickSliderAt(music, "audio_r_slider", 8);
       row.cancel(music);
     });
     EXPECT_EQ(UserFile(), compact);
-    EXPECT_EQ(window->AudioStyles(), before);
+    EXPECT_EQ(window->Music().AudioStyles(), before);
   }
 }
 
@@ -350,16 +350,16 @@ TEST_F(MusicStylesTest, ChildWindowCloseEndsWithNothingStoredAndASecondOpenIsRef
   EXPECT_NE(during, nullptr);
   EXPECT_FALSE(IsWindow(during));
   EXPECT_EQ(UserFile(), before);
-  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
 }
 
 TEST_F(MusicStylesTest, ResetWritesTheDefaultCopyAndReloadsIt) {
   WriteUser("{\"Device\":{\"AudioLightInfo\":{\"nAudioStyle\":3}},\"Other\":1}");
   Create();
-  EXPECT_EQ(window->AudioStyles().nAudioStyle, 3);
-  window->ResetAudioStyles();
+  EXPECT_EQ(window->Music().AudioStyles().nAudioStyle, 3);
+  window->Music().ResetAudioStyles();
   EXPECT_EQ(UserFile(), SourceDefault());
-  EXPECT_EQ(window->AudioStyles(), DefaultStyles());
+  EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
 }
 
 // The system close command inside the music window closes only it: its loop
