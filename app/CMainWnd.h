@@ -13,6 +13,7 @@
 #include "app/LanguageChoice.h"
 #include "app/MainScreenSize.h"
 #include "app/MusicLighting.h"
+#include "app/RecoilAndHeadsetActions.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
 #include "app/TrayIcon.h"
@@ -530,6 +531,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::WorkerThread m_settingsLauncher;
 
   LanguageChoice m_language{*this};
+  RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};
   GameAndSyncLighting m_gameAndSync{
       *this, {&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices, &m_HeadsetDevices,

@@ -26,3 +26,25 @@ void CMainWnd::OnAudioPaletteColorChanged() { m_music.OnAudioPaletteColorChanged
 void CMainWnd::OnAudioColorEdited(int channel) { m_music.OnAudioColorEdited(channel); }
 void CMainWnd::OnAudioColorOptionClicked(int n) { m_music.OnAudioColorOptionClicked(n); }
 void CMainWnd::ClearAudioBackgroundColor() { m_music.ClearAudioBackgroundColor(); }
+
+void CMainWnd::OnShootGunSelected(int n) { m_recoilHeadset.OnShootGunSelected(n); }
+void CMainWnd::OnShootBulletSelected(int n) { m_recoilHeadset.OnShootBulletSelected(n); }
+void CMainWnd::OnShootXDirectionChanged() { m_recoilHeadset.OnShootXDirectionChanged(); }
+void CMainWnd::OnShootYDirectionChanged() { m_recoilHeadset.OnShootYDirectionChanged(); }
+void CMainWnd::OnShootBulletEdited() { m_recoilHeadset.OnShootBulletEdited(); }
+void CMainWnd::OnCustomEqSelected() { m_recoilHeadset.OnCustomEqSelected(); }
+void CMainWnd::OnMagicVoiceSelected(int n) { m_recoilHeadset.OnMagicVoiceSelected(n); }
+void CMainWnd::OnEqPresetSelected(int n) { m_recoilHeadset.OnEqPresetSelected(n); }
+void CMainWnd::OnMagicEnableChanged() { m_recoilHeadset.OnMagicEnableChanged(); }
+void CMainWnd::OnMicInChecked() { m_recoilHeadset.OnMicInChecked(); }
+void CMainWnd::OnMicMoniterChecked() { m_recoilHeadset.OnMicMoniterChecked(); }
+void CMainWnd::OnEqBandChanged(int n) { m_recoilHeadset.OnEqBandChanged(n); }
+void CMainWnd::OnMicInLevelChanged() { m_recoilHeadset.OnMicInLevelChanged(); }
+void CMainWnd::OnMicMoniterLevelChanged() { m_recoilHeadset.OnMicMoniterLevelChanged(); }
+void CMainWnd::OnShootSaveClicked() { m_recoilHeadset.OnShootSaveClicked(); }
+void CMainWnd::OnShootResetClicked() { m_recoilHeadset.OnShootResetClicked(); }
+void CMainWnd::OnShootImportClicked() { m_recoilHeadset.OnShootImportClicked(); }
+void CMainWnd::OnShootExportClicked() { m_recoilHeadset.OnShootExportClicked(); }
+void CMainWnd::OnShootBulletStep(int next) { m_recoilHeadset.OnShootBulletStep(next); }
+void CMainWnd::OnCustomEqSaveClicked() { m_recoilHeadset.OnCustomEqSaveClicked(); }
+void CMainWnd::OnCustomEqDeleteClicked() { m_recoilHeadset.OnCustomEqDeleteClicked(); }
