@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameAndSyncLighting.h"
+#include "app/KeyPageActions.h"
 #include "app/LanguageChoice.h"
 #include "app/MainScreenSize.h"
 #include "app/MusicLighting.h"
@@ -67,7 +68,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
                  public SkinChangeReceiver,
                  private LanguageChoice::Owner,
                  private GameAndSyncLighting::Owner,
-                 private MusicLighting::Owner {
+                 private MusicLighting::Owner,
+                 private KeyPageActions::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -380,10 +382,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnCopyProfile();
   virtual void OnResetProfile();
   virtual void OnRenameProfile();
-  virtual void ApplyKeySetting();
+  void ApplyKeySetting() override;
   virtual void OnKeyDefaultClicked();
   virtual void OnKeyCancelClicked();
-  virtual void SaveKeySettingsToDevice();
+  void SaveKeySettingsToDevice() override;
   virtual void OnMacroStartRecordClicked();
   virtual void OnMacroStopRecordClicked();
   virtual void OnMacroAddClicked();
@@ -399,7 +401,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMacroActionBottomClicked();
   virtual void OnMacroActionDeleteClicked();
   virtual void OnMacroActionDeleteAllClicked();
-  virtual void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled);
+  void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) override;
   virtual void OnShootSaveClicked();
   virtual void OnShootResetClicked();
   virtual void OnShootImportClicked();
@@ -514,12 +516,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // notice that only the program's own windows are recorded was shown.
   CMacroControlUI* m_pRecordingPanel = nullptr;
   bool m_bHookFocusNoticeShown = false;
-  // Nothing unsaved; false after a key change not yet sent to the device.
-  bool m_bDeviceSwitching = true;
-  // The selected page's key list as last loaded or sent, taken when the
-  // first unsent change is applied; Cancel compares with it.
-  CQuillmarUSBDevice* m_pSentKeysPage = nullptr;
-  std::vector<KeyListEntry> m_SentKeys;
   HWND m_hSettingsWnd = nullptr;
   HWND m_hAboutWnd = nullptr;
   HWND m_hColorWnd = nullptr;
@@ -531,6 +527,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::WorkerThread m_settingsLauncher;
 
   LanguageChoice m_language{*this};
+  KeyPageActions m_keyPage{*this};
   RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};
   GameAndSyncLighting m_gameAndSync{

@@ -48,3 +48,19 @@ void CMainWnd::OnShootExportClicked() { m_recoilHeadset.OnShootExportClicked(); 
 void CMainWnd::OnShootBulletStep(int next) { m_recoilHeadset.OnShootBulletStep(next); }
 void CMainWnd::OnCustomEqSaveClicked() { m_recoilHeadset.OnCustomEqSaveClicked(); }
 void CMainWnd::OnCustomEqDeleteClicked() { m_recoilHeadset.OnCustomEqDeleteClicked(); }
+
+bool CMainWnd::IsDeviceSwitchingEnabled() { return m_keyPage.IsDeviceSwitchingEnabled(); }
+void CMainWnd::SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) {
+  m_keyPage.SetDeviceSwitchingEnabled(includeDeviceBar, enabled);
+}
+void CMainWnd::OnKeyButtonClick(int n) { m_keyPage.OnKeyButtonClick(n); }
+void CMainWnd::OnKeyFunctionSelected() { m_keyPage.OnKeyFunctionSelected(); }
+void CMainWnd::OnMacroRepeatModeSelected() { m_keyPage.OnMacroRepeatModeSelected(); }
+void CMainWnd::OnKeyModifierChecked(int n) { m_keyPage.OnKeyModifierChecked(n); }
+void CMainWnd::ApplyKeySetting() { m_keyPage.ApplyKeySetting(); }
+void CMainWnd::OnKeyDefaultClicked() { m_keyPage.OnKeyDefaultClicked(); }
+void CMainWnd::OnKeyCancelClicked() { m_keyPage.OnKeyCancelClicked(); }
+void CMainWnd::SaveKeySettingsToDevice() { m_keyPage.SaveKeySettingsToDevice(); }
+void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
+  m_keyPage.OnHookSingleKey(wParam, lParam);
+}

@@ -1,11 +1,8 @@
-// CMainWnd's key page actions: what the selected keyboard's or mouse's
-// key-assignment panel asks of the device. A change goes into the page's key
-// list at once; it reaches the profile and the device only when the user
-// saves to the device, macros first.
+#include "app/KeyPageActions.h"
+
 #include <string>
 #include <vector>
 
-#include "app/CMainWnd.h"
 #include "app/DevicePageOf.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
@@ -15,6 +12,9 @@
 #include "device/keys/ScanCodeTable.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
+#include "dui/core/CControlUI.h"
+#include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/keyset/DecodeAssignment.h"
 #include "platform/input/HookRecords.h"
@@ -56,14 +56,12 @@ bool IsOnlyLeftButton(const std::vector<KeyListEntry>& keys, size_t n) {
 
 }  // namespace
 
-bool CMainWnd::IsDeviceSwitchingEnabled() { return m_bDeviceSwitching; }
-
-void CMainWnd::SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) {
+void KeyPageActions::SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) {
   if (includeDeviceBar) {
-    if (DuiLib::CControlUI* bar = m_pm.FindControl(skin::main_xml::device_select_layout))
+    if (DuiLib::CControlUI* bar = owner_.Skin().FindControl(skin::main_xml::device_select_layout))
       bar->SetEnabled(enabled != 0);
   }
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page != nullptr) {
     if (includeDeviceBar) {
       if (CDeviceProfileUI* profile = page->GetProfilePanel()) profile->SetEnabled(enabled != 0);
@@ -71,18 +69,18 @@ void CMainWnd::SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) {
     if (CKeySetControlUI* panel = KeyPanelOf(page)) panel->EnableSaveButtons(enabled == 0);
   }
   if (enabled) {
-    m_pSentKeysPage = nullptr;
-    m_SentKeys.clear();
-  } else if (m_bDeviceSwitching && m_pSentKeysPage == nullptr && page != nullptr) {
+    sentKeysPage_ = nullptr;
+    sentKeys_.clear();
+  } else if (switchingEnabled_ && sentKeysPage_ == nullptr && page != nullptr) {
     // Nothing was unsaved until now: the list as it stands was loaded or sent.
-    m_pSentKeysPage = page;
-    m_SentKeys = KeyListOf(page);
+    sentKeysPage_ = page;
+    sentKeys_ = KeyListOf(page);
   }
-  m_bDeviceSwitching = enabled != 0;
+  switchingEnabled_ = enabled != 0;
 }
 
-void CMainWnd::OnKeyButtonClick(int n) {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void KeyPageActions::OnKeyButtonClick(int n) {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page == nullptr) return;
   const int tab = page->GetFunctionTab();
   if (tab == 1) {
@@ -101,15 +99,16 @@ void CMainWnd::OnKeyButtonClick(int n) {
       return;
     }
     if (IsOnlyLeftButton(keys, static_cast<size_t>(n))) {
-      ShowShellMessageBox(GetHWND(), nullptr, "message_text_6", m_nDPI, true, 0);
+      ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_6", owner_.GetDPI(), true,
+                          0);
       return;
     }
   }
   page->SelectKey(n);
 }
 
-void CMainWnd::OnKeyFunctionSelected() {
-  CKeySetControlUI* panel = KeyPanelOf(GetSelectedDevice());
+void KeyPageActions::OnKeyFunctionSelected() {
+  CKeySetControlUI* panel = KeyPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   const int type = panel->GetFunctionTypeAt(panel->GetFunctionIndex());
   panel->SelectFunctionPage(type);
@@ -121,28 +120,28 @@ void CMainWnd::OnKeyFunctionSelected() {
   }
 }
 
-void CMainWnd::OnMacroRepeatModeSelected() {
-  if (CKeySetControlUI* panel = KeyPanelOf(GetSelectedDevice()))
+void KeyPageActions::OnMacroRepeatModeSelected() {
+  if (CKeySetControlUI* panel = KeyPanelOf(owner_.GetSelectedDevice()))
     panel->ShowMacroCycle(panel->GetMacroRepeatIndex() == 4);
 }
 
-void CMainWnd::OnKeyModifierChecked(int n) {
-  CKeySetControlUI* panel = KeyPanelOf(GetSelectedDevice());
+void KeyPageActions::OnKeyModifierChecked(int n) {
+  CKeySetControlUI* panel = KeyPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->SelectModifierOption(n);
-  ApplyKeySetting();
+  owner_.ApplyKeySetting();
 }
 
-void CMainWnd::ApplyKeySetting() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void KeyPageActions::ApplyKeySetting() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (CKeySetControlUI* panel = KeyPanelOf(page)) {
     // A choice with nothing to store (a macro function without any macro)
     // changes nothing and leaves nothing to save.
     if (!panel->CanStoreSetting()) return;
     // The first unsent change: remember the list it starts from.
-    if (m_bDeviceSwitching) {
-      m_pSentKeysPage = page;
-      m_SentKeys = KeyListOf(page);
+    if (switchingEnabled_) {
+      sentKeysPage_ = page;
+      sentKeys_ = KeyListOf(page);
     }
     const KeyListEntry entry = panel->GetKeySetting();
     if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) {
@@ -153,45 +152,45 @@ void CMainWnd::ApplyKeySetting() {
       mouse->ShowKeyAssignments();
     }
   }
-  SetDeviceSwitchingEnabled(false, false);
+  owner_.SetDeviceSwitchingEnabled(false, false);
 }
 
-void CMainWnd::OnKeyDefaultClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void KeyPageActions::OnKeyDefaultClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (CKeySetControlUI* panel = KeyPanelOf(page)) {
     panel->ShowDefaultAssignment();
     if (KeyboardOf(page) != nullptr) {
-      ApplyKeySetting();
-      SaveKeySettingsToDevice();
+      owner_.ApplyKeySetting();
+      owner_.SaveKeySettingsToDevice();
     }
   }
-  SetDeviceSwitchingEnabled(false, false);
+  owner_.SetDeviceSwitchingEnabled(false, false);
 }
 
-void CMainWnd::OnKeyCancelClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void KeyPageActions::OnKeyCancelClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CKeySetControlUI* panel = KeyPanelOf(page);
   if (panel != nullptr) panel->ShowCurrentAssignment();
   // Nothing is left unsaved only when the list is the one last loaded or sent.
-  const bool unchanged = m_pSentKeysPage == nullptr ||
-                         (m_pSentKeysPage == page && SameKeyList(m_SentKeys, KeyListOf(page)));
-  SetDeviceSwitchingEnabled(false, unchanged);
+  const bool unchanged = sentKeysPage_ == nullptr ||
+                         (sentKeysPage_ == page && SameKeyList(sentKeys_, KeyListOf(page)));
+  owner_.SetDeviceSwitchingEnabled(false, unchanged);
 }
 
-void CMainWnd::SaveKeySettingsToDevice() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void KeyPageActions::SaveKeySettingsToDevice() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (KeyPanelOf(page) == nullptr) {
-    SetDeviceSwitchingEnabled(false, true);
+    owner_.SetDeviceSwitchingEnabled(false, true);
     return;
   }
   bool sent = true;
   const int macros = page->WriteMacros(page->GetMacroList());
   if (macros == -1) {
-    ShowShellMessageBox(GetHWND(), nullptr, "message_text_7", m_nDPI, true, 0);
+    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_7", owner_.GetDPI(), true, 0);
     sent = false;
   } else if (macros != 0) {
     CDuiString format = "message_text_16";
-    if (DuiLib::CControlUI* label = m_pm.FindControl(skin::main_xml::str_test)) {
+    if (DuiLib::CControlUI* label = owner_.Skin().FindControl(skin::main_xml::str_test)) {
       label->SetText(format);
       format = label->GetText();
     } else {
@@ -199,13 +198,14 @@ void CMainWnd::SaveKeySettingsToDevice() {
     }
     CDuiString text;
     text.Format(format.GetData(), macros);
-    ShowShellMessageBox(GetHWND(), nullptr, text, m_nDPI, false, 0);
+    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, text, owner_.GetDPI(), false, 0);
     return;
   }
   const int table = page->WriteStoredKeyTable(0);
   if (table != kTableSent) {
     DebugOutput("save keys: the key table was not sent (" + std::to_string(table) + ")");
-    ShowShellMessageBox(GetHWND(), nullptr, "message_text_key_write_failed", m_nDPI, true, 0);
+    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_key_write_failed",
+                        owner_.GetDPI(), true, 0);
     sent = false;
   } else if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) {
     // The pending list joins the profile only now that the device holds it.
@@ -218,10 +218,10 @@ void CMainWnd::SaveKeySettingsToDevice() {
   if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->MarkChangedKeys();
   if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->MarkChangedKeys();
   // A part that did not reach the device stays unsaved, so the user can retry.
-  SetDeviceSwitchingEnabled(false, sent);
+  owner_.SetDeviceSwitchingEnabled(false, sent);
 }
 
-void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
+void KeyPageActions::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
   // Only presses: a release would replace the captured key by the last one let go.
   if (wParam != WM_KEYDOWN && wParam != WM_SYSKEYDOWN) return;
   const auto* record = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
@@ -231,7 +231,7 @@ void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
   const KeyCodeEntry& key = KeyboardKeyTable[static_cast<size_t>(row)];
   if (key.group != KeyGroup::KeyboardKey) return;
   KeyCodeEntry captured{0, KeyGroup::KeyboardKey, key.value, key.code};
-  if (CKeySetControlUI* panel = KeyPanelOf(GetSelectedDevice())) {
+  if (CKeySetControlUI* panel = KeyPanelOf(owner_.GetSelectedDevice())) {
     captured.key = panel->GetCurrentAssignment().key;
     if (row < kModifierRows) {
       panel->SelectModifierOption(ModifierOptionOfRow(row));
@@ -245,5 +245,5 @@ void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
     }
     panel->SetCurrentAssignment(captured);
   }
-  ApplyKeySetting();
+  owner_.ApplyKeySetting();
 }
