@@ -118,7 +118,7 @@ void CMainWnd::OnWindowInit() {
 }
 
 LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  EndMacroRecording();  // what was recorded is saved
+  m_macros.EndMacroRecording();  // what was recorded is saved
   m_hook.Remove();
   if (m_tray) m_tray->DeleteTrayIcon();
   m_bTrayIcon = false;

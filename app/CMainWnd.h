@@ -12,6 +12,7 @@
 #include "app/GameAndSyncLighting.h"
 #include "app/KeyPageActions.h"
 #include "app/LanguageChoice.h"
+#include "app/MacroActions.h"
 #include "app/MainScreenSize.h"
 #include "app/MusicLighting.h"
 #include "app/RecoilAndHeadsetActions.h"
@@ -69,7 +70,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
                  private LanguageChoice::Owner,
                  private GameAndSyncLighting::Owner,
                  private MusicLighting::Owner,
-                 private KeyPageActions::Owner {
+                 private KeyPageActions::Owner,
+                 private MacroActions::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -231,7 +233,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam);
   virtual void OnHookMsMacroLater(WPARAM wParam, LPARAM lParam);
   virtual void OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam);
-  CDeviceHook& InputHook() { return m_hook; }
+  CDeviceHook& InputHook() override { return m_hook; }
   // Hiding the window ends key capture and a macro recording (which saves
   // it): keys must not stay taken out of sight.
   void RemoveInputHookOnHide();
@@ -308,24 +310,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnKeyModifierChecked(int n);
   // ---- Macro page (filled by the macro page actions and action insertion).
   virtual void OnMacroSelected();
-  // A recording into the selected keyboard's or mouse's macro panel (time
-  // mode 1 measured, 2 fixed, 3 none; hook mode 4, 8, 16 or 32); nothing for
-  // other devices or while one runs.
-  virtual void StartMacroRecording(int timeMode, int hookMode);
-  // The input hook for a recording on or off; device switching is disabled
-  // while it is on. The install's result (1 when on), else 1.
-  int SetMacroRecordingHook(int hookMode, bool on, bool keyboardHook, bool libraryHook);
-  // Ends the recording that runs, on the panel it started on: unlocks it and
-  // saves the macro, whether that device is still there or not.
-  void EndMacroRecording();
-  // The same when the recording runs on page, which is going; its hook goes too.
-  void EndMacroRecordingOnPage(CQuillmarUSBDevice* page);
-  // The same when the user leaves the recording's page (another tab, device or
-  // profile); the actions of the click on leftBy, when given, are not kept.
-  void EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy = nullptr);
-  bool IsMacroRecording() const { return m_pRecordingPanel != nullptr; }
-  // The selected keyboard's or mouse's macro panel has its fixed-delay box ticked.
-  virtual bool IsFixedDelayChecked();
+  void StartMacroRecording(int timeMode, int hookMode) override;
+  bool IsFixedDelayChecked() override;
+  MacroActions& Macros() { return m_macros; }
   virtual void InsertMacroLeftDown();
   virtual void InsertMacroLeftUp();
   virtual void InsertMacroMiddleDown();
@@ -387,11 +374,11 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnKeyCancelClicked();
   void SaveKeySettingsToDevice() override;
   virtual void OnMacroStartRecordClicked();
-  virtual void OnMacroStopRecordClicked();
+  void OnMacroStopRecordClicked() override;
   virtual void OnMacroAddClicked();
   virtual void OnMacroDeleteClicked();
   virtual void OnMacroRenameClicked();
-  virtual void SaveCurrentMacro();
+  void SaveCurrentMacro() override;
   virtual void OnMacroCancelClicked();
   virtual void OnMacroExportClicked();
   virtual void OnMacroImportClicked();
@@ -512,10 +499,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   CQuillmarUSBDevice* m_profilePickDevice = nullptr;
   // The key-capture edit's hook is on (sent UWM_HOOK_CONTROL_MSG 1).
   bool m_bKeyCaptureHook = false;
-  // The macro panel a recording runs on (null when none), and whether the
-  // notice that only the program's own windows are recorded was shown.
-  CMacroControlUI* m_pRecordingPanel = nullptr;
-  bool m_bHookFocusNoticeShown = false;
   HWND m_hSettingsWnd = nullptr;
   HWND m_hAboutWnd = nullptr;
   HWND m_hColorWnd = nullptr;
@@ -528,6 +511,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
 
   LanguageChoice m_language{*this};
   KeyPageActions m_keyPage{*this};
+  MacroActions m_macros{*this};
   RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};
   GameAndSyncLighting m_gameAndSync{

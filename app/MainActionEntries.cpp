@@ -1,6 +1,7 @@
 // CMainWnd's designed entry points of the page actions: each a call into
 // the action group that holds its state.
 #include "app/CMainWnd.h"
+#include "panels/CMacroControlUI.h"
 
 void CMainWnd::LightSyncThreadProc(ThreadParam* param) {
   m_gameAndSync.LightSync().Run(*param->stopEvent);
@@ -64,3 +65,60 @@ void CMainWnd::SaveKeySettingsToDevice() { m_keyPage.SaveKeySettingsToDevice(); 
 void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
   m_keyPage.OnHookSingleKey(wParam, lParam);
 }
+
+void CMainWnd::OnMacroSelected() { m_macros.OnMacroSelected(); }
+void CMainWnd::SaveCurrentMacro() { m_macros.SaveCurrentMacro(); }
+void CMainWnd::OnMacroCancelClicked() { m_macros.OnMacroCancelClicked(); }
+void CMainWnd::OnMacroActionUpClicked() { m_macros.OnMacroActionUpClicked(); }
+void CMainWnd::OnMacroActionDownClicked() { m_macros.OnMacroActionDownClicked(); }
+void CMainWnd::OnMacroActionTopClicked() { m_macros.OnMacroActionTopClicked(); }
+void CMainWnd::OnMacroActionBottomClicked() { m_macros.OnMacroActionBottomClicked(); }
+void CMainWnd::OnMacroActionDeleteClicked() { m_macros.OnMacroActionDeleteClicked(); }
+void CMainWnd::OnMacroActionDeleteAllClicked() { m_macros.OnMacroActionDeleteAllClicked(); }
+void CMainWnd::OnHookKbMacro(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordKey(&CMacroControlUI::RecordKeyEvent, wParam, lParam);
+}
+void CMainWnd::OnHookKbMacroPrevious(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordKey(&CMacroControlUI::RecordKeyEventBefore, wParam, lParam);
+}
+void CMainWnd::OnHookKbMacroLater(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordKey(&CMacroControlUI::RecordKeyEventAfter, wParam, lParam);
+}
+void CMainWnd::OnHookKbMacroSingle(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordKey(&CMacroControlUI::RecordKeyEventReplace, wParam, lParam);
+}
+void CMainWnd::OnHookMsMacro(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordMouse(&CMacroControlUI::RecordMouseEvent, wParam, lParam);
+}
+void CMainWnd::OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordMouse(&CMacroControlUI::RecordMouseEventBefore, wParam, lParam);
+}
+void CMainWnd::OnHookMsMacroLater(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordMouse(&CMacroControlUI::RecordMouseEventAfter, wParam, lParam);
+}
+void CMainWnd::OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam) {
+  m_macros.RecordMouse(&CMacroControlUI::RecordMouseEventReplace, wParam, lParam);
+}
+bool CMainWnd::IsFixedDelayChecked() { return m_macros.IsFixedDelayChecked(); }
+void CMainWnd::OnMacroStartRecordClicked() { m_macros.OnMacroStartRecordClicked(); }
+void CMainWnd::StartMacroRecording(int timeMode, int hookMode) {
+  m_macros.StartMacroRecording(timeMode, hookMode);
+}
+void CMainWnd::OnMacroStopRecordClicked() { m_macros.OnMacroStopRecordClicked(); }
+void CMainWnd::InsertMacroLeftDown() { m_macros.InsertMacroLeftDown(); }
+void CMainWnd::InsertMacroLeftUp() { m_macros.InsertMacroLeftUp(); }
+void CMainWnd::InsertMacroRightDown() { m_macros.InsertMacroRightDown(); }
+void CMainWnd::InsertMacroRightUp() { m_macros.InsertMacroRightUp(); }
+void CMainWnd::InsertMacroMiddleDown() { m_macros.InsertMacroMiddleDown(); }
+void CMainWnd::InsertMacroMiddleUp() { m_macros.InsertMacroMiddleUp(); }
+void CMainWnd::InsertMacroForwardDown() { m_macros.InsertMacroForwardDown(); }
+void CMainWnd::InsertMacroForwardUp() { m_macros.InsertMacroForwardUp(); }
+void CMainWnd::InsertMacroBackDown() { m_macros.InsertMacroBackDown(); }
+void CMainWnd::InsertMacroBackUp() { m_macros.InsertMacroBackUp(); }
+void CMainWnd::InsertMacroMoveX(int left) { m_macros.InsertMacroMoveX(left); }
+void CMainWnd::InsertMacroMoveY(int up) { m_macros.InsertMacroMoveY(up); }
+void CMainWnd::OnMacroAddClicked() { m_macros.OnMacroAddClicked(); }
+void CMainWnd::OnMacroRenameClicked() { m_macros.OnMacroRenameClicked(); }
+void CMainWnd::OnMacroDeleteClicked() { m_macros.OnMacroDeleteClicked(); }
+void CMainWnd::OnMacroImportClicked() { m_macros.OnMacroImportClicked(); }
+void CMainWnd::OnMacroExportClicked() { m_macros.OnMacroExportClicked(); }

@@ -278,7 +278,7 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
   });
   if (found == list.end()) return;
   CQuillmarUSBDevice* page = *found;
-  EndMacroRecordingOnPage(page);
+  m_macros.EndMacroRecordingOnPage(page);
   CancelLinkQuery(page);
   m_gameAndSync.Forget(page);
   if (m_profilePickDevice == page) {
@@ -740,7 +740,7 @@ void CMainWnd::OnDeviceOptionSelected() {
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
     if (!item || !item->IsDeviceSelected()) continue;
-    if (i != m_nSelectedPosition) EndMacroRecordingOnLeave(item);
+    if (i != m_nSelectedPosition) m_macros.EndMacroRecordingOnLeave(item);
     m_nSelectedPosition = i;
     m_nSelectedKeyboard = i - static_cast<int>(m_MouseDevices.size());
     m_nSelectedMouse = i - static_cast<int>(m_KeyboardDevices.size());

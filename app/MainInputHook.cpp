@@ -28,7 +28,7 @@ const HookRoute kHookRoutes[] = {
 void CMainWnd::OnHookControl(WPARAM wParam) {
   // A recording whose hook is replaced or removed (its device lost, say)
   // ends on its own panel, saved.
-  if (wParam == 0 || wParam == 1) EndMacroRecording();
+  if (wParam == 0 || wParam == 1) m_macros.EndMacroRecording();
   if (wParam == 1)
     m_hook.Install(HOOK_KEY_SINGLEKEY, GetHWND(), true, true);
   else if (wParam == 0)

@@ -241,7 +241,7 @@ void CMainWnd::ApplySelectedProfile() {
   if (!device || !IsKindPage(*this, device)) return;
   CDeviceProfileUI* profiles = device->GetProfilePanel();
   if (!profiles) return;
-  EndMacroRecordingOnLeave(profiles);
+  m_macros.EndMacroRecordingOnLeave(profiles);
   ApplyProfileAt(*this, *device, *profiles, profiles->GetSelectedIndex());
 }
 

@@ -329,7 +329,7 @@ void CMainWnd::ShowActionMenu() {
 void CMainWnd::SelectDevicePage(int page, DuiLib::CControlUI* tab) {
   CQuillmarUSBDevice* device = GetSelectedDevice();
   if (!device) return;
-  if (page != device->GetFunctionTab()) EndMacroRecordingOnLeave(tab);
+  if (page != device->GetFunctionTab()) m_macros.EndMacroRecordingOnLeave(tab);
   device->SelectFunctionTab(page);
   if (CDeviceProfileUI* profiles = device->GetProfilePanel()) profiles->SelectPageTab(page);
   PreviewClock::Wake();  // the tab may show the key picture again

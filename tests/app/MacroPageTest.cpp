@@ -262,7 +262,7 @@ TEST_F(MacroPageTest, ATabClickWhileRecordingLeavesThePageAndEndsTheRecording) {
   clickTab();
   EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetFunctionTab(), 2);
   EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
-  EXPECT_FALSE(window->IsMacroRecording());
+  EXPECT_FALSE(window->Macros().IsMacroRecording());
 }
 
 // Leaving the recording's page ends it as the stop button would: saved, with
@@ -299,7 +299,7 @@ TEST_F(MacroPageTest, LeavingTheRecordingsPageStopsAndSavesIt) {
     c.leave(control);
     Mouse(WM_LBUTTONUP, 1, 1);
     Key(WM_KEYDOWN, kScanA);
-    EXPECT_FALSE(window->IsMacroRecording());
+    EXPECT_FALSE(window->Macros().IsMacroRecording());
     EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
     EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
     const Strings events = FileEvents(DEVKIND_KEYBOARD, 0);
@@ -357,7 +357,7 @@ TEST_F(MacroPageTest, WithoutAKeyboardOrMouseNothingStarts) {
     window->OnMenuCommand(item, "", "");
   EXPECT_EQ(fake.keyboardStarts, 0);
   EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
-  EXPECT_FALSE(window->IsMacroRecording());
+  EXPECT_FALSE(window->Macros().IsMacroRecording());
 }
 
 TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
@@ -380,7 +380,7 @@ TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
     Key(WM_KEYDOWN, kScanB);
     c.end();
     EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
-    EXPECT_FALSE(window->IsMacroRecording());
+    EXPECT_FALSE(window->Macros().IsMacroRecording());
     EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0).size(), 3u);
     Key(WM_KEYUP, kScanB);  // whatever still arrives is not recorded
     EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCount(), 3);
@@ -394,7 +394,7 @@ TEST_F(MacroPageTest, AHookThatCannotStartUndoesTheStartAndSaysSo) {
   Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
   EXPECT_EQ(boxes, Strings{"message_text_hook_failed"});
   EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
-  EXPECT_FALSE(window->IsMacroRecording());
+  EXPECT_FALSE(window->Macros().IsMacroRecording());
   EXPECT_TRUE(window->IsDeviceSwitchingEnabled());
   EXPECT_TRUE(trace.Contains("the input hook could not be installed"));
 }

@@ -1,13 +1,9 @@
-// CMainWnd's macro page actions: the macro list (add, rename, delete with
-// the key renumbering it needs, import, export), editing the selected macro
-// (moves, deletes, inserted mouse actions, saving and reverting) and its
-// recordings through the input hook. Each works on the macro panel of the
-// selected keyboard's or mouse's page.
+#include "app/MacroActions.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/CMainWnd.h"
 #include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
 #include "app/MacroRecordModes.h"
@@ -16,6 +12,7 @@
 #include "device/keys/MacroKeyRemoval.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/tables/DeviceTypes.h"
+#include "panels/CDeviceHook.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CMacroControlUI.h"
 #include "platform/desktop/FileDialog.h"
@@ -24,8 +21,8 @@
 #include "skin/SkinContract.h"
 #include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
-#include "storage/JsonFileHelper.h"
 #include "storage/JsonAccess.h"
+#include "storage/JsonFileHelper.h"
 #include "storage/ProfileFileSafety.h"
 #include "storage/ShellServices.h"
 
@@ -48,183 +45,153 @@ CMacroControlUI* MacroPanelOf(CQuillmarUSBDevice* page) {
 
 }  // namespace
 
-void CMainWnd::OnMacroSelected() {
-  if (CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice())) panel->SelectMacro();
+void MacroActions::OnMacroSelected() {
+  if (CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice())) panel->SelectMacro();
 }
 
-void CMainWnd::SaveCurrentMacro() {
-  if (CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice())) panel->SaveMacro();
+void MacroActions::SaveCurrentMacro() {
+  if (CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice())) panel->SaveMacro();
 }
 
-void CMainWnd::OnMacroCancelClicked() {
-  if (CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice())) panel->ReloadMacro();
+void MacroActions::OnMacroCancelClicked() {
+  if (CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice())) panel->ReloadMacro();
 }
 
-void CMainWnd::OnMacroActionUpClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionUpClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->MoveActionUp();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
-void CMainWnd::OnMacroActionDownClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionDownClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->MoveActionDown();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
-void CMainWnd::OnMacroActionTopClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionTopClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->MoveActionToTop();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
-void CMainWnd::OnMacroActionBottomClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionBottomClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->MoveActionToBottom();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
-void CMainWnd::OnMacroActionDeleteClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionDeleteClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->DeleteAction();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
-void CMainWnd::OnMacroActionDeleteAllClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroActionDeleteAllClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr) return;
   panel->DeleteAllActions();
-  SaveCurrentMacro();
+  owner_.SaveCurrentMacro();
 }
 
 // ---- Recording.
 
-namespace {
-
-using KeyRecorder = void (CMacroControlUI::*)(WPARAM, KBDLLHOOKSTRUCT);
-using MouseRecorder = void (CMacroControlUI::*)(WPARAM, MOUSEHOOKSTRUCTEX);
-
 // The hook's record lives only for its send: the panel gets a copy.
-void RecordKeyOn(CMacroControlUI* panel, KeyRecorder record, WPARAM message, LPARAM hookRecord) {
-  if (panel == nullptr || hookRecord == 0) return;  // outside a recording: nothing
-  (panel->*record)(message, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(hookRecord));
+void MacroActions::RecordKey(KeyRecorder record, WPARAM message, LPARAM hookRecord) {
+  if (recordingPanel_ == nullptr || hookRecord == 0) return;  // outside a recording: nothing
+  (recordingPanel_->*record)(message, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(hookRecord));
 }
 
-void RecordMouseOn(CMacroControlUI* panel, MouseRecorder record, WPARAM message,
-                   LPARAM hookRecord) {
-  if (panel == nullptr || hookRecord == 0) return;
-  (panel->*record)(message, *reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(hookRecord));
+void MacroActions::RecordMouse(MouseRecorder record, WPARAM message, LPARAM hookRecord) {
+  if (recordingPanel_ == nullptr || hookRecord == 0) return;
+  (recordingPanel_->*record)(message, *reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(hookRecord));
 }
 
-}  // namespace
-
-void CMainWnd::OnHookKbMacro(WPARAM wParam, LPARAM lParam) {
-  RecordKeyOn(m_pRecordingPanel, &CMacroControlUI::RecordKeyEvent, wParam, lParam);
-}
-void CMainWnd::OnHookKbMacroPrevious(WPARAM wParam, LPARAM lParam) {
-  RecordKeyOn(m_pRecordingPanel, &CMacroControlUI::RecordKeyEventBefore, wParam, lParam);
-}
-void CMainWnd::OnHookKbMacroLater(WPARAM wParam, LPARAM lParam) {
-  RecordKeyOn(m_pRecordingPanel, &CMacroControlUI::RecordKeyEventAfter, wParam, lParam);
-}
-void CMainWnd::OnHookKbMacroSingle(WPARAM wParam, LPARAM lParam) {
-  RecordKeyOn(m_pRecordingPanel, &CMacroControlUI::RecordKeyEventReplace, wParam, lParam);
-}
-void CMainWnd::OnHookMsMacro(WPARAM wParam, LPARAM lParam) {
-  RecordMouseOn(m_pRecordingPanel, &CMacroControlUI::RecordMouseEvent, wParam, lParam);
-}
-void CMainWnd::OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam) {
-  RecordMouseOn(m_pRecordingPanel, &CMacroControlUI::RecordMouseEventBefore, wParam, lParam);
-}
-void CMainWnd::OnHookMsMacroLater(WPARAM wParam, LPARAM lParam) {
-  RecordMouseOn(m_pRecordingPanel, &CMacroControlUI::RecordMouseEventAfter, wParam, lParam);
-}
-void CMainWnd::OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam) {
-  RecordMouseOn(m_pRecordingPanel, &CMacroControlUI::RecordMouseEventReplace, wParam, lParam);
-}
-
-bool CMainWnd::IsFixedDelayChecked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+bool MacroActions::IsFixedDelayChecked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   return panel != nullptr && panel->IsFixedDelayChecked();
 }
 
-void CMainWnd::OnMacroStartRecordClicked() {
-  StartMacroRecording(IsFixedDelayChecked() ? kRecordFixedWait : kRecordMeasuredWaits,
-                      HOOK_KEY_KBMACRO);
+void MacroActions::OnMacroStartRecordClicked() {
+  owner_.StartMacroRecording(owner_.IsFixedDelayChecked() ? kRecordFixedWait : kRecordMeasuredWaits,
+                             HOOK_KEY_KBMACRO);
 }
 
-int CMainWnd::SetMacroRecordingHook(int hookMode, bool on, bool keyboardHook, bool libraryHook) {
+int MacroActions::SetMacroRecordingHook(int hookMode, bool on, bool keyboardHook,
+                                        bool libraryHook) {
   int result = 1;
   if (on)
-    result = m_hook.Install(hookMode, GetHWND(), keyboardHook, libraryHook);
+    result = owner_.InputHook().Install(hookMode, owner_.OwnerHandle(), keyboardHook, libraryHook);
   else
-    m_hook.Remove();
+    owner_.InputHook().Remove();
   // The device bar and the page's tabs stay usable: leaving the page by them
   // ends the recording, saved.
-  SetDeviceSwitchingEnabled(false, !on);
+  owner_.SetDeviceSwitchingEnabled(false, !on);
   return result;
 }
 
-void CMainWnd::StartMacroRecording(int timeMode, int hookMode) {
+void MacroActions::StartMacroRecording(int timeMode, int hookMode) {
   // Without a keyboard's or mouse's panel nothing would record, show a stop
   // button or end the hook, which keeps every key from the desktop.
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
-  if (panel == nullptr || m_pRecordingPanel != nullptr) return;
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
+  if (panel == nullptr || recordingPanel_ != nullptr) return;
   panel->StartRecording(timeMode, HOOK_KEY_KBMACRO);
-  m_pRecordingPanel = panel;
+  recordingPanel_ = panel;
   bool installed = SetMacroRecordingHook(hookMode, true, true, true) == 1;
-  if (installed && !CDeviceHook::IsGlobalCapture() && !m_bHookFocusNoticeShown) {
+  if (installed && !CDeviceHook::IsGlobalCapture() && !focusNoticeShown_) {
     // Said once per run, before the first event. The notice is one of our
     // windows, whose keys the hook would take: it is off meanwhile.
-    m_bHookFocusNoticeShown = true;
-    m_hook.Remove();
-    ShowShellMessageBox(GetHWND(), nullptr, "message_text_hook_focus", m_nDPI, true, 0);
-    installed = m_hook.Install(hookMode, GetHWND(), true, true) == 1;
+    focusNoticeShown_ = true;
+    owner_.InputHook().Remove();
+    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_hook_focus", owner_.GetDPI(),
+                        true, 0);
+    installed = owner_.InputHook().Install(hookMode, owner_.OwnerHandle(), true, true) == 1;
     panel->StartRecording(timeMode, HOOK_KEY_KBMACRO);  // the waits count from here
   }
   if (installed) return;
   DebugOutput("macro recording: the input hook could not be installed; nothing is recorded\n");
-  m_pRecordingPanel = nullptr;
+  recordingPanel_ = nullptr;
   panel->StopRecording();
-  SetDeviceSwitchingEnabled(true, true);
-  ShowShellMessageBox(GetHWND(), nullptr, "message_text_hook_failed", m_nDPI, true, 0);
+  owner_.SetDeviceSwitchingEnabled(true, true);
+  ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_hook_failed", owner_.GetDPI(),
+                      true, 0);
 }
 
-void CMainWnd::OnMacroStopRecordClicked() {
+void MacroActions::OnMacroStopRecordClicked() {
   // The panel the recording started on, whatever is selected now.
-  CMacroControlUI* panel = std::exchange(m_pRecordingPanel, nullptr);
-  if (panel == nullptr) panel = MacroPanelOf(GetSelectedDevice());
+  CMacroControlUI* panel = std::exchange(recordingPanel_, nullptr);
+  if (panel == nullptr) panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel != nullptr) panel->StopRecording();
   SetMacroRecordingHook(HOOK_KEY_KBMACRO, false, true, true);
   if (panel != nullptr) panel->SaveMacro();
 }
 
-void CMainWnd::EndMacroRecording() {
-  CMacroControlUI* panel = std::exchange(m_pRecordingPanel, nullptr);
+void MacroActions::EndMacroRecording() {
+  CMacroControlUI* panel = std::exchange(recordingPanel_, nullptr);
   if (panel == nullptr) return;
   panel->StopRecording();
   panel->SaveMacro();
-  SetDeviceSwitchingEnabled(true, true);
+  owner_.SetDeviceSwitchingEnabled(true, true);
 }
 
-void CMainWnd::EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) {
-  CMacroControlUI* panel = m_pRecordingPanel;
+void MacroActions::EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) {
+  CMacroControlUI* panel = recordingPanel_;
   if (panel == nullptr) return;
   // As the stop button, without the click that left the page.
   panel->StopRecording();
   panel->DropLeavingClick(leftBy);
-  OnMacroStopRecordClicked();
+  owner_.OnMacroStopRecordClicked();
 }
 
-void CMainWnd::EndMacroRecordingOnPage(CQuillmarUSBDevice* page) {
-  if (m_pRecordingPanel == nullptr || MacroPanelOf(page) != m_pRecordingPanel) return;
+void MacroActions::EndMacroRecordingOnPage(CQuillmarUSBDevice* page) {
+  if (recordingPanel_ == nullptr || MacroPanelOf(page) != recordingPanel_) return;
   EndMacroRecording();
-  m_hook.Remove();
+  owner_.InputHook().Remove();
 }
 
 // ---- Inserted mouse actions (the menu dispatch and the move buttons save afterwards).
@@ -237,35 +204,45 @@ void InsertOn(CQuillmarUSBDevice* page, void (CMacroControlUI::*insert)()) {
 
 }  // namespace
 
-void CMainWnd::InsertMacroLeftDown() { InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertLeftDown); }
-void CMainWnd::InsertMacroLeftUp() { InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertLeftUp); }
-void CMainWnd::InsertMacroRightDown() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertRightDown);
+void MacroActions::InsertMacroLeftDown() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertLeftDown);
 }
-void CMainWnd::InsertMacroRightUp() { InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertRightUp); }
-void CMainWnd::InsertMacroMiddleDown() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertMiddleDown);
+void MacroActions::InsertMacroLeftUp() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertLeftUp);
 }
-void CMainWnd::InsertMacroMiddleUp() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertMiddleUp);
+void MacroActions::InsertMacroRightDown() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertRightDown);
 }
-void CMainWnd::InsertMacroForwardDown() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertForwardDown);
+void MacroActions::InsertMacroRightUp() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertRightUp);
 }
-void CMainWnd::InsertMacroForwardUp() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertForwardUp);
+void MacroActions::InsertMacroMiddleDown() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertMiddleDown);
 }
-void CMainWnd::InsertMacroBackDown() {
-  InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertBackDown);
+void MacroActions::InsertMacroMiddleUp() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertMiddleUp);
 }
-void CMainWnd::InsertMacroBackUp() { InsertOn(GetSelectedDevice(), &CMacroControlUI::InsertBackUp); }
+void MacroActions::InsertMacroForwardDown() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertForwardDown);
+}
+void MacroActions::InsertMacroForwardUp() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertForwardUp);
+}
+void MacroActions::InsertMacroBackDown() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertBackDown);
+}
+void MacroActions::InsertMacroBackUp() {
+  InsertOn(owner_.GetSelectedDevice(), &CMacroControlUI::InsertBackUp);
+}
 
-void CMainWnd::InsertMacroMoveX(int left) {
-  if (CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice())) panel->InsertMouseMoveX(left != 0);
+void MacroActions::InsertMacroMoveX(int left) {
+  if (CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice()))
+    panel->InsertMouseMoveX(left != 0);
 }
 
-void CMainWnd::InsertMacroMoveY(int up) {
-  if (CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice())) panel->InsertMouseMoveY(up != 0);
+void MacroActions::InsertMacroMoveY(int up) {
+  if (CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice()))
+    panel->InsertMouseMoveY(up != 0);
 }
 
 // ---- The macro list.
@@ -278,7 +255,8 @@ void ShowKeyAssignmentsOf(CQuillmarUSBDevice* page) {
 }
 
 void SetKeyListOf(CQuillmarUSBDevice* page, std::vector<KeyListEntry> keys) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->SetKeyAssignments(std::move(keys));
+  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page))
+    keyboard->SetKeyAssignments(std::move(keys));
   if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->SetKeyAssignments(std::move(keys));
 }
 
@@ -325,10 +303,11 @@ void RemoveMacroFromOtherProfiles(CQuillmarUSBDevice* page, int m) {
 
 }  // namespace
 
-void CMainWnd::OnMacroAddClicked() {
-  if (ShowShellMessageBox(GetHWND(), nullptr, "message_text_28", m_nDPI, true, 1) != kConfirmed)
+void MacroActions::OnMacroAddClicked() {
+  if (ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_28", owner_.GetDPI(), true,
+                          1) != kConfirmed)
     return;
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CMacroControlUI* panel = MacroPanelOf(page);
   if (panel == nullptr) return;
   const CDuiString name = panel->NewMacro();
@@ -337,15 +316,15 @@ void CMainWnd::OnMacroAddClicked() {
   page->LoadPanelLists();
 }
 
-void CMainWnd::OnMacroRenameClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void MacroActions::OnMacroRenameClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CMacroControlUI* panel = MacroPanelOf(page);
   if (panel == nullptr) return;
   int index = -1;
   const CDuiString name = panel->RenameMacro(index);
   if (index == -1) return;
   if (name.IsEmpty()) {
-    ShowShellMessageBox(nullptr, nullptr, "message_text_5", m_nDPI, true, 0);
+    ShowShellMessageBox(nullptr, nullptr, "message_text_5", owner_.GetDPI(), true, 0);
     return;
   }
   if (CKeySetControlUI* keys = KeyPanelOf(page)) keys->RenameMacroItem(index, name);
@@ -353,10 +332,11 @@ void CMainWnd::OnMacroRenameClicked() {
   ShowKeyAssignmentsOf(page);
 }
 
-void CMainWnd::OnMacroDeleteClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void MacroActions::OnMacroDeleteClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page == nullptr) return;
-  if (ShowShellMessageBox(GetHWND(), nullptr, "message_text_4", m_nDPI, true, 1) != kConfirmed)
+  if (ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_4", owner_.GetDPI(), true,
+                          1) != kConfirmed)
     return;
   CMacroControlUI* panel = MacroPanelOf(page);
   if (panel == nullptr) return;
@@ -364,13 +344,14 @@ void CMainWnd::OnMacroDeleteClicked() {
   if (m == -1) return;
   // Asked before any file changes, so declining leaves everything as it was.
   std::vector<KeyListEntry> keys = KeyListOf(page);
-  if (KeysRunMacro(keys, m) &&
-      ShowShellMessageBox(GetHWND(), nullptr, "message_text_2", m_nDPI, true, 1) != kConfirmed)
+  if (KeysRunMacro(keys, m) && ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_2",
+                                                   owner_.GetDPI(), true, 1) != kConfirmed)
     return;
   // Keys are renumbered only once the index no longer lists the macro.
   const int removed = panel->DeleteMacro();
   if (removed < 0) {
-    ShowShellMessageBox(GetHWND(), nullptr, "message_text_macro_not_deleted", m_nDPI, true, 0);
+    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_macro_not_deleted",
+                        owner_.GetDPI(), true, 0);
     return;
   }
   RemoveMacroFromOtherProfiles(page, m);
@@ -380,14 +361,14 @@ void CMainWnd::OnMacroDeleteClicked() {
   page->LoadPanelLists();
   if (!currentChanged) return;
   ShowKeyAssignmentsOf(page);
-  SaveKeySettingsToDevice();
+  owner_.SaveKeySettingsToDevice();
 }
 
-void CMainWnd::OnMacroImportClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void MacroActions::OnMacroImportClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page == nullptr) return;
   const std::optional<std::string> chosen =
-      platform::ShowOpenFileDialog(OpenFileRequestOf(kMacroImportDialog, GetHWND()));
+      platform::ShowOpenFileDialog(OpenFileRequestOf(kMacroImportDialog, owner_.OwnerHandle()));
   if (!chosen || chosen->empty()) return;
   CMacroControlUI* panel = MacroPanelOf(page);
   if (panel == nullptr) return;
@@ -402,11 +383,11 @@ void CMainWnd::OnMacroImportClicked() {
   page->LoadPanelLists();
 }
 
-void CMainWnd::OnMacroExportClicked() {
-  CMacroControlUI* panel = MacroPanelOf(GetSelectedDevice());
+void MacroActions::OnMacroExportClicked() {
+  CMacroControlUI* panel = MacroPanelOf(owner_.GetSelectedDevice());
   if (panel == nullptr || panel->GetSelectedMacroIndex() == -1) return;
   const std::optional<std::string> chosen =
-      platform::ShowSaveFileDialog(SaveFileRequestOf(kMacroExportDialog, GetHWND()));
+      platform::ShowSaveFileDialog(SaveFileRequestOf(kMacroExportDialog, owner_.OwnerHandle()));
   if (!chosen || chosen->empty()) return;
   panel->ExportMacroFile(CDuiString(*chosen));
 }
