@@ -12,6 +12,7 @@
 #include "app/GameAndSyncLighting.h"
 #include "app/KeyPageActions.h"
 #include "app/LanguageChoice.h"
+#include "app/LightingPageActions.h"
 #include "app/MacroActions.h"
 #include "app/MainScreenSize.h"
 #include "app/MusicLighting.h"
@@ -71,7 +72,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
                  private GameAndSyncLighting::Owner,
                  private MusicLighting::Owner,
                  private KeyPageActions::Owner,
-                 private MacroActions::Owner {
+                 private MacroActions::Owner,
+                 private LightingPageActions::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -511,6 +513,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
 
   LanguageChoice m_language{*this};
   KeyPageActions m_keyPage{*this};
+  LightingPageActions m_lightPage{*this};
   MacroActions m_macros{*this};
   RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};

@@ -122,3 +122,23 @@ void CMainWnd::OnMacroRenameClicked() { m_macros.OnMacroRenameClicked(); }
 void CMainWnd::OnMacroDeleteClicked() { m_macros.OnMacroDeleteClicked(); }
 void CMainWnd::OnMacroImportClicked() { m_macros.OnMacroImportClicked(); }
 void CMainWnd::OnMacroExportClicked() { m_macros.OnMacroExportClicked(); }
+
+void CMainWnd::OnLightModeSelected() { m_lightPage.OnLightModeSelected(); }
+void CMainWnd::OnCustomLightModeSelected() { m_lightPage.OnCustomLightModeSelected(); }
+void CMainWnd::OnZzccLightModeSelected() { m_lightPage.OnZzccLightModeSelected(); }
+void CMainWnd::OnLightBrightnessChanged() { m_lightPage.OnLightBrightnessChanged(); }
+void CMainWnd::OnLightSpeedChanged() { m_lightPage.OnLightSpeedChanged(); }
+void CMainWnd::OnLightColorfulChanged() { m_lightPage.OnLightColorfulChanged(); }
+void CMainWnd::OnLightDirectionChanged(int direction) {
+  m_lightPage.OnLightDirectionChanged(direction);
+}
+void CMainWnd::OnLightPaletteColorChanged() { m_lightPage.OnLightPaletteColorChanged(); }
+void CMainWnd::OnLightRedEdited() { m_lightPage.OnLightRedEdited(); }
+void CMainWnd::OnLightGreenEdited() { m_lightPage.OnLightGreenEdited(); }
+void CMainWnd::OnLightBlueEdited() { m_lightPage.OnLightBlueEdited(); }
+void CMainWnd::OnMouseSettingOptionSelected(int n) { m_lightPage.OnMouseSettingOptionSelected(n); }
+void CMainWnd::OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
+void CMainWnd::OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) { m_lightPage.OnMouseKeyLightSelectEnd(); }
+void CMainWnd::OnColorPresetClicked(int n) { m_lightPage.OnColorPresetClicked(n); }
+void CMainWnd::OnCustomLightFillClicked(int on) { m_lightPage.OnCustomLightFillClicked(on); }
+void CMainWnd::OnSameLightModeClicked() { m_lightPage.OnSameLightModeClicked(); }

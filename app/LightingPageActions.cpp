@@ -1,18 +1,17 @@
-// CMainWnd's lighting page actions: what the selected device's lighting panel
-// asks of the device. Each reads the panel, changes the device's record,
-// stores it in the profile and sends the parameter block.
-#include <mutex>
+#include "app/LightingPageActions.h"
+
 #include <string>
 #include <vector>
 
-#include "app/CMainWnd.h"
 #include "app/ColourEditValue.h"
 #include "app/DevicePageOf.h"
+#include "app/MainScreenSize.h"
 #include "app/SameModeTable.h"
 #include "app/light_sync/LightSyncState.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/tables/DeviceKindTable.h"
 #include "device/tables/DeviceTypes.h"
 #include "panels/CLightControlUI.h"
 #include "platform/trace/DebugOutput.h"
@@ -38,8 +37,7 @@ int Save(CQuillmarUSBDevice& page, const char* handler) {
 
 // The devices answer 1 for a block sent; 0 for a closed transport.
 int Write(CQuillmarUSBDevice& page, const char* handler) {
-  const int result =
-      page.WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
+  const int result = page.WriteParameters(0, 0, 1, MainScreenWidth(), MainScreenHeight());
   if (result != 1) TraceFailure(handler, "WriteParameters", result);
   return result;
 }
@@ -68,8 +66,8 @@ DWORD PackColour(const LightInfo& info) {
 
 }  // namespace
 
-void CMainWnd::OnLightModeSelected() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightModeSelected() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   const int mode = panel->GetMode();
@@ -80,8 +78,8 @@ void CMainWnd::OnLightModeSelected() {
             [&](LightInfo& info) { info.SelectItem = static_cast<uint8_t>(mode); });
 }
 
-void CMainWnd::OnLightBrightnessChanged() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightBrightnessChanged() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   const int value = panel->GetBrightness();
@@ -91,8 +89,8 @@ void CMainWnd::OnLightBrightnessChanged() {
             [&](LightInfo& info) { info.Light = static_cast<uint8_t>(value); });
 }
 
-void CMainWnd::OnLightSpeedChanged() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightSpeedChanged() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   const int value = panel->GetSpeed();
@@ -102,8 +100,8 @@ void CMainWnd::OnLightSpeedChanged() {
             [&](LightInfo& info) { info.Speed = static_cast<uint8_t>(value); });
 }
 
-void CMainWnd::OnLightColorfulChanged() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightColorfulChanged() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   const int value = panel->GetMultiColor();
@@ -113,8 +111,8 @@ void CMainWnd::OnLightColorfulChanged() {
             [&](LightInfo& info) { info.MultiColor = static_cast<uint8_t>(value); });
 }
 
-void CMainWnd::OnLightDirectionChanged(int direction) {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightDirectionChanged(int direction) {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   panel->SetDirection(direction);
@@ -123,8 +121,8 @@ void CMainWnd::OnLightDirectionChanged(int direction) {
             [&](LightInfo& info) { info.Fx = direction != 0 ? 1 : 0; });
 }
 
-void CMainWnd::OnZzccLightModeSelected() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnZzccLightModeSelected() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (KeyboardOf(page) == nullptr || panel == nullptr) return;
   const int mode = panel->GetZZCCMode();
@@ -134,8 +132,8 @@ void CMainWnd::OnZzccLightModeSelected() {
             [&](LightInfo& info) { info.ZZCCLedMode = static_cast<uint8_t>(mode); });
 }
 
-void CMainWnd::OnCustomLightModeSelected() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnCustomLightModeSelected() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CQuillmarKeyboardDevice* keyboard = KeyboardOf(page);
   CLightControlUI* panel = PanelOf(page);
   if (keyboard == nullptr || panel == nullptr) return;
@@ -151,8 +149,8 @@ void CMainWnd::OnCustomLightModeSelected() {
   keyboard->ReloadCustomLightGroup();
 }
 
-void CMainWnd::OnLightPaletteColorChanged() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnLightPaletteColorChanged() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   if (panel == nullptr) return;
   const DWORD colour = panel->GetPaletteColor();
@@ -202,25 +200,26 @@ void ApplyColourEdit(CQuillmarUSBDevice* page, const ColourChannel& channel) {
 
 }  // namespace
 
-void CMainWnd::OnLightRedEdited() {
-  ApplyColourEdit(GetSelectedDevice(), {&CLightControlUI::GetRedText, &CLightControlUI::SetRedText,
-                                        &LightInfo::Red, "OnLightRedEdited"});
+void LightingPageActions::OnLightRedEdited() {
+  ApplyColourEdit(owner_.GetSelectedDevice(),
+                  {&CLightControlUI::GetRedText, &CLightControlUI::SetRedText, &LightInfo::Red,
+                   "OnLightRedEdited"});
 }
 
-void CMainWnd::OnLightGreenEdited() {
-  ApplyColourEdit(GetSelectedDevice(),
+void LightingPageActions::OnLightGreenEdited() {
+  ApplyColourEdit(owner_.GetSelectedDevice(),
                   {&CLightControlUI::GetGreenText, &CLightControlUI::SetGreenText,
                    &LightInfo::Green, "OnLightGreenEdited"});
 }
 
-void CMainWnd::OnLightBlueEdited() {
-  ApplyColourEdit(GetSelectedDevice(),
+void LightingPageActions::OnLightBlueEdited() {
+  ApplyColourEdit(owner_.GetSelectedDevice(),
                   {&CLightControlUI::GetBlueText, &CLightControlUI::SetBlueText, &LightInfo::Blue,
                    "OnLightBlueEdited"});
 }
 
-void CMainWnd::OnColorPresetClicked(int n) {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnColorPresetClicked(int n) {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   CLightControlUI* panel = PanelOf(page);
   // No such swatch: no colour to take (never black by default).
   if (panel == nullptr || !panel->HasPresetColor(n)) return;
@@ -241,13 +240,13 @@ void CMainWnd::OnColorPresetClicked(int n) {
   Write(*page, "OnLightColorOptionClicked");
 }
 
-void CMainWnd::OnCustomLightFillClicked(int on) {
-  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(GetSelectedDevice()))
+void LightingPageActions::OnCustomLightFillClicked(int on) {
+  if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(owner_.GetSelectedDevice()))
     keyboard->FillCustomLightGroup(on != 0);
 }
 
-void CMainWnd::OnSameLightModeClicked() {
-  CQuillmarUSBDevice* selected = GetSelectedDevice();
+void LightingPageActions::OnSameLightModeClicked() {
+  CQuillmarUSBDevice* selected = owner_.GetSelectedDevice();
   if (selected == nullptr) return;
   const std::optional<int> column = SameModeColumnOf(selected->GetDeviceType());
   if (!column) return;
@@ -262,13 +261,10 @@ void CMainWnd::OnSameLightModeClicked() {
   SetLightSyncState({row->effect, source.Light, source.Speed, source.Fx, source.MultiColor,
                      source.Red, source.Green, source.Blue});
   std::vector<CQuillmarUSBDevice*> lists[4];
-  {
-    std::lock_guard lock(m_pageListsLock);
-    lists[kSameModeKeyboard] = m_KeyboardDevices;
-    lists[kSameModeMouse] = m_MouseDevices;
-    lists[kSameModeMousePad] = m_MousePadDevices;
-    lists[kSameModeHeadset] = m_HeadsetDevices;
-  }
+  lists[kSameModeKeyboard] = owner_.KindPages(DEVKIND_KEYBOARD);
+  lists[kSameModeMouse] = owner_.KindPages(DEVKIND_MOUSE);
+  lists[kSameModeMousePad] = owner_.KindPages(DEVKIND_MOUSEPAD);
+  lists[kSameModeHeadset] = owner_.KindPages(DEVKIND_HEADSET);
   for (int kind = 0; kind < 4; ++kind) {
     for (CQuillmarUSBDevice* target : lists[kind]) {
       if (target == nullptr || !target->commandTransport.IsOpen()) continue;
@@ -292,15 +288,13 @@ void CMainWnd::OnSameLightModeClicked() {
   }
 }
 
-void CMainWnd::OnMouseSettingOptionSelected(int n) {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
+void LightingPageActions::OnMouseSettingOptionSelected(int n) {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
   if (page == nullptr || page->GetDeviceType() != DEVTYPE_MOUSE) return;
   if (auto* mouse = dynamic_cast<CQuillmarMouseDevice*>(page)) mouse->BuildOptionPage(n);
 }
 
-void CMainWnd::OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI&) {}
-
-void CMainWnd::OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) {
+void LightingPageActions::OnMouseKeyLightSelectEnd() {
   // The light file this would reload has no name (its stem is never set), so
   // there is nothing to read.
   DebugOutput("mouse light selection end: no light file is named; nothing reloaded");
