@@ -165,7 +165,7 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       break;
     case TIMER_APPLY_PROFILE:
       ApplySelectedProfile();
-      m_profilePickDevice = nullptr;
+      m_profiles.ClearPick();
       break;
     case TIMER_GAME_EVENT_RESTORE:
       m_gameAndSync.RestoreAfterGameEvent();

@@ -16,6 +16,7 @@
 #include "app/MacroActions.h"
 #include "app/MainScreenSize.h"
 #include "app/MusicLighting.h"
+#include "app/ProfileCommands.h"
 #include "app/RecoilAndHeadsetActions.h"
 #include "app/SkinChangeObserver.h"
 #include "app/ThreadParam.h"
@@ -46,7 +47,6 @@ struct DeviceKindRoute;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
-inline constexpr UINT TIMER_APPLY_PROFILE = 1055;
 // One per device kind (1070 + kind index): the receiver link query of a link switch.
 inline constexpr UINT TIMER_LINK_QUERY_FIRST = 1070;
 
@@ -73,7 +73,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
                  private MusicLighting::Owner,
                  private KeyPageActions::Owner,
                  private MacroActions::Owner,
-                 private LightingPageActions::Owner {
+                 private LightingPageActions::Owner,
+                 private ProfileCommands::Owner {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -213,12 +214,13 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void ApplyLanguage(int n);
   LanguageChoice& Language() { return m_language; }
   virtual void RebuildProfileNames(int oldIndex, int newIndex);
+  ProfileCommands& Profiles() { return m_profiles; }
   virtual void ShowAllKeyAssignments() {}
   // ---- Music lighting and the music-light styles.
   virtual void LoadAudioStyles();
   virtual void StartMusicCapture();
   MusicLighting& Music() { return m_music; }
-  virtual void ApplySelectedProfile();
+  void ApplySelectedProfile() override;
   // The input hook's messages: each routed unchanged to its handler below.
   virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // wParam 1 installs the key-capture hook, 0 removes it.
@@ -424,6 +426,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void OnLanguageApplied() override;
   void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
   void StopTimer(UINT id) override { KillTimer(id); }
+  void EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) override {
+    m_macros.EndMacroRecordingOnLeave(leftBy);
+  }
+  void ResetAudioStyles() override { m_music.ResetAudioStyles(); }
   // The page (of any kind) that holds the control, or null.
   CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
 
@@ -496,9 +502,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   bool m_bTrayIcon = false;
   DuiLib::CMenuWnd* m_pTrayMenu = nullptr;
   DuiLib::CMenuWnd* m_pActionMenu = nullptr;
-  // The device whose profile combo made the pick that TIMER_APPLY_PROFILE
-  // applies (ApplySelectedProfile takes it); null when no pick is pending.
-  CQuillmarUSBDevice* m_profilePickDevice = nullptr;
   // The key-capture edit's hook is on (sent UWM_HOOK_CONTROL_MSG 1).
   bool m_bKeyCaptureHook = false;
   HWND m_hSettingsWnd = nullptr;
@@ -517,6 +520,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   MacroActions m_macros{*this};
   RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};
+  ProfileCommands m_profiles{*this};
   GameAndSyncLighting m_gameAndSync{
       *this, {&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices, &m_HeadsetDevices,
               &m_pageListsLock}};

@@ -142,3 +142,16 @@ void CMainWnd::OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI&) { m_lightPage.OnMous
 void CMainWnd::OnColorPresetClicked(int n) { m_lightPage.OnColorPresetClicked(n); }
 void CMainWnd::OnCustomLightFillClicked(int on) { m_lightPage.OnCustomLightFillClicked(on); }
 void CMainWnd::OnSameLightModeClicked() { m_lightPage.OnSameLightModeClicked(); }
+
+void CMainWnd::OnAddProfile() { m_profiles.OnAddProfile(); }
+void CMainWnd::OnCopyProfile() { m_profiles.OnCopyProfile(); }
+void CMainWnd::OnDeleteProfile() { m_profiles.OnDeleteProfile(); }
+void CMainWnd::OnImportProfile() { m_profiles.OnImportProfile(); }
+void CMainWnd::OnExportProfile() { m_profiles.OnExportProfile(); }
+void CMainWnd::OnRenameProfile() { m_profiles.OnRenameProfile(); }
+void CMainWnd::OnRestoreDefaults() { m_profiles.OnRestoreDefaults(); }
+void CMainWnd::OnResetProfile() { m_profiles.OnResetProfile(); }
+void CMainWnd::ApplySelectedProfile() { m_profiles.ApplySelectedProfile(); }
+void CMainWnd::RebuildProfileNames(int oldIndex, int newIndex) {
+  m_profiles.RebuildProfileNames(oldIndex, newIndex);
+}

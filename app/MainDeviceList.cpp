@@ -281,10 +281,7 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
   m_macros.EndMacroRecordingOnPage(page);
   CancelLinkQuery(page);
   m_gameAndSync.Forget(page);
-  if (m_profilePickDevice == page) {
-    KillTimer(TIMER_APPLY_PROFILE);
-    m_profilePickDevice = nullptr;
-  }
+  m_profiles.ForgetPick(page);
   page->commandTransport.CloseInterfaces();
   if (CDeviceOptionUI* item = FindOptionOf(page)) {
     // The page goes first; neither may reach the other meanwhile.

@@ -348,11 +348,5 @@ void CMainWnd::OnProfilePicked(CControlUI* sender) {
   CQuillmarUSBDevice* device = FindPageOf(sender);
   if (!device) device = GetSelectedDevice();
   if (!device) return;
-  // A pick still waiting on another device is applied now rather than lost.
-  if (m_profilePickDevice && m_profilePickDevice != device) {
-    KillTimer(TIMER_APPLY_PROFILE);
-    ApplySelectedProfile();
-  }
-  m_profilePickDevice = device;
-  SetTimer(TIMER_APPLY_PROFILE, 400);
+  m_profiles.OnProfilePicked(device);
 }

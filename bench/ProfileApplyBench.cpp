@@ -45,12 +45,6 @@ class NoTray : public ITrayIcon {
   void DeleteTrayIcon() override {}
 };
 
-// The window as the combo's pick leaves it: the picked page remembered.
-class PickWnd : public CMainWnd {
- public:
-  void Picked(CQuillmarUSBDevice* page) { m_profilePickDevice = page; }
-};
-
 // The main window with the keyboard connected, read, and holding two profiles.
 struct Program {
   Program() {
@@ -67,7 +61,7 @@ struct Program {
     platform::SetScreenGeometrySource(
         [] { return platform::ScreenGeometry{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}; });
     devices = std::make_unique<sim::SimulatedDevices>(std::vector{sim::SimulatedKind::Keyboard}, "");
-    window = std::make_unique<PickWnd>();
+    window = std::make_unique<CMainWnd>();
     hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline && !Connected()) Pump(10);
@@ -102,12 +96,12 @@ struct Program {
             .FindSubControlByName(Keyboard(), "device_profile_combo")
             ->GetInterface("Combo"));
     combo->SelectItem(combo->GetCurSel() == 0 ? 1 : 0, false, false);
-    window->Picked(Keyboard());
+    window->Profiles().OnProfilePicked(Keyboard());
     window->OnTimer(TIMER_APPLY_PROFILE);
   }
 
   std::unique_ptr<sim::SimulatedDevices> devices;
-  std::unique_ptr<PickWnd> window;
+  std::unique_ptr<CMainWnd> window;
   HWND hwnd = nullptr;
 };
 

@@ -36,7 +36,7 @@ class SettingsWnd : public CMainWnd {
   std::vector<CQuillmarUSBDevice*> applied;  // the pick's device per ApplySelectedProfile
   bool fixedDelay = false;
 
-  void ApplySelectedProfile() override { applied.push_back(m_profilePickDevice); }
+  void ApplySelectedProfile() override { applied.push_back(Profiles().PickedPage()); }
   void StartMacroRecording(int time, int hook) override {
     actions.push_back("record " + std::to_string(time) + "," + std::to_string(hook));
   }

@@ -1,16 +1,13 @@
-// CMainWnd's profile commands: the profile bar's buttons, the delayed apply of
-// a profile picked in the combo, and the default names after a language
-// change. The list operations belong to the page's profile selector and the
-// transfers to the device; here is which run, in which order, after which
-// prompt, and what the user is told.
+#include "app/ProfileCommands.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "app/CMainWnd.h"
 #include "app/DevicePageOf.h"
 #include "app/FileDialogRequests.h"
+#include "app/MainScreenSize.h"
 #include "device/CQuillmarUSBDevice.h"
 #include "device/IKeySetControl.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
@@ -18,6 +15,7 @@
 #include "device/tables/DeviceKindTable.h"
 #include "device/tables/DeviceTypes.h"
 #include "dui/core/CControlUI.h"
+#include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/trace/DebugOutput.h"
@@ -45,15 +43,15 @@ void CloseKeyPanel(CQuillmarUSBDevice* page) {
 }
 
 // Asks the user with the text of a language id; true when confirmed.
-bool Confirm(CMainWnd& window, const char* textId) {
-  return ShowShellMessageBox(window.GetHWND(), nullptr, textId, window.GetDPI(), true,
+bool Confirm(ProfileCommands::Owner& owner, const char* textId) {
+  return ShowShellMessageBox(owner.OwnerHandle(), nullptr, textId, owner.GetDPI(), true,
                              kConfirmOrCancel) == 1;
 }
 
 // The text of a language id in the current language, as the hidden label
 // "str_test" shows it.
-CDuiString LanguageText(CMainWnd& window, const char* textId) {
-  if (DuiLib::CControlUI* label = window.GetPaintManager().FindControl(skin::main_xml::str_test)) {
+CDuiString LanguageText(ProfileCommands::Owner& owner, const char* textId) {
+  if (DuiLib::CControlUI* label = owner.Skin().FindControl(skin::main_xml::str_test)) {
     label->SetText(textId);
     return label->GetText();
   }
@@ -62,30 +60,30 @@ CDuiString LanguageText(CMainWnd& window, const char* textId) {
 
 // Sends the macros the keys use; false when they do not fit the device (the
 // user has been told by how much) and the command must stop.
-bool DownloadMacros(CMainWnd& window, CQuillmarUSBDevice& device) {
+bool DownloadMacros(ProfileCommands::Owner& owner, CQuillmarUSBDevice& device) {
   const int result = device.WriteMacros(device.GetMacroList());
   if (result == 0) return true;
   if (result == -1) {
-    ShowShellMessageBox(window.GetHWND(), nullptr, "message_text_7", window.GetDPI(), true,
+    ShowShellMessageBox(owner.OwnerHandle(), nullptr, "message_text_7", owner.GetDPI(), true,
                         kConfirmOnly);
     return true;
   }
   // The translation is a format; the checked Format never reads an argument
   // that is not passed, whatever conversions the text holds.
   CDuiString text;
-  text.Format(LanguageText(window, "message_text_16").GetData(), result);
-  ShowShellMessageBox(window.GetHWND(), nullptr, text, window.GetDPI(), false, kConfirmOnly);
+  text.Format(LanguageText(owner, "message_text_16").GetData(), result);
+  ShowShellMessageBox(owner.OwnerHandle(), nullptr, text, owner.GetDPI(), false, kConfirmOnly);
   return false;
 }
 
 int SendParameterBlock(CQuillmarUSBDevice& device) {
-  return device.WriteParameters(0, 0, 1, CMainWnd::ScreenWidth(), CMainWnd::ScreenHeight());
+  return device.WriteParameters(0, 0, 1, MainScreenWidth(), MainScreenHeight());
 }
 
 // Loads the selector's entry at index into the device and its page and sends
 // it: parameter block, macros, key table. Nothing without a usable index.
-void ApplyProfileAt(CMainWnd& window, CQuillmarUSBDevice& device, CDeviceProfileUI& profiles,
-                    int index) {
+void ApplyProfileAt(ProfileCommands::Owner& owner, CQuillmarUSBDevice& device,
+                    CDeviceProfileUI& profiles, int index) {
   if (index < 0) return;
   // A list file that no longer matches the combo refuses the choice; the
   // device then stays on the profile it holds.
@@ -96,13 +94,13 @@ void ApplyProfileAt(CMainWnd& window, CQuillmarUSBDevice& device, CDeviceProfile
   device.RefreshPage();
   CloseKeyPanel(&device);
   SendParameterBlock(device);
-  if (!DownloadMacros(window, device)) return;
+  if (!DownloadMacros(owner, device)) return;
   device.WriteStoredKeyTable(0);
 }
 
-bool IsKindPage(const CMainWnd& window, const CQuillmarUSBDevice* device) {
+bool IsKindPage(const ProfileCommands::Owner& owner, const CQuillmarUSBDevice* device) {
   for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
-    for (const CQuillmarUSBDevice* page : window.KindPages(kind))
+    for (const CQuillmarUSBDevice* page : owner.KindPages(kind))
       if (page == device) return true;
   return false;
 }
@@ -115,9 +113,9 @@ bool IsProfileDocument(const Json::Value& document) {
 
 }  // namespace
 
-void CMainWnd::OnAddProfile() {
-  if (!Confirm(*this, "message_text_27")) return;
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnAddProfile() {
+  if (!Confirm(owner_, "message_text_27")) return;
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles) return;
   const int before = profiles->GetProfileCount();
@@ -125,19 +123,19 @@ void CMainWnd::OnAddProfile() {
   if (profiles->GetProfileCount() <= before) return;
   // The list now names the new profile as selected; combo and device follow
   // it, so the next start opens the profile that is in use.
-  ApplyProfileAt(*this, *device, *profiles, profiles->GetListSelection());
+  ApplyProfileAt(owner_, *device, *profiles, profiles->GetListSelection());
 }
 
-void CMainWnd::OnCopyProfile() {
-  if (!Confirm(*this, "message_text_26")) return;
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnCopyProfile() {
+  if (!Confirm(owner_, "message_text_26")) return;
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   if (CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr)
     profiles->CopySelectedProfile();
 }
 
-void CMainWnd::OnDeleteProfile() {
-  if (!Confirm(*this, "message_text_29")) return;
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnDeleteProfile() {
+  if (!Confirm(owner_, "message_text_29")) return;
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles) return;
   const int before = profiles->GetProfileCount();
@@ -145,15 +143,15 @@ void CMainWnd::OnDeleteProfile() {
   if (profiles->GetProfileCount() >= before) return;
   // The device must leave the deleted profile, or its next change would
   // write the deleted file again outside the list.
-  ApplyProfileAt(*this, *device, *profiles, profiles->GetListSelection());
+  ApplyProfileAt(owner_, *device, *profiles, profiles->GetListSelection());
 }
 
-void CMainWnd::OnImportProfile() {
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnImportProfile() {
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
   const std::optional<std::string> path =
-      platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, GetHWND()));
+      platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, owner_.OwnerHandle()));
   if (!path || path->empty()) return;
   // Anything but a profile is ignored without a word.
   if (!IsProfileDocument(JsonFileHelper::ReadJsonFile(*path))) {
@@ -163,18 +161,18 @@ void CMainWnd::OnImportProfile() {
   profiles->ImportProfile(*path);
 }
 
-void CMainWnd::OnExportProfile() {
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnExportProfile() {
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
   const std::optional<std::string> path =
-      platform::ShowSaveFileDialog(SaveFileRequestOf(kProfileExportDialog, GetHWND()));
+      platform::ShowSaveFileDialog(SaveFileRequestOf(kProfileExportDialog, owner_.OwnerHandle()));
   if (!path || path->empty()) return;
   profiles->ExportSelectedProfile(*path);
 }
 
-void CMainWnd::OnRenameProfile() {
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnRenameProfile() {
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles) return;
   const CDuiString name = profiles->GetNameEditText();
@@ -190,68 +188,87 @@ void CMainWnd::OnRenameProfile() {
     default:
       break;
   }
-  if (refusal) ShowShellMessageBox(nullptr, nullptr, refusal, m_nDPI, true, kConfirmOnly);
+  if (refusal) ShowShellMessageBox(nullptr, nullptr, refusal, owner_.GetDPI(), true, kConfirmOnly);
 }
 
-void CMainWnd::OnRestoreDefaults() {
-  if (!Confirm(*this, "message_text_22")) return;
-  CQuillmarUSBDevice* device = GetSelectedDevice();
+void ProfileCommands::OnRestoreDefaults() {
+  if (!Confirm(owner_, "message_text_22")) return;
+  CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   if (!device) return;
   device->LoadDefaultProfile();
   device->WriteStoredKeyTable(0);
   SendParameterBlock(*device);
 }
 
-void CMainWnd::OnResetProfile() {
-  if (!Confirm(*this, "message_text_22")) return;
+void ProfileCommands::OnResetProfile() {
+  if (!Confirm(owner_, "message_text_22")) return;
   // The colour picker's memory goes with the reset; without a data folder
   // there is none (never a path relative to the working folder).
-  if (const std::string folder = GetUserDataFolder(); !folder.empty()) {
+  if (const std::string folder = owner_.GetUserDataFolder(); !folder.empty()) {
     std::error_code error;
     std::filesystem::remove(folder + kColorMemoryFile, error);
-    if (error) DebugOutput("reset: " + folder + kColorMemoryFile + " not removed: " + error.message() + "\n");
+    if (error)
+      DebugOutput("reset: " + folder + kColorMemoryFile + " not removed: " + error.message() +
+                  "\n");
   }
-  if (CQuillmarUSBDevice* device = GetSelectedDevice()) {
+  if (CQuillmarUSBDevice* device = owner_.GetSelectedDevice()) {
     CDeviceProfileUI* profiles = device->GetProfilePanel();
     if (!profiles) return;
     profiles->ResetSelectedProfile();
     device->LoadProfile();
     device->RefreshPage();
     SendParameterBlock(*device);
-    m_music.ResetAudioStyles();
+    owner_.ResetAudioStyles();
     if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(device)) {
       CloseKeyPanel(device);
-      if (!DownloadMacros(*this, *device)) return;
+      if (!DownloadMacros(owner_, *device)) return;
       device->WriteStoredKeyTable(0);
       keyboard->WriteCustomLightGroup();
       keyboard->ResetKeyButtonMarks();
     } else if (CQuillmarMouseDevice* mouse = MouseOf(device)) {
-      if (!DownloadMacros(*this, *device)) return;
+      if (!DownloadMacros(owner_, *device)) return;
       device->WriteStoredKeyTable(0);
       CloseKeyPanel(device);
       mouse->ClearChangedKeyMarks();
     }
   }
-  SetDeviceSwitchingEnabled(0, 1);
+  owner_.SetDeviceSwitchingEnabled(0, 1);
 }
 
-void CMainWnd::ApplySelectedProfile() {
-  CQuillmarUSBDevice* device = m_profilePickDevice;
+void ProfileCommands::OnProfilePicked(CQuillmarUSBDevice* device) {
+  // A pick still waiting on another device is applied now rather than lost.
+  if (picked_ && picked_ != device) {
+    owner_.StopTimer(TIMER_APPLY_PROFILE);
+    owner_.ApplySelectedProfile();
+  }
+  picked_ = device;
+  owner_.StartTimer(TIMER_APPLY_PROFILE, 400);
+}
+
+void ProfileCommands::ForgetPick(CQuillmarUSBDevice* page) {
+  if (picked_ != page) return;
+  owner_.StopTimer(TIMER_APPLY_PROFILE);
+  picked_ = nullptr;
+}
+
+void ProfileCommands::ApplySelectedProfile() {
+  CQuillmarUSBDevice* device = picked_;
   // The page may have gone since the pick.
-  if (!device || !IsKindPage(*this, device)) return;
+  if (!device || !IsKindPage(owner_, device)) return;
   CDeviceProfileUI* profiles = device->GetProfilePanel();
   if (!profiles) return;
-  m_macros.EndMacroRecordingOnLeave(profiles);
-  ApplyProfileAt(*this, *device, *profiles, profiles->GetSelectedIndex());
+  owner_.EndMacroRecordingOnLeave(profiles);
+  ApplyProfileAt(owner_, *device, *profiles, profiles->GetSelectedIndex());
 }
 
-void CMainWnd::RebuildProfileNames(int oldIndex, int newIndex) {
+void ProfileCommands::RebuildProfileNames(int oldIndex, int newIndex) {
   bool anyConnected = false;
-  for (const DeviceMatchEntry& entry : m_DeviceEntries) anyConnected |= entry.connected.load() != 0;
+  for (const DeviceMatchEntry& entry : owner_.DeviceEntries())
+    anyConnected |= entry.connected.load() != 0;
   if (!anyConnected) return;
   // Every page's list, shown or not: disk and screen follow the language together.
   for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
-    for (CQuillmarUSBDevice* page : KindPages(kind))
+    for (CQuillmarUSBDevice* page : owner_.KindPages(kind))
       if (CDeviceProfileUI* profiles = page->GetProfilePanel())
         profiles->RenameDefaultProfiles(oldIndex, newIndex);
 }
