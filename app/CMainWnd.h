@@ -293,7 +293,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void OnPointerSpeedChanged();
   void OnDoubleClickSpeedChanged();
 
-  // ---- Lighting page (app/MainLightPage.cpp): the selected device's lighting panel to the device.
+  // ---- Lighting page (LightingPageActions).
   virtual void OnLightModeSelected();
   virtual void OnCustomLightModeSelected();
   virtual void OnZzccLightModeSelected();
@@ -308,11 +308,11 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnMouseSettingOptionSelected(int n);
   virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
   virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
-  // ---- Key page (app/MainKeyPage.cpp): the selected keyboard's or mouse's key panel to the device.
+  // ---- Key page (KeyPageActions).
   virtual void OnKeyFunctionSelected();
   virtual void OnMacroRepeatModeSelected();
   virtual void OnKeyModifierChecked(int n);
-  // ---- Macro page (filled by the macro page actions and action insertion).
+  // ---- Macro page and recording (MacroActions).
   virtual void OnMacroSelected();
   void StartMacroRecording(int timeMode, int hookMode) override;
   bool IsFixedDelayChecked() override;
@@ -327,13 +327,13 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void InsertMacroForwardUp();
   virtual void InsertMacroBackDown();
   virtual void InsertMacroBackUp();
-  // ---- Recoil editor (filled by the recoil page actions).
+  // ---- Recoil editor (RecoilAndHeadsetActions).
   virtual void OnShootGunSelected(int n);
   virtual void OnShootBulletSelected(int n);
   virtual void OnShootXDirectionChanged();
   virtual void OnShootYDirectionChanged();
   virtual void OnShootBulletEdited();
-  // ---- Headset panels (filled by the headset page actions).
+  // ---- Headset panels (RecoilAndHeadsetActions).
   virtual void OnCustomEqSelected();
   virtual void OnMagicVoiceSelected(int n);
   virtual void OnEqPresetSelected(int n);
@@ -343,7 +343,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnEqBandChanged(int n);
   virtual void OnMicInLevelChanged();
   virtual void OnMicMoniterLevelChanged();
-  // ---- Music lighting colours (filled by the music lighting step).
+  // ---- Music lighting colours (MusicLighting).
   virtual void OnAudioLightChanged();
   virtual void OnAudioColorTargetChanged();
   virtual void OnAudioPaletteColorChanged();
@@ -479,7 +479,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag);
 
  protected:
-
   DuiLib::CControlUI* m_pCloseBtn = nullptr;
   DuiLib::CControlUI* m_pMaxBtn = nullptr;
   DuiLib::CControlUI* m_pRestoreBtn = nullptr;
@@ -514,6 +513,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::PowerEvents m_power;
   platform::WorkerThread m_settingsLauncher;
 
+  // The action groups: each holds its pages' state and helpers.
   LanguageChoice m_language{*this};
   KeyPageActions m_keyPage{*this};
   LightingPageActions m_lightPage{*this};
