@@ -11,11 +11,10 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (fail, hidden, main_window_at, private_home, program_env, shown,
+from e2e_support import (click, fail, hidden, main_window_at, private_home, program_env, shown,
                          start_program, stop_program, tray_item, wait_for)
 
 PROGRAM, WATCHER = sys.argv[1], sys.argv[2]
-CLOSE_BUTTON = (971, 24)  # main window layout units
 MEASURE_SECONDS = 10.0
 
 
@@ -43,7 +42,7 @@ def main():
     # No simulated devices: the window shows the no-device view, which does no work of its own.
     program, trace = start_program(PROGRAM, program_env(home), home)
     try:
-        _, _, x, y, width, _ = main_window_at(144)
+        main_window_at(144)
         service, _ = tray_item(watcher)
         print("the polling tray got the icon", service)
         wait_for("the tray to count as none", lambda: "counted as no tray" in trace(), 15)
@@ -66,9 +65,7 @@ def main():
         print("the program answered no poll; its CPU: %.2f %% of a core while the tray polled, "
               "%.2f %% once it stopped" % (polling * 100, quiet * 100))
 
-        scale = width / 1000.0
-        subprocess.run(["xdotool", "mousemove", str(int(x + CLOSE_BUTTON[0] * scale)),
-                        str(int(y + CLOSE_BUTTON[1] * scale)), "click", "1"], check=True)
+        click("closebtn")
         wait_for("the close button to minimise", lambda: "minimised, not hidden" in trace())
         if hidden("MainWnd") or not shown("MainWnd"):
             fail("with a tray that shows nothing the close button hid the window")
