@@ -2,6 +2,8 @@
 # link listed, then the folders the install made (recorded beside the manifest)
 # once they are empty, then reloads the udev rules where udevd runs.
 #   cmake -DMANIFEST=<install_manifest.txt> -DFOLDERS=<install_folders.txt> -P Uninstall.cmake
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (cmake --install writes it).")
 endif()
@@ -57,12 +59,23 @@ endforeach()
 list(REMOVE_DUPLICATES candidates)
 # Children sort after their parent: in descending order they come first.
 list(SORT candidates ORDER DESCENDING)
+set(desktop_indexes mimeinfo.cache icon-theme.cache)
 foreach(folder IN LISTS candidates)
   if(NOT IS_DIRECTORY "${folder}" OR IS_SYMLINK "${folder}")
     continue()
   endif()
   file(GLOB entries LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
-  if(NOT entries)
+  # An index the desktop tools wrote of the folder's entries (a package
+  # manager's trigger runs them over every data folder) describes what is
+  # gone: it does not keep the folder.
+  set(kept)
+  foreach(entry IN LISTS entries)
+    get_filename_component(name "${entry}" NAME)
+    if(NOT name IN_LIST desktop_indexes OR IS_DIRECTORY "${entry}")
+      list(APPEND kept "${entry}")
+    endif()
+  endforeach()
+  if(NOT kept)
     message(STATUS "Removing folder: ${folder}")
     file(REMOVE_RECURSE "${folder}")
   endif()

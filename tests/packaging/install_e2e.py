@@ -149,6 +149,15 @@ def main():
         if result.returncode != 0:
             fail("cmake --install --prefix /usr failed:\n" + result.stdout + result.stderr)
         check_installed(system, "/usr", "/usr/lib/udev/rules.d/70-tq580.rules")
+        system_manifest = os.path.join(top, "system_manifest.txt")
+        system_folders = os.path.join(top, "system_folders.txt")
+        shutil.copy(os.path.join(BUILD, "install_manifest_tq580.txt"), system_manifest)
+        shutil.copy(record, system_folders)
+        # What a package manager's desktop triggers write into the folders the install made.
+        for index in ("usr/share/applications/mimeinfo.cache",
+                      "usr/share/icons/hicolor/icon-theme.cache"):
+            with open(os.path.join(system, index), "w") as out:
+                out.write("[MIME Cache]\n")
 
         home = os.path.join(top, "home")
         elsewhere = os.path.join(top, "elsewhere")
@@ -205,6 +214,7 @@ def main():
                 process.kill()
                 fail("the program did not end on SIGTERM")
         check_uninstall(local, before, manifest, folders)
+        check_uninstall(system, set(), system_manifest, system_folders)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     print("PASS")
