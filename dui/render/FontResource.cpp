@@ -14,16 +14,31 @@ namespace {
 constexpr size_t kMaxFontFileSize = 256 * 1024 * 1024;
 
 // Fonts installed so far by id: their bytes (shared with the font database's
-// copy) and how many resources hold them. A file whose bytes equal an
-// installed font's is not parsed again (one font collection ships under two
-// names; each parse of it costs a noticeable part of the start-up).
+// copy), the file they came from and how many resources hold them. The same
+// file under another name (a link) is not read again, and a file whose bytes
+// equal an installed font's is not parsed again: one font collection of
+// tens of MiB ships under two names, and reading or parsing it is most of the
+// start-up.
 struct Installed {
   QByteArray bytes;
+  platform::FileIdentity file;
   int users = 0;
 };
+
 std::map<int, Installed>& InstalledFonts() {
   static std::map<int, Installed> fonts;
   return fonts;
+}
+
+// The installed font with that file or those bytes: shared by one more.
+int Share(const platform::FileIdentity* file, const QByteArray* bytes) {
+  for (auto& [id, font] : InstalledFonts()) {
+    if ((file != nullptr && font.file == *file) || (bytes != nullptr && font.bytes == *bytes)) {
+      ++font.users;
+      return id;
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -35,20 +50,22 @@ bool FontResource::Load(const DuiLib::CDuiString& relativePath) {
   std::string relative = relativePath.str();
   for (char& c : relative)
     if (c == '\\') c = '/';
-  const platform::FileReadResult read =
-      platform::ReadWholeFile(m_path.str() + relative, kMaxFontFileSize);
-  if (!read.Read()) return false;
-  // From memory, as the file may be replaced while the program runs.
-  const QByteArray bytes(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
-  for (auto& [id, font] : InstalledFonts()) {
-    if (font.bytes == bytes) {
-      ++font.users;
-      m_id = id;
-      return true;
-    }
+  const std::string path = m_path.str() + relative;
+  if (const auto file = platform::IdentifyFile(path)) {
+    if ((m_id = Share(&*file, nullptr)) >= 0) return true;
   }
+  // From memory, as the file may be replaced while the program runs; read
+  // straight into the array the font database keeps.
+  QByteArray bytes;
+  const platform::FileReadResult read =
+      platform::ReadWholeFileInto(path, kMaxFontFileSize, [&bytes](size_t size) {
+        bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        return bytes.data();
+      });
+  if (!read.Read()) return false;
+  if ((m_id = Share(nullptr, &bytes)) >= 0) return true;
   m_id = QFontDatabase::addApplicationFontFromData(bytes);
-  if (m_id >= 0) InstalledFonts()[m_id] = {bytes, 1};
+  if (m_id >= 0) InstalledFonts()[m_id] = {bytes, read.identity, 1};
   return m_id >= 0;
 }
 

@@ -34,9 +34,32 @@ FileReadResult Failed(FileReadResult::Status status, int error) {
   return result;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+          static_cast<unsigned long long>(info.st_size),
+          static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return IdentityOf(info);
+}
+
 FileReadResult ReadWholeFile(const std::string& path, size_t maxSize) {
+  std::string bytes;
+  FileReadResult result = ReadWholeFileInto(path, maxSize, [&bytes](size_t size) {
+    bytes.resize(size);
+    return bytes.data();
+  });
+  if (result.Read()) result.bytes = std::move(bytes);
+  return result;
+}
+
+FileReadResult ReadWholeFileInto(const std::string& path, size_t maxSize,
+                                 const ReadBuffer& allocate) {
   using Status = FileReadResult::Status;
   if (const int injected = InjectedFault(path); injected != 0) {
     return Failed(injected == ENOENT ? Status::Missing : Status::Unreadable, injected);
@@ -70,11 +93,14 @@ FileReadResult ReadWholeFile(const std::string& path, size_t maxSize) {
   }
   // The size fstat gave is all that is read: a file growing meanwhile is
   // taken as it was, one shrinking meanwhile is a damaged read.
-  FileReadResult result;
-  result.bytes.resize(static_cast<size_t>(size));
+  char* const data = allocate(static_cast<size_t>(size));
+  if (data == nullptr) {
+    ::close(fd);
+    return Failed(Status::Unreadable, ENOMEM);
+  }
   size_t done = 0;
-  while (done < result.bytes.size()) {
-    const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+  while (done < size) {
+    const ssize_t got = ::read(fd, data + done, static_cast<size_t>(size) - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       const int error = got < 0 ? errno : ENODATA;
@@ -84,7 +110,9 @@ FileReadResult ReadWholeFile(const std::string& path, size_t maxSize) {
     done += static_cast<size_t>(got);
   }
   ::close(fd);
+  FileReadResult result;
   result.status = Status::Read;
+  result.identity = IdentityOf(info);
   return result;
 }
 

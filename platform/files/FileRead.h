@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -10,12 +11,22 @@ namespace platform {
 // exists but cannot be read (errno kept), or one larger than the caller's
 // limit. Callers that rewrite a file tell "missing" from the others, so a
 // file they could not read is never taken for one that is not there.
+// Which file a path led to and in which state: equal identities are the
+// same bytes unless the file was rewritten in place within one tick of its
+// modification time.
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileReadResult {
   enum class Status { Read, Missing, Unreadable, TooLarge };
   Status status = Status::Missing;
   int error = 0;      // the errno of an Unreadable or Missing result
   unsigned type = 0;  // S_IFMT bits of something that is not a regular file
   std::string bytes;  // the file's bytes when Read
+  FileIdentity identity;  // the file opened, when it was a regular file
 
   bool Read() const { return status == Status::Read; }
   bool Missing() const { return status == Status::Missing; }
@@ -28,6 +39,18 @@ struct FileReadResult {
 // A read that ends before the file's size is Unreadable with ENODATA.
 // Callable from any thread.
 FileReadResult ReadWholeFile(const std::string& path, size_t maxSize);
+
+// As ReadWholeFile, but straight into storage the caller keeps: allocate(size)
+// gives room for the file's size (its contents need not be cleared), or null
+// to refuse the read (Unreadable, ENOMEM). A large file is then touched once
+// rather than cleared, read and copied. `bytes` of the result stays empty.
+using ReadBuffer = std::function<char*(size_t size)>;
+FileReadResult ReadWholeFileInto(const std::string& path, size_t maxSize,
+                                 const ReadBuffer& allocate);
+
+// The identity of the file at path (links followed), or nothing when there
+// is no regular file there.
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
 // The reason in a few words for trace lines: "missing", "permission denied",
 // "input/output error", "a folder", "a named pipe", "larger than 16 MiB".

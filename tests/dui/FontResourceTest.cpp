@@ -6,10 +6,14 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/render/FontResource.h"
+#include "platform/files/FileRead.h"
 
 namespace {
 
@@ -52,6 +56,33 @@ TEST(FontResourceTest, TheSameBytesUnderTwoNamesAreInstalledOnce) {
   simplified.Remove();
   EXPECT_TRUE(QFontDatabase::applicationFontFamilies(shared).isEmpty());
   thai.Remove();
+}
+
+// A link to an installed font's file shares that font without reading the
+// file again (the read would fail here), and a copy of it by its bytes.
+TEST(FontResourceTest, ALinkToAnInstalledFontIsNotReadAgain) {
+  const std::filesystem::path exe = DuiLib::CPaintManagerUI::GetInstancePath().str();
+  const std::filesystem::path folder = exe / ("font-link-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path thai = std::filesystem::absolute(
+      std::filesystem::path(std::getenv("TQ580_FONT_DIR")) / "NotoSansThai-Regular.ttf");
+  std::filesystem::create_symlink(thai, folder / "link.ttf");
+  std::filesystem::copy_file(thai, folder / "copy.ttf");
+  const std::string name = folder.filename().string();
+  FontResource original, linked, copied;
+  ASSERT_TRUE(original.Load(FontPath("NotoSansThai-Regular.ttf")));
+  platform::SetReadFaultHookForTesting([](const std::string& path, platform::FileStep) {
+    return path.find("/link.ttf") != std::string::npos ? EIO : 0;
+  });
+  EXPECT_TRUE(linked.Load(name + "/link.ttf"));
+  platform::SetReadFaultHookForTesting(nullptr);
+  EXPECT_TRUE(copied.Load(name + "/copy.ttf"));
+  EXPECT_EQ(linked.Id(), original.Id());
+  EXPECT_EQ(copied.Id(), original.Id());
+  original.Remove();
+  linked.Remove();
+  copied.Remove();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
