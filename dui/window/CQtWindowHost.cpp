@@ -417,6 +417,9 @@ void CQtWindowHost::Show(bool show, bool takeFocus) {
   m_qwindow->show();
   if (takeFocus) m_qwindow->requestActivate();
   if (m_popup) GrabPointerForTopPopup();
+  // A window first shown while its modal child is open would cover that child
+  // where no window manager keeps transients above: the child comes forward.
+  if (!m_popup && InputBlocked()) BringModalForward(takeFocus);
   // Where the window system reports no activation, the window starts out
   // inactive rather than assumed active and looked at.
   UpdateActivation();
@@ -551,12 +554,12 @@ void CQtWindowHost::ReturnFocusToOwner() const {
     owner->requestActivate();
 }
 
-void CQtWindowHost::BringModalForward() const {
+void CQtWindowHost::BringModalForward(bool activate) const {
   const auto& stack = ModalStack();
   const CQtWindowHost* top = stack.empty() ? nullptr : FromHWND(stack.back());
   if (!top || !top->m_qwindow || !top->m_qwindow->isVisible()) return;
   top->m_qwindow->raise();
-  top->m_qwindow->requestActivate();
+  if (activate) top->m_qwindow->requestActivate();
 }
 
 bool CQtWindowHost::InputBlocked() const {
@@ -629,6 +632,7 @@ void CQtWindowHost::BringToFront() {
   m_qwindow->show();
   m_qwindow->raise();
   m_qwindow->requestActivate();
+  if (!m_popup && InputBlocked()) BringModalForward(true);
 }
 
 bool CQtWindowHost::ReportsActivation() const {

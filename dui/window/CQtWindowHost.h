@@ -124,7 +124,7 @@ class CQtWindowHost : public IWindowHost {
   bool InCaption(POINT pt) const;
   bool InputBlocked() const;
   // Raises and activates the innermost modal window.
-  void BringModalForward() const;
+  void BringModalForward(bool activate = true) const;
   void ReturnFocusToOwner() const;
   // A top-level window tells itself of activation (WM_ACTIVATE) and of the
   // pointer entering and leaving it (WM_MOUSEHOVER, WM_MOUSELEAVE), each on

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QProcess>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -161,6 +163,60 @@ TEST(X11ActivationTest, ActivationAndPointerCrossingsReachTheWindowOnChangesOnly
                                              "inactive", "leave"}));
   other.kill();
   other.waitForFinished();
+}
+
+// The windows' stacking on the server, top first.
+std::vector<std::string> StackTopFirst() {
+  std::vector<std::string> ids;
+  FILE* tree = ::popen("xwininfo -root -children", "r");
+  if (!tree) return ids;
+  char line[512];
+  while (std::fgets(line, sizeof line, tree)) {
+    const std::string text(line);
+    const size_t at = text.find("0x");
+    if (at != std::string::npos && text.find_first_not_of(' ') == at)
+      ids.push_back(text.substr(at, text.find(' ', at) - at));
+  }
+  ::pclose(tree);
+  return ids;
+}
+
+bool Above(const QWindow* upper, const QWindow* lower) {
+  char a[32], b[32];
+  std::snprintf(a, sizeof a, "0x%llx", static_cast<unsigned long long>(upper->winId()));
+  std::snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(lower->winId()));
+  const std::vector<std::string> stack = StackTopFirst();
+  const auto u = std::find(stack.begin(), stack.end(), a);
+  const auto l = std::find(stack.begin(), stack.end(), b);
+  return u != stack.end() && l != stack.end() && u < l;
+}
+
+// With no window manager to keep a transient above its owner, an owner shown
+// (or brought to the front) while its modal child is open leaves the child on
+// top, where the user can answer it.
+TEST(X11ModalTest, AnOwnerShownLaterDoesNotCoverItsModalChild) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  CPaintManagerUI::SetResourcePath(duitest::FixtureFolder().c_str());
+  duitest::SkinTestWindow owner("qtwindow.xml");
+  duitest::SkinTestWindow child("qtwindow.xml");
+  ASSERT_NE(owner.Create(nullptr, "owner"), nullptr);
+  ASSERT_NE(child.Create(owner.GetHWND(), "child"), nullptr);
+  owner.Host()->GetQWindow()->setPosition(100, 100);
+  child.Host()->GetQWindow()->setPosition(150, 150);
+  child.Host()->SetModal(true);
+  child.ShowWindow(true, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(child.Host()->GetQWindow()));
+  owner.ShowWindow(true, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.Host()->GetQWindow()));
+  const QWindow* childWindow = child.Host()->GetQWindow();
+  const QWindow* ownerWindow = owner.Host()->GetQWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Above(childWindow, ownerWindow); }));
+  owner.Host()->BringToFront();
+  QGuiApplication::sync();  // the raises reached the server
+  EXPECT_TRUE(Above(childWindow, ownerWindow));
+  child.Host()->SetModal(false);
+  child.ShowWindow(false);
+  owner.ShowWindow(false);
 }
 
 }  // namespace
