@@ -184,9 +184,9 @@ class CQuillmarUSBDevice : public DuiLib::CHorizontalLayoutUI,
   // Whether PushLightFrame sends frames to the device itself (not only to
   // the page's buttons), so the preview clock must push every frame.
   virtual bool StreamsLightFrames() const { return false; }
-  // Whether anyone takes the light thread's frames now (a shown page or a
-  // stream); without that the thread runs no passes.
-  void SetLightFramesWanted(bool wanted);
+  // Who takes the light thread's frames now (a shown page, a stream, or
+  // nobody: then the thread runs no passes).
+  void SetLightFrameUse(LightThread::FrameUse use);
   // The device's light passes, to see whether one runs (null before the
   // device class installs them).
   const LightThread* GetLightThread() const { return lightThread.get(); }

@@ -27,8 +27,8 @@ void CQuillmarUSBDevice::StepBlinkFourColors() {
 void CQuillmarUSBDevice::StepAllOff() {
   if (lightEngine) lightEngine->StepAllOff();
 }
-void CQuillmarUSBDevice::SetLightFramesWanted(bool wanted) {
-  if (lightThread) lightThread->SetFramesWanted(wanted);
+void CQuillmarUSBDevice::SetLightFrameUse(LightThread::FrameUse use) {
+  if (lightThread) lightThread->SetFrameUse(use);
 }
 void CQuillmarUSBDevice::PushLightFrame() {
   ::PushLightFrame(ledColors, lightButtons, controlLight.load());

@@ -275,7 +275,10 @@ bool CDeviceOptionUI::OnPreviewTimer(bool repaint) {
   const bool streams = m_pDevice->StreamsLightFrames();
   m_bWantsFrames = shown || streams;
   m_bStreams = streams;
-  m_pDevice->SetLightFramesWanted(m_bWantsFrames);
+  using FrameUse = LightThread::FrameUse;
+  m_pDevice->SetLightFrameUse(streams ? FrameUse::kStream
+                              : shown ? FrameUse::kScreen
+                                      : FrameUse::kNobody);
   if (streams) m_pDevice->PushLightFrame();
   bool repainted = false;
   if (shown && repaint) {

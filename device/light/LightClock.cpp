@@ -84,7 +84,9 @@ void LightClock::Run(platform::Event& stop) {
       std::lock_guard lock(lock_);
       for (LightThread* member : members_) {
         events.push_back(&member->transport_.lightWake);
-        const uint64_t due = member->CanDraw() ? member->schedule_.NextDeadline() : platform::kNeverMs;
+        const uint64_t due = member->CanDraw()
+                                 ? member->schedule_.NextDeadline(member->PassesPerWake())
+                                 : platform::kNeverMs;
         member->waitingUntil_.store(due, std::memory_order_release);
         deadline = std::min(deadline, due);
       }
@@ -101,11 +103,15 @@ void LightClock::Run(platform::Event& stop) {
     if (woken > 0) continue;  // a member changed: look again
     const uint64_t now = platform::CurrentClock().NowMs();
     for (LightThread* member : members_) {
-      if (!member->CanDraw() || member->schedule_.NextDeadline() > now) continue;
+      const uint32_t batch = member->PassesPerWake();
+      if (!member->CanDraw() || member->schedule_.NextDeadline(batch) > now) continue;
+      const uint32_t passes = member->schedule_.DueCount(now, batch);
       member->schedule_.OnWake(now);
-      member->engine_.RunLightPass();
-      if (member->passDone_) member->passDone_();
-      member->passes_.fetch_add(1, std::memory_order_relaxed);
+      for (uint32_t pass = 0; pass < passes; ++pass) {
+        member->engine_.RunLightPass();
+        if (member->passDone_) member->passDone_();
+      }
+      member->passes_.fetch_add(passes, std::memory_order_relaxed);
     }
   }
 }

@@ -30,11 +30,16 @@ void LightThread::StopLightThread() {
   DebugOutput("线程退出：：对象处于激发状态\n");
 }
 
-void LightThread::SetFramesWanted(bool wanted) {
-  if (framesWanted_.exchange(wanted) != wanted) transport_.lightWake.Set();
+void LightThread::SetFrameUse(FrameUse use) {
+  if (frameUse_.exchange(use) != use) transport_.lightWake.Set();
+}
+
+uint32_t LightThread::PassesPerWake() const {
+  if (passDone_ || frameUse_.load() != FrameUse::kScreen) return 1;
+  return kPadHeadsetTicksPerPass / ticksPerPass_;
 }
 
 bool LightThread::CanDraw() const {
   return transport_.IsOpen() && transport_.lightSyncFlag.load() == 0 &&
-         (passDone_ || framesWanted_.load());
+         (passDone_ || frameUse_.load() != FrameUse::kNobody);
 }

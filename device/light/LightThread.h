@@ -28,10 +28,19 @@ class LightThread {
   // while stopped.
   void SetPassDone(std::function<void()> done) { passDone_ = std::move(done); }
 
-  // Whether a shown page or a stream to the device takes the frames; a
-  // device with a pass hook always draws. Any thread; wakes the clock.
-  void SetFramesWanted(bool wanted);
-  bool FramesWanted() const { return framesWanted_.load(); }
+  // Who takes the frames: nobody, only a page on screen, or a stream to the
+  // device that takes every one. A device with a pass hook always draws
+  // every pass.
+  enum class FrameUse : uint8_t { kNobody, kScreen, kStream };
+  // Any thread; wakes the clock.
+  void SetFrameUse(FrameUse use);
+  void SetFramesWanted(bool wanted) { SetFrameUse(wanted ? FrameUse::kStream : FrameUse::kNobody); }
+  bool FramesWanted() const { return frameUse_.load() != FrameUse::kNobody; }
+  // Passes run a wake-up: a page on screen shows one frame every preview
+  // frame (about 30 a second), so while only it takes the frames the passes
+  // of two ticks run together on the mouse pad's and headset's wake-ups;
+  // every tick's frame when anything else takes them.
+  uint32_t PassesPerWake() const;
 
   // Joins the clock on a new schedule (leaving it first).
   void StartLightThread();
@@ -57,7 +66,7 @@ class LightThread {
   std::function<void()> passDone_;
   LightTickSchedule schedule_{0, 1};  // under the clock's lock
   std::atomic<bool> running_{false};
-  std::atomic<bool> framesWanted_{true};
+  std::atomic<FrameUse> frameUse_{FrameUse::kStream};
   std::atomic<uint64_t> waitingUntil_{0};
   std::atomic<uint64_t> passes_{0};
   std::atomic<uint64_t> wakes_{0};

@@ -14,3 +14,14 @@ void LightTickSchedule::OnWake(uint64_t nowMs) {
   while (DeadlineOf(k) <= nowMs) ++k;
   next_ = k;
 }
+
+uint64_t LightTickSchedule::NextDeadline(uint32_t batch) const {
+  if (batch <= 1) return NextDeadline();
+  return DeadlineOf((next_ + batch - 1) / batch * batch);
+}
+
+uint32_t LightTickSchedule::DueCount(uint64_t nowMs, uint32_t batch) const {
+  uint32_t due = 0;
+  while (due < batch && DeadlineOf(next_ + due) <= nowMs) ++due;
+  return due;
+}

@@ -16,6 +16,12 @@ class LightTickSchedule {
   LightTickSchedule(uint64_t startMs, uint32_t ticksPerPass);
 
   uint64_t NextDeadline() const { return DeadlineOf(next_); }
+  // The first deadline from the next one on whose tick is a multiple of
+  // `batch`: a thread that runs `batch` passes a wake sleeps until then.
+  uint64_t NextDeadline(uint32_t batch) const;
+  // How many deadlines from the next one on have passed at `nowMs`, at most
+  // `batch`.
+  uint32_t DueCount(uint64_t nowMs, uint32_t batch) const;
   // Moves the next deadline to the first one after `nowMs`.
   void OnWake(uint64_t nowMs);
 

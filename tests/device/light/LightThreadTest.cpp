@@ -65,6 +65,14 @@ TEST(LightScheduleTest, DeadlinesCountFromTheStartAndLateWakesSkip) {
   EXPECT_EQ(pad.NextDeadline(), 1032u);
   pad.OnWake(1032);
   EXPECT_EQ(pad.NextDeadline(), 1063u);
+  // Two ticks a wake: the wake falls on the pad's grid and both ticks are due.
+  EXPECT_EQ(keyboard.NextDeadline(2), 1532u);  // tick 34
+  EXPECT_EQ(keyboard.DueCount(1531, 2), 1u);
+  EXPECT_EQ(keyboard.DueCount(1532, 2), 2u);
+  EXPECT_EQ(keyboard.DueCount(1900, 2), 2u);  // late: two passes, the rest skipped
+  EXPECT_EQ(keyboard.DueCount(1900, 1), 1u);
+  keyboard.OnWake(1532);
+  EXPECT_EQ(keyboard.NextDeadline(2), 1563u);  // tick 36, on the pad's grid
 }
 
 TEST(LightThreadTest, GeneratorRunsAtTheModesTickRate) {
@@ -161,6 +169,42 @@ TEST(LightThreadTest, NoPassesWhileNobodyTakesTheFrameUnlessAHookDoes) {
     f.driver.Steps(2);
     EXPECT_GE(f.thread.PassCount(), resumed + 1);
     EXPECT_EQ(hooked.load() > 0, c.hook);
+  }
+}
+
+// A page on screen shows a frame every preview frame: while only it takes the
+// frames, a device on the one-tick grid runs two ticks' passes per wake, on
+// the pad's and headset's wake-ups. The passes per second stay.
+TEST(LightThreadTest, FramesOnlyOnScreenRunTwoTicksAWake) {
+  using FrameUse = LightThread::FrameUse;
+  struct Case {
+    const char* name;
+    LightKind kind;
+    FrameUse use;
+    bool hook;
+    uint64_t passes, wakes;  // in 500 ms
+  } cases[] = {
+      {"keyboard streamed", LightKind::Keyboard, FrameUse::kStream, false, 32, 32},
+      {"keyboard on screen", LightKind::Keyboard, FrameUse::kScreen, false, 32, 16},
+      {"mouse on screen", LightKind::Mouse, FrameUse::kScreen, false, 32, 16},
+      {"headset on screen", LightKind::Headset, FrameUse::kScreen, false, 16, 16},
+      {"keyboard on screen with a pass hook", LightKind::Keyboard, FrameUse::kScreen, true, 32, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreadFixture f(c.kind);
+    f.engine.SetLightInfo(Info(1, 4, 4));
+    if (c.hook) f.thread.SetPassDone([] {});
+    f.thread.SetFrameUse(c.use);
+    f.transport.lightWake.Reset();  // no thread yet to take the change's wake
+    f.thread.StartLightThread();
+    ASSERT_TRUE(f.driver.Settle());
+    const uint64_t start = f.clock.NowMs();
+    const uint64_t wakes = f.thread.WakeCount();
+    while (f.clock.NowMs() - start < 500) f.driver.Step();
+    EXPECT_EQ(f.clock.NowMs() - start, 500u);
+    EXPECT_EQ(f.thread.PassCount(), c.passes);
+    EXPECT_EQ(f.thread.WakeCount() - wakes, c.wakes);
   }
 }
 
