@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/window/FrameBatch.h"
 #include "panels/CDeviceOptionUI.h"
 
 namespace DuiLib {
@@ -100,6 +101,8 @@ void PreviewClock::Wake() { Arm(kTickMs); }
 UINT PreviewClock::ArmedMs() { return State().armedMs; }
 
 void PreviewClock::Tick() {
+  // The keys a frame changed paint in this wake-up.
+  FrameBatch frame;
   ClockState& state = State();
   state.nowMs += state.armedMs;
   // A member may leave (or another join) inside its own frame: walk a copy

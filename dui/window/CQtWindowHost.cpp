@@ -26,6 +26,7 @@
 #include "dui/render/CRenderEngine.h"
 #include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
+#include "dui/window/FrameBatch.h"
 #include "dui/window/PaintBands.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/message/MessageQueue.h"
@@ -204,7 +205,8 @@ void SkinQWindow::Invalidate(const QRect& rect) {
   }
   const bool first = !HasDirty();
   m_pending.Add(rect.intersected(QRect(QPoint(0, 0), size())));
-  if (first && HasDirty()) requestUpdate();  // Qt asks once per frame
+  // Qt asks once per frame, unless an open batch paints it.
+  if (first && HasDirty() && !FrameBatch::Hold(this)) requestUpdate();
 }
 
 void SkinQWindow::exposeEvent(QExposeEvent*) {

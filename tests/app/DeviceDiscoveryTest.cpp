@@ -358,8 +358,9 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
   EXPECT_NE(onScreen(), held);
 }
 
-// The window repaints for a frame that changed a key's light, and then only
-// around that key; a preview tick without a new frame paints nothing. Time stands
+// The window repaints for a frame that changed a key's light, in the preview
+// tick itself, and then only around that key; a preview tick without a new
+// frame paints nothing. Time stands
 // still on the fake clock, so no light pass runs and the test's LEDs are the
 // only new frames; the preview clock is ticked as its timer would.
 TEST_F(DeviceDiscoveryTest, PreviewRepaintsOnlyKeysANewFrameChanged) {
@@ -408,8 +409,7 @@ TEST_F(DeviceDiscoveryTest, PreviewRepaintsOnlyKeysANewFrameChanged) {
 
   const std::vector<QRect> one = newFrame({0});
   ASSERT_EQ(one.size(), 1u);
-  EXPECT_TRUE(host->RepaintPending());
-  ASSERT_TRUE(painted());
+  EXPECT_FALSE(host->RepaintPending()) << "painted in the tick's own wake-up";
   EXPECT_EQ(host->PaintCount(), frames + 1);
   // The key, rounded out to whole device pixels and back to layout units.
   const QRegion repainted = host->LastPaintedRegion();

@@ -14,6 +14,7 @@
 #include "dui/control/CEditUI.h"
 #include "dui/window/CComboWnd.h"
 #include "dui/window/CMenuWnd.h"
+#include "dui/window/FrameBatch.h"
 #include "platform/message/MessageQueue.h"
 #include "tests/dui/DuiTestSupport.h"
 #include "tests/dui/SkinTestWindow.h"
@@ -67,6 +68,36 @@ TEST_F(SkinWindowTest, InvalidatingOneControlRepaintsOnlyItsRectangleOnce) {
     const RECT rc = panel->GetPos();
     EXPECT_EQ(window->Host()->LastPaintedRegion(),
               QRegion(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1))));
+  }
+}
+
+// Invalidations inside a batch paint when the outermost batch closes, at once
+// and once; none waits for the window system's next frame.
+TEST_F(SkinWindowTest, InvalidationsInABatchPaintWhenTheBatchCloses) {
+  auto window = Open();
+  CControlUI* panel = window->GetPaintManager().FindControl("panel");
+  const int before = window->Host()->PaintCount();
+  {
+    FrameBatch outer;
+    {
+      FrameBatch inner;
+      panel->SetBkColor(0xFF00FF00);
+    }
+    panel->SetBorderSize(0);
+    EXPECT_EQ(window->Host()->PaintCount(), before);
+  }
+  EXPECT_EQ(window->Host()->PaintCount(), before + 1);
+  EXPECT_FALSE(window->Host()->RepaintPending());
+  const RECT rc = panel->GetPos();
+  EXPECT_EQ(window->Host()->LastPaintedRegion(),
+            QRegion(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1))));
+  QTest::qWait(20);
+  EXPECT_EQ(window->Host()->PaintCount(), before + 1);
+  // A window gone before the batch closes is skipped.
+  {
+    FrameBatch batch;
+    panel->SetBkColor(0xFF0000FF);
+    window.reset();
   }
 }
 
