@@ -62,7 +62,9 @@ bool CDeviceKeyButtonUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStop
 
 bool CDeviceKeyButtonUI::BackdropColor(DWORD& color) const {
   if (m_dwBackColor != 0 || m_dwHotBkColor != 0 || !m_sBkImage.IsEmpty()) return false;
-  auto* parent = static_cast<CContainerUI*>(m_pParent ? m_pParent->GetInterface("Container") : nullptr);
+  static const CDuiString kContainer("Container");  // made once: asked for every key every frame
+  auto* parent =
+      static_cast<CContainerUI*>(m_pParent ? m_pParent->GetInterface(kContainer) : nullptr);
   if (parent == nullptr || !parent->PlainBackgroundUnder(m_rcItem, color)) return false;
   // Whether an earlier sibling overlaps holds until something moves.
   if (m_overlapSerial != PlacementSerial()) {

@@ -41,11 +41,12 @@ void Clear(QPainter& painter, const QRect& rect, const QColor& base) {
 // visible control holding rc at each depth, deepest such first. Whatever is
 // painted before it is hidden; null when nothing covers rc.
 const CControlUI* CoverOf(CPaintManagerUI& manager, const RECT& rc) {
+  static const CDuiString kContainer("Container");  // made once: asked at every level every frame
   const CControlUI* cover = nullptr;
   CControlUI* at = manager.GetRoot();
   while (at && at->IsVisible()) {
     if (at->CoversOpaquely(rc)) cover = at;
-    auto* container = static_cast<CContainerUI*>(at->GetInterface("Container"));
+    auto* container = static_cast<CContainerUI*>(at->GetInterface(kContainer));
     if (!container) break;
     CControlUI* holder = nullptr;
     for (int i = container->GetCount() - 1; i >= 0 && !holder; --i) {
