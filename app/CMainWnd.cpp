@@ -4,7 +4,6 @@
 #include "messages/AppMessages.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/RegisterPanels.h"
-#include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CResourceManager.h"
 #include "dui/window/CMenuWnd.h"
@@ -48,12 +47,7 @@ CMainWnd::~CMainWnd() {
   m_pTrayMenu = m_pActionMenu = nullptr;
   RemoveVirtualWnd("mainpage");
   CResourceManager::GetInstance()->SetTextQueryInterface(nullptr);
-  DestroyAllDeviceUIs();
-  m_KeyboardDevices.clear();
-  m_MouseDevices.clear();
-  m_MousePadDevices.clear();
-  m_HeadsetDevices.clear();
-  m_PowerStatusUIs.clear();
+  m_devices.DestroyAllDeviceUIs();
   if (m_hWnd && platform::GetMainWindow() == m_hWnd) platform::SetMainWindow(nullptr);
 }
 
@@ -86,13 +80,9 @@ void CMainWnd::OnWindowInit() {
   AdmitFilteredMessages();
   BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, UWM_LIGHT_CONTROL_STATE_MSG, 1, 1);
   ApplyLanguage(m_language.ChooseStored());
-  {
-    std::lock_guard lock(m_entriesLock);
-    for (const DeviceMatchEntry& entry : SupportedInterfaceTable())
-      m_DeviceEntries.push_back(entry);
-  }
+  m_devices.Discovery().LoadEntries();
   // Every page exists before a thread can look at the lists.
-  CreateAllDeviceUIs();
+  m_devices.CreateAllDeviceUIs();
   const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
   SetMainScreenSize(screen.full.Width(), screen.full.Height());
   // The window has its size for the monitor before anything first shows it
@@ -174,8 +164,7 @@ LRESULT CMainWnd::OnTimer(UINT id) {
       m_gameAndSync.WriteDueGameLighting();
       break;
     default:
-      if (id >= TIMER_LINK_QUERY_FIRST && id - TIMER_LINK_QUERY_FIRST < m_linkQueries.size())
-        OnLinkQueryTimer(static_cast<int>(id - TIMER_LINK_QUERY_FIRST));
+      m_devices.OnTimer(id);
       break;
   }
   return 0;
@@ -237,6 +226,10 @@ void CMainWnd::UpdateNoDeviceView() {
 void CMainWnd::CloseChildWindows() {
   for (HWND child : {m_hSettingsWnd, m_hAboutWnd, m_hColorWnd, m_hMusicWnd})
     if (child && IsWindow(child)) ::SendMessage(child, WM_CLOSE, 0, 0);
+}
+
+void CMainWnd::CloseSettingsWindow() {
+  if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
 }
 
 void CMainWnd::HideToTray(bool pausePolling) {

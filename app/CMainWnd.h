@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceListAndDiscovery.h"
 #include "app/GameAndSyncLighting.h"
 #include "app/KeyPageActions.h"
 #include "app/LanguageChoice.h"
@@ -47,8 +48,6 @@ struct DeviceKindRoute;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
-// One per device kind (1070 + kind index): the receiver link query of a link switch.
-inline constexpr UINT TIMER_LINK_QUERY_FIRST = 1070;
 
 inline constexpr int kMainThreadSlots = 20;
 inline constexpr int kDiscoveryThreadSlot = 0;
@@ -68,6 +67,7 @@ class CMainPage : public DuiLib::CNotifyPump {
 class CMainWnd : public DuiLib::WindowImplBase,
                  public DuiLib::IQueryControlText,
                  public SkinChangeReceiver,
+                 private DeviceListAndDiscovery::Owner,
                  private LanguageChoice::Owner,
                  private GameAndSyncLighting::Owner,
                  private MusicLighting::Owner,
@@ -101,10 +101,10 @@ class CMainWnd : public DuiLib::WindowImplBase,
   LRESULT OnTimer(UINT id);
 
   void ApplyWindowPlacement();
-  void UpdateNoDeviceView();
+  void UpdateNoDeviceView() override;
   // The no-device view over the pages, and no battery strip, when noDevice.
-  void ShowNoDeviceView(bool noDevice);
-  void CloseChildWindows();
+  void ShowNoDeviceView(bool noDevice) override;
+  void CloseChildWindows() override;
   void StopWorkerThreads();
   void ToggleFromTray();
   // A tray appeared (the close button hides the window again) or went away
@@ -131,7 +131,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetControlLightFlag() const { return m_nControlLight.load(); }
   bool IsMessageGateOpen() const { return m_bGateOpen; }
   bool HasTrayIcon() const { return m_bTrayIcon; }
-  const std::vector<DeviceMatchEntry>& DeviceEntries() const override { return m_DeviceEntries; }
+  const std::vector<DeviceMatchEntry>& DeviceEntries() const override {
+    return m_devices.DeviceEntries();
+  }
 
   // The screen size read at "windowinit", for the devices' parameter writes.
   static int ScreenWidth() { return MainScreenWidth(); }
@@ -148,68 +150,28 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // ---- The pages' actions by group: each a short call into its group's class,
   // which holds the group's state and helpers.
 
-  // ---- Device discovery: its thread and the claim rules it applies.
+  // ---- Device discovery and the device list (DeviceListAndDiscovery).
   virtual void DeviceScanThreadProc(ThreadParam* param);
-  bool AreAllEntriesConnected() const;
-  bool IsWantedInterface(const DeviceMatchEntry& probe) const;
-  bool ClaimDeviceEntry(DeviceMatchEntry& probe, int& index);
-  // A claim the UI thread cannot use and cannot refuse by answering its
-  // entry's arrival (a link switch that cannot open the other link): the
-  // discovery thread frees it at the end of its pass and offers it again.
-  void GiveBackDeviceEntry(int index);
-
-  // ---- The device list: pages, device-bar items and battery strips.
   // The arrival and loss handlers answer 1 when handled; 0 makes discovery
   // free the claim (arrival) or repeat the loss later.
   virtual LRESULT OnDeviceArrived(WPARAM index, LPARAM);
   virtual LRESULT OnDeviceRemoved(WPARAM index, LPARAM);
   virtual void OnLinkSwitched(WPARAM position, LPARAM state);
-  CQuillmarUSBDevice* GetSelectedDevice() override;
-  int FindDeviceKindIndex(int vendorId, int productId, int type, int role) const;
-  int FindDeviceEntryIndex(int vendorId, int productId, int type, int role) const;
-  bool HasDeviceUI(int index);
-  bool HasConnectedPair(int index) const;
-  virtual void CreateAllDeviceUIs();
-  void DestroyAllDeviceUIs();
-  int CreateMouseUI(int entry, int role);
-  int CreateKeyboardUI(int entry, int role);
-  int CreateMousePadUI(int entry, int role);
-  int CreateHeadsetUI(int entry, int role);
-  int ConnectMouse(int index);
-  int ConnectKeyboard(int index);
-  int ConnectMousePad(int index);
-  int ConnectHeadset(int index);
-  void OnMouseLost(int index);
-  void OnKeyboardLost(int index);
-  void OnMousePadLost(int index);
-  void OnHeadsetLost(int index);
-  void DestroyMouseUI(int index);
-  void DestroyKeyboardUI(int index);
-  void DestroyMousePadUI(int index);
-  void DestroyHeadsetUI(int index);
-  // 1 when the device is on its new link (or the switch has started), 0 when
-  // the new link failed to open.
-  int SwitchLinkMode(int index);
-  int AttachSecondaryInterface(int index, int type);
-  void DetachSecondaryInterface(int index, int type);
-  void RemoveDeviceOption(int powerTab, int pageTab);
-  void ShowDeviceOption(int position, bool visible, bool select);
-  void HideDeviceOption(int position);
   void OnDeviceOptionSelected();
-  bool FindVisibleDeviceOptions(int& first, int& count);
-  DuiLib::CDeviceOptionUI* DeviceOptionAt(int position);
-  int DeviceOptionCount();
-  // The selection record of the device bar.
-  int GetSelectedPosition() const { return m_nSelectedPosition; }
-  int GetSelectedDeviceType() const { return m_nSelectedType; }
-  int GetSelectedDeviceSubType() const { return m_nSelectedSubType; }
-  int GetSelectedKeyboardIndex() const override { return m_nSelectedKeyboard; }
-  int GetSelectedMouseIndex() const override { return m_nSelectedMouse; }
-  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override;
+  virtual void SelectPreviousDevice();
+  virtual void SelectNextDevice();
+  virtual void OnProfileMenuToggleClicked();
+  CQuillmarUSBDevice* GetSelectedDevice() override;
+  int GetSelectedKeyboardIndex() const override { return m_devices.GetSelectedKeyboardIndex(); }
+  int GetSelectedMouseIndex() const override { return m_devices.GetSelectedMouseIndex(); }
+  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override {
+    return m_devices.KindPages(kind);
+  }
+  DeviceListAndDiscovery& Devices() { return m_devices; }
   // False while an applied key change has not been sent to the device.
-  virtual bool IsDeviceSwitchingEnabled();
+  bool IsDeviceSwitchingEnabled() override;
   // Light synchronisation: whether two or more devices are shown.
-  virtual void SetSynchroModeOnAllDevices(bool show);
+  void SetSynchroModeOnAllDevices(bool show) override;
   // ---- Language.
   virtual void ApplyLanguage(int n);
   LanguageChoice& Language() { return m_language; }
@@ -402,11 +364,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnSameLightModeClicked();
   virtual void OnCustomEqSaveClicked();
   virtual void OnCustomEqDeleteClicked();
-  virtual void OnProfileMenuToggleClicked();
   virtual void InsertMacroMoveX(int left);
   virtual void InsertMacroMoveY(int up);
-  virtual void SelectPreviousDevice();
-  virtual void SelectNextDevice();
   virtual void ClearAudioBackgroundColor();
   virtual void ShowMusicWnd();
 
@@ -430,6 +389,13 @@ class CMainWnd : public DuiLib::WindowImplBase,
     m_macros.EndMacroRecordingOnLeave(leftBy);
   }
   void ResetAudioStyles() override { m_music.ResetAudioStyles(); }
+  DuiLib::IDialogBuilderCallback& ControlBuilder() override { return *this; }
+  void CloseSettingsWindow() override;
+  void EndMacroRecordingOnPage(CQuillmarUSBDevice* page) override {
+    m_macros.EndMacroRecordingOnPage(page);
+  }
+  void ForgetGameLighting(CQuillmarUSBDevice* page) override { m_gameAndSync.Forget(page); }
+  void ForgetProfilePick(CQuillmarUSBDevice* page) override { m_profiles.ForgetPick(page); }
   // The page (of any kind) that holds the control, or null.
   CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
 
@@ -437,46 +403,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   std::array<std::unique_ptr<platform::Event>, kMainThreadSlots> m_stopEvents;
   std::array<std::unique_ptr<platform::WorkerThread>, kMainThreadSlots> m_threads;
   std::array<std::unique_ptr<ThreadParam>, kMainThreadSlots> m_threadParams;
-
-  // Filled before the threads start; later changes take the lock.
-  std::vector<DeviceMatchEntry> m_DeviceEntries;
-  std::mutex m_entriesLock;
-  std::vector<int> m_givenBackEntries;  // under m_entriesLock
-  std::vector<CQuillmarUSBDevice*> m_KeyboardDevices;
-  std::vector<CQuillmarUSBDevice*> m_MouseDevices;
-  std::vector<CQuillmarUSBDevice*> m_MousePadDevices;
-  std::vector<CQuillmarUSBDevice*> m_HeadsetDevices;
-  // Taken by changes of the four lists and by the light synchronisation's copies.
-  std::mutex m_pageListsLock;
-  std::vector<DuiLib::CMpDevicePowerUI*> m_PowerStatusUIs;
-  int m_nSelectedPosition = -1;
-  int m_nSelectedKeyboard = -1;
-  int m_nSelectedMouse = -1;
-  int m_nSelectedType = 0;
-  int m_nSelectedSubType = 0;
-  // A switch to the receiver waiting for the receiver to report its device.
-  struct LinkQuery {
-    CQuillmarUSBDevice* page = nullptr;
-    int attempts = 0;
-  };
-  std::array<LinkQuery, 4> m_linkQueries{};
-  // Interfaces whose command open failed, traced once each.
-  std::set<std::string> m_tracedOpenFailures;
-
- private:
-  std::vector<CQuillmarUSBDevice*>& KindList(int kind);
-  int CreateKindUI(const DeviceKindRoute& route, int entry, int role);
-  int ConnectKind(const DeviceKindRoute& route, int index);
-  void OnKindLost(const DeviceKindRoute& route, int index);
-  void DestroyKindUI(const DeviceKindRoute& route, int index);
-  CQuillmarUSBDevice* FindKindPage(const DeviceKindRoute& route, const DeviceMatchEntry& key);
-  DuiLib::CDeviceOptionUI* FindOptionOf(CQuillmarUSBDevice* page, int* position = nullptr);
-  DeviceMatchEntry KeyRow(const DeviceKindRoute& route, int index) const;
-  bool NoOptionVisible();
-  void CancelLinkQuery(CQuillmarUSBDevice* page);
-  void OnLinkQueryTimer(int kind);
-  void FinishReceiverSwitch(CQuillmarUSBDevice* page);
-  void SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag);
 
  protected:
   DuiLib::CControlUI* m_pCloseBtn = nullptr;
@@ -514,6 +440,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::WorkerThread m_settingsLauncher;
 
   // The action groups: each holds its pages' state and helpers.
+  DeviceListAndDiscovery m_devices{*this};
   LanguageChoice m_language{*this};
   KeyPageActions m_keyPage{*this};
   LightingPageActions m_lightPage{*this};
@@ -521,7 +448,5 @@ class CMainWnd : public DuiLib::WindowImplBase,
   RecoilAndHeadsetActions m_recoilHeadset{*this};
   MusicLighting m_music{*this};
   ProfileCommands m_profiles{*this};
-  GameAndSyncLighting m_gameAndSync{
-      *this, {&m_MouseDevices, &m_KeyboardDevices, &m_MousePadDevices, &m_HeadsetDevices,
-              &m_pageListsLock}};
+  GameAndSyncLighting m_gameAndSync{*this, m_devices.PageLists()};
 };

@@ -3,6 +3,38 @@
 #include "app/CMainWnd.h"
 #include "panels/CMacroControlUI.h"
 
+void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
+  m_devices.Discovery().Run(*param->stopEvent, param->owner->GetHWND());
+}
+LRESULT CMainWnd::OnDeviceArrived(WPARAM index, LPARAM l) {
+  return m_devices.OnDeviceArrived(index, l);
+}
+LRESULT CMainWnd::OnDeviceRemoved(WPARAM index, LPARAM l) {
+  return m_devices.OnDeviceRemoved(index, l);
+}
+void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
+  m_devices.OnLinkSwitched(position, state);
+}
+void CMainWnd::OnDeviceOptionSelected() { m_devices.OnDeviceOptionSelected(); }
+void CMainWnd::SelectPreviousDevice() { m_devices.SelectPreviousDevice(); }
+void CMainWnd::SelectNextDevice() { m_devices.SelectNextDevice(); }
+void CMainWnd::OnProfileMenuToggleClicked() { m_devices.OnProfileMenuToggleClicked(); }
+CQuillmarUSBDevice* CMainWnd::GetSelectedDevice() { return m_devices.GetSelectedDevice(); }
+bool CMainWnd::FindVisibleDeviceOptions() { return m_devices.FindVisibleDeviceOptions(); }
+std::vector<DeviceVersionSource> CMainWnd::GetDeviceVersionSources() {
+  return m_devices.GetDeviceVersionSources();
+}
+void CMainWnd::SetControlLightOnAllDevices() {
+  // While suspended the pages get 0; the flag itself stays for the resume.
+  m_devices.SetControlLightOnLightPages(m_bGateOpen ? m_nControlLight.load() : 0);
+}
+void CMainWnd::SetPointerOverWindowOnAllDevices() {
+  m_devices.SetPointerOverWindowOnLightPages(m_nPointer.load());
+}
+void CMainWnd::SetStatusPollPausedOnAllDevices(int paused) {
+  m_devices.SetStatusPollPausedOnAllPages(paused);
+}
+
 void CMainWnd::LightSyncThreadProc(ThreadParam* param) {
   m_gameAndSync.LightSync().Run(*param->stopEvent);
 }

@@ -72,7 +72,7 @@ class SimulatedMainWindow {
   CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
   // Shows the page of `kind` as a click on its device-bar entry would.
   void Select(int kind) {
-    for (int shown : kinds_) window->ShowDeviceOption(shown, true, shown == kind);
+    for (int shown : kinds_) window->Devices().ShowDeviceOption(shown, true, shown == kind);
     window->GetPaintManager().UpdateLayout();
   }
 

@@ -55,13 +55,13 @@ class DiscoveryWnd : public CMainWnd {
     return KindPages(DEVKIND_MOUSE).empty() ? nullptr : KindPages(DEVKIND_MOUSE)[0];
   }
   int PositionOf(CQuillmarUSBDevice* page) {
-    for (int i = 0; i < DeviceOptionCount(); ++i)
-      if (DeviceOptionAt(i)->GetDevice() == page) return i;
+    for (int i = 0; i < Devices().DeviceOptionCount(); ++i)
+      if (Devices().DeviceOptionAt(i)->GetDevice() == page) return i;
     return -1;
   }
   CDeviceOptionUI* ItemOf(CQuillmarUSBDevice* page) {
     const int position = PositionOf(page);
-    return position < 0 ? nullptr : DeviceOptionAt(position);
+    return position < 0 ? nullptr : Devices().DeviceOptionAt(position);
   }
   CDeviceOptionUI* KeyboardItem() { return ItemOf(Keyboard()); }
 };
@@ -120,8 +120,9 @@ TEST_F(DeviceDiscoveryTest, DeviceBarNamesFollowTheLanguage) {
     SCOPED_TRACE(row.language);
     window->ApplyLanguage(row.language);
     std::vector<std::string> names;
-    for (int i = 0; i < window->DeviceOptionCount(); ++i)
-      names.push_back(window->DeviceOptionAt(i)->FindSubControl("device_select_name")->GetText().str());
+    for (int i = 0; i < window->Devices().DeviceOptionCount(); ++i)
+      names.push_back(
+          window->Devices().DeviceOptionAt(i)->FindSubControl("device_select_name")->GetText().str());
     EXPECT_EQ(names, row.names);
   }
 }
@@ -464,14 +465,14 @@ TEST_F(DeviceDiscoveryTest, SelectionFollowsArrivalsLossesAndTheArrows) {
   CQuillmarUSBDevice* mouse = window->Mouse();
   EXPECT_EQ(window->GetSelectedDevice(), keyboard);
   EXPECT_LT(window->PositionOf(mouse), window->PositionOf(keyboard));
-  EXPECT_EQ(window->GetSelectedPosition(), window->PositionOf(keyboard));
-  EXPECT_EQ(window->GetSelectedDeviceType(), 1);
+  EXPECT_EQ(window->Devices().GetSelectedPosition(), window->PositionOf(keyboard));
+  EXPECT_EQ(window->Devices().GetSelectedDeviceType(), 1);
 
   window->SelectNextDevice();  // the keyboard is last
   EXPECT_EQ(window->GetSelectedDevice(), keyboard);
   window->SelectPreviousDevice();
   EXPECT_EQ(window->GetSelectedDevice(), mouse);
-  EXPECT_EQ(window->GetSelectedDeviceType(), 2);
+  EXPECT_EQ(window->Devices().GetSelectedDeviceType(), 2);
   window->SelectPreviousDevice();  // the mouse is first
   EXPECT_EQ(window->GetSelectedDevice(), mouse);
   window->SelectNextDevice();

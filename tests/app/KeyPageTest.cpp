@@ -98,7 +98,7 @@ class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
   KeyAssignment Current(int kind, size_t key) { return AssignmentOf(Keys(kind).at(key).current); }
   void Select(int kind) {
     for (int position = 0; position < 2; ++position)
-      window->ShowDeviceOption(position, true, position == kind);
+      window->Devices().ShowDeviceOption(position, true, position == kind);
     ASSERT_EQ(window->GetSelectedDevice(), Page(kind));
   }
   std::string ProfileText(int kind) {

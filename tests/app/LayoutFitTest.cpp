@@ -105,9 +105,9 @@ class LayoutFitTest : public SimulatedWindowTest<CMainWnd>,
   CControlUI* Find(const char* name) { return Pm().FindControl(name); }
 
   void Select(int kind) {
-    for (int position = 0; position < window->DeviceOptionCount(); ++position)
-      if (window->DeviceOptionAt(position)->GetDevice() == Page(kind))
-        window->ShowDeviceOption(position, true, true);
+    for (int position = 0; position < window->Devices().DeviceOptionCount(); ++position)
+      if (window->Devices().DeviceOptionAt(position)->GetDevice() == Page(kind))
+        window->Devices().ShowDeviceOption(position, true, true);
     ASSERT_EQ(window->GetSelectedDevice(), Page(kind));
   }
   void Lay() { DuiLib::RenderWindowImage(Pm()); }

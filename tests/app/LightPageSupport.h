@@ -62,7 +62,7 @@ class LightPageTest : public SimulatedWindowTest<CMainWnd> {
   // The device-bar position is the kind index.
   void Select(int kind) {
     for (int position = 0; position < 4; ++position)
-      window->ShowDeviceOption(position, true, position == kind);
+      window->Devices().ShowDeviceOption(position, true, position == kind);
     ASSERT_EQ(window->GetSelectedDevice(), Page(kind));
   }
   // Commands of the session, without live frames, status reads and link checks.

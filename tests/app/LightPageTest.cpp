@@ -221,7 +221,7 @@ TEST_F(LightPageTest, KeyboardOnlyActionsAndNoSelectionDoNothing) {
   window->OnMouseKeyLightSelectEnd(*std::make_unique<DuiLib::TNotifyUI>());
   EXPECT_TRUE(trace.Contains("no light file"));
 
-  for (int position = 0; position < 4; ++position) window->ShowDeviceOption(position, false, false);
+  for (int position = 0; position < 4; ++position) window->Devices().ShowDeviceOption(position, false, false);
   ASSERT_EQ(window->GetSelectedDevice(), nullptr);
   ClearRequests();
   const std::string keyboardProfile = ProfileText(DEVKIND_KEYBOARD);

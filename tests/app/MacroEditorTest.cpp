@@ -37,7 +37,7 @@ class MacroEditorTest : public SimulatedWindowTest<CMainWnd> {
     }));
     SkipEndSessionPauses(*window);
     clock->Advance(2000);
-    window->ShowDeviceOption(DEVKIND_KEYBOARD, true, true);
+    window->Devices().ShowDeviceOption(DEVKIND_KEYBOARD, true, true);
     ASSERT_EQ(window->GetSelectedDevice(), Keyboard());
     panel = dynamic_cast<CMacroControlUI*>(Keyboard()->FindSubControl(names::MacroControlItem));
     ASSERT_NE(panel, nullptr);

@@ -134,7 +134,7 @@ class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
   DuiLib::CListUI* Actions(int kind) { return List(kind, "macro_action_list"); }
   void Select(int kind) {
     for (int position = 0; position < 2; ++position)
-      window->ShowDeviceOption(position, true, position == kind);
+      window->Devices().ShowDeviceOption(position, true, position == kind);
     ASSERT_EQ(window->GetSelectedDevice(), Page(kind));
     window->SelectDevicePage(3);  // the macro page
     window->GetPaintManager().UpdateLayout();
@@ -347,7 +347,7 @@ TEST_F(MacroPageTest, TheMenuStartsInsertingAndReplacingRecordings) {
 
 TEST_F(MacroPageTest, WithoutAKeyboardOrMouseNothingStarts) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
-  for (int position = 0; position < 2; ++position) window->ShowDeviceOption(position, true, false);
+  for (int position = 0; position < 2; ++position) window->Devices().ShowDeviceOption(position, true, false);
   ASSERT_EQ(window->GetSelectedDevice(), nullptr);
   window->OnMacroStartRecordClicked();
   for (const char* item : {"redio_previous_record_time", "redio_previous_constant_time",
@@ -366,7 +366,7 @@ TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"its device is lost", [this] { window->HideDeviceOption(DEVKIND_KEYBOARD); }},
+      {"its device is lost", [this] { window->Devices().HideDeviceOption(DEVKIND_KEYBOARD); }},
       {"the hook control message 0", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0); }},
       {"key capture takes the hook", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 1, 0); }},
       {"the window is hidden", [this] { window->RemoveInputHookOnHide(); }},

@@ -366,7 +366,7 @@ TEST_F(MainDeviceSettingsTest, MouseRowsDoNothingForASelectedKeyboard) {
   Start({SimulatedKind::Mouse, SimulatedKind::Keyboard});
   CQuillmarMouseDevice* mouse = window->Mouse();
   window->Select(window->Keyboard());
-  ASSERT_EQ(window->GetSelectedDeviceType(), 1);
+  ASSERT_EQ(window->Devices().GetSelectedDeviceType(), 1);
   const std::vector<DpiStage> before = mouse->GetDpiStages();
   const std::string savedBefore = SavedEntry(mouse).toStyledString();
   auto* slider = Control<CSliderUI>(mouse, "DPI_slider_1");

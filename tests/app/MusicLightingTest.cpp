@@ -96,7 +96,7 @@ TEST_F(MusicLightingTest, PresetsPaletteAndClearSetTheTargetColour) {
 }
 
 TEST_F(MusicLightingTest, NoSelectedDeviceDoesNothing) {
-  for (int position = 0; position < 4; ++position) window->ShowDeviceOption(position, false, false);
+  for (int position = 0; position < 4; ++position) window->Devices().ShowDeviceOption(position, false, false);
   ASSERT_EQ(window->GetSelectedDevice(), nullptr);
   const std::string before = ProfileText(DEVKIND_KEYBOARD);
   window->OnAudioLightChanged();

@@ -1,12 +1,14 @@
-// The main window's music step without a window: which device gets levels
-// and host colours, and which index or list makes no call at all.
+// The music step of the music lighting group without a window: which device
+// gets levels and host colours, and which index or list makes no call at all.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/CMainWnd.h"
+#include "app/MusicLighting.h"
 #include "device/CQuillmarUSBDevice.h"
+#include "device/tables/DeviceKindTable.h"
 #include "device/tables/DeviceTypes.h"
+#include "dui/core/CPaintManagerUI.h"
 
 namespace {
 
@@ -18,34 +20,60 @@ class LevelsPage : public CQuillmarUSBDevice {
   };
   std::vector<Call> levels;
   std::vector<std::vector<int>> bands;
-  void SetMusicLevels(const int* values, int count) override { levels.push_back({count, values[0]}); }
-  void SetMusicBands(const int* values, int count) override { bands.emplace_back(values, values + count); }
+  void SetMusicLevels(const int* values, int count) override {
+    levels.push_back({count, values[0]});
+  }
+  void SetMusicBands(const int* values, int count) override {
+    bands.emplace_back(values, values + count);
+  }
 };
 
-class MusicWindow : public CMainWnd {
+// What the music step asks of the window: its entries, page lists and
+// selection, here set by the test.
+class MusicOwner : public MusicLighting::Owner {
  public:
+  CQuillmarUSBDevice* GetSelectedDevice() override { return nullptr; }
+  DuiLib::CPaintManagerUI& Skin() override { return skin_; }
+  HWND OwnerHandle() const override { return nullptr; }
+  int GetDPI() const override { return 96; }
+  const std::vector<DeviceMatchEntry>& DeviceEntries() const override { return entries_; }
+  const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override {
+    return kind == DEVKIND_KEYBOARD ? keyboards : kind == DEVKIND_MOUSE ? mice : none_;
+  }
+  int GetSelectedKeyboardIndex() const override { return keyboardIndex; }
+  int GetSelectedMouseIndex() const override { return mouseIndex; }
+  std::string GetDefaultDataFolder() const override { return {}; }
+  std::string GetUserDataFolder() const override { return {}; }
+
   void Connect(int type) {
     DeviceMatchEntry entry;
     entry.deviceType = static_cast<uint16_t>(type);
     entry.connected = 1;
-    m_DeviceEntries.push_back(entry);
+    entries_.push_back(entry);
   }
+
+  std::vector<CQuillmarUSBDevice*> keyboards;
+  std::vector<CQuillmarUSBDevice*> mice;
+  int keyboardIndex = -1;
+  int mouseIndex = -1;
+
+ private:
+  DuiLib::CPaintManagerUI skin_;
+  std::vector<DeviceMatchEntry> entries_;
+  std::vector<CQuillmarUSBDevice*> none_;
+};
+
+// The music lighting group over that owner, fed as the copy-data routing feeds it.
+struct MusicRouting : MusicOwner {
+  MusicLighting music{*this};
   void Frame(int value) {
     const std::vector<int32_t> frame(500, value);
-    Music().ReceiveSpectrum(frame.data(), static_cast<uint32_t>(frame.size() * sizeof(int32_t)));
-    OnAudioSpectrum();
+    music.ReceiveSpectrum(frame.data(), static_cast<uint32_t>(frame.size() * sizeof(int32_t)));
+    music.OnAudioSpectrum();
   }
   void Bands(std::vector<int> values) {
-    Music().ReceiveBands(values.data(), static_cast<uint32_t>(values.size() * sizeof(int)));
-    OnHostColorData();
-  }
-  std::vector<CQuillmarUSBDevice*>& Keyboards() { return m_KeyboardDevices; }
-  std::vector<CQuillmarUSBDevice*>& Mice() { return m_MouseDevices; }
-  int& KeyboardIndex() { return m_nSelectedKeyboard; }
-  int& MouseIndex() { return m_nSelectedMouse; }
-  ~MusicWindow() override {
-    m_KeyboardDevices.clear();
-    m_MouseDevices.clear();
+    music.ReceiveBands(values.data(), static_cast<uint32_t>(values.size() * sizeof(int)));
+    music.OnHostColorData();
   }
 };
 
@@ -54,15 +82,16 @@ TEST(MusicStepRoutingTest, TheSelectedKeyboardGetsLevelsEveryThirdFrameAndABadIn
     const char* name;
     int keyboardIndex;
     size_t calls;
-  } const cases[] = {{"selected keyboard", 0, 3}, {"no selection", -1, 0}, {"index past the list", 1, 0}};
+  } const cases[] = {
+      {"selected keyboard", 0, 3}, {"no selection", -1, 0}, {"index past the list", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LevelsPage keyboard;
-    MusicWindow window;
-    window.Keyboards().push_back(&keyboard);
-    window.KeyboardIndex() = c.keyboardIndex;
-    window.Connect(DEVTYPE_KEYBOARD);
-    for (int frame = 1; frame <= 9; ++frame) window.Frame(frame % 2 ? 0 : 400);
+    MusicRouting routing;
+    routing.keyboards.push_back(&keyboard);
+    routing.keyboardIndex = c.keyboardIndex;
+    routing.Connect(DEVTYPE_KEYBOARD);
+    for (int frame = 1; frame <= 9; ++frame) routing.Frame(frame % 2 ? 0 : 400);
     ASSERT_EQ(keyboard.levels.size(), c.calls);
     for (const LevelsPage::Call& call : keyboard.levels) EXPECT_EQ(call.count, 500);
   }
@@ -70,26 +99,26 @@ TEST(MusicStepRoutingTest, TheSelectedKeyboardGetsLevelsEveryThirdFrameAndABadIn
 
 TEST(MusicStepRoutingTest, AMouseGetsTheBufferFromItsSecondEntry) {
   LevelsPage mouse;
-  MusicWindow window;
-  window.Mice().push_back(&mouse);
-  window.MouseIndex() = 0;
-  window.Connect(DEVTYPE_MOUSE_RECEIVER);
-  window.Frame(0);
-  window.Frame(0);
-  window.Frame(800);  // band 1 of the mouse: (0 + 4 x 800) / 4
+  MusicRouting routing;
+  routing.mice.push_back(&mouse);
+  routing.mouseIndex = 0;
+  routing.Connect(DEVTYPE_MOUSE_RECEIVER);
+  routing.Frame(0);
+  routing.Frame(0);
+  routing.Frame(800);  // band 1 of the mouse: (0 + 4 x 800) / 4
   ASSERT_EQ(mouse.levels.size(), 1u);
   EXPECT_EQ(mouse.levels[0].count, 499);
   EXPECT_EQ(mouse.levels[0].first, 800);
 }
 
 TEST(MusicStepRoutingTest, HostColoursGoToTheFirstKeyboardOnlyWhenThereIsOne) {
-  MusicWindow window;
-  window.Bands({1, 2, 3, 4, 5, 6});  // no keyboard: no call, no crash
-  window.Frame(100);                 // no connected entry: only the previous frame changes
-  EXPECT_EQ(window.Music().MusicStep().Previous()[7], 100);
+  MusicRouting routing;
+  routing.Bands({1, 2, 3, 4, 5, 6});  // no keyboard: no call, no crash
+  routing.Frame(100);                 // no connected entry: only the previous frame changes
+  EXPECT_EQ(routing.music.MusicStep().Previous()[7], 100);
   LevelsPage first, second;
-  window.Keyboards() = {&first, &second};
-  window.Bands({255, 128, 0, -1, 5, 6});
+  routing.keyboards = {&first, &second};
+  routing.Bands({255, 128, 0, -1, 5, 6});
   ASSERT_EQ(first.bands.size(), 1u);
   EXPECT_EQ(first.bands[0], (std::vector<int>{255, 128, 0, -1, 5, 6}));
   EXPECT_TRUE(second.bands.empty());

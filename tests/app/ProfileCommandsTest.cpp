@@ -125,7 +125,7 @@ class ProfileCommandsTest : public LightPageTest {
     boxes.clear();
   }
   void NoSelectedDevice() {
-    for (int position = 0; position < 4; ++position) window->ShowDeviceOption(position, true, false);
+    for (int position = 0; position < 4; ++position) window->Devices().ShowDeviceOption(position, true, false);
     ASSERT_EQ(window->GetSelectedDevice(), nullptr);
   }
   // Sessions since the last clear that carried the command (a block or a

@@ -1,19 +1,19 @@
-// CMainWnd's device discovery thread: finds the supported HID interfaces as
-// they come, claims their entries and reports arrivals and losses to the UI
-// thread, which does everything else.
+#include "app/DeviceDiscovery.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/CMainWnd.h"
 #include "device/CHidDevice.h"
 #include "device/tables/DevicePath.h"
 #include "device/tables/InterfaceMatching.h"
+#include "device/tables/SupportedInterfaceTable.h"
 #include "messages/AppMessages.h"
 #include "platform/clock/Clock.h"
 #include "platform/hid/HotplugMonitor.h"
 #include "platform/message/MessageQueue.h"
+#include "platform/sync/Event.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
@@ -31,36 +31,39 @@ struct PassOutcome {
 
 }  // namespace
 
-bool CMainWnd::AreAllEntriesConnected() const {
-  return std::none_of(m_DeviceEntries.begin(), m_DeviceEntries.end(), [](const auto& entry) {
+void DeviceDiscovery::LoadEntries() {
+  std::lock_guard lock(entriesLock_);
+  for (const DeviceMatchEntry& entry : SupportedInterfaceTable()) entries_.push_back(entry);
+}
+
+bool DeviceDiscovery::AreAllEntriesConnected() const {
+  return std::none_of(entries_.begin(), entries_.end(), [](const auto& entry) {
     return entry.connected.load() == 0 && entry.devicePath.empty();
   });
 }
 
-bool CMainWnd::IsWantedInterface(const DeviceMatchEntry& probe) const {
-  return IsCandidatePath(probe.devicePath, m_DeviceEntries);
+bool DeviceDiscovery::IsWantedInterface(const DeviceMatchEntry& probe) const {
+  return IsCandidatePath(probe.devicePath, entries_);
 }
 
-bool CMainWnd::ClaimDeviceEntry(DeviceMatchEntry& probe, int& index) {
+bool DeviceDiscovery::ClaimDeviceEntry(DeviceMatchEntry& probe, int& index) {
   const int claimed = ClaimInterface(
-      m_DeviceEntries, probe.devicePath,
+      entries_, probe.devicePath,
       ProbedInterface{probe.vendorId, probe.productId, probe.usagePage, probe.usage});
   if (claimed < 0) return false;
-  probe.deviceType = m_DeviceEntries[static_cast<size_t>(claimed)].deviceType;
-  probe.interfaceRole = m_DeviceEntries[static_cast<size_t>(claimed)].interfaceRole;
+  probe.deviceType = entries_[static_cast<size_t>(claimed)].deviceType;
+  probe.interfaceRole = entries_[static_cast<size_t>(claimed)].interfaceRole;
   index = claimed;
   return true;
 }
 
-void CMainWnd::GiveBackDeviceEntry(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return;
-  std::lock_guard lock(m_entriesLock);
-  m_givenBackEntries.push_back(index);
+void DeviceDiscovery::GiveBackDeviceEntry(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
+  std::lock_guard lock(entriesLock_);
+  givenBack_.push_back(index);
 }
 
-void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
-  platform::Event& stop = *param->stopEvent;
-  const HWND window = param->owner->GetHWND();
+void DeviceDiscovery::Run(platform::Event& stop, HWND window) {
   CHidDevice probe;  // this thread's alone
   auto monitor = platform::hid::MakeHotplugMonitor(platform::hid::CurrentHidBus());
   bool firstPass = true;
@@ -71,7 +74,7 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
   std::vector<int> pendingLosses;
 
   auto freeClaim = [&](size_t index) {
-    DeviceMatchEntry& entry = m_DeviceEntries[index];
+    DeviceMatchEntry& entry = entries_[index];
     entry.connected = 0;
     entry.devicePath.clear();
   };
@@ -118,7 +121,8 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
           if (ClaimDeviceEntry(candidate, index)) {
             tracedOpenFailures.erase(candidate.devicePath);
             // 0: the window did not take the device; the entry is free again.
-            if (::SendMessageW(window, UWM_DEVICE_ARRIVED_MSG, static_cast<WPARAM>(index), 0) == 0) {
+            if (::SendMessageW(window, UWM_DEVICE_ARRIVED_MSG, static_cast<WPARAM>(index), 0) ==
+                0) {
               freeClaim(static_cast<size_t>(index));
               outcome.retryOpen = true;
             }
@@ -133,8 +137,8 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
       }
     }
 
-    for (size_t i = 0; i < m_DeviceEntries.size() && !stop.IsSet(); ++i) {
-      DeviceMatchEntry& entry = m_DeviceEntries[i];
+    for (size_t i = 0; i < entries_.size() && !stop.IsSet(); ++i) {
+      DeviceMatchEntry& entry = entries_[i];
       if (entry.connected.load() == 0) continue;
       if (CHidDevice::IsDevicePresent(entry.devicePath)) continue;
       freeClaim(i);
@@ -145,11 +149,11 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
     // entry lost or refused meanwhile is already free.
     std::vector<int> givenBack;
     {
-      std::lock_guard lock(m_entriesLock);
-      givenBack.swap(m_givenBackEntries);
+      std::lock_guard lock(entriesLock_);
+      givenBack.swap(givenBack_);
     }
     for (int index : givenBack) {
-      if (m_DeviceEntries[static_cast<size_t>(index)].connected.load() == 0) continue;
+      if (entries_[static_cast<size_t>(index)].connected.load() == 0) continue;
       freeClaim(static_cast<size_t>(index));
       outcome.retryOpen = true;
     }
@@ -159,8 +163,8 @@ void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
     if (outcome.listFailed) wait = std::min(wait, kListRetryMs);
     if (outcome.retryOpen || !pendingLosses.empty()) {
       if (failingSince == platform::kNeverMs) failingSince = now;
-      wait = std::min(wait, now - failingSince < kSlowRetryAfterMs ? kOpenRetryMs
-                                                                   : kSlowOpenRetryMs);
+      wait =
+          std::min(wait, now - failingSince < kSlowRetryAfterMs ? kOpenRetryMs : kSlowOpenRetryMs);
     } else {
       failingSince = platform::kNeverMs;
     }

@@ -1,10 +1,8 @@
-// CMainWnd's device list: one page, device-bar item and battery strip per
-// device kind; what arrivals and losses do to them; the cable/receiver switch
-// and the device-bar selection.
+#include "app/DeviceListAndDiscovery.h"
+
 #include <algorithm>
 #include <memory>
 
-#include "app/CMainWnd.h"
 #include "app/DeviceKindRoutes.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "device/CQuillmarUSBDevice.h"
@@ -12,6 +10,7 @@
 #include "device/tables/InterfaceMatching.h"
 #include "device/tables/SupportedInterfaceTable.h"
 #include "dui/core/CDialogBuilder.h"
+#include "dui/core/CPaintManagerUI.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "messages/AppMessages.h"
 #include "panels/CDeviceOptionUI.h"
@@ -63,34 +62,36 @@ bool OwnsInterface(const DeviceMatchEntry& pageEntry, const DeviceMatchEntry& ke
 
 // ---- Look-ups.
 
-std::vector<CQuillmarUSBDevice*>& CMainWnd::KindList(int kind) {
+std::vector<CQuillmarUSBDevice*>& DeviceListAndDiscovery::KindList(int kind) {
   switch (kind) {
     case DEVKIND_MOUSE:
-      return m_MouseDevices;
+      return mice_;
     case DEVKIND_KEYBOARD:
-      return m_KeyboardDevices;
+      return keyboards_;
     case DEVKIND_MOUSEPAD:
-      return m_MousePadDevices;
+      return mousePads_;
     default:
-      return m_HeadsetDevices;
+      return headsets_;
   }
 }
 
-const std::vector<CQuillmarUSBDevice*>& CMainWnd::KindPages(int kind) const {
-  return const_cast<CMainWnd*>(this)->KindList(kind);
+const std::vector<CQuillmarUSBDevice*>& DeviceListAndDiscovery::KindPages(int kind) const {
+  return const_cast<DeviceListAndDiscovery*>(this)->KindList(kind);
 }
 
-int CMainWnd::FindDeviceKindIndex(int vendorId, int productId, int type, int role) const {
+int DeviceListAndDiscovery::FindDeviceKindIndex(int vendorId, int productId, int type,
+                                                int role) const {
   for (size_t row = 0; row < DeviceKindTable.size(); ++row) {
     const DeviceKindConfig& config = DeviceKindTable[row];
-    if (config.vendorId == vendorId && config.productId == productId &&
-        config.deviceType == type && config.interfaceRole == role)
+    if (config.vendorId == vendorId && config.productId == productId && config.deviceType == type &&
+        config.interfaceRole == role)
       return static_cast<int>(row);
   }
   return -1;
 }
 
-int CMainWnd::FindDeviceEntryIndex(int vendorId, int productId, int type, int role) const {
+int DeviceListAndDiscovery::FindDeviceEntryIndex(int vendorId, int productId, int type,
+                                                 int role) const {
   const auto& table = SupportedInterfaceTable();
   for (size_t row = 0; row < table.size(); ++row) {
     const DeviceMatchEntry& entry = table[row];
@@ -101,41 +102,43 @@ int CMainWnd::FindDeviceEntryIndex(int vendorId, int productId, int type, int ro
   return -1;
 }
 
-bool CMainWnd::HasConnectedPair(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return false;
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
-  if (!entry.hasPair || entry.pairIndex >= m_DeviceEntries.size()) return false;
-  const DeviceMatchEntry& pair = m_DeviceEntries[entry.pairIndex];
+bool DeviceListAndDiscovery::HasConnectedPair(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= Entries().size()) return false;
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(index)];
+  if (!entry.hasPair || entry.pairIndex >= Entries().size()) return false;
+  const DeviceMatchEntry& pair = Entries()[entry.pairIndex];
   return pair.pairIndex == index && pair.connected.load() != 0 && !pair.devicePath.empty();
 }
 
-DeviceMatchEntry CMainWnd::KeyRow(const DeviceKindRoute& route, int index) const {
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
+DeviceMatchEntry DeviceListAndDiscovery::KeyRow(const DeviceKindRoute& route, int index) const {
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(index)];
   if (route.receiverType != 0 && entry.deviceType == route.receiverType && entry.hasPair &&
-      entry.pairIndex < m_DeviceEntries.size())
-    return m_DeviceEntries[entry.pairIndex];
+      entry.pairIndex < Entries().size())
+    return Entries()[entry.pairIndex];
   return entry;
 }
 
-CQuillmarUSBDevice* CMainWnd::FindKindPage(const DeviceKindRoute& route,
-                                           const DeviceMatchEntry& key) {
+CQuillmarUSBDevice* DeviceListAndDiscovery::FindKindPage(const DeviceKindRoute& route,
+                                                         const DeviceMatchEntry& key) {
   for (CQuillmarUSBDevice* page : KindList(route.kind))
     if (page->GetMatchEntry().Matches(key)) return page;
   return nullptr;
 }
 
-int CMainWnd::DeviceOptionCount() {
-  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+int DeviceListAndDiscovery::DeviceOptionCount() {
+  auto* bar =
+      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
   return bar ? bar->GetCount() : 0;
 }
 
-CDeviceOptionUI* CMainWnd::DeviceOptionAt(int position) {
-  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+CDeviceOptionUI* DeviceListAndDiscovery::DeviceOptionAt(int position) {
+  auto* bar =
+      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
   if (!bar || position < 0 || position >= bar->GetCount()) return nullptr;
   return dynamic_cast<CDeviceOptionUI*>(bar->GetItemAt(position));
 }
 
-CDeviceOptionUI* CMainWnd::FindOptionOf(CQuillmarUSBDevice* page, int* position) {
+CDeviceOptionUI* DeviceListAndDiscovery::FindOptionOf(CQuillmarUSBDevice* page, int* position) {
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
@@ -147,22 +150,22 @@ CDeviceOptionUI* CMainWnd::FindOptionOf(CQuillmarUSBDevice* page, int* position)
   return nullptr;
 }
 
-bool CMainWnd::NoOptionVisible() {
+bool DeviceListAndDiscovery::NoOptionVisible() {
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i)
     if (CDeviceOptionUI* item = DeviceOptionAt(i); item && item->IsOptionVisible()) return false;
   return true;
 }
 
-bool CMainWnd::HasDeviceUI(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return false;
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(index)];
+bool DeviceListAndDiscovery::HasDeviceUI(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= Entries().size()) return false;
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(index)];
   auto viaReceiverPair = [this](const DeviceMatchEntry& row, int rowIndex) -> DeviceMatchEntry {
     const bool receiver =
         row.deviceType == DEVTYPE_MOUSE_RECEIVER || row.deviceType == DEVTYPE_KEYBOARD_RECEIVER;
-    if (receiver && row.hasPair && row.pairIndex < m_DeviceEntries.size() &&
-        (rowIndex < 0 || m_DeviceEntries[row.pairIndex].pairIndex == rowIndex))
-      return m_DeviceEntries[row.pairIndex];
+    if (receiver && row.hasPair && row.pairIndex < Entries().size() &&
+        (rowIndex < 0 || Entries()[row.pairIndex].pairIndex == rowIndex))
+      return Entries()[row.pairIndex];
     return row;
   };
   DeviceMatchEntry key = entry;
@@ -172,7 +175,7 @@ bool CMainWnd::HasDeviceUI(int index) {
     const int command =
         FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType, IFROLE_MAIN);
     if (command < 0) return false;
-    key = viaReceiverPair(m_DeviceEntries[static_cast<size_t>(command)], -1);
+    key = viaReceiverPair(Entries()[static_cast<size_t>(command)], -1);
   }
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
@@ -184,29 +187,32 @@ bool CMainWnd::HasDeviceUI(int index) {
 
 // ---- Creating and destroying a kind's page, item and strip.
 
-int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
-  if (a < 0 || static_cast<size_t>(a) >= m_DeviceEntries.size()) return 0;
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(a)];
+int DeviceListAndDiscovery::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
+  if (a < 0 || static_cast<size_t>(a) >= Entries().size()) return 0;
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(a)];
   int kindType = entry.deviceType;
   const DeviceMatchEntry* idRow = &entry;
   if (route.receiverType != 0 && entry.deviceType == route.receiverType) {
     kindType = route.cableType;
-    if (entry.hasPair && entry.pairIndex < m_DeviceEntries.size())
-      idRow = &m_DeviceEntries[entry.pairIndex];
+    if (entry.hasPair && entry.pairIndex < Entries().size()) idRow = &Entries()[entry.pairIndex];
   }
   const int row = FindDeviceKindIndex(idRow->vendorId, idRow->productId, kindType, b);
   if (row < 0) return 0;
   const DeviceKindConfig& kind = DeviceKindTable[static_cast<size_t>(row)];
   const DeviceSkinConfig& skinRow = DeviceSkinTable[static_cast<size_t>(row)];
 
-  auto* powerSwitch = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_power_switch));
-  auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_switch));
-  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+  auto* powerSwitch =
+      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_power_switch));
+  auto* pages =
+      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_switch));
+  auto* bar =
+      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
   if (!powerSwitch || !pages || !bar) return 0;
 
   auto build = [this](const char* xml) {
     CDialogBuilder builder;
-    return std::unique_ptr<CControlUI>(builder.Create(xml, nullptr, this, &m_pm));
+    return std::unique_ptr<CControlUI>(
+        builder.Create(xml, nullptr, &owner_.ControlBuilder(), &owner_.Skin()));
   };
   std::unique_ptr<CControlUI> stripControl = build(kStripXml);
   std::unique_ptr<CControlUI> itemControl = build(kind.optionXml);
@@ -222,12 +228,12 @@ int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
 
   powerSwitch->Add(stripControl.release());
   strip->SetDeviceType(kindType, b);
-  m_PowerStatusUIs.push_back(strip);
+  powerStrips_.push_back(strip);
 
-  page->SetManager(&m_pm, nullptr, false);
+  page->SetManager(&owner_.Skin(), nullptr, false);
   CQuillmarUSBDevice::PageSetup setup;
   setup.pageXml = skinRow.pageXml;
-  setup.mainWindow = m_hWnd;
+  setup.mainWindow = owner_.OwnerHandle();
   setup.keyCount = skinRow.keyCount;
   setup.ledCount = skinRow.ledCount;
   setup.kindIndex = row;
@@ -241,7 +247,7 @@ int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
   page->SetUpPage(setup);
   pages->Add(pageControl.release());
   {
-    std::lock_guard lock(m_pageListsLock);
+    std::lock_guard lock(pageListsLock_);
     KindList(route.kind).push_back(page);
   }
 
@@ -258,30 +264,38 @@ int CMainWnd::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
   return 1;
 }
 
-int CMainWnd::CreateMouseUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_MOUSE), entry, role); }
-int CMainWnd::CreateKeyboardUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_KEYBOARD), entry, role); }
-int CMainWnd::CreateMousePadUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_MOUSEPAD), entry, role); }
-int CMainWnd::CreateHeadsetUI(int entry, int role) { return CreateKindUI(RouteOf(DEVKIND_HEADSET), entry, role); }
+int DeviceListAndDiscovery::CreateMouseUI(int entry, int role) {
+  return CreateKindUI(RouteOf(DEVKIND_MOUSE), entry, role);
+}
+int DeviceListAndDiscovery::CreateKeyboardUI(int entry, int role) {
+  return CreateKindUI(RouteOf(DEVKIND_KEYBOARD), entry, role);
+}
+int DeviceListAndDiscovery::CreateMousePadUI(int entry, int role) {
+  return CreateKindUI(RouteOf(DEVKIND_MOUSEPAD), entry, role);
+}
+int DeviceListAndDiscovery::CreateHeadsetUI(int entry, int role) {
+  return CreateKindUI(RouteOf(DEVKIND_HEADSET), entry, role);
+}
 
-void CMainWnd::CreateAllDeviceUIs() {
+void DeviceListAndDiscovery::CreateAllDeviceUIs() {
   for (const DeviceKindRoute& route : kDeviceKindRoutes) {
     const int entry = KindEntryRow(route.kind);
     if (entry >= 0) CreateKindUI(route, entry, IFROLE_MAIN);
   }
 }
 
-void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= m_DeviceEntries.size()) return;
+void DeviceListAndDiscovery::DestroyKindUI(const DeviceKindRoute& route, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= Entries().size()) return;
   std::vector<CQuillmarUSBDevice*>& list = KindList(route.kind);
   auto found = std::find_if(list.begin(), list.end(), [&](CQuillmarUSBDevice* page) {
-    return page->GetMatchEntry().Matches(m_DeviceEntries[static_cast<size_t>(index)]);
+    return page->GetMatchEntry().Matches(Entries()[static_cast<size_t>(index)]);
   });
   if (found == list.end()) return;
   CQuillmarUSBDevice* page = *found;
-  m_macros.EndMacroRecordingOnPage(page);
+  owner_.EndMacroRecordingOnPage(page);
   CancelLinkQuery(page);
-  m_gameAndSync.Forget(page);
-  m_profiles.ForgetPick(page);
+  owner_.ForgetGameLighting(page);
+  owner_.ForgetProfilePick(page);
   page->commandTransport.CloseInterfaces();
   if (CDeviceOptionUI* item = FindOptionOf(page)) {
     // The page goes first; neither may reach the other meanwhile.
@@ -289,27 +303,38 @@ void CMainWnd::DestroyKindUI(const DeviceKindRoute& route, int index) {
     item->SetDevice(nullptr);
     RemoveDeviceOption(item->GetPowerTabIndex(), item->GetBindTabIndex());
   }
-  std::lock_guard lock(m_pageListsLock);
+  std::lock_guard lock(pageListsLock_);
   std::erase(list, page);
 }
 
-void CMainWnd::DestroyMouseUI(int index) { DestroyKindUI(RouteOf(DEVKIND_MOUSE), index); }
-void CMainWnd::DestroyKeyboardUI(int index) { DestroyKindUI(RouteOf(DEVKIND_KEYBOARD), index); }
-void CMainWnd::DestroyMousePadUI(int index) { DestroyKindUI(RouteOf(DEVKIND_MOUSEPAD), index); }
-void CMainWnd::DestroyHeadsetUI(int index) { DestroyKindUI(RouteOf(DEVKIND_HEADSET), index); }
+void DeviceListAndDiscovery::DestroyMouseUI(int index) {
+  DestroyKindUI(RouteOf(DEVKIND_MOUSE), index);
+}
+void DeviceListAndDiscovery::DestroyKeyboardUI(int index) {
+  DestroyKindUI(RouteOf(DEVKIND_KEYBOARD), index);
+}
+void DeviceListAndDiscovery::DestroyMousePadUI(int index) {
+  DestroyKindUI(RouteOf(DEVKIND_MOUSEPAD), index);
+}
+void DeviceListAndDiscovery::DestroyHeadsetUI(int index) {
+  DestroyKindUI(RouteOf(DEVKIND_HEADSET), index);
+}
 
-void CMainWnd::DestroyAllDeviceUIs() {
-  if (m_DeviceEntries.empty()) return;
+void DeviceListAndDiscovery::DestroyAllDeviceUIs() {
+  if (Entries().empty()) return;
   for (const DeviceKindRoute& route : kDeviceKindRoutes) {
     const int entry = KindEntryRow(route.kind);
     if (entry >= 0) DestroyKindUI(route, entry);
   }
 }
 
-void CMainWnd::RemoveDeviceOption(int a, int b) {
-  auto* powerSwitch = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_power_switch));
-  auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(skin::main_xml::device_switch));
-  auto* bar = dynamic_cast<CContainerUI*>(m_pm.FindControl(skin::main_xml::device_select_layout));
+void DeviceListAndDiscovery::RemoveDeviceOption(int a, int b) {
+  auto* powerSwitch =
+      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_power_switch));
+  auto* pages =
+      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_switch));
+  auto* bar =
+      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
   if (!bar) return;
   const int n = bar->GetCount();
   const int m = powerSwitch ? powerSwitch->GetCount() : 0;
@@ -326,7 +351,7 @@ void CMainWnd::RemoveDeviceOption(int a, int b) {
   }
   if (powerSwitch && a >= 0 && a < m) {
     CControlUI* strip = powerSwitch->GetItemAt(a);
-    std::erase(m_PowerStatusUIs, dynamic_cast<CMpDevicePowerUI*>(strip));
+    std::erase(powerStrips_, dynamic_cast<CMpDevicePowerUI*>(strip));
     powerSwitch->RemoveAt(a);
   }
   if (b >= 0 && b < n) {
@@ -334,7 +359,7 @@ void CMainWnd::RemoveDeviceOption(int a, int b) {
       // A page that listens to the window's notifications leaves the list
       // before it is deleted: a later notification would reach it otherwise.
       if (auto* listener = dynamic_cast<INotifyUI*>(pages->GetItemAt(b)))
-        m_pm.RemoveNotifier(listener);
+        owner_.Skin().RemoveNotifier(listener);
       pages->RemoveAt(b);
     }
     bar->RemoveAt(b);
@@ -343,26 +368,26 @@ void CMainWnd::RemoveDeviceOption(int a, int b) {
 
 // ---- Arrival and loss.
 
-LRESULT CMainWnd::OnDeviceArrived(WPARAM wParam, LPARAM) {
-  if (wParam >= m_DeviceEntries.size()) return 1;
+LRESULT DeviceListAndDiscovery::OnDeviceArrived(WPARAM wParam, LPARAM) {
+  if (wParam >= Entries().size()) return 1;
   const int index = static_cast<int>(wParam);
-  const DeviceMatchEntry& entry = m_DeviceEntries[wParam];
+  const DeviceMatchEntry& entry = Entries()[wParam];
   const DeviceKindRoute* route = FindKindRoute(entry.deviceType);
   int taken = 1;
   if (route) {
-    const int command = FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType,
-                                             IFROLE_MAIN);
+    const int command =
+        FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType, IFROLE_MAIN);
     if (!HasDeviceUI(index)) CreateKindUI(*route, command, IFROLE_MAIN);
     if (route->arrivedTrace) DebugOutput(route->arrivedTrace);
     taken = ConnectKind(*route, index);
   }
-  UpdateNoDeviceView();
+  owner_.UpdateNoDeviceView();
   return taken;
 }
 
-LRESULT CMainWnd::OnDeviceRemoved(WPARAM wParam, LPARAM) {
-  if (wParam >= m_DeviceEntries.size()) return 1;
-  const DeviceKindRoute* route = FindKindRoute(m_DeviceEntries[wParam].deviceType);
+LRESULT DeviceListAndDiscovery::OnDeviceRemoved(WPARAM wParam, LPARAM) {
+  if (wParam >= Entries().size()) return 1;
+  const DeviceKindRoute* route = FindKindRoute(Entries()[wParam].deviceType);
   if (!route) return 1;
   if (route->removedTrace) DebugOutput(route->removedTrace);
   // A device pulled mid-change keeps what was changed.
@@ -371,8 +396,8 @@ LRESULT CMainWnd::OnDeviceRemoved(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+int DeviceListAndDiscovery::ConnectKind(const DeviceKindRoute& route, int i) {
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
   const int type = entry.deviceType;
   if (entry.interfaceRole == IFROLE_SECONDARY) return AttachSecondaryInterface(i, type);
   if (entry.interfaceRole != IFROLE_MAIN) return 1;
@@ -400,15 +425,15 @@ int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
   if (!opened) {
     // Not taken: discovery frees the entry and tries again; no dead item
     // shows. Traced once per interface, not on every retry.
-    if (m_tracedOpenFailures.insert(entry.devicePath).second) {
-      DebugOutput("device list: cannot open " + entry.devicePath + " for commands: " +
-                  handle.GetLastError() +
+    if (tracedOpenFailures_.insert(entry.devicePath).second) {
+      DebugOutput("device list: cannot open " + entry.devicePath +
+                  " for commands: " + handle.GetLastError() +
                   " (no write access? install packaging/70-tq580.rules and plug the device in "
                   "again)\n");
     }
     return 0;
   }
-  m_tracedOpenFailures.erase(entry.devicePath);
+  tracedOpenFailures_.erase(entry.devicePath);
   int position = -1;
   if (CDeviceOptionUI* item = FindOptionOf(page, &position)) {
     if (!viaReceiver) ShowDeviceOption(position, true, NoOptionVisible());
@@ -417,13 +442,21 @@ int CMainWnd::ConnectKind(const DeviceKindRoute& route, int i) {
   return 1;
 }
 
-int CMainWnd::ConnectMouse(int index) { return ConnectKind(RouteOf(DEVKIND_MOUSE), index); }
-int CMainWnd::ConnectKeyboard(int index) { return ConnectKind(RouteOf(DEVKIND_KEYBOARD), index); }
-int CMainWnd::ConnectMousePad(int index) { return ConnectKind(RouteOf(DEVKIND_MOUSEPAD), index); }
-int CMainWnd::ConnectHeadset(int index) { return ConnectKind(RouteOf(DEVKIND_HEADSET), index); }
+int DeviceListAndDiscovery::ConnectMouse(int index) {
+  return ConnectKind(RouteOf(DEVKIND_MOUSE), index);
+}
+int DeviceListAndDiscovery::ConnectKeyboard(int index) {
+  return ConnectKind(RouteOf(DEVKIND_KEYBOARD), index);
+}
+int DeviceListAndDiscovery::ConnectMousePad(int index) {
+  return ConnectKind(RouteOf(DEVKIND_MOUSEPAD), index);
+}
+int DeviceListAndDiscovery::ConnectHeadset(int index) {
+  return ConnectKind(RouteOf(DEVKIND_HEADSET), index);
+}
 
-void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+void DeviceListAndDiscovery::OnKindLost(const DeviceKindRoute& route, int i) {
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
   if (entry.interfaceRole == IFROLE_SECONDARY) {
     DetachSecondaryInterface(i, entry.deviceType);
     return;
@@ -438,7 +471,7 @@ void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
   CQuillmarUSBDevice* page = FindKindPage(route, KeyRow(route, i));
   if (!page) return;
   CancelLinkQuery(page);
-  m_gameAndSync.Forget(page);
+  owner_.ForgetGameLighting(page);
   // Reads in flight end first, then both handles close under the I/O lock, so
   // no transfer of the light thread or a timer runs on a closed handle.
   page->commandTransport.CloseInterfaces();
@@ -446,18 +479,24 @@ void CMainWnd::OnKindLost(const DeviceKindRoute& route, int i) {
   if (CDeviceOptionUI* item = FindOptionOf(page)) HideDeviceOption(item->GetBindTabIndex());
 }
 
-void CMainWnd::OnMouseLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSE), index); }
-void CMainWnd::OnKeyboardLost(int index) { OnKindLost(RouteOf(DEVKIND_KEYBOARD), index); }
-void CMainWnd::OnMousePadLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSEPAD), index); }
-void CMainWnd::OnHeadsetLost(int index) { OnKindLost(RouteOf(DEVKIND_HEADSET), index); }
+void DeviceListAndDiscovery::OnMouseLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSE), index); }
+void DeviceListAndDiscovery::OnKeyboardLost(int index) {
+  OnKindLost(RouteOf(DEVKIND_KEYBOARD), index);
+}
+void DeviceListAndDiscovery::OnMousePadLost(int index) {
+  OnKindLost(RouteOf(DEVKIND_MOUSEPAD), index);
+}
+void DeviceListAndDiscovery::OnHeadsetLost(int index) {
+  OnKindLost(RouteOf(DEVKIND_HEADSET), index);
+}
 
 // ---- Cable and receiver.
 
-int CMainWnd::SwitchLinkMode(int i) {
-  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return 1;
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
-  if (!entry.hasPair || entry.pairIndex >= m_DeviceEntries.size()) return 1;
-  const DeviceMatchEntry& pair = m_DeviceEntries[entry.pairIndex];
+int DeviceListAndDiscovery::SwitchLinkMode(int i) {
+  if (i < 0 || static_cast<size_t>(i) >= Entries().size()) return 1;
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
+  if (!entry.hasPair || entry.pairIndex >= Entries().size()) return 1;
+  const DeviceMatchEntry& pair = Entries()[entry.pairIndex];
   CDeviceOptionUI* item = nullptr;
   int position = -1;
   const int count = DeviceOptionCount();
@@ -489,15 +528,15 @@ int CMainWnd::SwitchLinkMode(int i) {
     // The claim goes back to discovery, which offers the interface again on
     // its retry period; kept, it would hold until a replug. Traced once per
     // interface, as a refused connect is.
-    if (m_tracedOpenFailures.insert(path).second) {
-      DebugOutput("device list: cannot open " + path + " for the link switch: " +
-                  handle.GetLastError() + "\n");
+    if (tracedOpenFailures_.insert(path).second) {
+      DebugOutput("device list: cannot open " + path +
+                  " for the link switch: " + handle.GetLastError() + "\n");
     }
-    GiveBackDeviceEntry(toCable ? i : static_cast<int>(entry.pairIndex));
+    discovery_.GiveBackDeviceEntry(toCable ? i : static_cast<int>(entry.pairIndex));
     HideDeviceOption(position);
     return 0;
   }
-  m_tracedOpenFailures.erase(path);
+  tracedOpenFailures_.erase(path);
   transport.SetOpen(1);
   if (!toCable) {
     transport.SetLinkMode(2);
@@ -505,8 +544,8 @@ int CMainWnd::SwitchLinkMode(int i) {
       // The receiver may need a moment to find its device: asked again every
       // 50 ms from a timer, so the window keeps answering meanwhile.
       const int kind = page->GetKindIndex();
-      if (kind >= 0 && static_cast<size_t>(kind) < m_linkQueries.size()) {
-        m_linkQueries[static_cast<size_t>(kind)] = {page, 0};
+      if (kind >= 0 && static_cast<size_t>(kind) < linkQueries_.size()) {
+        linkQueries_[static_cast<size_t>(kind)] = {page, 0};
         OnLinkQueryTimer(kind);
         return 1;
       }
@@ -516,20 +555,28 @@ int CMainWnd::SwitchLinkMode(int i) {
   }
   transport.SetLinkMode(1);
   item->StartPolling();
-  ::SendMessage(m_hWnd, UWM_LINK_SWITCHED_MSG, static_cast<WPARAM>(page->GetKindIndex()), 1);
-  if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
+  ::SendMessage(owner_.OwnerHandle(), UWM_LINK_SWITCHED_MSG,
+                static_cast<WPARAM>(page->GetKindIndex()), 1);
+  owner_.CloseSettingsWindow();
   if (page->GetHasPowerStatus()) page->ReadDeviceStatus();
   return 1;
 }
 
-void CMainWnd::OnLinkQueryTimer(int kind) {
-  LinkQuery& query = m_linkQueries[static_cast<size_t>(kind)];
-  KillTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
+bool DeviceListAndDiscovery::OnTimer(UINT id) {
+  if (id < TIMER_LINK_QUERY_FIRST || id - TIMER_LINK_QUERY_FIRST >= linkQueries_.size())
+    return false;
+  OnLinkQueryTimer(static_cast<int>(id - TIMER_LINK_QUERY_FIRST));
+  return true;
+}
+
+void DeviceListAndDiscovery::OnLinkQueryTimer(int kind) {
+  LinkQuery& query = linkQueries_[static_cast<size_t>(kind)];
+  owner_.StopTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
   if (!query.page) return;
   ++query.attempts;
   if (!query.page->commandTransport.QueryLink() && query.attempts < kLinkQueryAttempts) {
     DebugOutput("获取2.4G模式失败");
-    SetTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind), kLinkQueryRetryMs);
+    owner_.StartTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind), kLinkQueryRetryMs);
     return;
   }
   CQuillmarUSBDevice* page = query.page;
@@ -539,25 +586,25 @@ void CMainWnd::OnLinkQueryTimer(int kind) {
   FinishReceiverSwitch(page);
 }
 
-void CMainWnd::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
+void DeviceListAndDiscovery::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
   CDeviceOptionUI* item = FindOptionOf(page);
   if (!item) return;
   page->commandTransport.BeginSession();
   item->StartLinkCheckTimer(CDeviceOptionUI::kFirstLinkCheckMs);
   page->OnDeviceConnected();
   page->SetConnectionFinished(true);
-  if (m_hSettingsWnd) ::SendMessage(m_hSettingsWnd, WM_CLOSE, 0, 0);
+  owner_.CloseSettingsWindow();
 }
 
-void CMainWnd::CancelLinkQuery(CQuillmarUSBDevice* page) {
-  for (size_t kind = 0; kind < m_linkQueries.size(); ++kind) {
-    if (m_linkQueries[kind].page != page) continue;
-    m_linkQueries[kind] = {};
-    KillTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
+void DeviceListAndDiscovery::CancelLinkQuery(CQuillmarUSBDevice* page) {
+  for (size_t kind = 0; kind < linkQueries_.size(); ++kind) {
+    if (linkQueries_[kind].page != page) continue;
+    linkQueries_[kind] = {};
+    owner_.StopTimer(TIMER_LINK_QUERY_FIRST + static_cast<UINT>(kind));
   }
 }
 
-void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
+void DeviceListAndDiscovery::OnLinkSwitched(WPARAM position, LPARAM state) {
   // Senders name the page's kind index, which is its position while every
   // kind has its page; the item is looked up by kind so a kind without a page
   // shifts nothing.
@@ -580,16 +627,16 @@ void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
 
 // ---- Notification interfaces.
 
-int CMainWnd::AttachSecondaryInterface(int i, int type) {
-  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return 1;
+int DeviceListAndDiscovery::AttachSecondaryInterface(int i, int type) {
+  if (i < 0 || static_cast<size_t>(i) >= Entries().size()) return 1;
   const DeviceKindRoute* route = FindKindRoute(type);
   if (!route) return 1;
-  const DeviceMatchEntry& entry = m_DeviceEntries[static_cast<size_t>(i)];
+  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
   const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
   const DeviceMatchEntry key = KeyRow(*route, i);
   int opened = 0;
   for (CQuillmarUSBDevice* page : KindList(route->kind)) {
-      if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
+    if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
     CHidTransport& notify = page->notifyTransport;
     if (route->secondaryOnAll) {
       if (viaReceiver ? notify.linkMode.load() != 0 : notify.IsOpen()) continue;
@@ -604,8 +651,8 @@ int CMainWnd::AttachSecondaryInterface(int i, int type) {
   return opened;
 }
 
-void CMainWnd::DetachSecondaryInterface(int i, int type) {
-  if (i < 0 || static_cast<size_t>(i) >= m_DeviceEntries.size()) return;
+void DeviceListAndDiscovery::DetachSecondaryInterface(int i, int type) {
+  if (i < 0 || static_cast<size_t>(i) >= Entries().size()) return;
   const DeviceKindRoute* route = FindKindRoute(type);
   if (!route) return;
   const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
@@ -625,7 +672,7 @@ void CMainWnd::DetachSecondaryInterface(int i, int type) {
 
 // ---- Device-bar selection.
 
-CQuillmarUSBDevice* CMainWnd::GetSelectedDevice() {
+CQuillmarUSBDevice* DeviceListAndDiscovery::GetSelectedDevice() {
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
@@ -634,7 +681,7 @@ CQuillmarUSBDevice* CMainWnd::GetSelectedDevice() {
   return nullptr;
 }
 
-bool CMainWnd::FindVisibleDeviceOptions(int& first, int& count) {
+bool DeviceListAndDiscovery::FindVisibleDeviceOptions(int& first, int& count) {
   first = -1;
   count = 0;
   const int items = DeviceOptionCount();
@@ -647,17 +694,18 @@ bool CMainWnd::FindVisibleDeviceOptions(int& first, int& count) {
   return count > 0;
 }
 
-bool CMainWnd::FindVisibleDeviceOptions() {
+bool DeviceListAndDiscovery::FindVisibleDeviceOptions() {
   int first = -1, count = 0;
   return FindVisibleDeviceOptions(first, count);
 }
 
-void CMainWnd::ShowDeviceOption(int position, bool visible, bool select) {
+void DeviceListAndDiscovery::ShowDeviceOption(int position, bool visible, bool select) {
   if (CDeviceOptionUI* item = DeviceOptionAt(position)) {
     item->SetVisible(visible);
     if (select) {
-      auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(item->GetBindTabLayoutName()));
-      CTabLayoutUI* strips = FindPowerStrips(m_pm, *item);
+      auto* pages =
+          dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(item->GetBindTabLayoutName()));
+      CTabLayoutUI* strips = FindPowerStrips(owner_.Skin(), *item);
       if (!pages || item->GetBindTabIndex() < 0 || !strips) return;
       pages->SelectItem(item->GetBindTabIndex());
       ShowPowerStrip(*strips, *item);
@@ -672,27 +720,28 @@ void CMainWnd::ShowDeviceOption(int position, bool visible, bool select) {
     ++visibleCount;
     if (item->IsSynchroSelected()) ++synchroCount;
   }
-  ShowNoDeviceView(visibleCount == 0);
+  owner_.ShowNoDeviceView(visibleCount == 0);
   if (visibleCount == 0) {
     for (const char* name : {skin::main_xml::device_power_switch, skin::main_xml::device_switch})
-      if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(name))) tabs->SelectItem(0);
+      if (auto* tabs = dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(name)))
+        tabs->SelectItem(0);
   }
-  SetSynchroModeOnAllDevices(visibleCount >= 2);
+  owner_.SetSynchroModeOnAllDevices(visibleCount >= 2);
   if (synchroCount < 2) {
     for (int i = 0; i < count; ++i)
       if (CDeviceOptionUI* item = DeviceOptionAt(i)) item->SetSynchroSelected(false);
   }
 }
 
-void CMainWnd::HideDeviceOption(int position) {
+void DeviceListAndDiscovery::HideDeviceOption(int position) {
   CDeviceOptionUI* item = DeviceOptionAt(position);
   if (!item) return;
   int other = -1;
   if (item->IsOptionVisible() && item->IsDeviceSelected()) {
-    CloseChildWindows();
-    if (!IsDeviceSwitchingEnabled()) {
-      SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0);
-      SetDeviceSwitchingEnabled(true, true);
+    owner_.CloseChildWindows();
+    if (!owner_.IsDeviceSwitchingEnabled()) {
+      ::SendMessage(owner_.OwnerHandle(), UWM_HOOK_CONTROL_MSG, 0, 0);
+      owner_.SetDeviceSwitchingEnabled(true, true);
     }
     const int count = DeviceOptionCount();
     for (int i = 0; i < count && other < 0; ++i) {
@@ -704,7 +753,7 @@ void CMainWnd::HideDeviceOption(int position) {
   if (other >= 0) ShowDeviceOption(other, true, true);
 }
 
-void CMainWnd::SelectPreviousDevice() {
+void DeviceListAndDiscovery::SelectPreviousDevice() {
   int previous = -1;
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
@@ -718,7 +767,7 @@ void CMainWnd::SelectPreviousDevice() {
   }
 }
 
-void CMainWnd::SelectNextDevice() {
+void DeviceListAndDiscovery::SelectNextDevice() {
   bool passedSelected = false;
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
@@ -732,31 +781,33 @@ void CMainWnd::SelectNextDevice() {
   }
 }
 
-void CMainWnd::OnDeviceOptionSelected() {
+void DeviceListAndDiscovery::OnDeviceOptionSelected() {
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
     if (!item || !item->IsDeviceSelected()) continue;
-    if (i != m_nSelectedPosition) m_macros.EndMacroRecordingOnLeave(item);
-    m_nSelectedPosition = i;
-    m_nSelectedKeyboard = i - static_cast<int>(m_MouseDevices.size());
-    m_nSelectedMouse = i - static_cast<int>(m_KeyboardDevices.size());
-    m_nSelectedType = item->GetDeviceType();
-    m_nSelectedSubType = item->GetDeviceSubType();
-    if (CTabLayoutUI* strips = FindPowerStrips(m_pm, *item)) ShowPowerStrip(*strips, *item);
+    if (i != selectedPosition_) owner_.EndMacroRecordingOnLeave(item);
+    selectedPosition_ = i;
+    selectedKeyboard_ = i - static_cast<int>(mice_.size());
+    selectedMouse_ = i - static_cast<int>(keyboards_.size());
+    selectedType_ = item->GetDeviceType();
+    selectedSubType_ = item->GetDeviceSubType();
+    if (CTabLayoutUI* strips = FindPowerStrips(owner_.Skin(), *item))
+      ShowPowerStrip(*strips, *item);
     // Another device's preview may be looked at now: its frames at once.
     PreviewClock::Wake();
     return;
   }
 }
 
-void CMainWnd::OnProfileMenuToggleClicked() {
+void DeviceListAndDiscovery::OnProfileMenuToggleClicked() {
   CQuillmarUSBDevice* page = GetSelectedDevice();
   if (!page) return;
-  if (CDeviceProfileUI* profile = page->GetProfilePanel()) profile->ShowProfileMenu(profile->IsProfileMenuVisible() ? 0 : 1);
+  if (CDeviceProfileUI* profile = page->GetProfilePanel())
+    profile->ShowProfileMenu(profile->IsProfileMenuVisible() ? 0 : 1);
 }
 
-std::vector<DeviceVersionSource> CMainWnd::GetDeviceVersionSources() {
+std::vector<DeviceVersionSource> DeviceListAndDiscovery::GetDeviceVersionSources() {
   std::vector<DeviceVersionSource> sources;
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
@@ -773,24 +824,22 @@ std::vector<DeviceVersionSource> CMainWnd::GetDeviceVersionSources() {
 
 // ---- Flags every lit page follows (headsets are left out).
 
-void CMainWnd::SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag) {
-  for (auto* list : {&m_MouseDevices, &m_MousePadDevices, &m_KeyboardDevices})
+void DeviceListAndDiscovery::SetFlagOnLightPages(void (CQuillmarUSBDevice::*set)(int), int flag) {
+  for (auto* list : {&mice_, &mousePads_, &keyboards_})
     for (CQuillmarUSBDevice* page : *list) (page->*set)(flag);
 }
 
-void CMainWnd::SetControlLightOnAllDevices() {
-  // While suspended the pages get 0; the flag itself stays for the resume.
-  SetFlagOnLightPages(&CQuillmarUSBDevice::SetControlLightFlag,
-                      m_bGateOpen ? m_nControlLight.load() : 0);
+void DeviceListAndDiscovery::SetControlLightOnLightPages(int flag) {
+  SetFlagOnLightPages(&CQuillmarUSBDevice::SetControlLightFlag, flag);
 }
 
-void CMainWnd::SetPointerOverWindowOnAllDevices() {
-  SetFlagOnLightPages(&CQuillmarUSBDevice::SetPointerOverWindow, m_nPointer.load());
+void DeviceListAndDiscovery::SetPointerOverWindowOnLightPages(int pointer) {
+  SetFlagOnLightPages(&CQuillmarUSBDevice::SetPointerOverWindow, pointer);
   // A preview looked at again gets its frames at once, not at the idle pace.
-  if (m_nPointer.load() != 0) PreviewClock::Wake();
+  if (pointer != 0) PreviewClock::Wake();
 }
 
-void CMainWnd::SetStatusPollPausedOnAllDevices(int paused) {
+void DeviceListAndDiscovery::SetStatusPollPausedOnAllPages(int paused) {
   for (int kind = 0; kind < static_cast<int>(kDeviceKindCount); ++kind)
     for (CQuillmarUSBDevice* page : KindList(kind)) page->SetStatusPollPaused(paused);
 }
