@@ -65,7 +65,9 @@ class FakeTray : public ITrayIcon {
   FakeTrayState* state_;
 };
 
-// The main window with its page actions recorded instead of run.
+// The main window with its page actions recorded instead of run, and two
+// seams where a test stands in for what is outside it: the machine's HID
+// devices (the discovery thread) and the device-bar items of the version rows.
 class RecordingMainWnd : public CMainWnd {
  public:
   std::vector<std::string> actions;
@@ -78,6 +80,7 @@ class RecordingMainWnd : public CMainWnd {
       return true;
     };
   }
+  // Seam: no discovery of the machine's devices unless the test gives one.
   void DeviceScanThreadProc(ThreadParam* param) override {
     if (discovery)
       discovery(param);
@@ -86,18 +89,6 @@ class RecordingMainWnd : public CMainWnd {
   }
   void OnKeyButtonClick(int n) override { actions.push_back("key " + std::to_string(n)); }
   void ApplyKeySetting() override { actions.push_back("ApplyKeySetting"); }
-  void OnProfileMenuToggleClicked() override { actions.push_back("ProfileMenuToggle"); }
-  LRESULT OnDeviceArrived(WPARAM w, LPARAM) override {
-    actions.push_back("arrived " + std::to_string(w));
-    return 1;
-  }
-  LRESULT OnDeviceRemoved(WPARAM w, LPARAM) override {
-    actions.push_back("removed " + std::to_string(w));
-    return 1;
-  }
-  void OnLinkSwitched(WPARAM w, LPARAM l) override {
-    actions.push_back("link " + std::to_string(w) + "," + std::to_string(l));
-  }
   void OnGameEvent(UINT, WPARAM, LPARAM) override { actions.push_back("game"); }
   // Sees each hook message's handler call with its parameters (the record
   // is readable only during the call).
@@ -140,6 +131,7 @@ class RecordingMainWnd : public CMainWnd {
     return defaultDataFolder.empty() ? CMainWnd::GetDefaultDataFolder() : defaultDataFolder;
   }
   std::string defaultDataFolder;  // empty: beside the executable
+  // Seam: the device-bar items the version rows read, as the test sets them.
   std::vector<DeviceVersionSource> versionSources;
   std::vector<DeviceVersionSource> GetDeviceVersionSources() override { return versionSources; }
   std::function<std::unique_ptr<IDpiStagePage>()> dpiStagePage;

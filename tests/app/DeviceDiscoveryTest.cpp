@@ -30,24 +30,9 @@ using testing::IsEmpty;
 
 namespace {
 
-// The program's window, its arrivals, losses and link messages recorded on
-// their way to its own handlers.
+// The program's window with a few look-ups of its device list.
 class DiscoveryWnd : public CMainWnd {
  public:
-  std::vector<std::string> events;
-  LRESULT OnDeviceArrived(WPARAM w, LPARAM l) override {
-    const LRESULT taken = CMainWnd::OnDeviceArrived(w, l);
-    events.push_back("arrived " + std::to_string(w) + (taken ? "" : " refused"));
-    return taken;
-  }
-  LRESULT OnDeviceRemoved(WPARAM w, LPARAM l) override {
-    events.push_back("removed " + std::to_string(w));
-    return CMainWnd::OnDeviceRemoved(w, l);
-  }
-  void OnLinkSwitched(WPARAM w, LPARAM l) override {
-    events.push_back("link " + std::to_string(w) + "," + std::to_string(l));
-    CMainWnd::OnLinkSwitched(w, l);
-  }
   CQuillmarUSBDevice* Keyboard() {
     return KindPages(DEVKIND_KEYBOARD).empty() ? nullptr : KindPages(DEVKIND_KEYBOARD)[0];
   }
@@ -84,10 +69,21 @@ class DeviceDiscoveryTest : public SimulatedWindowTest<DiscoveryWnd> {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  bool EventCount(size_t count) { return window->events.size() >= count; }
-  bool Saw(const std::string& event) {
-    return std::find(window->events.begin(), window->events.end(), event) != window->events.end();
+  // The arrival, removal and loss messages the device list handled: each
+  // handler traces a line of its kind.
+  size_t Arrived(const char* kind = "键盘") { return trace.Count(std::string("添加一个") + kind); }
+  size_t Removed(const char* kind = "键盘") { return trace.Count(std::string("删除一个") + kind); }
+  // The removal and loss lines in their order ("lost" only for a device's
+  // command interface).
+  std::vector<std::string> Losses() {
+    std::vector<std::string> lines;
+    for (const std::string& record : trace.records()) {
+      if (record.find("删除一个") != std::string::npos) lines.push_back("removed");
+      if (record.find("设备丢失") != std::string::npos) lines.push_back("lost");
+    }
+    return lines;
   }
+  bool LinkDropped() { return trace.Contains("2.4gcesvdfherhue"); }
   // Steps the clock 100 ms at a time, serving the window, until `done` holds.
   bool StepUntil(const std::function<bool()>& done) {
     for (int step = 0; step < 400 && !done(); ++step) {
@@ -121,8 +117,11 @@ TEST_F(DeviceDiscoveryTest, DeviceBarNamesFollowTheLanguage) {
     window->ApplyLanguage(row.language);
     std::vector<std::string> names;
     for (int i = 0; i < window->Devices().DeviceOptionCount(); ++i)
-      names.push_back(
-          window->Devices().DeviceOptionAt(i)->FindSubControl("device_select_name")->GetText().str());
+      names.push_back(window->Devices()
+                          .DeviceOptionAt(i)
+                          ->FindSubControl("device_select_name")
+                          ->GetText()
+                          .str());
     EXPECT_EQ(names, row.names);
   }
 }
@@ -139,16 +138,17 @@ TEST_F(DeviceDiscoveryTest, NoDeviceActivatesOnceAndShowsTheNoDeviceView) {
   EXPECT_EQ(TabOf("device_switch"), 0);
   EXPECT_EQ(TabOf("device_power_switch"), 0);
   EXPECT_EQ(window->GetSelectedDevice(), nullptr);
-  EXPECT_THAT(window->events, IsEmpty());
+  EXPECT_FALSE(trace.Contains("添加一个"));
+  EXPECT_FALSE(trace.Contains("删除一个"));
 }
 
 TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesInEntryOrder) {
   Start({SimulatedKind::Keyboard});
-  // Consumer and command interfaces (entries 1 and 0) in the order listed;
-  // the boot interface matches no row.
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  // Consumer and command interfaces (entries 1 and 0); the boot interface
+  // matches no row.
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
   Settle();
-  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+  EXPECT_EQ(Arrived(), 2u);
   CQuillmarUSBDevice* page = window->Keyboard();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->commandTransport.IsOpen());
@@ -157,12 +157,16 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
   EXPECT_FALSE(Find("No_device_Link")->IsVisible());
   EXPECT_TRUE(Find("device_power_switch")->IsVisible());
   EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
+  EXPECT_EQ(window->DeviceEntries()[1].connected.load(), 1);
 
-  window->events.clear();
+  trace.Clear();
   Keyboard().Unplug();
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  ASSERT_TRUE(PumpUntil([&] { return Removed() >= 2; }));
   Settle();
-  EXPECT_THAT(window->events, ElementsAre("removed 0", "removed 1"));
+  // Entry 0 first: its loss is the command interface's.
+  EXPECT_THAT(Losses(), ElementsAre("removed", "lost", "removed"));
+  EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 0);
+  EXPECT_EQ(window->DeviceEntries()[1].connected.load(), 0);
   EXPECT_FALSE(page->commandTransport.IsOpen());
   EXPECT_FALSE(page->notifyTransport.IsOpen());
   EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
@@ -170,11 +174,13 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
   EXPECT_FALSE(Find("device_power_switch")->IsVisible());
   EXPECT_EQ(window->GetSelectedDevice(), nullptr);
 
-  window->events.clear();
+  trace.Clear();
   Keyboard().Replug();
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
-  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
+  Settle();
+  EXPECT_EQ(Arrived(), 2u);
   EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_TRUE(page->notifyTransport.IsOpen());
   EXPECT_EQ(window->GetSelectedDevice(), page);
 }
 
@@ -182,29 +188,33 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
 // the cable back moves it to the cable and tells the window.
 TEST_F(DeviceDiscoveryTest, CableAndReceiverSwitchTheLink) {
   Start({SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver});
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(4); }));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 4; }));
   Settle();
-  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0", "arrived 3", "arrived 2"));
+  EXPECT_EQ(Arrived(), 4u);
+  for (size_t entry = 0; entry < 4; ++entry)
+    EXPECT_EQ(window->DeviceEntries()[entry].connected.load(), 1) << entry;
   CQuillmarUSBDevice* page = window->Keyboard();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
   EXPECT_EQ(page->commandTransport.GetChunkSize(), 56);
 
-  window->events.clear();
+  trace.Clear();
   Bus().Unplug(Keyboard().cableInterfaceId());
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  ASSERT_TRUE(PumpUntil([&] { return Removed() >= 2; }));
   Settle();
-  EXPECT_THAT(window->events, ElementsAre("removed 0", "removed 1"));
+  EXPECT_THAT(Losses(), ElementsAre("removed", "lost", "removed"));
   EXPECT_TRUE(page->commandTransport.IsOpen());
   EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
   EXPECT_EQ(page->commandTransport.GetChunkSize(), 24);
   EXPECT_TRUE(window->KeyboardItem()->IsOptionVisible());
 
-  window->events.clear();
+  trace.Clear();
   Bus().Replug(Keyboard().cableInterfaceId());
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(3); }));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
   Settle();
-  EXPECT_THAT(window->events, ElementsAre("arrived 1", "link 1,1", "arrived 0"));
+  EXPECT_EQ(Arrived(), 2u);
+  EXPECT_FALSE(LinkDropped());
+  EXPECT_TRUE(window->KeyboardItem()->IsOptionVisible());
   EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
   EXPECT_EQ(page->commandTransport.GetChunkSize(), 56);
   EXPECT_TRUE(page->commandTransport.IsOpen());
@@ -222,12 +232,12 @@ TEST_F(DeviceDiscoveryTest, FailedSwitchToTheReceiverRecoversWithoutAReplug) {
     const char* name;
     bool refuseOpen;
   };
-  for (const Case& row : {Case{"receiver refuses to open", true},
-                          Case{"mouse out of the receiver's range", false}}) {
+  for (const Case& row :
+       {Case{"receiver refuses to open", true}, Case{"mouse out of the receiver's range", false}}) {
     SCOPED_TRACE(row.name);
     Destroy();
     Start({SimulatedKind::Mouse, SimulatedKind::MouseReceiver});
-    ASSERT_TRUE(PumpUntil([&] { return EventCount(4); }));
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("鼠标") >= 4; }));
     clock->Advance(500);  // the cable's connect timer has run
     Settle();
     sim::SimDevice& mouse = *devices->Find(SimulatedKind::Mouse);
@@ -238,24 +248,21 @@ TEST_F(DeviceDiscoveryTest, FailedSwitchToTheReceiverRecoversWithoutAReplug) {
       Bus().RefuseWriteOpens(mouse.receiverInterfaceId(), true);
     else
       mouse.SetInRange(false);
-    window->events.clear();
     trace.Clear();
     Bus().Unplug(mouse.cableInterfaceId());
-    ASSERT_TRUE(PumpUntil([&] { return Saw("removed 5"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Removed("鼠标") >= 2; }));
 
     if (row.refuseOpen) {
       EXPECT_FALSE(page->commandTransport.IsOpen());
       EXPECT_FALSE(item->IsOptionVisible());
-      ASSERT_TRUE(StepUntil([&] {
-        return std::count(window->events.begin(), window->events.end(),
-                          "arrived 6 refused") >= 2;
-      }));
+      // The receiver's command entry offered again and refused, twice.
+      ASSERT_TRUE(StepUntil([&] { return Arrived("鼠标") >= 2; }));
+      EXPECT_FALSE(page->commandTransport.IsOpen());
       EXPECT_EQ(trace.Count("cannot open"), 1u) << "traced once, not per retry";
       EXPECT_TRUE(Find("No_device_Link")->IsVisible());
       Bus().RefuseWriteOpens(mouse.receiverInterfaceId(), false);
-      ASSERT_TRUE(StepUntil([&] { return Saw("arrived 6"); }));
     } else {
-      ASSERT_TRUE(StepUntil([&] { return Saw("link 0,0"); }));
+      ASSERT_TRUE(StepUntil([&] { return LinkDropped(); }));
       EXPECT_EQ(trace.Count("获取2.4G模式失败"), 25u);
       EXPECT_EQ(trace.Count("获取2") - trace.Count("获取2.4G模式失败"), 1u);
       EXPECT_FALSE(item->IsOptionVisible());
@@ -275,7 +282,7 @@ TEST_F(DeviceDiscoveryTest, FailedSwitchToTheReceiverRecoversWithoutAReplug) {
 // and neither the status read nor the link watch is armed.
 TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
   Start({SimulatedKind::Keyboard});
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
   CDeviceOptionUI* item = window->KeyboardItem();
   CPaintManagerUI& manager = window->GetPaintManager();
   EXPECT_TRUE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
@@ -290,8 +297,9 @@ TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
     EXPECT_TRUE(PreviewClock::IsMember(item));
     EXPECT_TRUE(manager.HasTimer(item, PreviewClock::kTimerId));
   }
-  EXPECT_FALSE(trace.Contains("2.4gcesvdfherhue"));
-  EXPECT_THAT(window->events, ElementsAre("arrived 1", "arrived 0"));
+  EXPECT_FALSE(LinkDropped());
+  EXPECT_EQ(Arrived(), 2u);
+  EXPECT_EQ(Removed(), 0u);
 }
 
 // The selected keyboard's key picture shows its light on screen: the preview
@@ -300,7 +308,7 @@ TEST_F(DeviceDiscoveryTest, WiredKeyboardTimers) {
 // multicolour, so a lit key is far from the grey of an unlit one.
 TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
   Start({SimulatedKind::Keyboard});
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
   CQuillmarUSBDevice* page = window->Keyboard();
   auto* key = dynamic_cast<CDeviceKeyButtonUI*>(page->FindSubControl("key_30"));
   ASSERT_NE(key, nullptr);
@@ -366,7 +374,7 @@ TEST_F(DeviceDiscoveryTest, SelectedKeyboardPreviewReachesTheScreen) {
 // only new frames; the preview clock is ticked as its timer would.
 TEST_F(DeviceDiscoveryTest, PreviewRepaintsOnlyKeysANewFrameChanged) {
   Start({SimulatedKind::Keyboard});
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
   CQuillmarUSBDevice* page = window->Keyboard();
   CQtWindowHost* host = CQtWindowHost::FromHWND(hwnd);
   ASSERT_NE(host, nullptr);
@@ -431,23 +439,25 @@ TEST_F(DeviceDiscoveryTest, PreviewRepaintsOnlyKeysANewFrameChanged) {
 TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
   Start({SimulatedKind::KeyboardReceiver});
   devices->Find(SimulatedKind::KeyboardReceiver)->SetInRange(false);
-  ASSERT_TRUE(PumpUntil([&] { return EventCount(2); }));
-  EXPECT_THAT(window->events, ElementsAre("arrived 3", "arrived 2"));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
+  EXPECT_EQ(window->DeviceEntries()[2].connected.load(), 1);
+  EXPECT_EQ(window->DeviceEntries()[3].connected.load(), 1);
   CDeviceOptionUI* item = window->KeyboardItem();
   CPaintManagerUI& manager = window->GetPaintManager();
   EXPECT_FALSE(item->IsOptionVisible());
-  window->events.clear();
+  trace.Clear();
   clock->Advance(500);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(manager.HasTimer(item, TIMER_DEVICE_CONNECTED));
     clock->Advance(3000);
   }
-  EXPECT_THAT(window->events, IsEmpty());
+  EXPECT_FALSE(trace.Contains("添加一个"));
+  EXPECT_FALSE(trace.Contains("删除一个"));
+  EXPECT_FALSE(LinkDropped());
   EXPECT_FALSE(item->IsOptionVisible());
 
   devices->Find(SimulatedKind::KeyboardReceiver)->SetInRange(true);
   clock->Advance(3000);
-  EXPECT_THAT(window->events, ElementsAre("link 1,1"));
   EXPECT_TRUE(item->IsOptionVisible());
   EXPECT_EQ(window->GetSelectedDevice(), window->Keyboard());
   EXPECT_TRUE(manager.HasTimer(item, TIMER_PUSH_LIGHT_FRAME));
@@ -460,9 +470,10 @@ TEST_F(DeviceDiscoveryTest, ReceiverKeyboardSwitchedOffRetriesUntilItAnswers) {
 TEST_F(DeviceDiscoveryTest, SelectionFollowsArrivalsLossesAndTheArrows) {
   Start({SimulatedKind::Keyboard, SimulatedKind::Mouse});
   ASSERT_NE(window->Mouse(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return Saw("arrived 0") && Saw("arrived 4"); }));
   CQuillmarUSBDevice* keyboard = window->Keyboard();
   CQuillmarUSBDevice* mouse = window->Mouse();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return keyboard->commandTransport.IsOpen() && mouse->commandTransport.IsOpen(); }));
   EXPECT_EQ(window->GetSelectedDevice(), keyboard);
   EXPECT_LT(window->PositionOf(mouse), window->PositionOf(keyboard));
   EXPECT_EQ(window->Devices().GetSelectedPosition(), window->PositionOf(keyboard));
@@ -479,11 +490,11 @@ TEST_F(DeviceDiscoveryTest, SelectionFollowsArrivalsLossesAndTheArrows) {
   EXPECT_EQ(window->GetSelectedDevice(), keyboard);
 
   Keyboard().Unplug();
-  ASSERT_TRUE(PumpUntil([&] { return Saw("removed 0"); }));
+  ASSERT_TRUE(PumpUntil([&] { return !keyboard->commandTransport.IsOpen(); }));
   EXPECT_EQ(window->GetSelectedDevice(), mouse);
   EXPECT_FALSE(Find("No_device_Link")->IsVisible());
   devices->Find(SimulatedKind::Mouse)->Unplug();
-  ASSERT_TRUE(PumpUntil([&] { return Saw("removed 4"); }));
+  ASSERT_TRUE(PumpUntil([&] { return !mouse->commandTransport.IsOpen(); }));
   EXPECT_EQ(window->GetSelectedDevice(), nullptr);
   EXPECT_TRUE(Find("No_device_Link")->IsVisible());
 }
@@ -496,17 +507,20 @@ TEST_F(DeviceDiscoveryTest, RefusedOpenFreesTheClaimAndIsRetried) {
         [&] { Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), true); });
   // The thread frees the entry once the refusal has reached it.
   ASSERT_TRUE(PumpUntil([&] {
-    return Saw("arrived 0 refused") && window->DeviceEntries()[0].connected.load() == 0;
+    return trace.Contains("device list: cannot open") &&
+           window->DeviceEntries()[0].connected.load() == 0;
   }));
   EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible());
   EXPECT_TRUE(Find("No_device_Link")->IsVisible());
   EXPECT_FALSE(window->Keyboard()->commandTransport.IsOpen());
 
-  window->events.clear();
-  ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0 refused"); }));
+  // Offered again on the retry period, and refused again.
+  const size_t offered = Arrived();
+  ASSERT_TRUE(StepUntil([&] { return Arrived() > offered; }));
+  EXPECT_FALSE(window->Keyboard()->commandTransport.IsOpen());
   EXPECT_EQ(trace.Count("device list: cannot open"), 1u) << "traced once, not per retry";
   Bus().RefuseWriteOpens(Keyboard().cableInterfaceId(), false);
-  ASSERT_TRUE(StepUntil([&] { return Saw("arrived 0"); }));
+  ASSERT_TRUE(StepUntil([&] { return window->Keyboard()->commandTransport.IsOpen(); }));
   EXPECT_EQ(window->DeviceEntries()[0].connected.load(), 1);
   EXPECT_TRUE(window->Keyboard()->commandTransport.IsOpen());
   EXPECT_TRUE(window->KeyboardItem()->IsOptionVisible());

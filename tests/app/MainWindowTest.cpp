@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, ClickTable) {
   Click("key_12");
   Click("KEY_BUTT_KEYSAVE");  // prefix "key_butt_": no key action
   Click("windowdeviceset_2");
-  EXPECT_THAT(window->actions, ElementsAre("ProfileMenuToggle", "key 12", "ApplyKeySetting"));
+  EXPECT_THAT(window->actions, ElementsAre("key 12", "ApplyKeySetting"));
 
   Click("CLOSEBTN");
   EXPECT_FALSE(Shown());
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, HubOrderWithTheGateClosed) {
   Send(WM_HOOK_KEY_SINGLEKEY_MSG, 1, 2);
   Send(UWM_DEVICE_ARRIVED_MSG, 3);
   Send(UWM_DEVICE_REMOVED_MSG, 4);
-  Send(UWM_LINK_SWITCHED_MSG, 1, 1);
+  Send(UWM_LINK_SWITCHED_MSG, 1, 0);
   window->SetTimer(TIMER_APPLY_PROFILE, 400);
   clock->Advance(400);
   const uint32_t bands = 0xAABBCCDD;
@@ -248,7 +248,12 @@ TEST_F(MainWindowTest, HubOrderWithTheGateClosed) {
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
   Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
   EXPECT_TRUE(Shown()) << "the tray click was dropped";
-  EXPECT_THAT(window->actions, ElementsAre("arrived 3", "removed 4", "link 1,1"));
+  EXPECT_THAT(window->actions, IsEmpty());
+  // The device messages reached the device list, each handler tracing its
+  // line: the keyboard's arrival, the mouse's removal, the dropped link.
+  EXPECT_TRUE(trace.Contains("添加一个键盘设备"));
+  EXPECT_TRUE(trace.Contains("删除一个鼠标设备"));
+  EXPECT_TRUE(trace.Contains("2.4gcesvdfherhue"));
 
   window->actions.clear();
   Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);

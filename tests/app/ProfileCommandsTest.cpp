@@ -17,6 +17,7 @@
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/keyboard/KeyboardParameterBlock.h"
 #include "panels/CLightControlUI.h"
+#include "dui/control/CButtonUI.h"
 #include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
 #include "dui/core/CControlFactory.h"
@@ -171,6 +172,25 @@ class ProfileCommandsTest : public LightPageTest {
   platform::OpenFileDialogFunction previousOpen_;
   platform::SaveFileDialogFunction previousSave_;
 };
+
+// The spread button opens and closes the selected page's profile menu; a
+// name that matches it only without case does nothing.
+TEST_F(ProfileCommandsTest, SpreadButtonTogglesTheSelectedPagesProfileMenu) {
+  Select(DEVKIND_KEYBOARD);
+  CDeviceProfileUI& profiles = *Profiles(DEVKIND_KEYBOARD);
+  const bool shown = profiles.IsProfileMenuVisible();
+  Click(DEVKIND_KEYBOARD, "profile_fun_spread_btn");
+  EXPECT_NE(profiles.IsProfileMenuVisible(), shown);
+  DuiLib::CButtonUI upper;
+  upper.SetName("PROFILE_FUN_SPREAD_BTN");
+  DuiLib::TNotifyUI click;
+  click.sType = DuiLib::DUI_MSGTYPE_CLICK;
+  click.pSender = &upper;
+  window->Notify(click);
+  EXPECT_NE(profiles.IsProfileMenuVisible(), shown);
+  Click(DEVKIND_KEYBOARD, "profile_fun_spread_btn");
+  EXPECT_EQ(profiles.IsProfileMenuVisible(), shown);
+}
 
 TEST_F(ProfileCommandsTest, QuickPicksApplyOnlyTheLastOne400msAfterIt) {
   AddProfilesUpTo(DEVKIND_KEYBOARD, 3);
