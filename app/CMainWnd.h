@@ -4,8 +4,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,12 +37,6 @@ namespace DuiLib {
 class CMenuWnd;
 }
 class CQuillmarUSBDevice;
-class CMacroControlUI;
-namespace DuiLib {
-class CDeviceOptionUI;
-class CMpDevicePowerUI;
-}  // namespace DuiLib
-struct DeviceKindRoute;
 
 inline constexpr UINT TIMER_SHOW_MAIN_WINDOW = 1011;
 inline constexpr UINT TIMER_TRAY_MENU = 1032;
@@ -61,9 +53,10 @@ class CMainPage : public DuiLib::CNotifyPump {
   CMainPage();
 };
 
-// The program's one top-level window: owner of the device entries and pages,
-// the worker threads, the tray icon and the popup menus; hub of every window
-// message and control notification.
+// The program's one top-level window: owner of the action groups, the worker
+// threads, the tray icon, the popup menus and the child windows; hub of every
+// window message and control notification. Each page's designed entry points
+// are one-line calls into the action group that holds its state.
 class CMainWnd : public DuiLib::WindowImplBase,
                  public DuiLib::IQueryControlText,
                  public SkinChangeReceiver,
@@ -79,33 +72,59 @@ class CMainWnd : public DuiLib::WindowImplBase,
   CMainWnd();
   ~CMainWnd() override;
 
+  // ---- The action groups (members below), each a class of its own.
+  DeviceListAndDiscovery& Devices() { return m_devices; }
+  LanguageChoice& Language() { return m_language; }
+  MacroActions& Macros() { return m_macros; }
+  MusicLighting& Music() { return m_music; }
+  ProfileCommands& Profiles() { return m_profiles; }
+  GameAndSyncLighting& GameAndSync() { return m_gameAndSync; }
+
+  // ---- The window's own life: creation, messages, notifications, timers.
   LPCTSTR GetWindowClassName() const override { return "MainWnd"; }
   DuiLib::CDuiString GetSkinFile() override { return "XML_MAIN"; }
   void InitWindow() override;
-  void Notify(DuiLib::TNotifyUI& msg) override;
+  // Start-up at "windowinit".
+  void OnWindowInit();
   DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  void StopWorkerThreads();
+  LRESULT OnTimer(UINT id);
+  void Notify(DuiLib::TNotifyUI& msg) override;
+  void OnClickNotify(DuiLib::TNotifyUI& msg);
+  void OnColorChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnSelectChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnValueChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnMoveValueChangedNotify(DuiLib::TNotifyUI& msg);
+  void OnItemSelectNotify(DuiLib::TNotifyUI& msg);
+  void OnKillFocusNotify(DuiLib::TNotifyUI& msg);
+  void OnSelectEndNotify(DuiLib::TNotifyUI& msg);
+  void OnItemActivate(DuiLib::TNotifyUI& msg);
+  void OnEditSetFocus(DuiLib::TNotifyUI& msg);
+  void OnWindowSizeNotify(DuiLib::CControlUI* sender);
   DuiLib::CDuiString QueryControlText(const DuiLib::CDuiString&,
                                       const DuiLib::CDuiString&) override {
     return {};
   }
-
   // A skin change: "root" takes the colour or the image.
   int Receive(HUSkinChangedParam param) override;
-
-  // Start-up at "windowinit".
-  void OnWindowInit();
-  void OnClickNotify(DuiLib::TNotifyUI& msg);
-  void OnWindowSizeNotify(DuiLib::CControlUI* sender);
-  LRESULT OnTimer(UINT id);
-
   void ApplyWindowPlacement();
   void UpdateNoDeviceView() override;
   // The no-device view over the pages, and no battery strip, when noDevice.
   void ShowNoDeviceView(bool noDevice) override;
-  void CloseChildWindows() override;
-  void StopWorkerThreads();
+  int GetDPI() const override { return m_nDPI; }
+  DuiLib::CPaintManagerUI& Skin() override { return m_pm; }
+  HWND OwnerHandle() const override { return m_hWnd; }
+  bool IsMessageGateOpen() const { return m_bGateOpen; }
+  // The screen size read at "windowinit", for the devices' parameter writes.
+  static int ScreenWidth() { return MainScreenWidth(); }
+  static int ScreenHeight() { return MainScreenHeight(); }
+  std::string GetDefaultDataFolder() const override;
+  std::string GetUserDataFolder() const override;
+
+  // ---- Tray icon and menus.
+  bool HasTrayIcon() const { return m_bTrayIcon; }
   void ToggleFromTray();
   // A tray appeared (the close button hides the window again) or went away
   // (it minimises; a hidden window comes back minimised).
@@ -119,74 +138,137 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // that holds the tray: where the screen's free area differs from its whole.
   static void GetTrayMenuPosition(const platform::ScreenGeometry& screen, DuiLib::POINT& point,
                                   DWORD& alignment);
+  // The macro list's action menu at the cursor; an open one is closed first.
+  void ShowActionMenu();
+  // The action menu's items; the child windows' items are answered here.
+  virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
+                             const DuiLib::CDuiString& text);
+
+  // ---- Child windows. Each opener refuses while its window is open.
+  void CloseChildWindows() override;
+  void OpenSettingsWindow(int centre);
+  void OpenSkinPicker(DuiLib::CControlUI* anchor);
+  void OpenAboutWindow();
+  void OpenDpiColorPicker(int n);
+  void ShowMusicWnd();
+  void SendWorkToolReport();
+  // One row per DeviceModelTable row, versions from the connected devices;
+  // returns the last (the application's) row.
+  DeviceVersionInfo BuildDeviceVersionRows();
+  const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
+  // Makers of the child windows and the installed version (tests replace them).
+  std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
+  std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
+  std::function<int()> m_getInstalledVersion = [] { return 0; };
+  // Opens the desktop's keyboard (0) or mouse (1) settings; replaceable for tests.
+  std::function<bool(platform::SystemSettingsKind)> m_openSystemSettings =
+      platform::OpenSystemSettings;
+
+  // ---- Lighting control over every device: the control-lighting flag of
+  // other programs and the tray, the pointer over the window, the status
+  // polls paused while hidden.
   void SetControlLightOnAllDevices();
   void SetPointerOverWindowOnAllDevices();
   void SetStatusPollPausedOnAllDevices(int paused);
   // The control-lighting flag and its text on "control_light_status".
   void SetControlLightFlag(int flag);
-
-  int GetDPI() const override { return m_nDPI; }
-  DuiLib::CPaintManagerUI& Skin() override { return m_pm; }
-  HWND OwnerHandle() const override { return m_hWnd; }
   int GetControlLightFlag() const { return m_nControlLight.load(); }
-  bool IsMessageGateOpen() const { return m_bGateOpen; }
-  bool HasTrayIcon() const { return m_bTrayIcon; }
-  const std::vector<DeviceMatchEntry>& DeviceEntries() const override {
-    return m_devices.DeviceEntries();
-  }
 
-  // The screen size read at "windowinit", for the devices' parameter writes.
-  static int ScreenWidth() { return MainScreenWidth(); }
-  static int ScreenHeight() { return MainScreenHeight(); }
-
-  // Opens the desktop's keyboard (0) or mouse (1) settings; replaceable for tests.
-  std::function<bool(platform::SystemSettingsKind)> m_openSystemSettings =
-      platform::OpenSystemSettings;
-
-  // ---- Game events and light synchronisation (the thread of slot 8).
-  virtual void LightSyncThreadProc(ThreadParam* param);
-  GameAndSyncLighting& GameAndSync() { return m_gameAndSync; }
-
-  // ---- The pages' actions by group: each a short call into its group's class,
-  // which holds the group's state and helpers.
-
-  // ---- Device discovery and the device list (DeviceListAndDiscovery).
+  // ---- Device bar and discovery (DeviceListAndDiscovery).
+  // The discovery thread's body (slot 0).
   virtual void DeviceScanThreadProc(ThreadParam* param);
   // The arrival and loss handlers answer 1 when handled; 0 makes discovery
   // free the claim (arrival) or repeat the loss later.
-  virtual LRESULT OnDeviceArrived(WPARAM index, LPARAM);
-  virtual LRESULT OnDeviceRemoved(WPARAM index, LPARAM);
-  virtual void OnLinkSwitched(WPARAM position, LPARAM state);
+  LRESULT OnDeviceArrived(WPARAM index, LPARAM);
+  LRESULT OnDeviceRemoved(WPARAM index, LPARAM);
+  void OnLinkSwitched(WPARAM position, LPARAM state);
   void OnDeviceOptionSelected();
-  virtual void SelectPreviousDevice();
-  virtual void SelectNextDevice();
-  virtual void OnProfileMenuToggleClicked();
+  void SelectPreviousDevice();
+  void SelectNextDevice();
   CQuillmarUSBDevice* GetSelectedDevice() override;
   int GetSelectedKeyboardIndex() const override { return m_devices.GetSelectedKeyboardIndex(); }
   int GetSelectedMouseIndex() const override { return m_devices.GetSelectedMouseIndex(); }
   const std::vector<CQuillmarUSBDevice*>& KindPages(int kind) const override {
     return m_devices.KindPages(kind);
   }
-  DeviceListAndDiscovery& Devices() { return m_devices; }
+  const std::vector<DeviceMatchEntry>& DeviceEntries() const override {
+    return m_devices.DeviceEntries();
+  }
+  // Function page 1 to 8 on the selected device and on its profile selector;
+  // tab is the control the user chose it by, if any.
+  void SelectDevicePage(int page, DuiLib::CControlUI* tab = nullptr);
+
+  // ---- Profile bar (ProfileCommands).
+  void OnProfileMenuToggleClicked();
+  // A profile pick of the combo in sender's page, applied 400 ms after the last.
+  void OnProfilePicked(DuiLib::CControlUI* sender);
+  void ApplySelectedProfile() override;
+  void OnAddProfile();
+  void OnDeleteProfile();
+  void OnExportProfile();
+  void OnImportProfile();
+  void OnCopyProfile();
+  void OnResetProfile();
+  void OnRenameProfile();
+  void OnRestoreDefaults();
+  virtual void RebuildProfileNames(int oldIndex, int newIndex);
+
+  // ---- Language (LanguageChoice).
+  virtual void ApplyLanguage(int n);
+
+  // ---- Key page (KeyPageActions).
+  virtual void OnKeyButtonClick(int n);
+  virtual void OnKeyFunctionSelected();
+  virtual void OnMacroRepeatModeSelected();
+  virtual void OnKeyModifierChecked(int n);
+  void ApplyKeySetting() override;
+  void OnKeyDefaultClicked();
+  void OnKeyCancelClicked();
+  void SaveKeySettingsToDevice() override;
   // False while an applied key change has not been sent to the device.
   bool IsDeviceSwitchingEnabled() override;
-  // Light synchronisation: whether two or more devices are shown.
-  void SetSynchroModeOnAllDevices(bool show) override;
-  // ---- Language.
-  virtual void ApplyLanguage(int n);
-  LanguageChoice& Language() { return m_language; }
-  virtual void RebuildProfileNames(int oldIndex, int newIndex);
-  ProfileCommands& Profiles() { return m_profiles; }
-  virtual void ShowAllKeyAssignments() {}
-  // ---- Music lighting and the music-light styles.
-  virtual void LoadAudioStyles();
-  virtual void StartMusicCapture();
-  MusicLighting& Music() { return m_music; }
-  void ApplySelectedProfile() override;
-  // The input hook's messages: each routed unchanged to its handler below.
-  virtual void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) override;
+  void ShowAllKeyAssignments() {}
+
+  // ---- Macro page and recording (MacroActions).
+  virtual void OnMacroSelected();
+  void OnMacroStartRecordClicked();
+  void StartMacroRecording(int timeMode, int hookMode) override;
+  void OnMacroStopRecordClicked() override;
+  bool IsFixedDelayChecked() override;
+  void OnMacroAddClicked();
+  void OnMacroDeleteClicked();
+  void OnMacroRenameClicked();
+  void SaveCurrentMacro() override;
+  void OnMacroCancelClicked();
+  void OnMacroExportClicked();
+  void OnMacroImportClicked();
+  void OnMacroActionUpClicked();
+  void OnMacroActionDownClicked();
+  void OnMacroActionTopClicked();
+  void OnMacroActionBottomClicked();
+  void OnMacroActionDeleteClicked();
+  void OnMacroActionDeleteAllClicked();
+  virtual void InsertMacroLeftDown();
+  virtual void InsertMacroLeftUp();
+  virtual void InsertMacroMiddleDown();
+  virtual void InsertMacroMiddleUp();
+  virtual void InsertMacroRightDown();
+  virtual void InsertMacroRightUp();
+  virtual void InsertMacroForwardDown();
+  virtual void InsertMacroForwardUp();
+  virtual void InsertMacroBackDown();
+  virtual void InsertMacroBackUp();
+  void InsertMacroMoveX(int left);
+  void InsertMacroMoveY(int up);
+
+  // ---- The input hook's messages: key capture for the key page, keys and
+  // buttons of a macro recording. Each routed unchanged to its group.
+  void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // wParam 1 installs the key-capture hook, 0 removes it.
   virtual void OnHookControl(WPARAM wParam);
+  // Switches the key-capture hook on or off; a repeated state sends nothing.
+  void SetKeyCaptureHook(bool on);
   // A key captured for the key-assignment editor (lParam: its KBDLLHOOKSTRUCT).
   virtual void OnHookSingleKey(WPARAM wParam, LPARAM lParam);
   // Keys (lParam: KBDLLHOOKSTRUCT) and buttons (lParam: MOUSEHOOKSTRUCTEX) of a
@@ -203,57 +285,6 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // Hiding the window ends key capture and a macro recording (which saves
   // it): keys must not stay taken out of sight.
   void RemoveInputHookOnHide();
-  // wParam the kind (0 start: saves the current mode), lParam the mode.
-  virtual void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Child windows. Each opener refuses while its window is open.
-  void OpenSettingsWindow(int centre);
-  void OpenSkinPicker(DuiLib::CControlUI* anchor);
-  void OpenAboutWindow();
-  void SendWorkToolReport();
-  // One row per DeviceModelTable row, versions from the connected devices;
-  // returns the last (the application's) row.
-  DeviceVersionInfo BuildDeviceVersionRows();
-  const std::vector<DeviceVersionInfo>& DeviceVersionRows() const { return m_DeviceVersions; }
-  std::string GetDefaultDataFolder() const override;
-  std::string GetUserDataFolder() const override;
-
-  // Makers of the child windows and the installed version (tests replace them).
-  std::function<std::unique_ptr<ISettingsWnd>()> m_makeSettingsWnd;
-  std::function<std::unique_ptr<IColorPickerWnd>()> m_makeColorPickerWnd;
-  std::function<int()> m_getInstalledVersion = [] { return 0; };
-  // A spectrum frame and another program's colours, as the copy-data routing
-  // received them.
-  virtual void OnAudioSpectrum();
-  virtual void OnHostColorData();
-  // The action menu's items; the child windows' items are answered here.
-  virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
-                             const DuiLib::CDuiString& text);
-  void OnColorChangedNotify(DuiLib::TNotifyUI& msg);
-  void OnSelectChangedNotify(DuiLib::TNotifyUI& msg);
-  void OnValueChangedNotify(DuiLib::TNotifyUI& msg);
-  void OnMoveValueChangedNotify(DuiLib::TNotifyUI& msg);
-  void OnItemSelectNotify(DuiLib::TNotifyUI& msg);
-  void OnKillFocusNotify(DuiLib::TNotifyUI& msg);
-  void OnSelectEndNotify(DuiLib::TNotifyUI& msg);
-
-  // ---- Device settings of the mouse's DPI page and the system pages.
-  void OnDpiStageEnabled(int n);
-  void OnDpiStageSelected(int n);
-  void OnDpiSliderReleased(int n);
-  void OnDpiSliderMoved(int n);
-  void OnDpiEdited(int n);
-  // The second DPI slider and edit only mirror each other.
-  void OnOverlayDpiSliderMoved(DuiLib::CControlUI* slider, int n);
-  void OnOverlayDpiEdited(DuiLib::CControlUI* edit, int n);
-  void OnPollingRateSelected(int n);
-  void OnRepeatDelaySelected(int n);
-  void OnRepeatRateChanged();
-  void OnKeyboardFlagChanged(int value);
-  void OnPointerPrecisionChanged();
-  void OnScrollsPageChanged();
-  void OnScrollSpeedChanged();
-  void OnPointerSpeedChanged();
-  void OnDoubleClickSpeedChanged();
 
   // ---- Lighting page (LightingPageActions).
   virtual void OnLightModeSelected();
@@ -267,35 +298,40 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnLightRedEdited();
   virtual void OnLightGreenEdited();
   virtual void OnLightBlueEdited();
+  void OnColorPresetClicked(int n);
+  void OnCustomLightFillClicked(int on);
+  void OnSameLightModeClicked();
   virtual void OnMouseSettingOptionSelected(int n);
   virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
   virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
-  // ---- Key page (KeyPageActions).
-  virtual void OnKeyFunctionSelected();
-  virtual void OnMacroRepeatModeSelected();
-  virtual void OnKeyModifierChecked(int n);
-  // ---- Macro page and recording (MacroActions).
-  virtual void OnMacroSelected();
-  void StartMacroRecording(int timeMode, int hookMode) override;
-  bool IsFixedDelayChecked() override;
-  MacroActions& Macros() { return m_macros; }
-  virtual void InsertMacroLeftDown();
-  virtual void InsertMacroLeftUp();
-  virtual void InsertMacroMiddleDown();
-  virtual void InsertMacroMiddleUp();
-  virtual void InsertMacroRightDown();
-  virtual void InsertMacroRightUp();
-  virtual void InsertMacroForwardDown();
-  virtual void InsertMacroForwardUp();
-  virtual void InsertMacroBackDown();
-  virtual void InsertMacroBackUp();
-  // ---- Recoil editor (RecoilAndHeadsetActions).
+  // Light synchronisation: whether two or more devices are shown.
+  void SetSynchroModeOnAllDevices(bool show) override;
+
+  // ---- Music lighting and the music-light styles (MusicLighting).
+  void LoadAudioStyles();
+  void StartMusicCapture();
+  // A spectrum frame and another program's colours, as the copy-data routing
+  // received them.
+  virtual void OnAudioSpectrum();
+  virtual void OnHostColorData();
+  virtual void OnAudioLightChanged();
+  virtual void OnAudioColorTargetChanged();
+  virtual void OnAudioPaletteColorChanged();
+  virtual void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
+  void OnAudioColorOptionClicked(int n);
+  void ClearAudioBackgroundColor();
+
+  // ---- Recoil editor and headset panels (RecoilAndHeadsetActions).
   virtual void OnShootGunSelected(int n);
   virtual void OnShootBulletSelected(int n);
   virtual void OnShootXDirectionChanged();
   virtual void OnShootYDirectionChanged();
   virtual void OnShootBulletEdited();
-  // ---- Headset panels (RecoilAndHeadsetActions).
+  void OnShootBulletStep(int next);
+  void OnShootSaveClicked();
+  void OnShootResetClicked();
+  void OnShootImportClicked();
+  void OnShootExportClicked();
   virtual void OnCustomEqSelected();
   virtual void OnMagicVoiceSelected(int n);
   virtual void OnEqPresetSelected(int n);
@@ -305,73 +341,39 @@ class CMainWnd : public DuiLib::WindowImplBase,
   virtual void OnEqBandChanged(int n);
   virtual void OnMicInLevelChanged();
   virtual void OnMicMoniterLevelChanged();
-  // ---- Music lighting colours (MusicLighting).
-  virtual void OnAudioLightChanged();
-  virtual void OnAudioColorTargetChanged();
-  virtual void OnAudioPaletteColorChanged();
-  virtual void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
-  void OnItemActivate(DuiLib::TNotifyUI& msg);
-  void OnEditSetFocus(DuiLib::TNotifyUI& msg);
-  // Function page 1 to 8 on the selected device and on its profile selector;
-  // tab is the control the user chose it by, if any.
-  void SelectDevicePage(int page, DuiLib::CControlUI* tab = nullptr);
-  // The macro list's action menu at the cursor; an open one is closed first.
-  void ShowActionMenu();
-  // A profile pick of the combo in sender's page, applied 400 ms after the last.
-  void OnProfilePicked(DuiLib::CControlUI* sender);
-  // Switches the key-capture hook on or off; a repeated state sends nothing.
-  void SetKeyCaptureHook(bool on);
-  // Click actions.
-  virtual void OnKeyButtonClick(int n);
-  virtual void OnColorPresetClicked(int n);
-  virtual void OnAudioColorOptionClicked(int n);
-  void OpenDpiColorPicker(int n);
-  virtual void OnRestoreDefaults();
-  virtual void OnResetRepeatClicked();
-  virtual void OnAddProfile();
-  virtual void OnDeleteProfile();
-  virtual void OnExportProfile();
-  virtual void OnImportProfile();
-  virtual void OnCopyProfile();
-  virtual void OnResetProfile();
-  virtual void OnRenameProfile();
-  void ApplyKeySetting() override;
-  virtual void OnKeyDefaultClicked();
-  virtual void OnKeyCancelClicked();
-  void SaveKeySettingsToDevice() override;
-  virtual void OnMacroStartRecordClicked();
-  void OnMacroStopRecordClicked() override;
-  virtual void OnMacroAddClicked();
-  virtual void OnMacroDeleteClicked();
-  virtual void OnMacroRenameClicked();
-  void SaveCurrentMacro() override;
-  virtual void OnMacroCancelClicked();
-  virtual void OnMacroExportClicked();
-  virtual void OnMacroImportClicked();
-  virtual void OnMacroActionUpClicked();
-  virtual void OnMacroActionDownClicked();
-  virtual void OnMacroActionTopClicked();
-  virtual void OnMacroActionBottomClicked();
-  virtual void OnMacroActionDeleteClicked();
-  virtual void OnMacroActionDeleteAllClicked();
-  void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) override;
-  virtual void OnShootSaveClicked();
-  virtual void OnShootResetClicked();
-  virtual void OnShootImportClicked();
-  virtual void OnShootExportClicked();
-  virtual void OnShootBulletStep(int next);
-  virtual void OnCustomLightFillClicked(int on);
-  virtual void OnSameLightModeClicked();
-  virtual void OnCustomEqSaveClicked();
-  virtual void OnCustomEqDeleteClicked();
-  virtual void InsertMacroMoveX(int left);
-  virtual void InsertMacroMoveY(int up);
-  virtual void ClearAudioBackgroundColor();
-  virtual void ShowMusicWnd();
+  void OnCustomEqSaveClicked();
+  void OnCustomEqDeleteClicked();
+
+  // ---- Device settings of the mouse's DPI page and the system pages (the
+  // window's own, in MainDeviceSettings.cpp).
+  void OnDpiStageEnabled(int n);
+  void OnDpiStageSelected(int n);
+  void OnDpiSliderReleased(int n);
+  void OnDpiSliderMoved(int n);
+  void OnDpiEdited(int n);
+  // The second DPI slider and edit only mirror each other.
+  void OnOverlayDpiSliderMoved(DuiLib::CControlUI* slider, int n);
+  void OnOverlayDpiEdited(DuiLib::CControlUI* edit, int n);
+  void OnPollingRateSelected(int n);
+  void OnRepeatDelaySelected(int n);
+  void OnRepeatRateChanged();
+  void OnResetRepeatClicked();
+  void OnKeyboardFlagChanged(int value);
+  void OnPointerPrecisionChanged();
+  void OnScrollsPageChanged();
+  void OnScrollSpeedChanged();
+  void OnPointerSpeedChanged();
+  void OnDoubleClickSpeedChanged();
+
+  // ---- Game events and light synchronisation (GameAndSyncLighting; the
+  // thread of slot 8).
+  // wParam the kind (0 start: saves the current mode), lParam the mode.
+  virtual void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
+  void LightSyncThreadProc(ThreadParam* param);
 
  protected:
   // True when some device-bar item is visible.
-  virtual bool FindVisibleDeviceOptions();
+  bool FindVisibleDeviceOptions();
   // The device-bar items in position order.
   virtual std::vector<DeviceVersionSource> GetDeviceVersionSources();
   // The selected device when it is a mouse page; null otherwise.
@@ -382,29 +384,30 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void HandleMenuClick(WPARAM wParam);
   void HandleLanguageChanged(WPARAM wParam);
   void BringToFront();
+  // The page (of any kind) that holds the control, or null.
+  CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
+
+  // What the action groups ask of the window beyond their page entry points.
   void OnLanguageApplied() override;
   void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
   void StopTimer(UINT id) override { KillTimer(id); }
+  DuiLib::IDialogBuilderCallback& ControlBuilder() override { return *this; }
+  void CloseSettingsWindow() override;
   void EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) override {
     m_macros.EndMacroRecordingOnLeave(leftBy);
   }
-  void ResetAudioStyles() override { m_music.ResetAudioStyles(); }
-  DuiLib::IDialogBuilderCallback& ControlBuilder() override { return *this; }
-  void CloseSettingsWindow() override;
   void EndMacroRecordingOnPage(CQuillmarUSBDevice* page) override {
     m_macros.EndMacroRecordingOnPage(page);
   }
   void ForgetGameLighting(CQuillmarUSBDevice* page) override { m_gameAndSync.Forget(page); }
   void ForgetProfilePick(CQuillmarUSBDevice* page) override { m_profiles.ForgetPick(page); }
-  // The page (of any kind) that holds the control, or null.
-  CQuillmarUSBDevice* FindPageOf(DuiLib::CControlUI* control);
+  void ResetAudioStyles() override { m_music.ResetAudioStyles(); }
 
   // Thread slots: stop events, threads and their blocks.
   std::array<std::unique_ptr<platform::Event>, kMainThreadSlots> m_stopEvents;
   std::array<std::unique_ptr<platform::WorkerThread>, kMainThreadSlots> m_threads;
   std::array<std::unique_ptr<ThreadParam>, kMainThreadSlots> m_threadParams;
 
- protected:
   DuiLib::CControlUI* m_pCloseBtn = nullptr;
   DuiLib::CControlUI* m_pMaxBtn = nullptr;
   DuiLib::CControlUI* m_pRestoreBtn = nullptr;
@@ -439,7 +442,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   platform::PowerEvents m_power;
   platform::WorkerThread m_settingsLauncher;
 
-  // The action groups: each holds its pages' state and helpers.
+  // The action groups: each holds its pages' state and helpers. The device
+  // list comes first: the light synchronisation reads its page lists.
   DeviceListAndDiscovery m_devices{*this};
   LanguageChoice m_language{*this};
   KeyPageActions m_keyPage{*this};

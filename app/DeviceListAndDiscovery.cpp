@@ -19,7 +19,6 @@
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 #include "storage/CBasicProfiledata.h"
-#include "storage/CDeviceProfileUI.h"
 
 using namespace DuiLib;
 
@@ -798,13 +797,6 @@ void DeviceListAndDiscovery::OnDeviceOptionSelected() {
     PreviewClock::Wake();
     return;
   }
-}
-
-void DeviceListAndDiscovery::OnProfileMenuToggleClicked() {
-  CQuillmarUSBDevice* page = GetSelectedDevice();
-  if (!page) return;
-  if (CDeviceProfileUI* profile = page->GetProfilePanel())
-    profile->ShowProfileMenu(profile->IsProfileMenuVisible() ? 0 : 1);
 }
 
 std::vector<DeviceVersionSource> DeviceListAndDiscovery::GetDeviceVersionSources() {

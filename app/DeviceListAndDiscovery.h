@@ -101,7 +101,6 @@ class DeviceListAndDiscovery {
   void OnDeviceOptionSelected();
   void SelectPreviousDevice();
   void SelectNextDevice();
-  void OnProfileMenuToggleClicked();
   bool FindVisibleDeviceOptions(int& first, int& count);
   bool FindVisibleDeviceOptions();
   DuiLib::CDeviceOptionUI* DeviceOptionAt(int position);

@@ -18,7 +18,6 @@ void CMainWnd::OnLinkSwitched(WPARAM position, LPARAM state) {
 void CMainWnd::OnDeviceOptionSelected() { m_devices.OnDeviceOptionSelected(); }
 void CMainWnd::SelectPreviousDevice() { m_devices.SelectPreviousDevice(); }
 void CMainWnd::SelectNextDevice() { m_devices.SelectNextDevice(); }
-void CMainWnd::OnProfileMenuToggleClicked() { m_devices.OnProfileMenuToggleClicked(); }
 CQuillmarUSBDevice* CMainWnd::GetSelectedDevice() { return m_devices.GetSelectedDevice(); }
 bool CMainWnd::FindVisibleDeviceOptions() { return m_devices.FindVisibleDeviceOptions(); }
 std::vector<DeviceVersionSource> CMainWnd::GetDeviceVersionSources() {
@@ -183,6 +182,7 @@ void CMainWnd::OnExportProfile() { m_profiles.OnExportProfile(); }
 void CMainWnd::OnRenameProfile() { m_profiles.OnRenameProfile(); }
 void CMainWnd::OnRestoreDefaults() { m_profiles.OnRestoreDefaults(); }
 void CMainWnd::OnResetProfile() { m_profiles.OnResetProfile(); }
+void CMainWnd::OnProfileMenuToggleClicked() { m_profiles.OnProfileMenuToggleClicked(); }
 void CMainWnd::ApplySelectedProfile() { m_profiles.ApplySelectedProfile(); }
 void CMainWnd::RebuildProfileNames(int oldIndex, int newIndex) {
   m_profiles.RebuildProfileNames(oldIndex, newIndex);

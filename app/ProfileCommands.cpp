@@ -200,6 +200,13 @@ void ProfileCommands::OnRestoreDefaults() {
   SendParameterBlock(*device);
 }
 
+void ProfileCommands::OnProfileMenuToggleClicked() {
+  CQuillmarUSBDevice* page = owner_.GetSelectedDevice();
+  if (!page) return;
+  if (CDeviceProfileUI* profile = page->GetProfilePanel())
+    profile->ShowProfileMenu(profile->IsProfileMenuVisible() ? 0 : 1);
+}
+
 void ProfileCommands::OnResetProfile() {
   if (!Confirm(owner_, "message_text_22")) return;
   // The colour picker's memory goes with the reset; without a data folder

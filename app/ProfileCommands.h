@@ -46,6 +46,8 @@ class ProfileCommands {
   void OnRenameProfile();
   void OnRestoreDefaults();
   void OnResetProfile();
+  // The selected page's profile menu opened or closed.
+  void OnProfileMenuToggleClicked();
   // A profile pick of the combo in device's page; a pick waiting on another
   // device is applied first.
   void OnProfilePicked(CQuillmarUSBDevice* device);
