@@ -33,8 +33,6 @@ constexpr const char* kKindNameTextIds[kDeviceKindCount] = {
     "ms_device_name_text", "kb_device_name_text", "hard_mp_device_name_text",
     "hd_device_name_text"};
 
-const DeviceKindRoute& RouteOf(int kind) { return kDeviceKindRoutes[static_cast<size_t>(kind)]; }
-
 // The battery strip tabs an item names, if it names any.
 CTabLayoutUI* FindPowerStrips(CPaintManagerUI& pm, const CDeviceOptionUI& item) {
   const CDuiString name = item.GetPowerTabLayoutName();
@@ -263,19 +261,6 @@ int DeviceListAndDiscovery::CreateKindUI(const DeviceKindRoute& route, int a, in
   return 1;
 }
 
-int DeviceListAndDiscovery::CreateMouseUI(int entry, int role) {
-  return CreateKindUI(RouteOf(DEVKIND_MOUSE), entry, role);
-}
-int DeviceListAndDiscovery::CreateKeyboardUI(int entry, int role) {
-  return CreateKindUI(RouteOf(DEVKIND_KEYBOARD), entry, role);
-}
-int DeviceListAndDiscovery::CreateMousePadUI(int entry, int role) {
-  return CreateKindUI(RouteOf(DEVKIND_MOUSEPAD), entry, role);
-}
-int DeviceListAndDiscovery::CreateHeadsetUI(int entry, int role) {
-  return CreateKindUI(RouteOf(DEVKIND_HEADSET), entry, role);
-}
-
 void DeviceListAndDiscovery::CreateAllDeviceUIs() {
   for (const DeviceKindRoute& route : kDeviceKindRoutes) {
     const int entry = KindEntryRow(route.kind);
@@ -304,19 +289,6 @@ void DeviceListAndDiscovery::DestroyKindUI(const DeviceKindRoute& route, int ind
   }
   std::lock_guard lock(pageListsLock_);
   std::erase(list, page);
-}
-
-void DeviceListAndDiscovery::DestroyMouseUI(int index) {
-  DestroyKindUI(RouteOf(DEVKIND_MOUSE), index);
-}
-void DeviceListAndDiscovery::DestroyKeyboardUI(int index) {
-  DestroyKindUI(RouteOf(DEVKIND_KEYBOARD), index);
-}
-void DeviceListAndDiscovery::DestroyMousePadUI(int index) {
-  DestroyKindUI(RouteOf(DEVKIND_MOUSEPAD), index);
-}
-void DeviceListAndDiscovery::DestroyHeadsetUI(int index) {
-  DestroyKindUI(RouteOf(DEVKIND_HEADSET), index);
 }
 
 void DeviceListAndDiscovery::DestroyAllDeviceUIs() {
@@ -441,19 +413,6 @@ int DeviceListAndDiscovery::ConnectKind(const DeviceKindRoute& route, int i) {
   return 1;
 }
 
-int DeviceListAndDiscovery::ConnectMouse(int index) {
-  return ConnectKind(RouteOf(DEVKIND_MOUSE), index);
-}
-int DeviceListAndDiscovery::ConnectKeyboard(int index) {
-  return ConnectKind(RouteOf(DEVKIND_KEYBOARD), index);
-}
-int DeviceListAndDiscovery::ConnectMousePad(int index) {
-  return ConnectKind(RouteOf(DEVKIND_MOUSEPAD), index);
-}
-int DeviceListAndDiscovery::ConnectHeadset(int index) {
-  return ConnectKind(RouteOf(DEVKIND_HEADSET), index);
-}
-
 void DeviceListAndDiscovery::OnKindLost(const DeviceKindRoute& route, int i) {
   const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
   if (entry.interfaceRole == IFROLE_SECONDARY) {
@@ -476,17 +435,6 @@ void DeviceListAndDiscovery::OnKindLost(const DeviceKindRoute& route, int i) {
   page->commandTransport.CloseInterfaces();
   page->SetConnectionFinished(false);
   if (CDeviceOptionUI* item = FindOptionOf(page)) HideDeviceOption(item->GetBindTabIndex());
-}
-
-void DeviceListAndDiscovery::OnMouseLost(int index) { OnKindLost(RouteOf(DEVKIND_MOUSE), index); }
-void DeviceListAndDiscovery::OnKeyboardLost(int index) {
-  OnKindLost(RouteOf(DEVKIND_KEYBOARD), index);
-}
-void DeviceListAndDiscovery::OnMousePadLost(int index) {
-  OnKindLost(RouteOf(DEVKIND_MOUSEPAD), index);
-}
-void DeviceListAndDiscovery::OnHeadsetLost(int index) {
-  OnKindLost(RouteOf(DEVKIND_HEADSET), index);
 }
 
 // ---- Cable and receiver.

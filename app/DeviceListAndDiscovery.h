@@ -67,22 +67,6 @@ class DeviceListAndDiscovery {
   bool HasConnectedPair(int index) const;
   void CreateAllDeviceUIs();
   void DestroyAllDeviceUIs();
-  int CreateMouseUI(int entry, int role);
-  int CreateKeyboardUI(int entry, int role);
-  int CreateMousePadUI(int entry, int role);
-  int CreateHeadsetUI(int entry, int role);
-  int ConnectMouse(int index);
-  int ConnectKeyboard(int index);
-  int ConnectMousePad(int index);
-  int ConnectHeadset(int index);
-  void OnMouseLost(int index);
-  void OnKeyboardLost(int index);
-  void OnMousePadLost(int index);
-  void OnHeadsetLost(int index);
-  void DestroyMouseUI(int index);
-  void DestroyKeyboardUI(int index);
-  void DestroyMousePadUI(int index);
-  void DestroyHeadsetUI(int index);
 
   // ---- Cable and receiver. 1 when the device is on its new link (or the
   // switch has started), 0 when the new link failed to open.
