@@ -49,6 +49,32 @@ void ShowPowerStrip(CTabLayoutUI& strips, const CDeviceOptionUI& item) {
   }
 }
 
+// The row of a kind or interface table with these ids, type and role; -1
+// when there is none.
+template <typename Table>
+int FindRow(const Table& table, int vendorId, int productId, int type, int role) {
+  for (size_t row = 0; row < table.size(); ++row) {
+    const auto& entry = table[row];
+    if (entry.vendorId == vendorId && entry.productId == productId && entry.deviceType == type &&
+        entry.interfaceRole == role)
+      return static_cast<int>(row);
+  }
+  return -1;
+}
+
+// The battery strips, the pages and the device bar's items.
+struct BarControls {
+  CTabLayoutUI* strips;
+  CTabLayoutUI* pages;
+  CContainerUI* items;
+};
+
+BarControls FindBarControls(CPaintManagerUI& pm) {
+  return {dynamic_cast<CTabLayoutUI*>(pm.FindControl(skin::main_xml::device_power_switch)),
+          dynamic_cast<CTabLayoutUI*>(pm.FindControl(skin::main_xml::device_switch)),
+          dynamic_cast<CContainerUI*>(pm.FindControl(skin::main_xml::device_select_layout))};
+}
+
 // The owner test of a notification interface: the same product and type.
 bool OwnsInterface(const DeviceMatchEntry& pageEntry, const DeviceMatchEntry& key) {
   return pageEntry.vendorId == key.vendorId && pageEntry.productId == key.productId &&
@@ -78,25 +104,12 @@ const std::vector<CQuillmarUSBDevice*>& DeviceListAndDiscovery::KindPages(int ki
 
 int DeviceListAndDiscovery::FindDeviceKindIndex(int vendorId, int productId, int type,
                                                 int role) const {
-  for (size_t row = 0; row < DeviceKindTable.size(); ++row) {
-    const DeviceKindConfig& config = DeviceKindTable[row];
-    if (config.vendorId == vendorId && config.productId == productId && config.deviceType == type &&
-        config.interfaceRole == role)
-      return static_cast<int>(row);
-  }
-  return -1;
+  return FindRow(DeviceKindTable, vendorId, productId, type, role);
 }
 
 int DeviceListAndDiscovery::FindDeviceEntryIndex(int vendorId, int productId, int type,
                                                  int role) const {
-  const auto& table = SupportedInterfaceTable();
-  for (size_t row = 0; row < table.size(); ++row) {
-    const DeviceMatchEntry& entry = table[row];
-    if (entry.vendorId == vendorId && entry.productId == productId && entry.deviceType == type &&
-        entry.interfaceRole == role)
-      return static_cast<int>(row);
-  }
-  return -1;
+  return FindRow(SupportedInterfaceTable(), vendorId, productId, type, role);
 }
 
 bool DeviceListAndDiscovery::HasConnectedPair(int index) const {
@@ -198,12 +211,7 @@ int DeviceListAndDiscovery::CreateKindUI(const DeviceKindRoute& route, int a, in
   const DeviceKindConfig& kind = DeviceKindTable[static_cast<size_t>(row)];
   const DeviceSkinConfig& skinRow = DeviceSkinTable[static_cast<size_t>(row)];
 
-  auto* powerSwitch =
-      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_power_switch));
-  auto* pages =
-      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_switch));
-  auto* bar =
-      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
+  const auto [powerSwitch, pages, bar] = FindBarControls(owner_.Skin());
   if (!powerSwitch || !pages || !bar) return 0;
 
   auto build = [this](const char* xml) {
@@ -300,12 +308,7 @@ void DeviceListAndDiscovery::DestroyAllDeviceUIs() {
 }
 
 void DeviceListAndDiscovery::RemoveDeviceOption(int a, int b) {
-  auto* powerSwitch =
-      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_power_switch));
-  auto* pages =
-      dynamic_cast<CTabLayoutUI*>(owner_.Skin().FindControl(skin::main_xml::device_switch));
-  auto* bar =
-      dynamic_cast<CContainerUI*>(owner_.Skin().FindControl(skin::main_xml::device_select_layout));
+  const auto [powerSwitch, pages, bar] = FindBarControls(owner_.Skin());
   if (!bar) return;
   const int n = bar->GetCount();
   const int m = powerSwitch ? powerSwitch->GetCount() : 0;
