@@ -34,8 +34,6 @@ class LightThread {
   enum class FrameUse : uint8_t { kNobody, kScreen, kStream };
   // Any thread; wakes the clock.
   void SetFrameUse(FrameUse use);
-  void SetFramesWanted(bool wanted) { SetFrameUse(wanted ? FrameUse::kStream : FrameUse::kNobody); }
-  bool FramesWanted() const { return frameUse_.load() != FrameUse::kNobody; }
   // Passes run a wake-up: a page on screen shows one frame every preview
   // frame (about 30 a second), so while only it takes the frames the passes
   // of two ticks run together on the mouse pad's and headset's wake-ups;

@@ -30,10 +30,11 @@ std::map<int, Installed>& InstalledFonts() {
   return fonts;
 }
 
-// The installed font with that file or those bytes: shared by one more.
-int Share(const platform::FileIdentity* file, const QByteArray* bytes) {
+// The installed font that `same` picks: shared by one more resource.
+template <typename Same>
+int Share(Same same) {
   for (auto& [id, font] : InstalledFonts()) {
-    if ((file != nullptr && font.file == *file) || (bytes != nullptr && font.bytes == *bytes)) {
+    if (same(font)) {
       ++font.users;
       return id;
     }
@@ -52,7 +53,7 @@ bool FontResource::Load(const DuiLib::CDuiString& relativePath) {
     if (c == '\\') c = '/';
   const std::string path = m_path.str() + relative;
   if (const auto file = platform::IdentifyFile(path)) {
-    if ((m_id = Share(&*file, nullptr)) >= 0) return true;
+    if ((m_id = Share([&](const Installed& font) { return font.file == *file; })) >= 0) return true;
   }
   // From memory, as the file may be replaced while the program runs; read
   // straight into the array the font database keeps.
@@ -63,7 +64,7 @@ bool FontResource::Load(const DuiLib::CDuiString& relativePath) {
         return bytes.data();
       });
   if (!read.Read()) return false;
-  if ((m_id = Share(nullptr, &bytes)) >= 0) return true;
+  if ((m_id = Share([&](const Installed& font) { return font.bytes == bytes; })) >= 0) return true;
   m_id = QFontDatabase::addApplicationFontFromData(bytes);
   if (m_id >= 0) InstalledFonts()[m_id] = {bytes, read.identity, 1};
   return m_id >= 0;

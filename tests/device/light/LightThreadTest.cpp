@@ -159,12 +159,12 @@ TEST(LightThreadTest, NoPassesWhileNobodyTakesTheFrameUnlessAHookDoes) {
     if (c.hook) f.thread.SetPassDone([&] { ++hooked; });
     f.thread.StartLightThread();
     f.driver.Steps(2);
-    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFramesWanted(false); }));
+    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFrameUse(LightThread::FrameUse::kNobody); }));
     const uint64_t passes = f.thread.PassCount();
     for (int i = 0; i < 10; ++i) f.driver.Step(100);
     EXPECT_EQ(f.thread.PassCount() > passes, c.drawsUnwanted);
     EXPECT_EQ(f.driver.Idle(), !c.drawsUnwanted);
-    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFramesWanted(true); }));
+    ASSERT_TRUE(f.driver.AfterWake([&] { f.thread.SetFrameUse(LightThread::FrameUse::kStream); }));
     const uint64_t resumed = f.thread.PassCount();
     f.driver.Steps(2);
     EXPECT_GE(f.thread.PassCount(), resumed + 1);
