@@ -119,6 +119,9 @@ TEST(LightThreadTest, NoPassesWhileClosedOrSynchronisedAndResumesWithinATick) {
   ThreadFixture f(LightKind::Keyboard, 170);
   f.engine.SetLightInfo(Info(1, 4, 4));
   f.transport.SetOpen(0);
+  // No thread yet to take the close's wake: left set, a late first wait
+  // could take it for the open's below.
+  f.transport.lightWake.Reset();
   f.thread.StartLightThread();
   ASSERT_TRUE(f.driver.Idle());
   for (int i = 0; i < 20; ++i) f.driver.Step(100);
