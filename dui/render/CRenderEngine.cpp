@@ -52,21 +52,26 @@ struct ComposedImage {
   QImage onBackdrop;
   QImage lit;
   // onBackdrop with what a light of one layout and brightness leaves of it
-  // (each pixel times 1 - the tinted light's alpha there): a frame then adds
-  // the tinted light, one lookup and one add per pixel.
-  const ComposedImage* dimmedLight = nullptr;
-  int dimmedBrightness = -1;
-  std::vector<QRgb> dimmed;
-  // The same as runs of equal light alpha and dimmed pixel, row by row (a
-  // key's light and cap are flat inside their outlines, so a 48-pixel row
-  // holds a handful): a frame computes one value per run, not per pixel.
+  // (each pixel times 1 - the tinted light's alpha there), as runs of equal
+  // light alpha and dimmed pixel, row by row (a key's light and cap are flat
+  // inside their outlines, so a 48-pixel row holds a handful): a frame then
+  // computes one value per run and adds the tinted light, not per pixel.
   struct Run {
     QRgb dimmed;
     uint16_t length;
     uint8_t alpha;
   };
-  std::vector<Run> runs;
-  std::vector<uint32_t> rowRuns;  // where each row's runs begin; one more at the end
+  struct Dimmed {
+    const ComposedImage* light = nullptr;
+    int brightness = -1;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // where each row's runs begin; one more at the end
+  };
+  // A few brightness levels at once: a frame lights keys of one picture at
+  // several (an unlit LED is level 0 among full ones), and one slot would be
+  // laid out again key after key.
+  std::array<Dimmed, 4> dimmed;
+  size_t nextDimmed = 0;  // the slot a new level replaces
 };
 
 namespace {
@@ -743,7 +748,7 @@ bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RE
       for (int x = 0; x < width; ++x) out[x] = SourceOver(in[x], under);
     }
     base.backdrop = under;
-    base.dimmedLight = nullptr;
+    for (ComposedImage::Dimmed& slot : base.dimmed) slot.light = nullptr;
   }
   const QImage* picture = &base.onBackdrop;
   QPoint at;
@@ -754,31 +759,36 @@ bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RE
     // colour, so it is kept from frame to frame.
     const ComposedImage& glow = *light.composed;
     const uint8_t* alpha = glow.alphaPlane.data();
-    const size_t pixels = static_cast<size_t>(width) * height;
-    if (base.dimmedLight != &glow || base.dimmedBrightness != brightness) {
-      base.dimmed.resize(pixels);
-      base.runs.clear();
-      base.rowRuns.clear();
+    auto found = std::find_if(base.dimmed.begin(), base.dimmed.end(),
+                              [&](const ComposedImage::Dimmed& slot) {
+                                return slot.light == &glow && slot.brightness == brightness;
+                              });
+    if (found == base.dimmed.end()) {
+      found = base.dimmed.begin() + base.nextDimmed;
+      base.nextDimmed = (base.nextDimmed + 1) % base.dimmed.size();
+      ComposedImage::Dimmed& slot = *found;
+      slot.runs.clear();
+      slot.rowRuns.clear();
       for (int y = 0; y < height; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(base.onBackdrop.constScanLine(y));
-        base.rowRuns.push_back(static_cast<uint32_t>(base.runs.size()));
+        slot.rowRuns.push_back(static_cast<uint32_t>(slot.runs.size()));
         for (int x = 0; x < width; ++x) {
           const uint8_t glowAlpha = alpha[y * width + x];
           const uint32_t a = (glowAlpha * uint32_t{brightness} + 127) / 255;
           const QRgb value = ByteMul(in[x], 255 - a);
-          base.dimmed[y * width + x] = value;
           ComposedImage::Run* last =
-              base.runs.size() > base.rowRuns.back() ? &base.runs.back() : nullptr;
+              slot.runs.size() > slot.rowRuns.back() ? &slot.runs.back() : nullptr;
           if (last && last->dimmed == value && last->alpha == glowAlpha && last->length < 0xFFFF)
             ++last->length;
           else
-            base.runs.push_back({value, 1, glowAlpha});
+            slot.runs.push_back({value, 1, glowAlpha});
         }
       }
-      base.rowRuns.push_back(static_cast<uint32_t>(base.runs.size()));
-      base.dimmedLight = &glow;
-      base.dimmedBrightness = brightness;
+      slot.rowRuns.push_back(static_cast<uint32_t>(slot.runs.size()));
+      slot.light = &glow;
+      slot.brightness = brightness;
     }
+    const ComposedImage::Dimmed& dimmed = *found;
     QRgb table[256];
     FillTintTable(table, color, brightness, &glow.alphas);
     uchar* row;
@@ -792,10 +802,10 @@ bool CRenderEngine::DrawOverBackdrop(HDC hDC, CPaintManagerUI* manager, const RE
       row = base.lit.bits();  // detaches once, not per row
       stride = base.lit.bytesPerLine();
     }
-    const ComposedImage::Run* run = base.runs.data();
+    const ComposedImage::Run* run = dimmed.runs.data();
     for (int y = 0; y < height; ++y, row += stride) {
       QRgb* __restrict out = reinterpret_cast<QRgb*>(row);
-      const ComposedImage::Run* end = base.runs.data() + base.rowRuns[y + 1];
+      const ComposedImage::Run* end = dimmed.runs.data() + dimmed.rowRuns[y + 1];
       for (; run != end; ++run) {
         FillPixels(out, run->length, table[run->alpha] + run->dimmed);
         out += run->length;
