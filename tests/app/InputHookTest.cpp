@@ -1,5 +1,6 @@
-// The main window and the input hook: the hook messages' routes, the control
-// message, and what the program's own windows get while the hook runs.
+// The main window and the input hook: the control message, hiding the
+// window, and what the capture delivers and the program's own windows get
+// while the hook runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +14,12 @@
 #include "dui/window/CQtWindowHost.h"
 #include "platform/input/FakeCapture.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/HookSink.h"
 
 namespace {
 
+using apptest::HookMessage;
+using apptest::HookSink;
 using apptest::MainWindowFixture;
 using platform::input::FakeCaptureState;
 using testing::ElementsAre;
@@ -38,39 +42,6 @@ class InputHookTest : public MainWindowFixture {
   bool usingFake_ = false;
 };
 
-TEST_F(InputHookTest, EachHookMessageReachesItsHandler) {
-  Create();
-  struct Case {
-    const UINT* message;
-    const char* action;  // nullptr: ignored
-  };
-  const Case cases[] = {
-      {&WM_HOOK_KEY_SINGLEKEY_MSG, "SingleKey"},
-      {&WM_HOOK_KEY_HITKEY_MSG, nullptr},
-      {&WM_HOOK_KEY_KBMACRO_MSG, "KbMacro"},
-      {&WM_HOOK_KEY_MSMACRO_MSG, "MsMacro"},
-      {&WM_HOOK_KEY_KBMACROSINGLE_MSG, "KbMacroSingle"},
-      {&WM_HOOK_KEY_KBMACROPREVIOUS_MSG, "KbMacroPrevious"},
-      {&WM_HOOK_KEY_KBMACROLATER_MSG, "KbMacroLater"},
-      {&WM_HOOK_MOU_SINGLEKEY_MSG, nullptr},
-      {&WM_HOOK_MOU_HITKEY_MSG, nullptr},
-      {&WM_HOOK_MOU_KBMACRO_MSG, nullptr},
-      {&WM_HOOK_MOU_MSMACRO_MSG, nullptr},
-      {&WM_HOOK_KEY_MSMACROSINGLE_MSG, "MsMacroSingle"},
-      {&WM_HOOK_KEY_MSMACROPREVIOUS_MSG, "MsMacroPrevious"},
-      {&WM_HOOK_KEY_MSMACROLATER_MSG, "MsMacroLater"},
-  };
-  for (const Case& c : cases) {
-    window->actions.clear();
-    Send(*c.message, WM_KEYDOWN, 0x1234);
-    if (c.action)
-      EXPECT_THAT(window->actions, ElementsAre(std::string(c.action) + " 256,4660"));
-    else
-      EXPECT_TRUE(window->actions.empty()) << window->actions.front();
-  }
-  EXPECT_EQ(trace.Count("WM_HOOK_KEY_MSMACRO"), 1u);
-}
-
 TEST_F(InputHookTest, TheControlMessageInstallsKeyCaptureAndRemovesIt) {
   UseFakeCapture();
   Create();
@@ -81,9 +52,7 @@ TEST_F(InputHookTest, TheControlMessageInstallsKeyCaptureAndRemovesIt) {
   EXPECT_TRUE(CDeviceHook::IsLibraryHookOn());
 
   KBDLLHOOKSTRUCT a{0x41, 0x1E, 0, 0, 0};
-  EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 1);
-  ASSERT_EQ(window->actions.size(), 1u);
-  EXPECT_EQ(window->actions[0].rfind("SingleKey 256,", 0), 0u);
+  EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 1) << "taken from the desktop";
 
   Send(UWM_HOOK_CONTROL_MSG, 0);
   EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
@@ -127,25 +96,29 @@ TEST_F(InputHookTest, WindowsGetNoTextWhileKeysAreCaptured) {
   edit->SetText("");
   seen.keys.clear();
 
-  Send(UWM_HOOK_CONTROL_MSG, 1);
+  HookSink sink;
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_SINGLEKEY, sink.hwnd(), true, true), 1);
   EXPECT_FALSE(CDeviceHook::IsGlobalCapture());
-  window->actions.clear();
   press(Qt::Key_A, 38, "a");
   press(Qt::Key_CapsLock, 66, "");
   EXPECT_EQ(edit->GetText().str(), "");
   EXPECT_THAT(seen.keys, ElementsAre(Qt::Key_CapsLock));
-  EXPECT_THAT(window->actions,
-              ElementsAre(testing::StartsWith("SingleKey 256,"), testing::StartsWith("SingleKey 257,"),
-                          testing::StartsWith("SingleKey 256,"), testing::StartsWith("SingleKey 257,")));
+  std::vector<WPARAM> inputs;
+  for (const HookMessage& m : sink.seen) {
+    EXPECT_EQ(m.message, WM_HOOK_KEY_SINGLEKEY_MSG);
+    inputs.push_back(m.input);
+  }
+  EXPECT_THAT(inputs, ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP));
+  EXPECT_EQ(sink.seen.at(0).key.scanCode, 0x1Eu);
 
-  Send(UWM_HOOK_CONTROL_MSG, 0);
+  window->InputHook().Remove();
   press(Qt::Key_B, 56, "b");
   EXPECT_EQ(edit->GetText().str(), "b");
   qwindow->removeEventFilter(&seen);
 }
 
-// Hiding the window (its close button, the tray) ends a recording and
-// removes the hook, so keys are not taken out of sight.
+// Hiding the window (its close button, the tray) removes the hook, so keys
+// are not taken out of sight.
 TEST_F(InputHookTest, HidingTheWindowRemovesTheHook) {
   UseFakeCapture();
   struct Way {
@@ -162,24 +135,21 @@ TEST_F(InputHookTest, HidingTheWindowRemovesTheHook) {
     window->ShowWindow(true, true);
     platform::ProcessPendingMessages();  // active: a tray click hides only the active window
     ASSERT_TRUE(Shown());
-    ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
-    window->actions.clear();
+    HookSink sink;
+    ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, sink.hwnd(), true, true), 1);
     way.hide();
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
     EXPECT_FALSE(CDeviceHook::IsLibraryHookOn());
-    EXPECT_THAT(window->actions, ElementsAre("MacroStopRecord", "SwitchingEnabled 0,0"));
     KBDLLHOOKSTRUCT a{0x41, 0x1E, 0, 0, 0};
     EXPECT_EQ(fake.Key(WM_KEYDOWN, a), 0) << "keys reach other programs again";
-    EXPECT_TRUE(window->actions.size() == 2) << "and no hook message follows";
+    EXPECT_TRUE(sink.seen.empty()) << "and no hook message follows";
   }
-  // Key capture alone only goes.
+  // Key capture alone goes too.
   window->ShowWindow(true, false);
   Send(UWM_HOOK_CONTROL_MSG, 1);
-  window->actions.clear();
   Click("closebtn");
   EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
-  EXPECT_TRUE(window->actions.empty());
 }
 
 // A key that comes while a hook message is being handled (a modal loop in
@@ -194,18 +164,19 @@ TEST_F(InputHookTest, AKeyDuringAHandlerWaitsForItToReturn) {
   int depth = 0;
   int deepest = 0;
   std::vector<DWORD> scans;
-  window->onHook = [&](const char*, WPARAM, LPARAM l) {
+  HookSink sink;
+  sink.during = [&](const HookMessage& m) {
     ++depth;
     deepest = std::max(deepest, depth);
-    scans.push_back(reinterpret_cast<const KBDLLHOOKSTRUCT*>(l)->scanCode);
+    scans.push_back(m.key.scanCode);
     if (scans.size() == 1) press(Qt::Key_B, 56);  // arrives inside the first handler
     --depth;
   };
-  Send(UWM_HOOK_CONTROL_MSG, 1);
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_SINGLEKEY, sink.hwnd(), true, true), 1);
   press(Qt::Key_A, 38);
   EXPECT_EQ(deepest, 1);
   EXPECT_THAT(scans, ElementsAre(0x1Eu, 0x30u));
-  Send(UWM_HOOK_CONTROL_MSG, 0);
+  window->InputHook().Remove();
 }
 
 // Where no global capture exists, buttons on the program's windows reach a
@@ -216,21 +187,19 @@ TEST_F(InputHookTest, ButtonsOnTheProgramsWindowsReachARecording) {
   QWindow* qwindow = static_cast<DuiLib::CQtWindowHost*>(window->GetHost())->GetQWindow();
   qwindow->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(qwindow));
-  std::vector<MOUSEHOOKSTRUCTEX> buttons;
-  window->onHook = [&](const char* name, WPARAM, LPARAM l) {
-    if (std::string(name).rfind("Ms", 0) == 0)
-      buttons.push_back(*reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(l));
-  };
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
-  window->actions.clear();
+  HookSink sink;
+  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, sink.hwnd(), true, true), 1);
   const QPoint at(40, 30);
   QTest::mouseClick(qwindow, Qt::BackButton, Qt::NoModifier, at);
-  ASSERT_THAT(window->actions, ElementsAre(testing::StartsWith("MsMacro 523,"),
-                                           testing::StartsWith("MsMacro 524,")));
+  ASSERT_EQ(sink.seen.size(), 2u);
+  EXPECT_EQ(sink.seen[0].message, WM_HOOK_KEY_MSMACRO_MSG);
+  EXPECT_EQ(sink.seen[0].input, WPARAM{WM_XBUTTONDOWN});
+  EXPECT_EQ(sink.seen[1].input, WPARAM{WM_XBUTTONUP});
+  const MOUSEHOOKSTRUCTEX& down = sink.seen[0].mouse;
   const QPoint global = qwindow->mapToGlobal(at);
-  EXPECT_EQ(buttons[0].pt.x, global.x());
-  EXPECT_EQ(buttons[0].pt.y, global.y());
-  EXPECT_EQ(HIWORD(buttons[0].mouseData), XBUTTON1);
+  EXPECT_EQ(down.pt.x, global.x());
+  EXPECT_EQ(down.pt.y, global.y());
+  EXPECT_EQ(HIWORD(down.mouseData), XBUTTON1);
   window->InputHook().Remove();
 }
 

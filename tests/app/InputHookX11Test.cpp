@@ -1,5 +1,5 @@
 // The input hook on a real X server (Xvfb) with the program's main window:
-// keys and buttons typed with xdotool reach the hook's handlers as hook
+// keys and buttons typed with xdotool reach the hook's target window as hook
 // records, another program gets no key while keys are captured, and gets them
 // again once the hook is removed, the window hidden, or the handler stalled.
 #include <gmock/gmock.h>
@@ -18,18 +18,12 @@
 #include "platform/input/KeyboardGrab.h"
 #include "platform/input/XRecordCapture.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/HookSink.h"
 #include "tests/app/SecondXClient.h"
 
 namespace {
 
 using apptest::MainWindowFixture;
-
-struct Seen {
-  std::string handler;
-  WPARAM message;
-  KBDLLHOOKSTRUCT key;
-  MOUSEHOOKSTRUCTEX mouse;
-};
 
 void Xdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
@@ -43,15 +37,6 @@ class InputHookX11Test : public MainWindowFixture {
     }
     MainWindowFixture::SetUp();
     Create(false);  // the real clock: the X server and the grab's bound run on it
-    window->onHook = [this](const char* handler, WPARAM w, LPARAM l) {
-      Seen one{handler, w, {}, {}};
-      if (std::string(handler).rfind("Ms", 0) == 0)
-        one.mouse = *reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(l);
-      else
-        one.key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(l);
-      seen.push_back(one);
-      if (duringHook) duringHook(one);
-    };
     ASSERT_TRUE(other.IsOpen());
   }
   void TearDown() override {
@@ -59,37 +44,39 @@ class InputHookX11Test : public MainWindowFixture {
     platform::input::KeyboardGrab::SetBoundMs(platform::input::kGrabBoundMs);
     MainWindowFixture::TearDown();
   }
+  // Captures for the sink window, as the window's own recordings start them.
+  int Install(int mode) { return window->InputHook().Install(mode, sink.hwnd(), true, true); }
 
   bool WaitForSeen(size_t count, int ms = 3000) {
-    return QTest::qWaitFor([&] { return seen.size() >= count; }, ms);
+    return QTest::qWaitFor([&] { return sink.seen.size() >= count; }, ms);
   }
   void Settle() { QTest::qWait(150); }
 
-  std::vector<Seen> seen;
-  std::function<void(const Seen&)> duringHook;
+  apptest::HookSink sink;
+  std::vector<apptest::HookMessage>& seen() { return sink.seen; }
   SecondXClient other;
 };
 
 TEST_F(InputHookX11Test, AKeyIsOneDownAndOneUpWithItsScanCode) {
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   EXPECT_TRUE(CDeviceHook::IsGlobalCapture());
   other.Focus();
   Xdotool("key a");
   ASSERT_TRUE(WaitForSeen(2));
   Settle();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].handler, "KbMacro");
-  EXPECT_EQ(seen[0].message, WM_KEYDOWN);
-  EXPECT_EQ(seen[0].key.scanCode, 0x1Eu);
-  EXPECT_EQ(seen[0].key.vkCode, 0x41u);
-  EXPECT_EQ(seen[0].key.flags, 0u);
-  EXPECT_EQ(seen[1].message, WM_KEYUP);
-  EXPECT_EQ(seen[1].key.flags, LLKHF_UP);
+  ASSERT_EQ(seen().size(), 2u);
+  EXPECT_EQ(seen()[0].message, WM_HOOK_KEY_KBMACRO_MSG);
+  EXPECT_EQ(seen()[0].input, WM_KEYDOWN);
+  EXPECT_EQ(seen()[0].key.scanCode, 0x1Eu);
+  EXPECT_EQ(seen()[0].key.vkCode, 0x41u);
+  EXPECT_EQ(seen()[0].key.flags, 0u);
+  EXPECT_EQ(seen()[1].input, WM_KEYUP);
+  EXPECT_EQ(seen()[1].key.flags, LLKHF_UP);
   EXPECT_EQ(other.TakeKeyPresses(200), 0) << "another program got a captured key";
 }
 
 TEST_F(InputHookX11Test, AHeldKeyRepeatsItsDownAndEndsWithOneUp) {
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   Xdotool("keydown b");
   QTest::qWait(1200);  // past the server's repeat delay
   Xdotool("keyup b");
@@ -97,39 +84,39 @@ TEST_F(InputHookX11Test, AHeldKeyRepeatsItsDownAndEndsWithOneUp) {
   Settle();
   int downs = 0;
   int ups = 0;
-  for (const Seen& s : seen) {
+  for (const apptest::HookMessage& s : seen()) {
     EXPECT_EQ(s.key.scanCode, 0x30u);
-    (s.message == WM_KEYDOWN ? downs : ups) += 1;
+    (s.input == WM_KEYDOWN ? downs : ups) += 1;
   }
   EXPECT_GE(downs, 2);
   EXPECT_EQ(ups, 1);
-  EXPECT_EQ(seen.back().message, WM_KEYUP);
+  EXPECT_EQ(seen().back().input, WPARAM{WM_KEYUP});
 }
 
-TEST_F(InputHookX11Test, ButtonsReachTheMouseHandlersWithTheirData) {
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+TEST_F(InputHookX11Test, ButtonsReachTheHookTargetWithTheirData) {
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   Xdotool("mousemove 300 200 click 8");
   ASSERT_TRUE(WaitForSeen(2));
   Xdotool("click 9 click 4");
   ASSERT_TRUE(WaitForSeen(5));
   Settle();
-  ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(seen[0].handler, "MsMacro");
-  EXPECT_EQ(seen[0].message, WM_XBUTTONDOWN);
-  EXPECT_EQ(HIWORD(seen[0].mouse.mouseData), XBUTTON1);
-  EXPECT_EQ(seen[0].mouse.pt.x, 300);
-  EXPECT_EQ(seen[0].mouse.pt.y, 200);
-  EXPECT_EQ(seen[1].message, WM_XBUTTONUP);
-  EXPECT_EQ(HIWORD(seen[2].mouse.mouseData), XBUTTON2);
-  EXPECT_EQ(seen[4].message, WM_MOUSEWHEEL);
-  EXPECT_EQ(static_cast<int16_t>(HIWORD(seen[4].mouse.mouseData)), 120);
+  ASSERT_EQ(seen().size(), 5u);
+  EXPECT_EQ(seen()[0].message, WM_HOOK_KEY_MSMACRO_MSG);
+  EXPECT_EQ(seen()[0].input, WM_XBUTTONDOWN);
+  EXPECT_EQ(HIWORD(seen()[0].mouse.mouseData), XBUTTON1);
+  EXPECT_EQ(seen()[0].mouse.pt.x, 300);
+  EXPECT_EQ(seen()[0].mouse.pt.y, 200);
+  EXPECT_EQ(seen()[1].input, WM_XBUTTONUP);
+  EXPECT_EQ(HIWORD(seen()[2].mouse.mouseData), XBUTTON2);
+  EXPECT_EQ(seen()[4].input, WM_MOUSEWHEEL);
+  EXPECT_EQ(static_cast<int16_t>(HIWORD(seen()[4].mouse.mouseData)), 120);
 
   // Key capture (mode 1) sends no mouse message.
-  seen.clear();
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_SINGLEKEY, hwnd, true, true), 1);
+  seen().clear();
+  ASSERT_EQ(Install(HOOK_KEY_SINGLEKEY), 1);
   Xdotool("click 8");
   Settle();
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(seen().empty());
 }
 
 TEST_F(InputHookX11Test, AnotherProgramGetsKeysOnlyWhileNoHookRuns) {
@@ -151,27 +138,27 @@ TEST_F(InputHookX11Test, AnotherProgramGetsKeysOnlyWhileNoHookRuns) {
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+    ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
     other.Focus();  // also while the other program is active
     Xdotool("key c");
-    EXPECT_TRUE(WaitForSeen(seen.size() + 2));
+    EXPECT_TRUE(WaitForSeen(seen().size() + 2));
     EXPECT_EQ(other.TakeKeyPresses(300), 0);
     way.end();
-    seen.clear();
+    seen().clear();
     other.Focus();
     Xdotool("key c");
     EXPECT_EQ(other.TakeKeyPresses(1000), 1);
     Settle();
-    EXPECT_TRUE(seen.empty()) << "no hook message after the hook went";
+    EXPECT_TRUE(seen().empty()) << "no hook message after the hook went";
   }
 }
 
 TEST_F(InputHookX11Test, CapsLockStillTogglesUnderTheGrab) {
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   const unsigned before = other.LockedModifiers() & 2;
   Xdotool("key Caps_Lock");
   ASSERT_TRUE(WaitForSeen(2));
-  EXPECT_EQ(seen[0].key.vkCode, VK_CAPITAL);
+  EXPECT_EQ(seen()[0].key.vkCode, VK_CAPITAL);
   EXPECT_NE(other.LockedModifiers() & 2, before);
   Xdotool("key Caps_Lock");
   ASSERT_TRUE(WaitForSeen(4));
@@ -182,10 +169,10 @@ TEST_F(InputHookX11Test, CapsLockStillTogglesUnderTheGrab) {
 // grab ends when a key has waited the bound, while the handler still runs.
 TEST_F(InputHookX11Test, AStalledHandlerReleasesTheGrabAfterTheBound) {
   platform::input::KeyboardGrab::SetBoundMs(300);
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   int reachedInHandler = 0;
-  duringHook = [&](const Seen&) {
-    duringHook = nullptr;
+  sink.during = [&](const apptest::HookMessage&) {
+    sink.during = nullptr;
     // The UI thread is stuck here; another program types meanwhile.
     for (int attempt = 0; attempt < 20 && reachedInHandler == 0; ++attempt) {
       other.Focus();
@@ -203,7 +190,7 @@ TEST_F(InputHookX11Test, AStalledHandlerReleasesTheGrabAfterTheBound) {
 }
 
 TEST_F(InputHookX11Test, TheTraceOfACaptureHoldsNoKeyData) {
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   Xdotool("type q7");
   ASSERT_TRUE(WaitForSeen(4));
   window->InputHook().Remove();
@@ -298,11 +285,11 @@ TEST_F(InputHookX11Test, AServerWithoutRecordGivesNoGlobalCapture) {
 // windows are still shielded by the event filter.
 TEST_F(InputHookX11Test, ARefusedGrabStillReports) {
   ASSERT_TRUE(other.GrabKeyboard());
-  ASSERT_EQ(window->InputHook().Install(HOOK_KEY_KBMACRO, hwnd, true, true), 1);
+  ASSERT_EQ(Install(HOOK_KEY_KBMACRO), 1);
   EXPECT_EQ(trace.Count("the keyboard grab failed (another client holds the keyboard)"), 1u);
   Xdotool("key a");
   EXPECT_TRUE(WaitForSeen(2));
-  EXPECT_EQ(seen[0].key.scanCode, 0x1Eu);
+  EXPECT_EQ(seen()[0].key.scanCode, 0x1Eu);
   EXPECT_EQ(other.TakeKeyPresses(500), 1) << "the grabbing client keeps its keys";
   other.UngrabKeyboard();
 }

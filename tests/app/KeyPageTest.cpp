@@ -26,6 +26,7 @@
 #include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
 #include "panels/RegisterPanels.h"
+#include "platform/input/FakeCapture.h"
 #include "platform/input/HookRecords.h"
 #include "sim/SimKeyDevice.h"
 #include "sim/SimulatedDevices.h"
@@ -57,6 +58,8 @@ class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
       boxes.push_back({text.str(), isId, owner});
       return UINT{1};
     });
+    previousCapture_ =
+        platform::input::SetInputCaptureFactory(platform::input::FakeCaptureFactory(&capture));
     devices = std::make_unique<sim::SimulatedDevices>(
         std::vector{SimulatedKind::Keyboard, SimulatedKind::Mouse}, "");
     CreateMainWindow();
@@ -77,6 +80,7 @@ class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
   void TearDown() override {
     SetMessageBoxHook(nullptr);
     SimulatedWindowTest::TearDown();
+    platform::input::SetInputCaptureFactory(previousCapture_);
   }
 
   CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
@@ -117,11 +121,12 @@ class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
   void ChooseFunction(int kind, int type) {
     Choose(kind, skin::KeySetControl_xml::keyset_function_combo, Panel(kind)->FindFunctionItem(type));
   }
-  void Hook(UINT message, DWORD scanCode, bool extended) {
+  // A key typed while the key capture runs, as the desktop's capture reports it.
+  void Type(UINT message, DWORD scanCode, bool extended) {
     KBDLLHOOKSTRUCT record;
     record.scanCode = scanCode;
     record.flags = extended ? LLKHF_EXTENDED : 0;
-    window->OnHookSingleKey(message, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(capture.Key(message, record), 1) << "the key capture runs";
   }
   bool SaveButtonsEnabled(int kind) {
     bool all = true;
@@ -145,7 +150,19 @@ class KeyPageTest : public SimulatedWindowTest<CMainWnd> {
     Page(kind)->LoadPanelLists();
   }
 
+  // A click notification from the control, as the engine raises it.
+  void Click(DuiLib::CControlUI* control) {
+    DuiLib::TNotifyUI msg;
+    msg.sType = "click";
+    msg.pSender = control;
+    window->Notify(msg);
+  }
+
   std::vector<ShownBox> boxes;
+  platform::input::FakeCaptureState capture;
+
+ private:
+  platform::input::InputCaptureFactory previousCapture_;
 };
 
 constexpr KeyAssignment kPlay{0x30, 0xCD, 0x00};
@@ -222,12 +239,14 @@ TEST_F(KeyPageTest, CapturedKeysBecomeKeyboardKeysOnPressesOnly) {
       {"right Alt alone", {{kKeyDown, 0x38, true}, {kKeyUp, 0x38, true}}, {0x20, 0x04, 0x00}, 3, ""},
       {"A without a modifier", {aDown, aUp}, {0x20, 0x00, 0x04}, 0, "A"},
   };
+  // The key edit's focus starts the key capture.
+  ::SendMessage(hwnd, UWM_HOOK_CONTROL_MSG, 1, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window->OnKeyButtonClick(12);
     ChooseFunction(DEVKIND_KEYBOARD, KEYFUNC_KEYBOARD);
     EXPECT_EQ(panel->GetModifierOption(), -1);
-    for (const Stroke& s : c.strokes) Hook(s.message, s.scanCode, s.extended);
+    for (const Stroke& s : c.strokes) Type(s.message, s.scanCode, s.extended);
     EXPECT_EQ(Current(DEVKIND_KEYBOARD, 12), c.expected);
     EXPECT_EQ(panel->GetModifierOption(), c.option);
     EXPECT_EQ(panel->GetKeyText().str(), c.text);
@@ -236,9 +255,10 @@ TEST_F(KeyPageTest, CapturedKeysBecomeKeyboardKeysOnPressesOnly) {
   // A media key has no scan-code row: nothing changes.
   const KeyAssignment before = Current(DEVKIND_KEYBOARD, 12);
   const std::string textBefore = panel->GetKeyText().str();
-  Hook(kKeyDown, 0x22, true);
+  Type(kKeyDown, 0x22, true);
   EXPECT_EQ(Current(DEVKIND_KEYBOARD, 12), before);
   EXPECT_EQ(panel->GetKeyText().str(), textBefore);
+  ::SendMessage(hwnd, UWM_HOOK_CONTROL_MSG, 0, 0);
 }
 
 TEST_F(KeyPageTest, TheOnlyLeftButtonIsRefusedAndEitherOfTwoCanBeSelected) {
@@ -450,12 +470,6 @@ TEST_F(KeyPageTest, MacroFunctionWithoutMacrosShowsTheNoteAndLeavesNothingToSave
 
 TEST_F(KeyPageTest, KeyClicksNeedAPlainNumberAndTheRepeatTestClears) {
   Select(DEVKIND_KEYBOARD);
-  const auto click = [&](DuiLib::CControlUI* control) {
-    DuiLib::TNotifyUI msg;
-    msg.sType = "click";
-    msg.pSender = control;
-    window->Notify(msg);
-  };
   window->OnKeyButtonClick(5);
   ASSERT_EQ(Panel(DEVKIND_KEYBOARD)->GetCurrentAssignment().key, 5);
   const struct {
@@ -465,15 +479,29 @@ TEST_F(KeyPageTest, KeyClicksNeedAPlainNumberAndTheRepeatTestClears) {
   for (const auto& c : cases) {
     DuiLib::CButtonUI button;
     button.SetName(c.name);
-    click(&button);
+    Click(&button);
     EXPECT_EQ(Panel(DEVKIND_KEYBOARD)->GetCurrentAssignment().key, c.selected) << c.name;
   }
+
+  // The save button, named in any case, applies what the panel shows; its
+  // "key_" prefix names no key.
+  ChooseFunction(DEVKIND_KEYBOARD, KEYFUNC_MEDIA);
+  auto* media = dynamic_cast<DuiLib::CComboUI*>(
+      Panel(DEVKIND_KEYBOARD)->FindSubControl("keyset_media_combo"));
+  ASSERT_NE(media, nullptr);
+  media->SelectItem(1, false, false);  // shown, not yet applied
+  ASSERT_NE(Current(DEVKIND_KEYBOARD, 7), kPlay);
+  DuiLib::CButtonUI save;
+  save.SetName("KEY_BUTT_KEYSAVE");
+  Click(&save);
+  EXPECT_EQ(Current(DEVKIND_KEYBOARD, 7), kPlay);
+  EXPECT_EQ(Panel(DEVKIND_KEYBOARD)->GetCurrentAssignment().key, 7);
 
   DuiLib::CControlUI* input = Keyboard()->FindSubControl("repeat_input_richedit");
   DuiLib::CControlUI* clear = Keyboard()->FindSubControl("reset_repeat_btn");
   ASSERT_TRUE(input != nullptr && clear != nullptr);
   input->SetText("jjjjjjjj");
-  click(clear);
+  Click(clear);
   EXPECT_EQ(input->GetText().str(), "");
 }
 

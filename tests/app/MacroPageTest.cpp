@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "HookSink.h"
 #include "ScreenshotFolder.h"
 #include "SimulatedWindowTest.h"
 #include "dui/core/CResourceManager.h"
@@ -22,6 +23,7 @@
 #include "device/mouse/CQuillmarMouseDevice.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
+#include "dui/control/COptionUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
@@ -345,6 +347,44 @@ TEST_F(MacroPageTest, TheMenuStartsInsertingAndReplacingRecordings) {
   EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0)[0], "5 down 0");
 }
 
+// The menu's record-time items keep the measured waits, or the fixed delay
+// when the selected page's box is checked.
+TEST_F(MacroPageTest, RecordTimeItemsFollowTheSelectedPagesFixedDelayBox) {
+  for (int kind : {DEVKIND_KEYBOARD, DEVKIND_MOUSE}) {
+    Panel(kind)->FindSubControl("macro_fixed_time_edit")->SetText("33");
+    auto* box = dynamic_cast<DuiLib::COptionUI*>(Panel(kind)->FindSubControl("macro_check_time"));
+    ASSERT_NE(box, nullptr);
+    box->Selected(kind == DEVKIND_KEYBOARD);
+  }
+  struct Case {
+    const char* name;
+    int kind;
+    const char* item;
+    int mode;
+    Strings events;
+  };
+  const Case cases[] = {
+      {"mouse: measured, before", DEVKIND_MOUSE, "redio_previous_record_time",
+       HOOK_KEY_KBMACROPREVIOUS, {"5 down 70", "5 up 0", "4 down 20", "4 up 0"}},
+      {"keyboard: fixed, after", DEVKIND_KEYBOARD, "redio_later_record_time",
+       HOOK_KEY_KBMACROLATER, {"4 down 33", "5 down 33", "5 up 33", "4 up 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    Select(c.kind);
+    WriteMacros(c.kind, 1);
+    Actions(c.kind)->SelectItem(0, false);
+    window->OnMenuCommand(c.item, "", "");
+    EXPECT_EQ(CDeviceHook::GetMode(), c.mode);
+    Key(WM_KEYDOWN, kScanB);
+    clock->Advance(70);
+    Key(WM_KEYUP, kScanB);
+    Click(c.kind, "macro_btn_stopredio");
+    EXPECT_EQ(FileEvents(c.kind, 0), c.events);
+  }
+}
+
 TEST_F(MacroPageTest, WithoutAKeyboardOrMouseNothingStarts) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
   for (int position = 0; position < 2; ++position) window->Devices().ShowDeviceOption(position, true, false);
@@ -364,12 +404,21 @@ TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
   struct Case {
     const char* name;
     std::function<void()> end;
+    bool asTheStopButton;  // which leaves the keys to be sent again
   };
   const Case cases[] = {
-      {"its device is lost", [this] { window->Devices().HideDeviceOption(DEVKIND_KEYBOARD); }},
-      {"the hook control message 0", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0); }},
-      {"key capture takes the hook", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 1, 0); }},
-      {"the window is hidden", [this] { window->RemoveInputHookOnHide(); }},
+      {"its device is lost", [this] { window->Devices().HideDeviceOption(DEVKIND_KEYBOARD); },
+       false},
+      {"the hook control message 0", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0); },
+       false},
+      {"key capture takes the hook", [this] { window->SendMessage(UWM_HOOK_CONTROL_MSG, 1, 0); },
+       false},
+      {"the window is hidden",
+       [this] {
+         window->GetPaintManager().SendNotify(window->GetPaintManager().FindControl("closebtn"),
+                                              DuiLib::DUI_MSGTYPE_CLICK);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,9 +431,58 @@ TEST_F(MacroPageTest, ARecordingEndsSavedWhenItsHookGoesAnyWay) {
     EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
     EXPECT_FALSE(window->Macros().IsMacroRecording());
     EXPECT_EQ(FileEvents(DEVKIND_KEYBOARD, 0).size(), 3u);
+    EXPECT_EQ(window->IsDeviceSwitchingEnabled(), !c.asTheStopButton);
     Key(WM_KEYUP, kScanB);  // whatever still arrives is not recorded
     EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCount(), 3);
     window->SendMessage(UWM_HOOK_CONTROL_MSG, 0, 0);
+  }
+}
+
+// Each hook message records where its name says: appended, before or after
+// the selected action, or in its place, a key or a button alike. The hit-key
+// and mouse-mode messages record nothing.
+TEST_F(MacroPageTest, EachHookMessageRecordsWhereItsNameSays) {
+  struct Case {
+    const char* name;
+    const UINT* message;
+    Strings events;  // the macro afterwards, button and action of each
+  };
+  const Strings unchanged{"4 down", "4 up"};
+  // Of the macro's two actions the first is selected; the key is B (5), the
+  // button the right one (2).
+  const Case cases[] = {
+      {"key appended", &WM_HOOK_KEY_KBMACRO_MSG, {"4 down", "4 up", "5 down"}},
+      {"key before", &WM_HOOK_KEY_KBMACROPREVIOUS_MSG, {"5 down", "4 down", "4 up"}},
+      {"key after", &WM_HOOK_KEY_KBMACROLATER_MSG, {"4 down", "5 down", "4 up"}},
+      {"key in its place", &WM_HOOK_KEY_KBMACROSINGLE_MSG, {"5 down", "4 up"}},
+      {"button appended", &WM_HOOK_KEY_MSMACRO_MSG, {"4 down", "4 up", "2 down"}},
+      {"button before", &WM_HOOK_KEY_MSMACROPREVIOUS_MSG, {"2 down", "4 down", "4 up"}},
+      {"button after", &WM_HOOK_KEY_MSMACROLATER_MSG, {"4 down", "2 down", "4 up"}},
+      {"button in its place", &WM_HOOK_KEY_MSMACROSINGLE_MSG, {"2 down", "4 up"}},
+      {"hit key", &WM_HOOK_KEY_HITKEY_MSG, unchanged},
+      {"mouse-mode key", &WM_HOOK_MOU_SINGLEKEY_MSG, unchanged},
+      {"mouse-mode hit key", &WM_HOOK_MOU_HITKEY_MSG, unchanged},
+      {"mouse-mode key macro", &WM_HOOK_MOU_KBMACRO_MSG, unchanged},
+      {"mouse-mode button macro", &WM_HOOK_MOU_MSMACRO_MSG, unchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    WriteMacros(DEVKIND_KEYBOARD, 1);
+    Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+    Actions(DEVKIND_KEYBOARD)->SelectItem(0, false);
+    KBDLLHOOKSTRUCT key{};
+    key.scanCode = kScanB;
+    MOUSEHOOKSTRUCTEX button{};
+    if (IsMouseHookMessage(*c.message))
+      window->SendMessage(*c.message, WM_RBUTTONDOWN, reinterpret_cast<LPARAM>(&button));
+    else
+      window->SendMessage(*c.message, WM_KEYDOWN, reinterpret_cast<LPARAM>(&key));
+    Click(DEVKIND_KEYBOARD, "macro_btn_stopredio");
+    Strings events;
+    for (const std::string& event : FileEvents(DEVKIND_KEYBOARD, 0))
+      events.push_back(event.substr(0, event.rfind(' ')));
+    EXPECT_EQ(events, c.events);
   }
 }
 
