@@ -53,8 +53,7 @@ class ProfileCommands {
   void OnProfilePicked(CQuillmarUSBDevice* device);
   // The picked profile into its device, when its page is still there.
   void ApplySelectedProfile();
-  // The page whose pick waits to be applied; null when none does.
-  CQuillmarUSBDevice* PickedPage() const { return picked_; }
+  // The waiting pick is done with (its timer fired).
   void ClearPick() { picked_ = nullptr; }
   // A page going away: its waiting pick is dropped.
   void ForgetPick(CQuillmarUSBDevice* page);

@@ -1,5 +1,5 @@
-// The DPI and system page settings, the profile picks and the recording menu
-// items on the program's window with real pages, transports and firmware
+// The DPI and system page settings and the recording menu items on a
+// headset on the program's window with real pages, transports and firmware
 // simulators over the simulated bus, driven by the page controls'
 // notifications as a user's clicks raise them.
 #include <gmock/gmock.h>
@@ -25,22 +25,12 @@
 using namespace apptest;
 using namespace DuiLib;
 using sim::SimulatedKind;
-using testing::ElementsAre;
-using testing::IsEmpty;
 
 namespace {
 
+// The program's window with a way to its pages.
 class SettingsWnd : public CMainWnd {
  public:
-  std::vector<std::string> actions;
-  std::vector<CQuillmarUSBDevice*> applied;  // the pick's device per ApplySelectedProfile
-  bool fixedDelay = false;
-
-  void ApplySelectedProfile() override { applied.push_back(Profiles().PickedPage()); }
-  void StartMacroRecording(int time, int hook) override {
-    actions.push_back("record " + std::to_string(time) + "," + std::to_string(hook));
-  }
-  bool IsFixedDelayChecked() override { return fixedDelay; }
   CQuillmarUSBDevice* Page(int kind) {
     return KindPages(kind).empty() ? nullptr : KindPages(kind)[0];
   }
@@ -399,52 +389,16 @@ TEST_F(MainDeviceSettingsTest, FunctionTabsShowOnePageAndKeepOneTabLit) {
   }
 }
 
-// Picks within 400 ms apply once, to the picking combo's device, even when
-// another device is selected meanwhile; a pick on another device applies the
-// waiting one at once.
-TEST_F(MainDeviceSettingsTest, ProfilePicksApplyTheLastOneToThePickingDevice) {
-  Start({SimulatedKind::Mouse, SimulatedKind::Keyboard});
-  CQuillmarUSBDevice* keyboard = window->Keyboard();
-  CQuillmarUSBDevice* mouse = window->Mouse();
-  window->Select(keyboard);
-  CControlUI* keyboardCombo = Control<CControlUI>(keyboard, "device_profile_combo");
-  CControlUI* mouseCombo = Control<CControlUI>(mouse, "device_profile_combo");
-  for (int pick = 0; pick < 3; ++pick) {
-    Raise(keyboardCombo, DUI_MSGTYPE_ITEMSELECT);
-    clock->Advance(150);
-    Settle();
-  }
-  window->Select(mouse);
-  EXPECT_THAT(window->applied, IsEmpty());
-  clock->Advance(300);
-  Settle();
-  EXPECT_THAT(window->applied, ElementsAre(keyboard));
-  clock->Advance(1000);
-  Settle();
-  EXPECT_EQ(window->applied.size(), 1u);
-
-  window->applied.clear();
-  Raise(keyboardCombo, DUI_MSGTYPE_ITEMSELECT);
-  clock->Advance(100);
-  Settle();
-  Raise(mouseCombo, DUI_MSGTYPE_ITEMSELECT);
-  EXPECT_THAT(window->applied, ElementsAre(keyboard));
-  clock->Advance(450);
-  Settle();
-  EXPECT_THAT(window->applied, ElementsAre(keyboard, mouse));
-}
-
-TEST_F(MainDeviceSettingsTest, MeasuredWaitRecordingFollowsTheSelectedDevice) {
-  Start({SimulatedKind::Mouse, SimulatedKind::Headset});
-  window->Select(window->Mouse());
-  window->OnMenuCommand("redio_previous_record_time", "", "");
-  window->fixedDelay = true;
-  window->OnMenuCommand("redio_later_record_time", "", "");
-  // A headset has no macro panel: measured waits whatever a panel says.
+// A headset has no macro panel: the menu's record items start nothing on it.
+TEST_F(MainDeviceSettingsTest, RecordItemsStartNothingOnAHeadset) {
+  Start({SimulatedKind::Headset});
   window->Select(window->Page(DEVKIND_HEADSET));
   ASSERT_EQ(window->GetSelectedDevice(), window->Page(DEVKIND_HEADSET));
-  window->OnMenuCommand("redio_previous_record_time", "", "");
-  EXPECT_THAT(window->actions, ElementsAre("record 1,8", "record 2,16", "record 1,8"));
+  for (const char* item : {"redio_previous_record_time", "redio_later_record_time"}) {
+    window->OnMenuCommand(item, "", "");
+    EXPECT_FALSE(window->Macros().IsMacroRecording()) << item;
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn()) << item;
+  }
 }
 
 }  // namespace

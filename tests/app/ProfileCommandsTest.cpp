@@ -221,6 +221,61 @@ TEST_F(ProfileCommandsTest, QuickPicksApplyOnlyTheLastOne400msAfterIt) {
   EXPECT_EQ(Commands(DEVKIND_MOUSE), std::vector<uint8_t>{});
 }
 
+// Picks within 400 ms apply once, to the picking combo's device, even when
+// another device is selected meanwhile; a pick on another device applies the
+// waiting one at once.
+TEST_F(ProfileCommandsTest, APickOnAnotherDeviceAppliesTheWaitingOneAtOnce) {
+  AddProfilesUpTo(DEVKIND_MOUSE, 2);
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  const auto on = [&](int kind, int index) {
+    return Page(kind)->GetProfilePath().str() == Folder(kind) + IdAt(kind, index) + ".Json";
+  };
+  ASSERT_TRUE(on(DEVKIND_KEYBOARD, 1) && on(DEVKIND_MOUSE, 1)) << "each added one is shown";
+  ClearRequests();
+  for (int pick : {0, 1, 0}) {
+    Pick(DEVKIND_KEYBOARD, pick);
+    clock->Advance(150);
+  }
+  Select(DEVKIND_MOUSE);
+  EXPECT_TRUE(on(DEVKIND_KEYBOARD, 1));
+  clock->Advance(250);
+  EXPECT_TRUE(on(DEVKIND_KEYBOARD, 0));
+  clock->Advance(1000);
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+  EXPECT_EQ(Commands(DEVKIND_MOUSE), std::vector<uint8_t>{});
+
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(100);
+  Pick(DEVKIND_MOUSE, 0);
+  EXPECT_TRUE(on(DEVKIND_KEYBOARD, 1)) << "applied at the mouse's pick";
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 2);
+  EXPECT_TRUE(on(DEVKIND_MOUSE, 1));
+  clock->Advance(400);
+  EXPECT_TRUE(on(DEVKIND_MOUSE, 0));
+  EXPECT_EQ(BlockSessions(DEVKIND_MOUSE), 1);
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 2);
+}
+
+// The window takes no timer while suspended: a pick that falls due then is
+// applied at the timer's next period after the resume.
+TEST_F(ProfileCommandsTest, APickDueWhileSuspendedIsAppliedAfterTheResume) {
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
+  const std::string before = Page(DEVKIND_KEYBOARD)->GetProfilePath().str();
+  Pick(DEVKIND_KEYBOARD, 0);
+  ::SendMessage(hwnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+  ClearRequests();
+  clock->Advance(400);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(), before);
+  EXPECT_EQ(Commands(DEVKIND_KEYBOARD), std::vector<uint8_t>{});
+
+  ::SendMessage(hwnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+  ClearRequests();
+  clock->Advance(400);
+  EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+            Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 0) + ".Json");
+  EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+}
+
 TEST_F(ProfileCommandsTest, PickAppliedAfterAnUnplugKeepsPageAndListTogether) {
   AddProfilesUpTo(DEVKIND_KEYBOARD, 2);
   Pick(DEVKIND_KEYBOARD, 1);
