@@ -20,9 +20,12 @@
 #include "platform/message/MessageLoop.h"
 #include "platform/message/MessageQueue.h"
 #include "platform/message/Window.h"
+#include "platform/settings/SettingsStore.h"
+#include "storage/ShellServices.h"
 #include "dui/control/CButtonUI.h"
 #include "dui/core/CControlUI.h"
 #include "tests/support/FakeClockScope.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace apptest {
@@ -65,68 +68,30 @@ class FakeTray : public ITrayIcon {
   FakeTrayState* state_;
 };
 
-// The main window with its page actions recorded instead of run, and two
-// seams where a test stands in for what is outside it: the machine's HID
-// devices (the discovery thread) and the device-bar items of the version rows.
+// The program's main window with its real page actions, and the seams where
+// a test stands in for what is outside the program.
 class RecordingMainWnd : public CMainWnd {
  public:
-  std::vector<std::string> actions;
   std::function<void(ThreadParam*)> discovery;
   std::atomic<int> settingsOpened{0};
 
   RecordingMainWnd() {
+    // Seam: the desktop's keyboard or mouse settings program, counted instead of launched.
     m_openSystemSettings = [this](platform::SystemSettingsKind) {
       ++settingsOpened;
       return true;
     };
   }
-  // Seam: no discovery of the machine's devices unless the test gives one.
+  // Seam: the machine's HID devices; none are discovered unless the test gives a discovery.
   void DeviceScanThreadProc(ThreadParam* param) override {
     if (discovery)
       discovery(param);
     else
       param->stopEvent->Wait();
   }
-  void OnKeyButtonClick(int n) override { actions.push_back("key " + std::to_string(n)); }
-  void ApplyKeySetting() override { actions.push_back("ApplyKeySetting"); }
-  void OnGameEvent(UINT, WPARAM, LPARAM) override { actions.push_back("game"); }
-  // Sees each hook message's handler call with its parameters (the record
-  // is readable only during the call).
-  std::function<void(const char*, WPARAM, LPARAM)> onHook;
-  void RecordHook(const char* name, WPARAM w, LPARAM l) {
-    actions.push_back(std::string(name) + " " + std::to_string(w) + "," + std::to_string(l));
-    if (onHook) onHook(name, w, l);
-  }
-  void OnMacroStopRecordClicked() override { actions.push_back("MacroStopRecord"); }
-  void SetDeviceSwitchingEnabled(int a, int b) override {
-    actions.push_back("SwitchingEnabled " + std::to_string(a) + "," + std::to_string(b));
-  }
-  void OnHookSingleKey(WPARAM w, LPARAM l) override { RecordHook("SingleKey", w, l); }
-  void OnHookKbMacro(WPARAM w, LPARAM l) override { RecordHook("KbMacro", w, l); }
-  void OnHookKbMacroPrevious(WPARAM w, LPARAM l) override { RecordHook("KbMacroPrevious", w, l); }
-  void OnHookKbMacroLater(WPARAM w, LPARAM l) override { RecordHook("KbMacroLater", w, l); }
-  void OnHookKbMacroSingle(WPARAM w, LPARAM l) override { RecordHook("KbMacroSingle", w, l); }
-  void OnHookMsMacro(WPARAM w, LPARAM l) override { RecordHook("MsMacro", w, l); }
-  void OnHookMsMacroPrevious(WPARAM w, LPARAM l) override { RecordHook("MsMacroPrevious", w, l); }
-  void OnHookMsMacroLater(WPARAM w, LPARAM l) override { RecordHook("MsMacroLater", w, l); }
-  void OnHookMsMacroSingle(WPARAM w, LPARAM l) override { RecordHook("MsMacroSingle", w, l); }
-  void ApplySelectedProfile() override { actions.push_back("ApplySelectedProfile"); }
-  void OnAudioSpectrum() override { actions.push_back("spectrum"); }
-  void OnHostColorData() override { actions.push_back("bands"); }
-  void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString&,
-                     const DuiLib::CDuiString&) override {
-    actions.push_back("menu " + name.str());
-  }
-  void ApplyLanguage(int n) override {
-    actions.push_back("ApplyLanguage " + std::to_string(n));
-    if (applyLanguages) CMainWnd::ApplyLanguage(n);
-  }
-  bool applyLanguages = false;  // also apply, not only record
-  void RebuildProfileNames(int from, int to) override {
-    actions.push_back("RebuildProfileNames " + std::to_string(from) + "," + std::to_string(to));
-  }
   DuiLib::CMenuWnd* TrayMenu() const { return m_pTrayMenu; }
   DuiLib::CMenuWnd* ActionMenu() const { return m_pActionMenu; }
+  // Seam: the installed data folder (languages, templates), when the test brings its own.
   std::string GetDefaultDataFolder() const override {
     return defaultDataFolder.empty() ? CMainWnd::GetDefaultDataFolder() : defaultDataFolder;
   }
@@ -134,6 +99,7 @@ class RecordingMainWnd : public CMainWnd {
   // Seam: the device-bar items the version rows read, as the test sets them.
   std::vector<DeviceVersionSource> versionSources;
   std::vector<DeviceVersionSource> GetDeviceVersionSources() override { return versionSources; }
+  // Seam: the selected mouse's DPI stages, where a colour-picker test has no mouse behind them.
   std::function<std::unique_ptr<IDpiStagePage>()> dpiStagePage;
   std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage() override {
     return dpiStagePage ? dpiStagePage() : nullptr;
@@ -144,19 +110,28 @@ class RecordingMainWnd : public CMainWnd {
   HWND MusicHandle() const { return m_hMusicWnd; }
 };
 
-// A recording main window on the offscreen platform, with a fake tray and screen.
+// The main window on the offscreen platform, with a fake tray and screen.
 class MainWindowFixture : public testing::Test {
  protected:
   void SetUp() override {
     LoadProgramSkin();
     previousTray_ = SetTrayIconFactory([this] { return std::make_unique<FakeTray>(&tray); });
     previousScreen_ = platform::SetScreenGeometrySource([this] { return screen; });
+    // The windows start in the language a user chose before (Chinese, whose
+    // texts the tests read), kept in a store of the test's own.
+    settingsFolder_.WriteFile("settings.json",
+                              "{ \"SOFTWARE\\\\TQ580\" : { \"LANGUAGE\" : 2052 } }\n");
+    settings_.emplace(settingsFolder_ / "settings.json");
+    previousStore_ = ShellSettingsStore();
+    SetShellSettingsStore(&*settings_);
   }
 
   void TearDown() override {
     Destroy();
     SetTrayIconFactory(previousTray_);
     platform::SetScreenGeometrySource(previousScreen_);
+    SetShellSettingsStore(previousStore_);
+    DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   }
 
   void Create(bool fakeClock = true) {
@@ -166,7 +141,6 @@ class MainWindowFixture : public testing::Test {
     hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
     ASSERT_NE(hwnd, nullptr);
     platform::ProcessPendingMessages();  // "windowinit"
-    window->actions.clear();
   }
 
   void Destroy() {
@@ -207,6 +181,9 @@ class MainWindowFixture : public testing::Test {
  private:
   TrayIconFactory previousTray_;
   platform::ScreenGeometrySource previousScreen_;
+  testsupport::TempFolder settingsFolder_;
+  std::optional<platform::SettingsStore> settings_;
+  platform::SettingsStore* previousStore_ = nullptr;
 };
 
 }  // namespace apptest

@@ -119,7 +119,7 @@ TEST_F(ChildWindowsTest, SettingsSitsAtTheTopRightOrCentredAndOpensOnce) {
     EXPECT_EQ(settings.shownAt.top, main.top + down);
 
     // From the menu: centred over the main window.
-    window->CMainWnd::OnMenuCommand("setwnd_menu", "", "");
+    window->OnMenuCommand("setwnd_menu", "", "");
     EXPECT_EQ(settings.opened, 2);
     EXPECT_NEAR((settings.shownAt.left + settings.shownAt.right) / 2, (main.left + main.right) / 2, 1);
     EXPECT_NEAR((settings.shownAt.top + settings.shownAt.bottom) / 2, (main.top + main.bottom) / 2, 1);
@@ -205,7 +205,7 @@ TEST_F(ChildWindowsTest, AboutShowsTheVersionAndOpensOnce) {
     window->OpenAboutWindow();  // refused: a second modal loop would never return here
     if (during) ::PostMessage(during, WM_CLOSE, 0, 0);
   });
-  window->CMainWnd::OnMenuCommand("about_menu", "", "");
+  window->OnMenuCommand("about_menu", "", "");
   EXPECT_NE(during, nullptr);
   EXPECT_EQ(window->AboutHandle(), nullptr);
 }

@@ -72,7 +72,6 @@ TEST_F(DesktopFileDialogTest, OpenAndSaveStayAboveTheirOwnerAndMatchAnyCase) {
 // The dialog the toolkit draws speaks the program's language: its title and,
 // where the system holds the toolkit's translation, its own labels.
 TEST_F(DesktopFileDialogTest, TitleAndLabelsFollowTheProgramsLanguage) {
-  beforeCreate = [](RecordingMainWnd& w) { w.applyLanguages = true; };
   Create();
   struct Language {
     WPARAM index;

@@ -172,6 +172,22 @@ TEST_F(GameEventTest, WaitingLightingOfALostDeviceIsDropped) {
   EXPECT_TRUE(keyboard->Requests().empty());
 }
 
+// While suspended the window drops a game's events; after the resume they act.
+TEST_F(GameEventTest, EventsWhileSuspendedAreDropped) {
+  const uint8_t startByte = DeviceByteOf(7);
+  ShowMode(4);
+  const uint8_t fourByte = DeviceModeByte();
+  ::SendMessage(hwnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+  Game(Game_Start, 0, 7);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 4);
+  EXPECT_EQ(DeviceModeByte(), fourByte);
+
+  ::SendMessage(hwnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+  Game(Game_Start, 0, 7);
+  EXPECT_EQ(page->GetLightInfo().SelectItem, 7);
+  EXPECT_EQ(DeviceModeByte(), startByte);
+}
+
 TEST_F(GameEventTest, WithoutASelectedDeviceOnlyTheTimerRuns) {
   ShowMode(5);
   devices->Find(SimulatedKind::Keyboard)->Unplug();

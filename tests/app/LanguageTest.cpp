@@ -28,12 +28,8 @@ class LanguageTest : public MainWindowFixture {
     // A first start reads the locale: one that names no listed language.
     if (const char* all = std::getenv("LC_ALL")) previousLocale_ = all;
     setenv("LC_ALL", "C.UTF-8", 1);
-    previousStore_ = ShellSettingsStore();
     SetShellSettingsStore(&store);
-    beforeCreate = [this](RecordingMainWnd& w) {
-      w.applyLanguages = true;
-      w.defaultDataFolder = defaultData;
-    };
+    beforeCreate = [this](RecordingMainWnd& w) { w.defaultDataFolder = defaultData; };
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
@@ -41,8 +37,6 @@ class LanguageTest : public MainWindowFixture {
       setenv("LC_ALL", previousLocale_->c_str(), 1);
     else
       unsetenv("LC_ALL");
-    SetShellSettingsStore(previousStore_);
-    CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   }
 
   void StoreLanguageId(const Json::Value& value) {
@@ -65,7 +59,6 @@ class LanguageTest : public MainWindowFixture {
   std::string defaultData;  // empty: the shipped DefaultData
 
  private:
-  platform::SettingsStore* previousStore_ = nullptr;
   std::optional<std::string> previousLocale_;
 };
 
@@ -159,10 +152,25 @@ TEST_F(LanguageTest, TheAppliedLanguageAgainChangesNothing) {
   EXPECT_FALSE(trace.Contains("写成功！"));
 }
 
+// The settings window's message: an index outside the list is refused; one
+// in it is shown and stored.
+TEST_F(LanguageTest, AChangeMessageOutsideTheListIsRefused) {
+  Create();
+  ASSERT_EQ(window->Language().Applied(), 1);
+  Send(UWM_LANGUAGE_CHANGED_MSG, 99);
+  EXPECT_TRUE(trace.Contains("language: index 99"));
+  EXPECT_EQ(window->Language().Current(), 1);
+  EXPECT_EQ(window->Language().Applied(), 1);
+  EXPECT_EQ(Text(), "Images");
+  Send(UWM_LANGUAGE_CHANGED_MSG, 3);
+  EXPECT_EQ(window->Language().Applied(), 3);
+  EXPECT_EQ(Text(), "图片");
+  EXPECT_EQ(StoredId(), 2052u);
+}
+
 TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   SettingsRecord record;
   beforeCreate = [&](RecordingMainWnd& w) {
-    w.applyLanguages = true;
     w.m_makeSettingsWnd = [&record] {
       // The user picks Thai: the settings window tells the main window and waits.
       return std::make_unique<StandInSettingsWnd>(&record, [](HWND settings) {

@@ -10,6 +10,7 @@
 #include "dui/window/CMenuWnd.h"
 #include "dui/window/CQtWindowHost.h"
 
+#include <QTimer>
 #include <QWindow>
 #include "platform/message/MessageQueue.h"
 #include "tests/support/FakeClockScope.h"
@@ -22,7 +23,24 @@ using testing::IsEmpty;
 
 namespace {
 
-using MainWindowTest = MainWindowFixture;
+class MainWindowTest : public MainWindowFixture {
+ protected:
+  // Whether `open` brought the About window up; it is closed again from
+  // inside its modal loop.
+  bool OpensAbout(const std::function<void()>& open) {
+    HWND seen = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (HWND about = window->AboutHandle(); about != nullptr && seen == nullptr) {
+        seen = about;
+        ::PostMessage(about, WM_CLOSE, 0, 0);
+      }
+    });
+    poll.start(0);
+    open();
+    return seen != nullptr && window->AboutHandle() == nullptr;
+  }
+};
 
 TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
   Create();
@@ -103,17 +121,11 @@ TEST_F(MainWindowTest, PlacementChoosesDpiByMonitorAndNeverChangesVisibility) {
   EXPECT_FALSE(Shown()) << "and hidden";
 }
 
-TEST_F(MainWindowTest, ClickTable) {
+TEST_F(MainWindowTest, TheCloseButtonOnlyHidesAndTimerNotificationsAreNotTraced) {
   Create();
   Send(UWM_INSTANCE_ACTIVATE_MSG, 0, 0);
   ASSERT_TRUE(Shown());
-
-  Click("PROFILE_FUN_SPREAD_BTN");  // exact case only
-  Click("profile_fun_spread_btn");
-  Click("key_12");
-  Click("KEY_BUTT_KEYSAVE");  // prefix "key_butt_": no key action
   Click("windowdeviceset_2");
-  EXPECT_THAT(window->actions, ElementsAre("key 12", "ApplyKeySetting"));
 
   Click("CLOSEBTN");
   EXPECT_FALSE(Shown());
@@ -157,9 +169,10 @@ TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimisesAndTheLogoOpensTheTray
   ASSERT_NE(menu, nullptr);
   for (const char* item : {"setwnd_menu", "about_menu", "exit"})
     EXPECT_NE(menu->GetPaintManager().FindControl(item), nullptr) << item;
-  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
-  platform::ProcessPendingMessages();
-  EXPECT_THAT(window->actions, ElementsAre("menu about_menu"));
+  EXPECT_TRUE(OpensAbout([&] {
+    menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
+    platform::ProcessPendingMessages();
+  }));
 
   Click("title_logo");
   menu = window->TrayMenu();
@@ -224,6 +237,8 @@ TEST_F(MainWindowTest, ControlLightingFromOtherProgramsAndTheButton) {
   EXPECT_EQ(status->GetText().str(), "不控制灯光");
 }
 
+// While suspended only the device and tray-host messages are handled: the
+// input hook's, the tray icon's and other programs' messages are dropped.
 TEST_F(MainWindowTest, HubOrderWithTheGateClosed) {
   Create();
   Send(WM_POWERBROADCAST, PBT_APMSUSPEND);
@@ -236,31 +251,30 @@ TEST_F(MainWindowTest, HubOrderWithTheGateClosed) {
   EXPECT_TRUE(Shown());
 
   // After the gate: dropped, except the device messages.
-  Send(Game_Start, 1, 2);
-  Send(WM_HOOK_KEY_SINGLEKEY_MSG, 1, 2);
+  const uint32_t bands = 0xAABBCCDD;
+  COPYDATASTRUCT copy{COPYDATA_MUSIC_BANDS, sizeof bands, const_cast<uint32_t*>(&bands)};
+  const auto gated = [&] {
+    Send(WM_HOOK_KEY_MSMACRO_MSG, WM_LBUTTONDOWN, 0);
+    Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  };
+  gated();
   Send(UWM_DEVICE_ARRIVED_MSG, 3);
   Send(UWM_DEVICE_REMOVED_MSG, 4);
   Send(UWM_LINK_SWITCHED_MSG, 1, 0);
-  window->SetTimer(TIMER_APPLY_PROFILE, 400);
-  clock->Advance(400);
-  const uint32_t bands = 0xAABBCCDD;
-  COPYDATASTRUCT copy{COPYDATA_MUSIC_BANDS, sizeof bands, const_cast<uint32_t*>(&bands)};
-  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
   Send(UWM_TRAY_NOTIFY_MSG, 0, WM_LBUTTONUP);
   EXPECT_TRUE(Shown()) << "the tray click was dropped";
-  EXPECT_THAT(window->actions, IsEmpty());
+  EXPECT_EQ(window->Music().BandLength(), 0u);
+  EXPECT_FALSE(trace.Contains("WM_HOOK_KEY_MSMACRO"));
   // The device messages reached the device list, each handler tracing its
   // line: the keyboard's arrival, the mouse's removal, the dropped link.
   EXPECT_TRUE(trace.Contains("添加一个键盘设备"));
   EXPECT_TRUE(trace.Contains("删除一个鼠标设备"));
   EXPECT_TRUE(trace.Contains("2.4gcesvdfherhue"));
 
-  window->actions.clear();
   Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
-  clock->Advance(400);  // the timer kept running while gated
-  Send(Game_Start, 1, 2);
-  Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-  EXPECT_THAT(window->actions, ElementsAre("ApplySelectedProfile", "game", "bands"));
+  gated();
+  EXPECT_EQ(window->Music().BandLength(), sizeof bands);
+  EXPECT_TRUE(trace.Contains("WM_HOOK_KEY_MSMACRO"));
 }
 
 TEST_F(MainWindowTest, CopyDataIsCutToItsBufferAndLeavesNoStaleTail) {
@@ -285,29 +299,21 @@ TEST_F(MainWindowTest, CopyDataIsCutToItsBufferAndLeavesNoStaleTail) {
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&band));
   EXPECT_EQ(window->Music().BandLength(), 24u);
 
-  window->actions.clear();
   struct Row {
     const char* name;
     ULONG_PTR kind;
     DWORD size;
   };
+  const auto previous = window->Music().MusicStep().Previous();
   for (const Row& row : {Row{"capture stopped", COPYDATA_CAPTURE_STOPPED, 2000},
                          Row{"capture started", COPYDATA_CAPTURE_STARTED, 2000},
                          Row{"unknown kind", 77, 10}, Row{"no data", COPYDATA_SPECTRUM, 0}}) {
     COPYDATASTRUCT ignored{row.kind, row.size, big.data()};
     Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&ignored));
-    EXPECT_THAT(window->actions, IsEmpty()) << row.name;
+    EXPECT_EQ(window->Music().SpectrumLength(), 10u) << row.name;
+    EXPECT_EQ(window->Music().BandLength(), 24u) << row.name;
+    EXPECT_EQ(window->Music().MusicStep().Previous(), previous) << row.name;
   }
-}
-
-TEST_F(MainWindowTest, LanguageOutsideTheListIsRefused) {
-  Create();
-  window->actions.clear();
-  Send(UWM_LANGUAGE_CHANGED_MSG, 99);
-  EXPECT_THAT(window->actions, IsEmpty());
-  EXPECT_TRUE(trace.Contains("language: index 99"));
-  Send(UWM_LANGUAGE_CHANGED_MSG, 1);
-  EXPECT_THAT(window->actions, ElementsAre("RebuildProfileNames 0,1", "ApplyLanguage 1"));
 }
 
 TEST_F(MainWindowTest, TrayClicksToggleAndMenuExitEndsAfterThreadsStopped) {
@@ -341,9 +347,10 @@ TEST_F(MainWindowTest, TrayClicksToggleAndMenuExitEndsAfterThreadsStopped) {
   clock->Advance(10);
   DuiLib::CMenuWnd* menu = window->TrayMenu();
   ASSERT_NE(menu, nullptr);
-  menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
-  platform::ProcessPendingMessages();
-  EXPECT_THAT(window->actions, ElementsAre("menu about_menu"));
+  EXPECT_TRUE(OpensAbout([&] {
+    menu->GetPaintManager().InjectClick(menu->GetPaintManager().FindControl("about_menu"));
+    platform::ProcessPendingMessages();
+  }));
 
   Send(UWM_TRAY_NOTIFY_MSG, 0, WM_RBUTTONUP);
   clock->Advance(10);

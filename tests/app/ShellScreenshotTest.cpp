@@ -124,7 +124,6 @@ TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
   SetShellSettingsStore(&store);
   {
     RecordingMainWnd main;
-    main.applyLanguages = true;
     ASSERT_NE(main.Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572), nullptr);
     platform::ProcessPendingMessages();
     main.ApplyWindowPlacement();

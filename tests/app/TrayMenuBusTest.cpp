@@ -49,17 +49,13 @@ class TrayMenuBusTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     SetTrayIconFactory({});  // the skin's own tray icon
-    previousStore_ = ShellSettingsStore();
     SetShellSettingsStore(&store_);
     ASSERT_TRUE(tray_.connection().registerVirtualObject("/StatusNotifierWatcher", &watcher_));
     ASSERT_TRUE(tray_.connection().registerService(platform::kTrayWatcherName));
-    beforeCreate = [](RecordingMainWnd& w) { w.applyLanguages = true; };
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     tray_.connection().unregisterService(platform::kTrayWatcherName);
-    SetShellSettingsStore(previousStore_);
-    DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
   }
 
   QDBusMessage CallMenu(const QString& method, const QList<QVariant>& args) {
@@ -102,7 +98,6 @@ class TrayMenuBusTest : public MainWindowFixture {
 
   testsupport::TempFolder temp_;
   platform::SettingsStore store_{temp_ / "settings.json"};
-  platform::SettingsStore* previousStore_ = nullptr;
   BusClient tray_;
   ShowingWatcher watcher_;
   QString menuPath_;
