@@ -29,7 +29,7 @@ class LightPageTest : public SimulatedWindowTest<CMainWnd> {
         std::vector{SimulatedKind::Keyboard, SimulatedKind::Mouse, SimulatedKind::MousePad,
                     SimulatedKind::Headset},
         "");
-    ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+    ASSERT_NO_FATAL_FAILURE(CreateMainWindow(MakeWindow()));
     ASSERT_TRUE(PumpUntil([&] {
       for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD, DEVKIND_MOUSEPAD, DEVKIND_HEADSET})
         if (window->KindPages(kind).empty() || !Page(kind)->commandTransport.IsOpen())
@@ -47,6 +47,9 @@ class LightPageTest : public SimulatedWindowTest<CMainWnd> {
     Select(DEVKIND_KEYBOARD);
   }
 
+  // The window the test runs: the program's own, or a subclass that only
+  // adds views of its state.
+  virtual std::unique_ptr<CMainWnd> MakeWindow() { return std::make_unique<CMainWnd>(); }
   CQuillmarUSBDevice* Page(int kind) { return window->KindPages(kind).at(0); }
   CLightControlUI* Panel(int kind) {
     return dynamic_cast<CLightControlUI*>(Page(kind)->GetLightControl());

@@ -1,337 +1,811 @@
 // The main window's routing of selections, value changes, colours, focus,
-// marquee ends, item activation and popup menu commands to its actions.
-#include <gmock/gmock.h>
+// marquee ends, item activation and popup menu commands, on an offscreen
+// window with the simulated devices: a notification from a page's own
+// control changes the devices, the pages and the files as the action it is
+// routed to does, and a name that routes nowhere changes nothing.
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "LightPageSupport.h"
+#include "device/headset/CQuillmarHS6533Device.h"
+#include "device/keyboard/CQuillmarKeyboardDevice.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
+#include "device/keys/KeyGroup.h"
+#include "dui/control/CColorPaletteUI.h"
+#include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CLabelUI.h"
+#include "dui/control/CListUI.h"
+#include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
-#include "dui/core/UIDefs.h"
+#include "controls/RegisterControls.h"
 #include "dui/core/CContainerUI.h"
+#include "dui/core/CControlFactory.h"
+#include "dui/core/UIDefs.h"
+#include "messages/AppMessages.h"
+#include "panels/CDeviceHook.h"
 #include "dui/window/CMenuWnd.h"
+#include "panels/CKeySetControlUI.h"
+#include "panels/CMacroControlUI.h"
+#include "panels/CShootControlUI.h"
+#include "panels/CVoice6533ControlUI.h"
+#include "platform/input/FakeCapture.h"
+#include "sim/SimAudioChip.h"
+#include "storage/CDeviceProfileUI.h"
+#include "storage/JsonAccess.h"
+#include "storage/JsonReader.h"
+#include "storage/ShellServices.h"
 
-using namespace apptest;
-using namespace DuiLib;
-using testing::ElementsAre;
-using testing::ElementsAreArray;
-using testing::IsEmpty;
-
+namespace apptest {
 namespace {
 
-// Every page action, recorded by name.
-class RoutingWnd : public RecordingMainWnd {
- public:
-  bool runMenus = true;
+using namespace DuiLib;
+namespace fs = std::filesystem;
 
-  void OnMenuCommand(const CDuiString& name, const CDuiString& data,
-                     const CDuiString& text) override {
-    if (runMenus)
-      CMainWnd::OnMenuCommand(name, data, text);
-    else
-      RecordingMainWnd::OnMenuCommand(name, data, text);
+constexpr int kKinds[] = {DEVKIND_KEYBOARD, DEVKIND_MOUSE, DEVKIND_MOUSEPAD, DEVKIND_HEADSET};
+constexpr int kEditedKey = 10;
+
+// The program's main window with a view of its open action menu.
+class SelectionsWnd : public CMainWnd {
+ public:
+  CMenuWnd* ActionMenu() const { return m_pActionMenu; }
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// What a user or a device could tell apart, by name: the requests each
+// simulated device received since they were last cleared, the audio chip's
+// writes, every control's text, state and value, every user data file, the
+// key list, the input hook, the macro recording and the message boxes.
+using Observed = std::map<std::string, std::string>;
+// What changed: each entry's value before and after.
+using Changes = std::map<std::string, std::pair<std::string, std::string>>;
+
+Changes Between(const Observed& before, const Observed& after) {
+  Changes changes;
+  for (const auto& [name, value] : after) {
+    const auto was = before.find(name);
+    const std::string old = was == before.end() ? "(none)" : was->second;
+    if (old != value) changes[name] = {old, value};
   }
-  bool realHook = false;  // also install and remove the input hook
-  void OnHookControl(WPARAM w) override {
-    Rec("hook control " + std::to_string(w));
-    if (realHook) CMainWnd::OnHookControl(w);
+  for (const auto& [name, value] : before)
+    if (!after.contains(name)) changes[name] = {value, "(none)"};
+  return changes;
+}
+
+std::string Describe(const Changes& changes) {
+  std::string text;
+  for (const auto& [name, values] : changes)
+    text += "  " + name + ": [" + values.first.substr(0, 200) + "] -> [" +
+            values.second.substr(0, 200) + "]\n";
+  return text.empty() ? "  nothing\n" : text;
+}
+
+// Where two sets of changes differ.
+std::string Mismatch(const Changes& raised, const Changes& direct) {
+  std::string text;
+  const auto show = [](const Changes& changes, const std::string& name) {
+    const auto found = changes.find(name);
+    return found == changes.end() ? std::string("unchanged")
+                                  : "[" + found->second.first + "] -> [" + found->second.second + "]";
+  };
+  std::map<std::string, int> names;
+  for (const auto& entry : raised) names[entry.first] = 0;
+  for (const auto& entry : direct) names[entry.first] = 0;
+  for (const auto& [name, unused] : names)
+    if (show(raised, name) != show(direct, name))
+      text += name + "\n  by the notification: " + show(raised, name) +
+              "\n  by the action: " + show(direct, name) + "\n";
+  return text;
+}
+
+void DescribeControls(CControlUI* control, const std::string& path, Observed& seen) {
+  std::string state = control->GetText().str() + (control->IsVisible() ? " shown" : " hidden") +
+                      (control->IsEnabled() ? "" : " disabled");
+  if (auto* option = static_cast<COptionUI*>(control->GetInterface("Option")))
+    state += option->IsSelected() ? " selected" : "";
+  if (auto* progress = static_cast<CProgressUI*>(control->GetInterface("Progress")))
+    state += " value " + std::to_string(progress->GetValue());
+  if (auto* combo = static_cast<CComboUI*>(control->GetInterface("Combo")))
+    state += " item " + std::to_string(combo->GetCurSel());
+  if (auto* list = static_cast<CListUI*>(control->GetInterface("List")))
+    state += " item " + std::to_string(list->GetCurSel());
+  if (auto* palette = static_cast<CColorPaletteUI*>(control->GetInterface("ColorPalette")))
+    state += " colour " + std::to_string(palette->GetSelectColor());
+  seen["control " + path + " " + control->GetName().str()] = state;
+  auto* container = static_cast<IContainerUI*>(control->GetInterface("IContainer"));
+  if (container == nullptr) return;
+  for (int i = 0; i < container->GetCount(); ++i)
+    DescribeControls(container->GetItemAt(i), path + "." + std::to_string(i), seen);
+}
+
+// The window's hook-control messages (1 install, 0 remove), seen through the
+// skin engine's message filters after the window handled each.
+struct HookControlWatch : IMessageFilterUI {
+  std::vector<WPARAM> sent;
+  LRESULT MessageHandler(UINT message, WPARAM wParam, LPARAM, bool& handled) override {
+    if (message == UWM_HOOK_CONTROL_MSG) sent.push_back(wParam);
+    handled = false;
+    return 0;
   }
-  void SaveCurrentMacro() override { Rec("SaveCurrentMacro"); }
-  void OnLightModeSelected() override { Rec("OnLightModeSelected"); }
-  void OnCustomLightModeSelected() override { Rec("OnCustomLightModeSelected"); }
-  void OnZzccLightModeSelected() override { Rec("OnZzccLightModeSelected"); }
-  void OnLightBrightnessChanged() override { Rec("OnLightBrightnessChanged"); }
-  void OnLightSpeedChanged() override { Rec("OnLightSpeedChanged"); }
-  void OnLightColorfulChanged() override { Rec("OnLightColorfulChanged"); }
-  void OnLightDirectionChanged(int d) override { Rec("OnLightDirectionChanged " + N(d)); }
-  void OnLightPaletteColorChanged() override { Rec("OnLightPaletteColorChanged"); }
-  void OnLightRedEdited() override { Rec("OnLightRedEdited"); }
-  void OnLightGreenEdited() override { Rec("OnLightGreenEdited"); }
-  void OnLightBlueEdited() override { Rec("OnLightBlueEdited"); }
-  void OnMouseSettingOptionSelected(int n) override {
-    Rec("OnMouseSettingOptionSelected " + N(n));
+};
+
+class MainSelectionsTest : public LightPageTest {
+ protected:
+  std::unique_ptr<CMainWnd> MakeWindow() override { return std::make_unique<SelectionsWnd>(); }
+
+  void SetUp() override {
+    // As the program starts: its own controls and the profile selector.
+    static const bool registered = [] {
+      RegisterCustomControls();
+      CControlFactory::GetInstance()->RegistControl("CDeviceProfileUI",
+                                                    CDeviceProfileUI::CreateControl);
+      return true;
+    }();
+    (void)registered;
+    // The system input hook is a desktop service: a fake capture stands in.
+    previousCapture_ =
+        platform::input::SetInputCaptureFactory(platform::input::FakeCaptureFactory(&capture));
+    SetMessageBoxHook([this](HWND, const CDuiString*, const CDuiString& text, int, bool, int) {
+      boxes.push_back(text.str());
+      return UINT{1};
+    });
+    LightPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    WriteMacros();
+    // A custom equaliser of its own gains, saved as the user saves one.
+    Select(DEVKIND_HEADSET);
+    Voice()->SetEqBandValue(3, 6);
+    Voice()->SetCustomEqName("mine");
+    window->OnCustomEqSaveClicked();
+    Select(DEVKIND_KEYBOARD);
+    for (int kind : kKinds) {
+      Page(kind)->SaveProfile();
+      lights_[kind] = Page(kind)->GetLightInfo();
+    }
+    keys_ = Keyboard()->GetKeyAssignments();
+    for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
+      if (entry.is_regular_file()) files_[entry.path()] = ReadFile(entry.path());
   }
-  void OnKeyboardKeyLightSelectEnd(TNotifyUI&) override { Rec("OnKeyboardKeyLightSelectEnd"); }
-  void OnMouseKeyLightSelectEnd(TNotifyUI&) override { Rec("OnMouseKeyLightSelectEnd"); }
-  void OnKeyFunctionSelected() override { Rec("OnKeyFunctionSelected"); }
-  void OnMacroRepeatModeSelected() override { Rec("OnMacroRepeatModeSelected"); }
-  void OnKeyModifierChecked(int n) override { Rec("OnKeyModifierChecked " + N(n)); }
-  void OnMacroSelected() override { Rec("OnMacroSelected"); }
-  void StartMacroRecording(int time, int hook) override {
-    Rec("StartMacroRecording " + N(time) + "," + N(hook));
+
+  void TearDown() override {
+    LightPageTest::TearDown();
+    SetMessageBoxHook(nullptr);
+    platform::input::SetInputCaptureFactory(previousCapture_);
   }
-  void InsertMacroLeftDown() override { Rec("LeftDown"); }
-  void InsertMacroLeftUp() override { Rec("LeftUp"); }
-  void InsertMacroMiddleDown() override { Rec("MiddleDown"); }
-  void InsertMacroMiddleUp() override { Rec("MiddleUp"); }
-  void InsertMacroRightDown() override { Rec("RightDown"); }
-  void InsertMacroRightUp() override { Rec("RightUp"); }
-  void InsertMacroForwardDown() override { Rec("ForwardDown"); }
-  void InsertMacroForwardUp() override { Rec("ForwardUp"); }
-  void InsertMacroBackDown() override { Rec("BackDown"); }
-  void InsertMacroBackUp() override { Rec("BackUp"); }
-  void OnShootGunSelected(int n) override { Rec("OnShootGunSelected " + N(n)); }
-  void OnShootBulletSelected(int n) override { Rec("OnShootBulletSelected " + N(n)); }
-  void OnShootXDirectionChanged() override { Rec("OnShootXDirectionChanged"); }
-  void OnShootYDirectionChanged() override { Rec("OnShootYDirectionChanged"); }
-  void OnShootBulletEdited() override { Rec("OnShootBulletEdited"); }
-  void OnCustomEqSelected() override { Rec("OnCustomEqSelected"); }
-  void OnMagicVoiceSelected(int n) override { Rec("OnMagicVoiceSelected " + N(n)); }
-  void OnEqPresetSelected(int n) override { Rec("OnEqPresetSelected " + N(n)); }
-  void OnMagicEnableChanged() override { Rec("OnMagicEnableChanged"); }
-  void OnMicInChecked() override { Rec("OnMicInChecked"); }
-  void OnMicMoniterChecked() override { Rec("OnMicMoniterChecked"); }
-  void OnEqBandChanged(int n) override { Rec("OnEqBandChanged " + N(n)); }
-  void OnMicInLevelChanged() override { Rec("OnMicInLevelChanged"); }
-  void OnMicMoniterLevelChanged() override { Rec("OnMicMoniterLevelChanged"); }
-  void OnAudioLightChanged() override { Rec("OnAudioLightChanged"); }
-  void OnAudioColorTargetChanged() override { Rec("OnAudioColorTargetChanged"); }
-  void OnAudioPaletteColorChanged() override { Rec("OnAudioPaletteColorChanged"); }
-  void OnAudioColorEdited(int c) override { Rec("OnAudioColorEdited " + N(c)); }
+
+  SelectionsWnd& Window() { return static_cast<SelectionsWnd&>(*window); }
+  fs::path DataRoot() { return fs::path(Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str()).parent_path().parent_path(); }
+  CQuillmarKeyboardDevice* Keyboard() {
+    return dynamic_cast<CQuillmarKeyboardDevice*>(Page(DEVKIND_KEYBOARD));
+  }
+  CQuillmarMouseDevice* Mouse() { return dynamic_cast<CQuillmarMouseDevice*>(Page(DEVKIND_MOUSE)); }
+  CKeySetControlUI* KeyPanel() {
+    return dynamic_cast<CKeySetControlUI*>(Keyboard()->GetKeySetPanel());
+  }
+  CMacroControlUI* MacroPanel() {
+    return dynamic_cast<CMacroControlUI*>(Keyboard()->FindSubControl("MacroControlItem"));
+  }
+  CQuillmarHS6533Device* Headset() {
+    return dynamic_cast<CQuillmarHS6533Device*>(Page(DEVKIND_HEADSET));
+  }
+  CShootControlUI* ShootPanel() { return dynamic_cast<CShootControlUI*>(Mouse()->GetShootPanel()); }
+  CVoice6533ControlUI* Voice() {
+    return dynamic_cast<CVoice6533ControlUI*>(Control(DEVKIND_HEADSET, "Voice6533ControlItem"));
+  }
+  // The control of that name on the kind's page, else anywhere in the window.
+  CControlUI* Control(int kind, const char* name) {
+    CPaintManagerUI& pm = window->GetPaintManager();
+    CControlUI* control = pm.FindSubControlByName(Page(kind), name);
+    return control ? control : pm.FindControl(name);
+  }
+  template <typename T>
+  T* Control(int kind, const char* name, const char* interfaceName) {
+    CControlUI* control = Control(kind, name);
+    EXPECT_NE(control, nullptr) << name;
+    return control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
+  }
+
+  // Two macros of two actions each on the keyboard, the first shown.
+  void WriteMacros() {
+    const std::string folder = Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str();
+    WriteFile(folder + "macro.config",
+              R"({"MacroInfo": [{"MacroName": "one", "Guid": "g0"}, )"
+              R"({"MacroName": "two", "Guid": "g1"}]})"
+              "\n");
+    for (int i = 0; i < 2; ++i) {
+      const std::string button = std::to_string(4 + i);
+      WriteFile(folder + "g" + std::to_string(i) + ".mac",
+                R"({"Events": [{"Action": "down", "Type": 10, "Button": )" + button +
+                    R"(, "Delay": "20"}, {"Action": "up", "Type": 10, "Button": )" + button +
+                    R"(, "Delay": "0"}]})"
+                    "\n");
+    }
+    MacroPanel()->LoadMacroList();
+    KeyPanel()->SetMacroList({"one", "two"});
+    Page(DEVKIND_KEYBOARD)->LoadPanelLists();
+  }
+  CListUI* MacroList(const char* name) {
+    return static_cast<CListUI*>(MacroPanel()->FindSubControl(name)->GetInterface("List"));
+  }
+  // The first macro's file, as "Button Action Delay" per event.
+  std::vector<std::string> MacroEvents() {
+    const Json::Value file =
+        ParseJsonText(ReadFile(Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str() + "g0.mac"))
+            .value_or(Json::Value());
+    std::vector<std::string> events;
+    const Json::Value& list = JsonMember(file, "Events");
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+      events.push_back(std::to_string(JsonInt(list[i], "Button")) + " " +
+                       JsonString(list[i], "Action") + " " + JsonString(list[i], "Delay"));
+    return events;
+  }
+
+  Observed Observe() {
+    platform::ProcessPendingMessages();
+    Observed seen;
+    for (int kind : kKinds) {
+      std::string requests;
+      for (const sim::SimRequest& request : Sim(kind)->Requests()) {
+        if (request.command == 0x12 || request.command == 0x1A || request.command == 0xAA)
+          continue;  // status reads, link checks and live frames
+        requests += std::to_string(request.command) + "@" + std::to_string(request.offset) + ":";
+        for (uint8_t byte : request.data) requests += std::to_string(byte) + ",";
+        requests += " ";
+      }
+      seen["device " + std::to_string(kind)] = requests;
+    }
+    std::string chip;
+    for (const sim::SimAudioChip::Write& write : devices->Chip()->Writes())
+      chip += write.name + "=" + write.value + " ";
+    seen["audio chip"] = chip;
+    DescribeControls(window->GetPaintManager().GetRoot(), "", seen);
+    for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
+      if (entry.is_regular_file()) seen["file " + entry.path().string()] = ReadFile(entry.path());
+    std::string keys;
+    for (const KeyListEntry& key : Keyboard()->GetKeyAssignments())
+      keys += std::to_string(key.current.group) + "/" + std::to_string(key.current.value) + "/" +
+              std::to_string(key.current.code) + " ";
+    seen["keyboard keys"] = keys;
+    seen["input hook"] = std::to_string(CDeviceHook::GetMode()) +
+                         (CDeviceHook::IsKeyboardHookOn() ? " on" : " off");
+    seen["recording"] = window->Macros().IsMacroRecording() ? "yes" : "no";
+    seen["message boxes"] = std::to_string(boxes.size());
+    return seen;
+  }
+
+  // Every page back to the state of the set-up: files, records, panels,
+  // lists, and nothing sent or traced yet.
+  void Restore() {
+    for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
+      if (entry.is_regular_file() && !files_.contains(entry.path())) fs::remove(entry.path());
+    for (const auto& [path, text] : files_) WriteFile(path, text);
+    for (int kind : kKinds) {
+      Page(kind)->LoadProfile();
+      Show(kind, [&](LightInfo& info) { info = lights_[kind]; });
+      Page(kind)->RefreshPage();
+    }
+    Keyboard()->SetKeyAssignments(keys_);
+    window->SetDeviceSwitchingEnabled(0, 1);
+    MacroPanel()->LoadMacroList();
+    MacroList("macro_name_list")->SelectItem(0, false, false);
+    MacroPanel()->SelectMacro();
+    Mouse()->BuildOptionPage(0);
+    ShootPanel()->SelectGun(0);
+    ShootPanel()->SelectBullet(0);
+    devices->Chip()->ClearWrites();
+    ClearRequests();
+    trace.Clear();
+  }
+
+  platform::input::FakeCaptureState capture;
+  std::vector<std::string> boxes;
+  HookControlWatch hookControl;
 
  private:
-  static std::string N(int n) { return std::to_string(n); }
-  void Rec(std::string action) { actions.push_back(std::move(action)); }
+  platform::input::InputCaptureFactory previousCapture_;
+  std::map<int, LightInfo> lights_;
+  std::vector<KeyListEntry> keys_;
+  std::map<fs::path, std::string> files_;
 };
 
-class MainSelectionsTest : public MainWindowFixture {
- protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    makeWindow = [] { return std::make_unique<RoutingWnd>(); };
-  }
-  RoutingWnd& Window() { return static_cast<RoutingWnd&>(*window); }
-
-  // A notification of that type from a control of that name.
-  void Raise(const char* type, const char* name) {
-    CButtonUI sender;
-    sender.SetName(name);
-    TNotifyUI msg;
-    msg.sType = type;
-    msg.pSender = &sender;
-    window->Notify(msg);
-  }
-  // A control added to the window's tree, so the engine sees it.
-  template <typename T>
-  T* Add(const char* name) {
-    auto* control = new T;
-    control->SetName(name);
-    auto* root = static_cast<CContainerUI*>(window->GetPaintManager().GetRoot()->GetInterface(
-        "Container"));
-    root->Add(control);
-    return control;
-  }
-};
-
-struct RouteCase {
+// One notification: the page it comes from, the control that raises it and
+// the state the user left that control in; the action it must be routed to
+// (null: nothing may change).
+struct Route {
   const char* type;
-  const char* name;
-  std::vector<std::string> actions;
+  int kind;
+  const char* control;
+  std::function<void()> set;
+  std::function<void(CMainWnd&)> action;
+  // The control raises it under this name (another letter case), or a
+  // control of that name is added to the page (where the skin has none).
+  const char* raisedAs = nullptr;
+  bool standIn = false;
+  // What the trace says where the action's only effect is a trace line.
+  const char* says = nullptr;
 };
 
-TEST_F(MainSelectionsTest, EachNotificationReachesItsAction) {
-  const RouteCase cases[] = {
+TEST_F(MainSelectionsTest, EachNotificationChangesWhatItsActionChanges) {
+  const int K = DEVKIND_KEYBOARD, M = DEVKIND_MOUSE, H = DEVKIND_HEADSET;
+  const auto choose = [&](int kind, const char* name, int item) {
+    return [=, this] { Control<CComboUI>(kind, name, "Combo")->SelectItem(item, false, false); };
+  };
+  const auto check = [&](int kind, const char* name, bool on) {
+    return [=, this] { Control<COptionUI>(kind, name, "Option")->Selected(on, false); };
+  };
+  const auto slide = [&](int kind, const char* name, int value) {
+    return [=, this] { Control<CSliderUI>(kind, name, "Slider")->SetValue(value); };
+  };
+  const auto type = [&](int kind, const char* name, const char* text) {
+    return [=, this] { Control(kind, name)->SetText(text); };
+  };
+  const auto paint = [&](int kind, const char* name, DWORD colour) {
+    return [=, this] {
+      Control<CColorPaletteUI>(kind, name, "ColorPalette")->SetSelectColor(colour);
+    };
+  };
+  const auto nothing = [] {};
+  // The key page with a key chosen, and a function picked on it.
+  const auto onKey = [&](std::function<void()> then) {
+    return [=, this] {
+      window->SelectDevicePage(2);
+      window->OnKeyButtonClick(kEditedKey);
+      then();
+    };
+  };
+  const auto function = [&](int type) {
+    return [=, this] { KeyPanel()->SelectFunctionPage(type); };
+  };
+  const auto both = [](std::function<void()> a, std::function<void()> b) {
+    return [=] {
+      a();
+      b();
+    };
+  };
+  // The headset's microphone or monitor unmuted (a mute toggles).
+  const auto unmuted = [&](bool monitor) {
+    return [=, this] {
+      if (devices->Chip()->Property(1, monitor ? "AAMuteControl" : "MuteControl") == "1")
+        monitor ? Headset()->SetMicMoniterMute() : Headset()->SetMicInMute();
+    };
+  };
+  // The keyboard's music-lighting record stored as changed, then shown.
+  const auto withAudio = [&](std::function<void(AudioLightInfo&)> change,
+                             std::function<void()> then) {
+    return [=, this] {
+      AudioLightInfo info = Page(K)->GetAudioLightInfo(0);
+      change(info);
+      Page(K)->SetAudioLightInfo(info);
+      Page(K)->SaveProfile();
+      Page(K)->RefreshPage();
+      then();
+    };
+  };
+  // The mouse's recoil page; then the state.
+  const auto onRecoil = [&](std::function<void()> then) {
+    return [=, this] {
+      Mouse()->BuildOptionPage(2);
+      then();
+    };
+  };
+  // Direction boxes whose texts no longer say their state: an edit saves
+  // them as they are, a direction change would also mend the text.
+  const auto unlikeTheirTexts = [&, this] {
+    for (const char* name : {"bullet_x_check", "bullet_y_check"}) {
+      auto* option = Control<COptionUI>(M, name, "Option");
+      option->Selected(!option->IsSelected(), false);
+    }
+  };
+  const auto withLight = [&](int kind, std::function<void(LightInfo&)> change,
+                             std::function<void()> then) {
+    return [=, this] {
+      Show(kind, change);
+      then();
+    };
+  };
+
+  const Route routes[] = {
       // "itemselect": the first row, then the key setting for the key combos.
-      {DUI_MSGTYPE_ITEMSELECT, "light_combo_modeSelect", {"OnLightModeSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "LIGHT_COMBO_MODESELECT", {"OnLightModeSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "light_combo_custommodeSelect", {"OnCustomLightModeSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "keyset_function_combo",
-       {"OnKeyFunctionSelected", "ApplyKeySetting"}},
-      {DUI_MSGTYPE_ITEMSELECT, "keyset_macro_over_combo",
-       {"OnMacroRepeatModeSelected", "ApplyKeySetting"}},
-      {DUI_MSGTYPE_ITEMSELECT, "keyset_media_combo", {"ApplyKeySetting"}},
-      {DUI_MSGTYPE_ITEMSELECT, "keyset_combokey_combo", {"ApplyKeySetting"}},
-      {DUI_MSGTYPE_ITEMSELECT, "macro_name_list", {"OnMacroSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "custom_eq_name_combo", {"OnCustomEqSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "light_combo_ZZCCmodeSelect", {"OnZzccLightModeSelected"}},
-      {DUI_MSGTYPE_ITEMSELECT, "light_combo_audiomodeSelect", {"OnAudioLightChanged"}},
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", choose(K, "light_combo_modeSelect", 3),
+       [](CMainWnd& w) { w.OnLightModeSelected(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", choose(K, "light_combo_modeSelect", 3),
+       [](CMainWnd& w) { w.OnLightModeSelected(); }, "LIGHT_COMBO_MODESELECT"},
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_custommodeSelect",
+       choose(K, "light_combo_custommodeSelect", 2),
+       [](CMainWnd& w) { w.OnCustomLightModeSelected(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_ZZCCmodeSelect",
+       choose(K, "light_combo_ZZCCmodeSelect", 1), [](CMainWnd& w) { w.OnZzccLightModeSelected(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_audiomodeSelect",
+       choose(K, "light_combo_audiomodeSelect", 2), [](CMainWnd& w) { w.OnAudioLightChanged(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_function_combo",
+       onKey(choose(K, "keyset_function_combo", 3)),
+       [](CMainWnd& w) {
+         w.OnKeyFunctionSelected();
+         w.ApplyKeySetting();
+       }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_macro_over_combo",
+       onKey(both(function(KEYFUNC_MACRO), choose(K, "keyset_macro_over_combo", 4))),
+       [](CMainWnd& w) {
+         w.OnMacroRepeatModeSelected();
+         w.ApplyKeySetting();
+       }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_media_combo",
+       onKey(both(function(KEYFUNC_MEDIA), choose(K, "keyset_media_combo", 2))),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_combokey_combo",
+       onKey(both(function(KEYFUNC_COMBOKEY), choose(K, "keyset_combokey_combo", 2))),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "macro_name_list",
+       [&, this] {
+         window->SelectDevicePage(3);
+         MacroList("macro_name_list")->SelectItem(1, false, false);
+       },
+       [](CMainWnd& w) { w.OnMacroSelected(); }},
+      {DUI_MSGTYPE_ITEMSELECT, H, "custom_eq_name_combo", choose(H, "custom_eq_name_combo", 0),
+       [](CMainWnd& w) { w.OnCustomEqSelected(); }},
       // "selectchanged": indexed names need digits after the last underscore.
-      {DUI_MSGTYPE_SELECTCHANGED, "mouse_device_seting_option_2",
-       {"OnMouseSettingOptionSelected 2"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "shoot_gun_op_3", {"OnShootGunSelected 3"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "bullet_op_12", {"OnShootBulletSelected 12"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "magic_option_4", {"OnMagicVoiceSelected 4"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "6533_eq_option_13", {"OnEqPresetSelected 13"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "KEY_COMBOX_CHECK_1", {"OnKeyModifierChecked 1"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "magic_option_x", {}},
-      {DUI_MSGTYPE_SELECTCHANGED, "magic_option_", {}},
-      {DUI_MSGTYPE_SELECTCHANGED, "magic_option_1x", {}},
-      {DUI_MSGTYPE_SELECTCHANGED, "synchro_device_select", {}},
-      {DUI_MSGTYPE_SELECTCHANGED, "deng_FXL_check", {"OnLightDirectionChanged 1"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "deng_FXR_check", {"OnLightDirectionChanged 0"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "deng_7color_check", {"OnLightColorfulChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "bullet_x_check", {"OnShootXDirectionChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "bullet_y_check", {"OnShootYDirectionChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "magic_enable_option", {"OnMagicEnableChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "6533_MicIn_option", {"OnMicInChecked"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "6533_MicMoniter_option", {"OnMicMoniterChecked"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "deng_7audiocolor_check", {"OnAudioLightChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "audio_BkColor_check", {"OnAudioColorTargetChanged"}},
-      {DUI_MSGTYPE_SELECTCHANGED, "audio_FgColor_check", {"OnAudioColorTargetChanged"}},
-      // "valuechanged", "colorchanged"
-      {DUI_MSGTYPE_VALUECHANGED, "6533_eq_hz_slider_9", {"OnEqBandChanged 9"}},
-      {DUI_MSGTYPE_VALUECHANGED, "deng_light_slider", {"OnLightBrightnessChanged"}},
-      {DUI_MSGTYPE_VALUECHANGED, "deng_speed_slider", {"OnLightSpeedChanged"}},
-      {DUI_MSGTYPE_VALUECHANGED, "6533_MicIn_slider", {"OnMicInLevelChanged"}},
-      {DUI_MSGTYPE_VALUECHANGED, "6533_MicMoniter_slider", {"OnMicMoniterLevelChanged"}},
-      {DUI_MSGTYPE_MOVEVALUECHANGED, "deng_light_slider", {}},
-      {DUI_MSGTYPE_COLORCHANGED, "deng_Color_Pallet", {"OnLightPaletteColorChanged"}},
-      {DUI_MSGTYPE_COLORCHANGED, "deng_audioColor_Pallet", {"OnAudioPaletteColorChanged"}},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "mouse_device_seting_option_2",
+       check(M, "mouse_device_seting_option_2", true),
+       [](CMainWnd& w) { w.OnMouseSettingOptionSelected(2); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "shoot_gun_op_3",
+       onRecoil(check(M, "shoot_gun_op_3", true)),
+       [](CMainWnd& w) { w.OnShootGunSelected(3); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_op_12",
+       onRecoil(check(M, "bullet_op_12", true)),
+       [](CMainWnd& w) { w.OnShootBulletSelected(12); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_4", check(H, "magic_option_4", true),
+       [](CMainWnd& w) { w.OnMagicVoiceSelected(4); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_eq_option_13", check(H, "6533_eq_option_13", true),
+       [](CMainWnd& w) { w.OnEqPresetSelected(13); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "key_ComBox_check_1",
+       onKey(both(function(KEYFUNC_KEYBOARD), check(K, "key_ComBox_check_1", true))),
+       [](CMainWnd& w) { w.OnKeyModifierChecked(1); }, "KEY_COMBOX_CHECK_1"},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_x", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_1x", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "synchro_device_select", nothing, nullptr},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_FXL_check",
+       withLight(K, [](LightInfo& i) { i.Fx = 0; }, check(K, "deng_FXL_check", true)),
+       [](CMainWnd& w) { w.OnLightDirectionChanged(1); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_FXR_check",
+       withLight(K, [](LightInfo& i) { i.Fx = 1; }, check(K, "deng_FXR_check", true)),
+       [](CMainWnd& w) { w.OnLightDirectionChanged(0); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_7color_check",
+       withLight(K, [](LightInfo& i) { i.MultiColor = 0; }, check(K, "deng_7color_check", true)),
+       [](CMainWnd& w) { w.OnLightColorfulChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_x_check",
+       onRecoil(check(M, "bullet_x_check", true)),
+       [](CMainWnd& w) { w.OnShootXDirectionChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_y_check",
+       onRecoil(check(M, "bullet_y_check", true)),
+       [](CMainWnd& w) { w.OnShootYDirectionChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_enable_option", check(H, "magic_enable_option", true),
+       [](CMainWnd& w) { w.OnMagicEnableChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicIn_option",
+       both(unmuted(false), check(H, "6533_MicIn_option", false)),
+       [](CMainWnd& w) { w.OnMicInChecked(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicMoniter_option",
+       both(unmuted(true), check(H, "6533_MicMoniter_option", false)),
+       [](CMainWnd& w) { w.OnMicMoniterChecked(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_7audiocolor_check",
+       withAudio([](AudioLightInfo& i) { i.SevenColorFlags = 1; },
+                 check(K, "deng_7audiocolor_check", false)),
+       [](CMainWnd& w) { w.OnAudioLightChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_BkColor_check",
+       withAudio([](AudioLightInfo& i) { i.ColorTypeFlags = 1; },
+                 check(K, "audio_BkColor_check", true)),
+       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_FgColor_check", check(K, "audio_FgColor_check", true),
+       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
+      // "valuechanged" (a slider released), "movevaluechanged" (dragged), "colorchanged".
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_eq_hz_slider_9", slide(H, "6533_eq_hz_slider_9", 6),
+       [](CMainWnd& w) { w.OnEqBandChanged(9); }},
+      {DUI_MSGTYPE_VALUECHANGED, K, "deng_light_slider", slide(K, "deng_light_slider", 2),
+       [](CMainWnd& w) { w.OnLightBrightnessChanged(); }},
+      {DUI_MSGTYPE_VALUECHANGED, K, "deng_speed_slider", slide(K, "deng_speed_slider", 1),
+       [](CMainWnd& w) { w.OnLightSpeedChanged(); }},
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicIn_slider", slide(H, "6533_MicIn_slider", 30),
+       [](CMainWnd& w) { w.OnMicInLevelChanged(); }},
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicMoniter_slider", slide(H, "6533_MicMoniter_slider", 30),
+       [](CMainWnd& w) { w.OnMicMoniterLevelChanged(); }},
+      {DUI_MSGTYPE_MOVEVALUECHANGED, K, "deng_light_slider", slide(K, "deng_light_slider", 2),
+       nullptr},
+      {DUI_MSGTYPE_COLORCHANGED, K, "deng_Color_Pallet", paint(K, "deng_Color_Pallet", 0xFF102030),
+       [](CMainWnd& w) { w.OnLightPaletteColorChanged(); }},
+      {DUI_MSGTYPE_COLORCHANGED, K, "deng_audioColor_Pallet",
+       paint(K, "deng_audioColor_Pallet", 0xFF405060),
+       [](CMainWnd& w) { w.OnAudioPaletteColorChanged(); }},
       // "killfocus": committed edits, then the key-setting edits.
-      {DUI_MSGTYPE_KILLFOCUS, "deng_edit_R", {"OnLightRedEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "deng_edit_G", {"OnLightGreenEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "deng_edit_B", {"OnLightBlueEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "deng_audioedit_R", {"OnAudioColorEdited 0"}},
-      {DUI_MSGTYPE_KILLFOCUS, "deng_audioedit_G", {"OnAudioColorEdited 1"}},
-      {DUI_MSGTYPE_KILLFOCUS, "deng_audioedit_B", {"OnAudioColorEdited 2"}},
-      {DUI_MSGTYPE_KILLFOCUS, "bullet_x_eidt", {"OnShootBulletEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "bullet_y_eidt", {"OnShootBulletEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "bullet_delay_eidt", {"OnShootBulletEdited"}},
-      {DUI_MSGTYPE_KILLFOCUS, "macro_delay", {"SaveCurrentMacro"}},
-      {DUI_MSGTYPE_KILLFOCUS, "keyset_mouseswing_num_edit", {"ApplyKeySetting"}},
-      {DUI_MSGTYPE_KILLFOCUS, "keyset_macro_cycle_edit", {"ApplyKeySetting"}},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_R", type(K, "deng_edit_R", "77"),
+       [](CMainWnd& w) { w.OnLightRedEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_G", type(K, "deng_edit_G", "77"),
+       [](CMainWnd& w) { w.OnLightGreenEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_B", type(K, "deng_edit_B", "77"),
+       [](CMainWnd& w) { w.OnLightBlueEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_R", type(K, "deng_audioedit_R", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(0); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_G", type(K, "deng_audioedit_G", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(1); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_B", type(K, "deng_audioedit_B", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(2); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_x_eidt",
+       onRecoil(both(unlikeTheirTexts, type(M, "bullet_x_eidt", "7"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_y_eidt",
+       onRecoil(both(unlikeTheirTexts, type(M, "bullet_y_eidt", "7"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_delay_eidt",
+       onRecoil(both(unlikeTheirTexts, type(M, "bullet_delay_eidt", "70"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "macro_delay",
+       [&, this] {
+         window->SelectDevicePage(3);
+         Control(K, "macro_delay")->SetText("123");
+       },
+       [](CMainWnd& w) { w.SaveCurrentMacro(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_mouseswing_num_edit",
+       onKey(both(function(KEYFUNC_MOUSESWING), type(K, "keyset_mouseswing_num_edit", "3"))),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_macro_cycle_edit",
+       onKey(both(function(KEYFUNC_MACRO), type(K, "keyset_macro_cycle_edit", "3"))),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
       // The key-capture edit's hook was never on: nothing to remove.
-      {DUI_MSGTYPE_KILLFOCUS, "keyset_keyboard_text_edit", {}},
-      // Marquee ends; names that match nothing.
-      {"click_select_end", "device_key_light", {"OnKeyboardKeyLightSelectEnd"}},
-      {"click_select_end", "mouse_device_key_light", {"OnMouseKeyLightSelectEnd"}},
-      {DUI_MSGTYPE_ITEMSELECT, "no_such_control", {}},
-      {DUI_MSGTYPE_KILLFOCUS, "", {}},
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_keyboard_text_edit", onKey(nothing), nullptr},
+      // Marquee ends: the keyboard's changes nothing, the mouse's names no
+      // file to reload and says so.
+      {"click_select_end", K, "keyboard_device_key_light", nothing, nullptr},
+      {"click_select_end", K, "device_key_light", nothing, nullptr, nullptr, true},
+      {"click_select_end", M, "mouse_device_key_light", nothing,
+       [](CMainWnd& w) {
+         TNotifyUI msg;
+         w.OnMouseKeyLightSelectEnd(msg);
+       },
+       nullptr, false, "mouse light selection end"},
+      // Names that match nothing.
+      {DUI_MSGTYPE_ITEMSELECT, K, "no_such_control", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_KILLFOCUS, K, "", nothing, nullptr, nullptr, true},
   };
-  Create();
-  for (const RouteCase& row : cases) {
-    window->actions.clear();
-    Raise(row.type, row.name);
-    EXPECT_THAT(window->actions, ElementsAreArray(row.actions)) << row.type << " " << row.name;
+  for (const Route& route : routes) {
+    SCOPED_TRACE(std::string(route.type) + " " + (route.raisedAs ? route.raisedAs : route.control));
+    const auto prepare = [&] {
+      Restore();
+      Select(route.kind);
+      route.set();
+      ClearRequests();
+      devices->Chip()->ClearWrites();
+      trace.Clear();
+    };
+    prepare();
+    CControlUI* sender = Control(route.kind, route.control);
+    if (route.standIn) {
+      if (*route.control) {
+        ASSERT_EQ(sender, nullptr) << "the skin has it: use the real control";
+      }
+      sender = new COptionUI;
+      sender->SetName(route.control);
+      Page(route.kind)->Add(sender);
+    }
+    ASSERT_NE(sender, nullptr);
+    const CDuiString name = sender->GetName();
+    const auto raise = [&] {
+      if (route.raisedAs) sender->SetName(route.raisedAs);
+      window->GetPaintManager().SendNotify(sender, route.type);
+      sender->SetName(name);
+    };
+    // Once unobserved first: what a first run leaves behind that the
+    // restore does not undo (a box's choice) is then the same for both runs.
+    raise();
+    prepare();
+    Observed before = Observe();
+    raise();
+    const Changes raised = Between(before, Observe());
+    if (route.says) {
+      EXPECT_EQ(trace.Count(route.says), 1u);
+    }
+    if (!route.action) {
+      EXPECT_TRUE(raised.empty()) << Describe(raised);
+    } else {
+      prepare();
+      before = Observe();
+      route.action(*window);
+      const Changes direct = Between(before, Observe());
+      if (route.says) {
+        EXPECT_EQ(trace.Count(route.says), 1u);
+      } else {
+        EXPECT_FALSE(direct.empty()) << "the action changes nothing from this state";
+      }
+      EXPECT_TRUE(raised == direct) << Mismatch(raised, direct);
+    }
+    if (route.standIn) Page(route.kind)->Remove(sender);
   }
 }
 
-TEST_F(MainSelectionsTest, ColourSlidersShowTheirValueInTheirLabels) {
-  Create();
-  for (const char* channel : {"R", "G", "B"}) {
-    auto* slider = Add<CSliderUI>((std::string(channel) + "_light_slider").c_str());
-    auto* label = Add<CLabelUI>((std::string(channel) + "_light_label").c_str());
-    slider->SetMaxValue(255);
-    slider->SetValue(37);
-    TNotifyUI msg;
-    msg.sType = DUI_MSGTYPE_VALUECHANGED;
-    msg.pSender = slider;
-    window->Notify(msg);
-    EXPECT_EQ(label->GetText().str(), std::string(channel) + " 37");
-  }
-}
-
-struct MenuCase {
-  const char* item;
-  std::vector<std::string> actions;
-};
-
-TEST_F(MainSelectionsTest, MenuItemsInsertSaveOnceOrStartRecordingInTheirModes) {
-  const MenuCase cases[] = {
-      {"left_click", {"LeftDown", "LeftUp", "SaveCurrentMacro"}},
-      {"left_down", {"LeftDown", "SaveCurrentMacro"}},
-      {"left_up", {"LeftUp", "SaveCurrentMacro"}},
-      {"MIDDLE_click", {"MiddleDown", "MiddleUp", "SaveCurrentMacro"}},
-      {"right_down", {"RightDown", "SaveCurrentMacro"}},
-      {"forward_up", {"ForwardUp", "SaveCurrentMacro"}},
-      {"back_click", {"BackDown", "BackUp", "SaveCurrentMacro"}},
-      {"redio_previous_constant_time", {"StartMacroRecording 2,8"}},
-      {"redio_previous_ignore_time", {"StartMacroRecording 3,8"}},
-      {"redio_later_constant_time", {"StartMacroRecording 2,16"}},
-      {"redio_later_ignore_time", {"StartMacroRecording 3,16"}},
-      {"macro_action_edit", {"StartMacroRecording 3,32"}},
-      // Without a selected device the measured-wait items do nothing.
-      {"redio_previous_record_time", {}},
-      {"redio_later_record_time", {}},
-      {"left_double", {}},
-      {"exit", {}},
+// The action menu: a button item inserts its press, release or both after
+// the chosen action and saves the macro with them; a record item starts a
+// recording in its place, with its waits (a key held 70 ms is recorded with
+// the measured wait, the fixed one, or none).
+TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
+  using Events = std::vector<std::string>;
+  struct Insert {
+    const char* item;
+    Events events;
+  } const inserts[] = {
+      {"left_click", {"4 down 20", "1 down 50", "1 up 50", "4 up 0"}},
+      {"left_down", {"4 down 20", "1 down 50", "4 up 0"}},
+      {"left_up", {"4 down 20", "1 up 50", "4 up 0"}},
+      {"MIDDLE_click", {"4 down 20", "4 down 50", "4 up 50", "4 up 0"}},
+      {"right_down", {"4 down 20", "2 down 50", "4 up 0"}},
+      {"forward_up", {"4 down 20", "16 up 50", "4 up 0"}},
+      {"back_click", {"4 down 20", "8 down 50", "8 up 50", "4 up 0"}},
   };
-  Create();
-  for (const MenuCase& row : cases) {
-    window->actions.clear();
-    window->OnMenuCommand(row.item, "", "");
-    EXPECT_THAT(window->actions, ElementsAreArray(row.actions)) << row.item;
+  const auto onFirstAction = [&] {
+    Restore();
+    Select(DEVKIND_KEYBOARD);
+    window->SelectDevicePage(3);
+    MacroList("macro_action_list")->SelectItem(0, false, false);
+  };
+  for (const Insert& c : inserts) {
+    SCOPED_TRACE(c.item);
+    onFirstAction();
+    window->OnMenuCommand(c.item, "", "");
+    EXPECT_EQ(MacroEvents(), c.events);
+    EXPECT_EQ(MacroList("macro_action_list")->GetCount(), static_cast<int>(c.events.size()));
+  }
+
+  // Recorded: a key (5) held 70 ms around the chosen first action (4).
+  struct Record {
+    const char* item;
+    int hookMode;
+    Events events;
+  } const records[] = {
+      {"redio_previous_record_time", HOOK_KEY_KBMACROPREVIOUS,
+       {"5 down 70", "5 up 0", "4 down 20", "4 up 0"}},
+      {"redio_previous_constant_time", HOOK_KEY_KBMACROPREVIOUS,
+       {"5 down 50", "5 up 50", "4 down 20", "4 up 0"}},
+      {"redio_previous_ignore_time", HOOK_KEY_KBMACROPREVIOUS,
+       {"5 down 0", "5 up 0", "4 down 20", "4 up 0"}},
+      {"redio_later_record_time", HOOK_KEY_KBMACROLATER,
+       {"4 down 0", "5 down 70", "5 up 0", "4 up 0"}},
+      {"redio_later_constant_time", HOOK_KEY_KBMACROLATER,
+       {"4 down 50", "5 down 50", "5 up 50", "4 up 0"}},
+      {"redio_later_ignore_time", HOOK_KEY_KBMACROLATER,
+       {"4 down 0", "5 down 0", "5 up 0", "4 up 0"}},
+      // Replaces the chosen action by the first event, keeping its wait.
+      {"macro_action_edit", HOOK_KEY_KBMACROSINGLE, {"5 down 20", "4 up 0"}},
+  };
+  for (const Record& c : records) {
+    SCOPED_TRACE(c.item);
+    onFirstAction();
+    window->OnMenuCommand(c.item, "", "");
+    EXPECT_TRUE(window->Macros().IsMacroRecording());
+    EXPECT_EQ(CDeviceHook::GetMode(), c.hookMode);
+    KBDLLHOOKSTRUCT key{};
+    key.scanCode = 0x30;
+    capture.Key(WM_KEYDOWN, key);
+    clock->Advance(70);
+    capture.Key(WM_KEYUP, key);
+    window->GetPaintManager().SendNotify(MacroPanel()->FindSubControl("macro_btn_stopredio"),
+                                         DUI_MSGTYPE_CLICK);
+    EXPECT_FALSE(window->Macros().IsMacroRecording());
+    EXPECT_EQ(MacroEvents(), c.events);
+  }
+
+  // Items that are no command, and the record items without a device.
+  for (const char* item : {"left_double", "exit"}) {
+    onFirstAction();
+    const Observed before = Observe();
+    window->OnMenuCommand(item, "", "");
+    EXPECT_EQ(Describe(Between(before, Observe())), Describe({})) << item;
+  }
+  for (const char* item : {"redio_previous_record_time", "redio_later_record_time", "left_click",
+                           "macro_action_edit"}) {
+    onFirstAction();
+    for (int position = 0; position < 4; ++position)
+      window->Devices().ShowDeviceOption(position, true, false);
+    ASSERT_EQ(window->GetSelectedDevice(), nullptr);
+    const Observed before = Observe();
+    window->OnMenuCommand(item, "", "");
+    EXPECT_EQ(Describe(Between(before, Observe())), Describe({})) << item;
   }
 }
 
-// Focus into the key-capture edit switches the hook on, leaving it (a click
-// elsewhere, the window hidden to the tray or minimised) off, once each.
+// Focus into the key-capture edit installs the input hook; a click elsewhere,
+// the window hidden to the tray, minimised without one, or destroyed removes
+// it, with one control message each; the next focus installs it again.
 TEST_F(MainSelectionsTest, KeyCaptureHookFollowsTheEditsFocusOncePerFocus) {
-  Create();
-  auto* edit = Add<CEditUI>("keyset_keyboard_text_edit");
-  auto* other = Add<CEditUI>("other_edit");
   CPaintManagerUI& pm = window->GetPaintManager();
+  pm.AddMessageFilter(&hookControl);
   window->ShowWindow(true, true);
   platform::ProcessPendingMessages();
-  window->actions.clear();
+  window->SelectDevicePage(2);
+  window->OnKeyButtonClick(kEditedKey);
+  KeyPanel()->SelectFunctionPage(KEYFUNC_KEYBOARD);
+  CControlUI* edit = Control(DEVKIND_KEYBOARD, "keyset_keyboard_text_edit");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->IsVisible());
+  CControlUI* other = nullptr;  // a click on nothing that takes the focus
+  using Sent = std::vector<WPARAM>;
+  const auto hookOn = [] {
+    return CDeviceHook::IsKeyboardHookOn() && CDeviceHook::GetMode() == HOOK_KEY_SINGLEKEY;
+  };
 
   pm.SetFocus(edit);
+  EXPECT_TRUE(hookOn());
   pm.SetFocus(other);
+  EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
   pm.SetFocus(edit);
-  EXPECT_THAT(window->actions, ElementsAre("hook control 1", "hook control 0", "hook control 1"));
-  window->actions.clear();
-  Click("closebtn");  // hidden to the tray
-  platform::ProcessPendingMessages();
-  EXPECT_THAT(window->actions, ElementsAre("hook control 0"));
-}
+  EXPECT_EQ(hookControl.sent, (Sent{1, 0, 1}));
+  EXPECT_EQ(capture.keyboardStarts, 2);
+  EXPECT_EQ(capture.stops, 1);
 
-// With the input hook really installed, hiding removes it once (the hide's
-// own removal and the edit's lost focus do not both send), and the next focus
-// installs it again.
-TEST_F(MainSelectionsTest, KeyCaptureHookRemovedOnceOnHideAndInstalledAgainOnFocus) {
-  for (const bool withTray : {true, false}) {
-    tray.available = withTray;
-    Create();
-    Window().realHook = true;
-    auto* edit = Add<CEditUI>("keyset_keyboard_text_edit");
-    auto* other = Add<CEditUI>("other_edit");
-    CPaintManagerUI& pm = window->GetPaintManager();
+  struct Leave {
+    const char* name;
+    bool tray;
+  };
+  for (const Leave& leave : {Leave{"hidden to the tray", true}, Leave{"minimised", false}}) {
+    SCOPED_TRACE(leave.name);
+    window->OnTrayHostChanged(leave.tray);
+    hookControl.sent.clear();
+    const int starts = capture.keyboardStarts, stops = capture.stops;
+    window->GetPaintManager().SendNotify(pm.FindControl("closebtn"), DUI_MSGTYPE_CLICK);
+    platform::ProcessPendingMessages();
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+    EXPECT_EQ(hookControl.sent, Sent{0});
+    EXPECT_EQ(capture.stops, stops + 1);
+    // Back again, the next focus installs it once more.
     window->ShowWindow(true, true);
     platform::ProcessPendingMessages();
-    window->actions.clear();
-    pm.SetFocus(edit);
-    Click("closebtn");
-    platform::ProcessPendingMessages();
-    EXPECT_THAT(window->actions, ElementsAre("hook control 1", "hook control 0"))
-        << (withTray ? "hidden to the tray" : "minimised");
-    window->actions.clear();
     pm.SetFocus(other);
     pm.SetFocus(edit);
-    EXPECT_THAT(window->actions, ElementsAre("hook control 1")) << withTray;
-    Destroy();
+    EXPECT_TRUE(hookOn());
+    EXPECT_EQ(hookControl.sent, (Sent{0, 1}));
+    EXPECT_EQ(capture.keyboardStarts, starts + 1);
   }
-}
 
-TEST_F(MainSelectionsTest, KeyCaptureHookEndsWhenMinimisedWithoutTrayOrDestroyed) {
-  tray.available = false;
-  Create();
-  auto* edit = Add<CEditUI>("keyset_keyboard_text_edit");
-  CPaintManagerUI& pm = window->GetPaintManager();
-  window->ShowWindow(true, true);
-  platform::ProcessPendingMessages();
-  window->actions.clear();
-  pm.SetFocus(edit);
-  Click("closebtn");  // no tray: minimised
-  platform::ProcessPendingMessages();
-  EXPECT_THAT(window->actions, ElementsAre("hook control 1", "hook control 0"));
-
-  window->actions.clear();
-  pm.SetFocus(nullptr);
-  pm.SetFocus(edit);
-  RoutingWnd& routing = Window();
+  const int stops = capture.stops;
   ::DestroyWindow(hwnd);
-  EXPECT_THAT(routing.actions, ElementsAre("hook control 1", "hook control 0"));
+  EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+  EXPECT_EQ(capture.stops, stops + 1);
 }
 
+// A double click on a row of the macro's action list opens the action menu;
+// another closes the open one first; a menu that closed itself is not
+// touched again.
 TEST_F(MainSelectionsTest, ActionRowActivationKeepsOneActionMenuOpen) {
-  Create();
-  Raise(DUI_MSGTYPE_ITEMACTIVATE, "macro_action");
+  Restore();
+  window->SelectDevicePage(3);
+  CControlUI* row = Control(DEVKIND_KEYBOARD, "macro_action");
+  ASSERT_NE(row, nullptr);
+  const auto activate = [&](CControlUI* sender) {
+    window->GetPaintManager().SendNotify(sender, DUI_MSGTYPE_ITEMACTIVATE);
+  };
+  activate(row);
   CMenuWnd* first = Window().ActionMenu();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(CMenuWnd::IsMenuOpen(first));
-  Raise(DUI_MSGTYPE_ITEMACTIVATE, "MACRO_ACTION");
+  row->SetName("MACRO_ACTION");
+  activate(row);
+  row->SetName("macro_action");
   platform::ProcessPendingMessages();
   CMenuWnd* second = Window().ActionMenu();
   ASSERT_NE(second, nullptr);
@@ -345,12 +819,30 @@ TEST_F(MainSelectionsTest, ActionRowActivationKeepsOneActionMenuOpen) {
   CMenuWnd::DestroyMenu();
   platform::ProcessPendingMessages();
   EXPECT_FALSE(CMenuWnd::IsMenuOpen(second));
-  Raise(DUI_MSGTYPE_ITEMACTIVATE, "macro_action");
+  activate(row);
   EXPECT_TRUE(CMenuWnd::IsMenuOpen(Window().ActionMenu()));
-  Raise(DUI_MSGTYPE_ITEMACTIVATE, "macro_action_list");  // not a row
+  activate(MacroList("macro_action_list"));  // not a row
   EXPECT_TRUE(CMenuWnd::IsMenuOpen(Window().ActionMenu()));
   CMenuWnd::DestroyMenu();
   platform::ProcessPendingMessages();
 }
 
+TEST_F(MainSelectionsTest, ColourSlidersShowTheirValueInTheirLabels) {
+  auto* root = static_cast<CContainerUI*>(window->GetPaintManager().GetRoot()->GetInterface(
+      "Container"));
+  for (const char* channel : {"R", "G", "B"}) {
+    auto* slider = new CSliderUI;
+    slider->SetName((std::string(channel) + "_light_slider").c_str());
+    auto* label = new CLabelUI;
+    label->SetName((std::string(channel) + "_light_label").c_str());
+    root->Add(slider);
+    root->Add(label);
+    slider->SetMaxValue(255);
+    slider->SetValue(37);
+    window->GetPaintManager().SendNotify(slider, DUI_MSGTYPE_VALUECHANGED);
+    EXPECT_EQ(label->GetText().str(), std::string(channel) + " 37");
+  }
+}
+
 }  // namespace
+}  // namespace apptest
