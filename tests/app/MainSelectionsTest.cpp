@@ -5,35 +5,28 @@
 // routed to does, and a name that routes nowhere changes nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "LightPageSupport.h"
+#include "ObservedChanges.h"
+#include "controls/RegisterControls.h"
 #include "device/headset/CQuillmarHS6533Device.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
-#include "device/mouse/CQuillmarMouseDevice.h"
 #include "device/keys/KeyGroup.h"
-#include "dui/control/CColorPaletteUI.h"
-#include "dui/control/CComboUI.h"
-#include "dui/control/CEditUI.h"
+#include "device/mouse/CQuillmarMouseDevice.h"
 #include "dui/control/CLabelUI.h"
-#include "dui/control/CListUI.h"
-#include "dui/control/COptionUI.h"
 #include "dui/control/CSliderUI.h"
-#include "controls/RegisterControls.h"
-#include "dui/core/CContainerUI.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/UIDefs.h"
+#include "dui/window/CMenuWnd.h"
 #include "messages/AppMessages.h"
 #include "panels/CDeviceHook.h"
-#include "dui/window/CMenuWnd.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CMacroControlUI.h"
 #include "panels/CShootControlUI.h"
@@ -51,6 +44,7 @@ namespace {
 using namespace DuiLib;
 namespace fs = std::filesystem;
 
+constexpr int K = DEVKIND_KEYBOARD, M = DEVKIND_MOUSE, H = DEVKIND_HEADSET;
 constexpr int kKinds[] = {DEVKIND_KEYBOARD, DEVKIND_MOUSE, DEVKIND_MOUSEPAD, DEVKIND_HEADSET};
 constexpr int kEditedKey = 10;
 
@@ -58,6 +52,17 @@ constexpr int kEditedKey = 10;
 class SelectionsWnd : public CMainWnd {
  public:
   CMenuWnd* ActionMenu() const { return m_pActionMenu; }
+};
+
+// The window's hook-control messages (1 install, 0 remove), seen through the
+// skin engine's message filters after the window handled each.
+struct HookControlWatch : IMessageFilterUI {
+  std::vector<WPARAM> sent;
+  LRESULT MessageHandler(UINT message, WPARAM wParam, LPARAM, bool& handled) override {
+    if (message == UWM_HOOK_CONTROL_MSG) sent.push_back(wParam);
+    handled = false;
+    return 0;
+  }
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -71,81 +76,23 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// What a user or a device could tell apart, by name: the requests each
-// simulated device received since they were last cleared, the audio chip's
-// writes, every control's text, state and value, every user data file, the
-// key list, the input hook, the macro recording and the message boxes.
-using Observed = std::map<std::string, std::string>;
-// What changed: each entry's value before and after.
-using Changes = std::map<std::string, std::pair<std::string, std::string>>;
+using Step = std::function<void()>;
 
-Changes Between(const Observed& before, const Observed& after) {
-  Changes changes;
-  for (const auto& [name, value] : after) {
-    const auto was = before.find(name);
-    const std::string old = was == before.end() ? "(none)" : was->second;
-    if (old != value) changes[name] = {old, value};
-  }
-  for (const auto& [name, value] : before)
-    if (!after.contains(name)) changes[name] = {value, "(none)"};
-  return changes;
-}
-
-std::string Describe(const Changes& changes) {
-  std::string text;
-  for (const auto& [name, values] : changes)
-    text += "  " + name + ": [" + values.first.substr(0, 200) + "] -> [" +
-            values.second.substr(0, 200) + "]\n";
-  return text.empty() ? "  nothing\n" : text;
-}
-
-// Where two sets of changes differ.
-std::string Mismatch(const Changes& raised, const Changes& direct) {
-  std::string text;
-  const auto show = [](const Changes& changes, const std::string& name) {
-    const auto found = changes.find(name);
-    return found == changes.end() ? std::string("unchanged")
-                                  : "[" + found->second.first + "] -> [" + found->second.second + "]";
-  };
-  std::map<std::string, int> names;
-  for (const auto& entry : raised) names[entry.first] = 0;
-  for (const auto& entry : direct) names[entry.first] = 0;
-  for (const auto& [name, unused] : names)
-    if (show(raised, name) != show(direct, name))
-      text += name + "\n  by the notification: " + show(raised, name) +
-              "\n  by the action: " + show(direct, name) + "\n";
-  return text;
-}
-
-void DescribeControls(CControlUI* control, const std::string& path, Observed& seen) {
-  std::string state = control->GetText().str() + (control->IsVisible() ? " shown" : " hidden") +
-                      (control->IsEnabled() ? "" : " disabled");
-  if (auto* option = static_cast<COptionUI*>(control->GetInterface("Option")))
-    state += option->IsSelected() ? " selected" : "";
-  if (auto* progress = static_cast<CProgressUI*>(control->GetInterface("Progress")))
-    state += " value " + std::to_string(progress->GetValue());
-  if (auto* combo = static_cast<CComboUI*>(control->GetInterface("Combo")))
-    state += " item " + std::to_string(combo->GetCurSel());
-  if (auto* list = static_cast<CListUI*>(control->GetInterface("List")))
-    state += " item " + std::to_string(list->GetCurSel());
-  if (auto* palette = static_cast<CColorPaletteUI*>(control->GetInterface("ColorPalette")))
-    state += " colour " + std::to_string(palette->GetSelectColor());
-  seen["control " + path + " " + control->GetName().str()] = state;
-  auto* container = static_cast<IContainerUI*>(control->GetInterface("IContainer"));
-  if (container == nullptr) return;
-  for (int i = 0; i < container->GetCount(); ++i)
-    DescribeControls(container->GetItemAt(i), path + "." + std::to_string(i), seen);
-}
-
-// The window's hook-control messages (1 install, 0 remove), seen through the
-// skin engine's message filters after the window handled each.
-struct HookControlWatch : IMessageFilterUI {
-  std::vector<WPARAM> sent;
-  LRESULT MessageHandler(UINT message, WPARAM wParam, LPARAM, bool& handled) override {
-    if (message == UWM_HOOK_CONTROL_MSG) sent.push_back(wParam);
-    handled = false;
-    return 0;
-  }
+// One notification: the page it comes from, the control that raises it and
+// the state the user left that control in; the action it must be routed to
+// (null: nothing may change).
+struct Route {
+  const char* type;
+  int kind;
+  const char* control;
+  Step set;
+  std::function<void(CMainWnd&)> action;
+  // The control raises it under this name (another letter case), or a
+  // control of that name is added to the page (where the skin has none).
+  const char* raisedAs = nullptr;
+  bool standIn = false;
+  // What the trace says where the action's only effect is a trace line.
+  const char* says = nullptr;
 };
 
 class MainSelectionsTest : public LightPageTest {
@@ -161,7 +108,8 @@ class MainSelectionsTest : public LightPageTest {
       return true;
     }();
     (void)registered;
-    // The system input hook is a desktop service: a fake capture stands in.
+    // Seams for desktop services: the system input hook (a fake capture) and
+    // the message boxes.
     previousCapture_ =
         platform::input::SetInputCaptureFactory(platform::input::FakeCaptureFactory(&capture));
     SetMessageBoxHook([this](HWND, const CDuiString*, const CDuiString& text, int, bool, int) {
@@ -173,11 +121,11 @@ class MainSelectionsTest : public LightPageTest {
     CMacroControlUI::ResetRepeatGuardsForTests();
     WriteMacros();
     // A custom equaliser of its own gains, saved as the user saves one.
-    Select(DEVKIND_HEADSET);
+    Select(H);
     Voice()->SetEqBandValue(3, 6);
     Voice()->SetCustomEqName("mine");
     window->OnCustomEqSaveClicked();
-    Select(DEVKIND_KEYBOARD);
+    Select(K);
     for (int kind : kKinds) {
       Page(kind)->SaveProfile();
       lights_[kind] = Page(kind)->GetLightInfo();
@@ -194,23 +142,25 @@ class MainSelectionsTest : public LightPageTest {
   }
 
   SelectionsWnd& Window() { return static_cast<SelectionsWnd&>(*window); }
-  fs::path DataRoot() { return fs::path(Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str()).parent_path().parent_path(); }
-  CQuillmarKeyboardDevice* Keyboard() {
-    return dynamic_cast<CQuillmarKeyboardDevice*>(Page(DEVKIND_KEYBOARD));
+  // ${XDG_DATA_HOME}/TQ580: every kind's folder.
+  fs::path DataRoot() {
+    return fs::path(Page(K)->GetUserDataFolder().str()).parent_path().parent_path();
   }
-  CQuillmarMouseDevice* Mouse() { return dynamic_cast<CQuillmarMouseDevice*>(Page(DEVKIND_MOUSE)); }
+  CQuillmarKeyboardDevice* Keyboard() { return dynamic_cast<CQuillmarKeyboardDevice*>(Page(K)); }
+  CQuillmarMouseDevice* Mouse() { return dynamic_cast<CQuillmarMouseDevice*>(Page(M)); }
+  CQuillmarHS6533Device* Headset() { return dynamic_cast<CQuillmarHS6533Device*>(Page(H)); }
   CKeySetControlUI* KeyPanel() {
     return dynamic_cast<CKeySetControlUI*>(Keyboard()->GetKeySetPanel());
   }
   CMacroControlUI* MacroPanel() {
     return dynamic_cast<CMacroControlUI*>(Keyboard()->FindSubControl("MacroControlItem"));
   }
-  CQuillmarHS6533Device* Headset() {
-    return dynamic_cast<CQuillmarHS6533Device*>(Page(DEVKIND_HEADSET));
-  }
   CShootControlUI* ShootPanel() { return dynamic_cast<CShootControlUI*>(Mouse()->GetShootPanel()); }
   CVoice6533ControlUI* Voice() {
-    return dynamic_cast<CVoice6533ControlUI*>(Control(DEVKIND_HEADSET, "Voice6533ControlItem"));
+    return dynamic_cast<CVoice6533ControlUI*>(Control(H, "Voice6533ControlItem"));
+  }
+  CListUI* MacroList(const char* name) {
+    return static_cast<CListUI*>(MacroPanel()->FindSubControl(name)->GetInterface("List"));
   }
   // The control of that name on the kind's page, else anywhere in the window.
   CControlUI* Control(int kind, const char* name) {
@@ -225,33 +175,29 @@ class MainSelectionsTest : public LightPageTest {
     return control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
   }
 
-  // Two macros of two actions each on the keyboard, the first shown.
+  // Two macros of two key actions each on the keyboard.
   void WriteMacros() {
-    const std::string folder = Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str();
+    const std::string folder = Page(K)->GetUserDataFolder().str();
     WriteFile(folder + "macro.config",
               R"({"MacroInfo": [{"MacroName": "one", "Guid": "g0"}, )"
               R"({"MacroName": "two", "Guid": "g1"}]})"
               "\n");
     for (int i = 0; i < 2; ++i) {
-      const std::string button = std::to_string(4 + i);
+      const std::string key = std::to_string(4 + i);
       WriteFile(folder + "g" + std::to_string(i) + ".mac",
-                R"({"Events": [{"Action": "down", "Type": 10, "Button": )" + button +
-                    R"(, "Delay": "20"}, {"Action": "up", "Type": 10, "Button": )" + button +
+                R"({"Events": [{"Action": "down", "Type": 10, "Button": )" + key +
+                    R"(, "Delay": "20"}, {"Action": "up", "Type": 10, "Button": )" + key +
                     R"(, "Delay": "0"}]})"
                     "\n");
     }
     MacroPanel()->LoadMacroList();
     KeyPanel()->SetMacroList({"one", "two"});
-    Page(DEVKIND_KEYBOARD)->LoadPanelLists();
-  }
-  CListUI* MacroList(const char* name) {
-    return static_cast<CListUI*>(MacroPanel()->FindSubControl(name)->GetInterface("List"));
+    Page(K)->LoadPanelLists();
   }
   // The first macro's file, as "Button Action Delay" per event.
   std::vector<std::string> MacroEvents() {
-    const Json::Value file =
-        ParseJsonText(ReadFile(Page(DEVKIND_KEYBOARD)->GetUserDataFolder().str() + "g0.mac"))
-            .value_or(Json::Value());
+    const Json::Value file = ParseJsonText(ReadFile(Page(K)->GetUserDataFolder().str() + "g0.mac"))
+                                 .value_or(Json::Value());
     std::vector<std::string> events;
     const Json::Value& list = JsonMember(file, "Events");
     for (Json::ArrayIndex i = 0; i < list.size(); ++i)
@@ -260,32 +206,33 @@ class MainSelectionsTest : public LightPageTest {
     return events;
   }
 
+  // What a user or a device could tell apart: the requests each simulated
+  // device received since they were cleared (without status reads, link
+  // checks and live frames), the audio chip's writes, every control, every
+  // user data file, the keyboard's key list, the input hook, the macro
+  // recording and the message boxes shown.
   Observed Observe() {
     platform::ProcessPendingMessages();
     Observed seen;
     for (int kind : kKinds) {
-      std::string requests;
+      std::string& requests = seen["device " + std::to_string(kind)];
       for (const sim::SimRequest& request : Sim(kind)->Requests()) {
         if (request.command == 0x12 || request.command == 0x1A || request.command == 0xAA)
-          continue;  // status reads, link checks and live frames
+          continue;
         requests += std::to_string(request.command) + "@" + std::to_string(request.offset) + ":";
         for (uint8_t byte : request.data) requests += std::to_string(byte) + ",";
         requests += " ";
       }
-      seen["device " + std::to_string(kind)] = requests;
     }
-    std::string chip;
     for (const sim::SimAudioChip::Write& write : devices->Chip()->Writes())
-      chip += write.name + "=" + write.value + " ";
-    seen["audio chip"] = chip;
-    DescribeControls(window->GetPaintManager().GetRoot(), "", seen);
+      seen["audio chip"] += write.name + "=" + write.value + " ";
+    ObserveControls(window->GetPaintManager().GetRoot(), "", seen);
     for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
       if (entry.is_regular_file()) seen["file " + entry.path().string()] = ReadFile(entry.path());
-    std::string keys;
     for (const KeyListEntry& key : Keyboard()->GetKeyAssignments())
-      keys += std::to_string(key.current.group) + "/" + std::to_string(key.current.value) + "/" +
-              std::to_string(key.current.code) + " ";
-    seen["keyboard keys"] = keys;
+      seen["keyboard keys"] += std::to_string(key.current.group) + "/" +
+                               std::to_string(key.current.value) + "/" +
+                               std::to_string(key.current.code) + " ";
     seen["input hook"] = std::to_string(CDeviceHook::GetMode()) +
                          (CDeviceHook::IsKeyboardHookOn() ? " on" : " off");
     seen["recording"] = window->Macros().IsMacroRecording() ? "yes" : "no";
@@ -294,7 +241,7 @@ class MainSelectionsTest : public LightPageTest {
   }
 
   // Every page back to the state of the set-up: files, records, panels,
-  // lists, and nothing sent or traced yet.
+  // lists, and nothing sent or traced yet; the keyboard selected.
   void Restore() {
     for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
       if (entry.is_regular_file() && !files_.contains(entry.path())) fs::remove(entry.path());
@@ -312,9 +259,163 @@ class MainSelectionsTest : public LightPageTest {
     Mouse()->BuildOptionPage(0);
     ShootPanel()->SelectGun(0);
     ShootPanel()->SelectBullet(0);
+    Select(K);
     devices->Chip()->ClearWrites();
     ClearRequests();
     trace.Clear();
+  }
+
+  // ---- The states a route starts from: a control set as the user leaves
+  // it (without its notification), a page chosen, a record stored.
+  Step Choose(int kind, const char* name, int item) {
+    return [=, this] { Control<CComboUI>(kind, name, "Combo")->SelectItem(item, false, false); };
+  }
+  Step Check(int kind, const char* name, bool on) {
+    return [=, this] { Control<COptionUI>(kind, name, "Option")->Selected(on, false); };
+  }
+  Step Slide(int kind, const char* name, int value) {
+    return [=, this] { Control<CSliderUI>(kind, name, "Slider")->SetValue(value); };
+  }
+  Step Type(int kind, const char* name, const char* text) {
+    return [=, this] { Control(kind, name)->SetText(text); };
+  }
+  Step Paint(const char* name, DWORD colour) {
+    return [=, this] {
+      Control<CColorPaletteUI>(K, name, "ColorPalette")->SetSelectColor(colour);
+    };
+  }
+  static Step Both(Step first, Step second) {
+    return [=] {
+      first();
+      second();
+    };
+  }
+  // The keyboard's key page with a key chosen, showing a function's page.
+  Step OnKey(Step then, int function = -1) {
+    return [=, this] {
+      window->SelectDevicePage(2);
+      window->OnKeyButtonClick(kEditedKey);
+      if (function >= 0) KeyPanel()->SelectFunctionPage(function);
+      then();
+    };
+  }
+  Step OnMacros(Step then) {
+    return [=, this] {
+      window->SelectDevicePage(3);
+      then();
+    };
+  }
+  Step OnRecoil(Step then) {
+    return [=, this] {
+      Mouse()->BuildOptionPage(2);
+      then();
+    };
+  }
+  // Direction boxes whose texts no longer say their state: an edit saves
+  // them as they are; a direction change would also mend the text.
+  Step UnlikeTheirTexts() {
+    return [this] {
+      for (const char* name : {"bullet_x_check", "bullet_y_check"}) {
+        auto* option = Control<COptionUI>(M, name, "Option");
+        option->Selected(!option->IsSelected(), false);
+      }
+    };
+  }
+  Step WithLight(std::function<void(LightInfo&)> change, Step then) {
+    return [=, this] {
+      Show(K, change);
+      then();
+    };
+  }
+  // The keyboard's music-lighting record stored as changed, then shown.
+  Step WithAudio(std::function<void(AudioLightInfo&)> change, Step then) {
+    return [=, this] {
+      AudioLightInfo info = Page(K)->GetAudioLightInfo(0);
+      change(info);
+      Page(K)->SetAudioLightInfo(info);
+      Page(K)->SaveProfile();
+      Page(K)->RefreshPage();
+      then();
+    };
+  }
+  // The headset's microphone or monitor unmuted first (a click toggles it).
+  Step Unmuted(bool monitor, Step then) {
+    return [=, this] {
+      if (devices->Chip()->Property(1, monitor ? "AAMuteControl" : "MuteControl") == "1") {
+        if (monitor)
+          Headset()->SetMicMoniterMute();
+        else
+          Headset()->SetMicInMute();
+      }
+      then();
+    };
+  }
+
+  // Each route from the same state twice: raised from its control, and its
+  // action called; both change the same, and not nothing (or both nothing).
+  void ExpectRoutes(const std::vector<Route>& routes) {
+    for (const Route& route : routes) {
+      SCOPED_TRACE(std::string(route.type) + " " +
+                   (route.raisedAs ? route.raisedAs : route.control));
+      const auto prepare = [&] {
+        Restore();
+        Select(route.kind);
+        route.set();
+        ClearRequests();
+        devices->Chip()->ClearWrites();
+        trace.Clear();
+      };
+      prepare();
+      CControlUI* standIn = nullptr;
+      if (route.standIn) {
+        if (*route.control) {
+          ASSERT_EQ(Control(route.kind, route.control), nullptr)
+              << "the skin has it: use the real control";
+        }
+        standIn = new COptionUI;
+        standIn->SetName(route.control);
+        Page(route.kind)->Add(standIn);
+      }
+      // Found again each time: a restore may build the control anew.
+      const auto raise = [&] {
+        CControlUI* sender = standIn ? standIn : Control(route.kind, route.control);
+        ASSERT_NE(sender, nullptr);
+        if (!route.raisedAs) {
+          window->GetPaintManager().SendNotify(sender, route.type);
+          return;
+        }
+        const CDuiString name = sender->GetName();
+        sender->SetName(route.raisedAs);
+        window->GetPaintManager().SendNotify(sender, route.type);
+        sender->SetName(name);
+      };
+      // Once unobserved first: what a first run leaves that the restore does
+      // not undo (a box's last choice) is then the same for both runs.
+      raise();
+      prepare();
+      Observed before = Observe();
+      raise();
+      const Changes raised = Between(before, Observe());
+      if (route.says) {
+        EXPECT_EQ(trace.Count(route.says), 1u);
+      }
+      if (!route.action) {
+        EXPECT_TRUE(raised.empty()) << Describe(raised);
+      } else {
+        prepare();
+        before = Observe();
+        route.action(*window);
+        const Changes direct = Between(before, Observe());
+        if (route.says) {
+          EXPECT_EQ(trace.Count(route.says), 1u);
+        } else {
+          EXPECT_FALSE(direct.empty()) << "the action changes nothing from this state";
+        }
+        EXPECT_TRUE(raised == direct)
+            << Mismatch(raised, "by the notification", direct, "by the action");
+      }
+      if (standIn) Page(route.kind)->Remove(standIn);
+    }
   }
 
   platform::input::FakeCaptureState capture;
@@ -328,324 +429,195 @@ class MainSelectionsTest : public LightPageTest {
   std::map<fs::path, std::string> files_;
 };
 
-// One notification: the page it comes from, the control that raises it and
-// the state the user left that control in; the action it must be routed to
-// (null: nothing may change).
-struct Route {
-  const char* type;
-  int kind;
-  const char* control;
-  std::function<void()> set;
-  std::function<void(CMainWnd&)> action;
-  // The control raises it under this name (another letter case), or a
-  // control of that name is added to the page (where the skin has none).
-  const char* raisedAs = nullptr;
-  bool standIn = false;
-  // What the trace says where the action's only effect is a trace line.
-  const char* says = nullptr;
-};
-
-TEST_F(MainSelectionsTest, EachNotificationChangesWhatItsActionChanges) {
-  const int K = DEVKIND_KEYBOARD, M = DEVKIND_MOUSE, H = DEVKIND_HEADSET;
-  const auto choose = [&](int kind, const char* name, int item) {
-    return [=, this] { Control<CComboUI>(kind, name, "Combo")->SelectItem(item, false, false); };
-  };
-  const auto check = [&](int kind, const char* name, bool on) {
-    return [=, this] { Control<COptionUI>(kind, name, "Option")->Selected(on, false); };
-  };
-  const auto slide = [&](int kind, const char* name, int value) {
-    return [=, this] { Control<CSliderUI>(kind, name, "Slider")->SetValue(value); };
-  };
-  const auto type = [&](int kind, const char* name, const char* text) {
-    return [=, this] { Control(kind, name)->SetText(text); };
-  };
-  const auto paint = [&](int kind, const char* name, DWORD colour) {
-    return [=, this] {
-      Control<CColorPaletteUI>(kind, name, "ColorPalette")->SetSelectColor(colour);
-    };
-  };
-  const auto nothing = [] {};
-  // The key page with a key chosen, and a function picked on it.
-  const auto onKey = [&](std::function<void()> then) {
-    return [=, this] {
-      window->SelectDevicePage(2);
-      window->OnKeyButtonClick(kEditedKey);
-      then();
-    };
-  };
-  const auto function = [&](int type) {
-    return [=, this] { KeyPanel()->SelectFunctionPage(type); };
-  };
-  const auto both = [](std::function<void()> a, std::function<void()> b) {
-    return [=] {
-      a();
-      b();
-    };
-  };
-  // The headset's microphone or monitor unmuted (a mute toggles).
-  const auto unmuted = [&](bool monitor) {
-    return [=, this] {
-      if (devices->Chip()->Property(1, monitor ? "AAMuteControl" : "MuteControl") == "1")
-        monitor ? Headset()->SetMicMoniterMute() : Headset()->SetMicInMute();
-    };
-  };
-  // The keyboard's music-lighting record stored as changed, then shown.
-  const auto withAudio = [&](std::function<void(AudioLightInfo&)> change,
-                             std::function<void()> then) {
-    return [=, this] {
-      AudioLightInfo info = Page(K)->GetAudioLightInfo(0);
-      change(info);
-      Page(K)->SetAudioLightInfo(info);
-      Page(K)->SaveProfile();
-      Page(K)->RefreshPage();
-      then();
-    };
-  };
-  // The mouse's recoil page; then the state.
-  const auto onRecoil = [&](std::function<void()> then) {
-    return [=, this] {
-      Mouse()->BuildOptionPage(2);
-      then();
-    };
-  };
-  // Direction boxes whose texts no longer say their state: an edit saves
-  // them as they are, a direction change would also mend the text.
-  const auto unlikeTheirTexts = [&, this] {
-    for (const char* name : {"bullet_x_check", "bullet_y_check"}) {
-      auto* option = Control<COptionUI>(M, name, "Option");
-      option->Selected(!option->IsSelected(), false);
-    }
-  };
-  const auto withLight = [&](int kind, std::function<void(LightInfo&)> change,
-                             std::function<void()> then) {
-    return [=, this] {
-      Show(kind, change);
-      then();
-    };
-  };
-
-  const Route routes[] = {
-      // "itemselect": the first row, then the key setting for the key combos.
-      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", choose(K, "light_combo_modeSelect", 3),
+TEST_F(MainSelectionsTest, LightingNotificationsChangeWhatTheirActionsChange) {
+  ExpectRoutes({
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", Choose(K, "light_combo_modeSelect", 3),
        [](CMainWnd& w) { w.OnLightModeSelected(); }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", choose(K, "light_combo_modeSelect", 3),
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_modeSelect", Choose(K, "light_combo_modeSelect", 3),
        [](CMainWnd& w) { w.OnLightModeSelected(); }, "LIGHT_COMBO_MODESELECT"},
       {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_custommodeSelect",
-       choose(K, "light_combo_custommodeSelect", 2),
+       Choose(K, "light_combo_custommodeSelect", 2),
        [](CMainWnd& w) { w.OnCustomLightModeSelected(); }},
       {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_ZZCCmodeSelect",
-       choose(K, "light_combo_ZZCCmodeSelect", 1), [](CMainWnd& w) { w.OnZzccLightModeSelected(); }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_audiomodeSelect",
-       choose(K, "light_combo_audiomodeSelect", 2), [](CMainWnd& w) { w.OnAudioLightChanged(); }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_function_combo",
-       onKey(choose(K, "keyset_function_combo", 3)),
-       [](CMainWnd& w) {
-         w.OnKeyFunctionSelected();
-         w.ApplyKeySetting();
-       }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_macro_over_combo",
-       onKey(both(function(KEYFUNC_MACRO), choose(K, "keyset_macro_over_combo", 4))),
-       [](CMainWnd& w) {
-         w.OnMacroRepeatModeSelected();
-         w.ApplyKeySetting();
-       }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_media_combo",
-       onKey(both(function(KEYFUNC_MEDIA), choose(K, "keyset_media_combo", 2))),
-       [](CMainWnd& w) { w.ApplyKeySetting(); }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_combokey_combo",
-       onKey(both(function(KEYFUNC_COMBOKEY), choose(K, "keyset_combokey_combo", 2))),
-       [](CMainWnd& w) { w.ApplyKeySetting(); }},
-      {DUI_MSGTYPE_ITEMSELECT, K, "macro_name_list",
-       [&, this] {
-         window->SelectDevicePage(3);
-         MacroList("macro_name_list")->SelectItem(1, false, false);
-       },
-       [](CMainWnd& w) { w.OnMacroSelected(); }},
-      {DUI_MSGTYPE_ITEMSELECT, H, "custom_eq_name_combo", choose(H, "custom_eq_name_combo", 0),
-       [](CMainWnd& w) { w.OnCustomEqSelected(); }},
-      // "selectchanged": indexed names need digits after the last underscore.
-      {DUI_MSGTYPE_SELECTCHANGED, M, "mouse_device_seting_option_2",
-       check(M, "mouse_device_seting_option_2", true),
-       [](CMainWnd& w) { w.OnMouseSettingOptionSelected(2); }},
-      {DUI_MSGTYPE_SELECTCHANGED, M, "shoot_gun_op_3",
-       onRecoil(check(M, "shoot_gun_op_3", true)),
-       [](CMainWnd& w) { w.OnShootGunSelected(3); }},
-      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_op_12",
-       onRecoil(check(M, "bullet_op_12", true)),
-       [](CMainWnd& w) { w.OnShootBulletSelected(12); }},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_4", check(H, "magic_option_4", true),
-       [](CMainWnd& w) { w.OnMagicVoiceSelected(4); }},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_eq_option_13", check(H, "6533_eq_option_13", true),
-       [](CMainWnd& w) { w.OnEqPresetSelected(13); }},
-      {DUI_MSGTYPE_SELECTCHANGED, K, "key_ComBox_check_1",
-       onKey(both(function(KEYFUNC_KEYBOARD), check(K, "key_ComBox_check_1", true))),
-       [](CMainWnd& w) { w.OnKeyModifierChecked(1); }, "KEY_COMBOX_CHECK_1"},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_x", nothing, nullptr, nullptr, true},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_", nothing, nullptr, nullptr, true},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_1x", nothing, nullptr, nullptr, true},
-      {DUI_MSGTYPE_SELECTCHANGED, K, "synchro_device_select", nothing, nullptr},
+       Choose(K, "light_combo_ZZCCmodeSelect", 1), [](CMainWnd& w) { w.OnZzccLightModeSelected(); }},
       {DUI_MSGTYPE_SELECTCHANGED, K, "deng_FXL_check",
-       withLight(K, [](LightInfo& i) { i.Fx = 0; }, check(K, "deng_FXL_check", true)),
+       WithLight([](LightInfo& i) { i.Fx = 0; }, Check(K, "deng_FXL_check", true)),
        [](CMainWnd& w) { w.OnLightDirectionChanged(1); }},
       {DUI_MSGTYPE_SELECTCHANGED, K, "deng_FXR_check",
-       withLight(K, [](LightInfo& i) { i.Fx = 1; }, check(K, "deng_FXR_check", true)),
+       WithLight([](LightInfo& i) { i.Fx = 1; }, Check(K, "deng_FXR_check", true)),
        [](CMainWnd& w) { w.OnLightDirectionChanged(0); }},
       {DUI_MSGTYPE_SELECTCHANGED, K, "deng_7color_check",
-       withLight(K, [](LightInfo& i) { i.MultiColor = 0; }, check(K, "deng_7color_check", true)),
+       WithLight([](LightInfo& i) { i.MultiColor = 0; }, Check(K, "deng_7color_check", true)),
        [](CMainWnd& w) { w.OnLightColorfulChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_x_check",
-       onRecoil(check(M, "bullet_x_check", true)),
-       [](CMainWnd& w) { w.OnShootXDirectionChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_y_check",
-       onRecoil(check(M, "bullet_y_check", true)),
-       [](CMainWnd& w) { w.OnShootYDirectionChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_enable_option", check(H, "magic_enable_option", true),
-       [](CMainWnd& w) { w.OnMagicEnableChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicIn_option",
-       both(unmuted(false), check(H, "6533_MicIn_option", false)),
-       [](CMainWnd& w) { w.OnMicInChecked(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicMoniter_option",
-       both(unmuted(true), check(H, "6533_MicMoniter_option", false)),
-       [](CMainWnd& w) { w.OnMicMoniterChecked(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_7audiocolor_check",
-       withAudio([](AudioLightInfo& i) { i.SevenColorFlags = 1; },
-                 check(K, "deng_7audiocolor_check", false)),
-       [](CMainWnd& w) { w.OnAudioLightChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_BkColor_check",
-       withAudio([](AudioLightInfo& i) { i.ColorTypeFlags = 1; },
-                 check(K, "audio_BkColor_check", true)),
-       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
-      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_FgColor_check", check(K, "audio_FgColor_check", true),
-       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
-      // "valuechanged" (a slider released), "movevaluechanged" (dragged), "colorchanged".
-      {DUI_MSGTYPE_VALUECHANGED, H, "6533_eq_hz_slider_9", slide(H, "6533_eq_hz_slider_9", 6),
-       [](CMainWnd& w) { w.OnEqBandChanged(9); }},
-      {DUI_MSGTYPE_VALUECHANGED, K, "deng_light_slider", slide(K, "deng_light_slider", 2),
+      {DUI_MSGTYPE_VALUECHANGED, K, "deng_light_slider", Slide(K, "deng_light_slider", 2),
        [](CMainWnd& w) { w.OnLightBrightnessChanged(); }},
-      {DUI_MSGTYPE_VALUECHANGED, K, "deng_speed_slider", slide(K, "deng_speed_slider", 1),
+      {DUI_MSGTYPE_VALUECHANGED, K, "deng_speed_slider", Slide(K, "deng_speed_slider", 1),
        [](CMainWnd& w) { w.OnLightSpeedChanged(); }},
-      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicIn_slider", slide(H, "6533_MicIn_slider", 30),
-       [](CMainWnd& w) { w.OnMicInLevelChanged(); }},
-      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicMoniter_slider", slide(H, "6533_MicMoniter_slider", 30),
-       [](CMainWnd& w) { w.OnMicMoniterLevelChanged(); }},
-      {DUI_MSGTYPE_MOVEVALUECHANGED, K, "deng_light_slider", slide(K, "deng_light_slider", 2),
-       nullptr},
-      {DUI_MSGTYPE_COLORCHANGED, K, "deng_Color_Pallet", paint(K, "deng_Color_Pallet", 0xFF102030),
+      {DUI_MSGTYPE_COLORCHANGED, K, "deng_Color_Pallet", Paint("deng_Color_Pallet", 0xFF102030),
        [](CMainWnd& w) { w.OnLightPaletteColorChanged(); }},
-      {DUI_MSGTYPE_COLORCHANGED, K, "deng_audioColor_Pallet",
-       paint(K, "deng_audioColor_Pallet", 0xFF405060),
-       [](CMainWnd& w) { w.OnAudioPaletteColorChanged(); }},
-      // "killfocus": committed edits, then the key-setting edits.
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_R", type(K, "deng_edit_R", "77"),
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_R", Type(K, "deng_edit_R", "77"),
        [](CMainWnd& w) { w.OnLightRedEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_G", type(K, "deng_edit_G", "77"),
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_G", Type(K, "deng_edit_G", "77"),
        [](CMainWnd& w) { w.OnLightGreenEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_B", type(K, "deng_edit_B", "77"),
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_edit_B", Type(K, "deng_edit_B", "77"),
        [](CMainWnd& w) { w.OnLightBlueEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_R", type(K, "deng_audioedit_R", "66"),
-       [](CMainWnd& w) { w.OnAudioColorEdited(0); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_G", type(K, "deng_audioedit_G", "66"),
-       [](CMainWnd& w) { w.OnAudioColorEdited(1); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_B", type(K, "deng_audioedit_B", "66"),
-       [](CMainWnd& w) { w.OnAudioColorEdited(2); }},
-      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_x_eidt",
-       onRecoil(both(unlikeTheirTexts, type(M, "bullet_x_eidt", "7"))),
-       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_y_eidt",
-       onRecoil(both(unlikeTheirTexts, type(M, "bullet_y_eidt", "7"))),
-       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_delay_eidt",
-       onRecoil(both(unlikeTheirTexts, type(M, "bullet_delay_eidt", "70"))),
-       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "macro_delay",
-       [&, this] {
-         window->SelectDevicePage(3);
-         Control(K, "macro_delay")->SetText("123");
-       },
-       [](CMainWnd& w) { w.SaveCurrentMacro(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_mouseswing_num_edit",
-       onKey(both(function(KEYFUNC_MOUSESWING), type(K, "keyset_mouseswing_num_edit", "3"))),
-       [](CMainWnd& w) { w.ApplyKeySetting(); }},
-      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_macro_cycle_edit",
-       onKey(both(function(KEYFUNC_MACRO), type(K, "keyset_macro_cycle_edit", "3"))),
-       [](CMainWnd& w) { w.ApplyKeySetting(); }},
-      // The key-capture edit's hook was never on: nothing to remove.
-      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_keyboard_text_edit", onKey(nothing), nullptr},
-      // Marquee ends: the keyboard's changes nothing, the mouse's names no
-      // file to reload and says so.
-      {"click_select_end", K, "keyboard_device_key_light", nothing, nullptr},
-      {"click_select_end", K, "device_key_light", nothing, nullptr, nullptr, true},
-      {"click_select_end", M, "mouse_device_key_light", nothing,
+      // The marquee end over the mouse's LEDs names no light file to reload.
+      {"click_select_end", M, "mouse_device_key_light", [] {},
        [](CMainWnd& w) {
          TNotifyUI msg;
          w.OnMouseKeyLightSelectEnd(msg);
        },
        nullptr, false, "mouse light selection end"},
-      // Names that match nothing.
+  });
+}
+
+TEST_F(MainSelectionsTest, MusicLightingNotificationsChangeWhatTheirActionsChange) {
+  ExpectRoutes({
+      {DUI_MSGTYPE_ITEMSELECT, K, "light_combo_audiomodeSelect",
+       Choose(K, "light_combo_audiomodeSelect", 2), [](CMainWnd& w) { w.OnAudioLightChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "deng_7audiocolor_check",
+       WithAudio([](AudioLightInfo& i) { i.SevenColorFlags = 1; },
+                 Check(K, "deng_7audiocolor_check", false)),
+       [](CMainWnd& w) { w.OnAudioLightChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_BkColor_check",
+       WithAudio([](AudioLightInfo& i) { i.ColorTypeFlags = 1; },
+                 Check(K, "audio_BkColor_check", true)),
+       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "audio_FgColor_check", Check(K, "audio_FgColor_check", true),
+       [](CMainWnd& w) { w.OnAudioColorTargetChanged(); }},
+      {DUI_MSGTYPE_COLORCHANGED, K, "deng_audioColor_Pallet",
+       Paint("deng_audioColor_Pallet", 0xFF405060),
+       [](CMainWnd& w) { w.OnAudioPaletteColorChanged(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_R", Type(K, "deng_audioedit_R", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(0); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_G", Type(K, "deng_audioedit_G", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(1); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "deng_audioedit_B", Type(K, "deng_audioedit_B", "66"),
+       [](CMainWnd& w) { w.OnAudioColorEdited(2); }},
+  });
+}
+
+// The key-setting boxes and edits apply the key setting, after their own
+// action where they have one.
+TEST_F(MainSelectionsTest, KeyPageNotificationsChangeWhatTheirActionsChange) {
+  ExpectRoutes({
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_function_combo",
+       OnKey(Choose(K, "keyset_function_combo", 3)),
+       [](CMainWnd& w) {
+         w.OnKeyFunctionSelected();
+         w.ApplyKeySetting();
+       }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_macro_over_combo",
+       OnKey(Choose(K, "keyset_macro_over_combo", 4), KEYFUNC_MACRO),
+       [](CMainWnd& w) {
+         w.OnMacroRepeatModeSelected();
+         w.ApplyKeySetting();
+       }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_media_combo",
+       OnKey(Choose(K, "keyset_media_combo", 2), KEYFUNC_MEDIA),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_ITEMSELECT, K, "keyset_combokey_combo",
+       OnKey(Choose(K, "keyset_combokey_combo", 2), KEYFUNC_COMBOKEY),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "key_ComBox_check_1",
+       OnKey(Check(K, "key_ComBox_check_1", true), KEYFUNC_KEYBOARD),
+       [](CMainWnd& w) { w.OnKeyModifierChecked(1); }, "KEY_COMBOX_CHECK_1"},
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_mouseswing_num_edit",
+       OnKey(Type(K, "keyset_mouseswing_num_edit", "3"), KEYFUNC_MOUSESWING),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_macro_cycle_edit",
+       OnKey(Type(K, "keyset_macro_cycle_edit", "3"), KEYFUNC_MACRO),
+       [](CMainWnd& w) { w.ApplyKeySetting(); }},
+  });
+}
+
+TEST_F(MainSelectionsTest, MacroAndRecoilNotificationsChangeWhatTheirActionsChange) {
+  ExpectRoutes({
+      {DUI_MSGTYPE_ITEMSELECT, K, "macro_name_list",
+       OnMacros([this] { MacroList("macro_name_list")->SelectItem(1, false, false); }),
+       [](CMainWnd& w) { w.OnMacroSelected(); }},
+      {DUI_MSGTYPE_KILLFOCUS, K, "macro_delay", OnMacros(Type(K, "macro_delay", "123")),
+       [](CMainWnd& w) { w.SaveCurrentMacro(); }},
+      // Indexed names: digits after the last underscore.
+      {DUI_MSGTYPE_SELECTCHANGED, M, "mouse_device_seting_option_2",
+       Check(M, "mouse_device_seting_option_2", true),
+       [](CMainWnd& w) { w.OnMouseSettingOptionSelected(2); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "shoot_gun_op_3", OnRecoil(Check(M, "shoot_gun_op_3", true)),
+       [](CMainWnd& w) { w.OnShootGunSelected(3); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_op_12", OnRecoil(Check(M, "bullet_op_12", true)),
+       [](CMainWnd& w) { w.OnShootBulletSelected(12); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_x_check", OnRecoil(Check(M, "bullet_x_check", true)),
+       [](CMainWnd& w) { w.OnShootXDirectionChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, M, "bullet_y_check", OnRecoil(Check(M, "bullet_y_check", true)),
+       [](CMainWnd& w) { w.OnShootYDirectionChanged(); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_x_eidt",
+       OnRecoil(Both(UnlikeTheirTexts(), Type(M, "bullet_x_eidt", "7"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_y_eidt",
+       OnRecoil(Both(UnlikeTheirTexts(), Type(M, "bullet_y_eidt", "7"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+      {DUI_MSGTYPE_KILLFOCUS, M, "bullet_delay_eidt",
+       OnRecoil(Both(UnlikeTheirTexts(), Type(M, "bullet_delay_eidt", "70"))),
+       [](CMainWnd& w) { w.OnShootBulletEdited(); }},
+  });
+}
+
+TEST_F(MainSelectionsTest, HeadsetNotificationsChangeWhatTheirActionsChange) {
+  ExpectRoutes({
+      {DUI_MSGTYPE_ITEMSELECT, H, "custom_eq_name_combo", Choose(H, "custom_eq_name_combo", 0),
+       [](CMainWnd& w) { w.OnCustomEqSelected(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_4", Check(H, "magic_option_4", true),
+       [](CMainWnd& w) { w.OnMagicVoiceSelected(4); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_eq_option_13", Check(H, "6533_eq_option_13", true),
+       [](CMainWnd& w) { w.OnEqPresetSelected(13); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_enable_option", Check(H, "magic_enable_option", true),
+       [](CMainWnd& w) { w.OnMagicEnableChanged(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicIn_option",
+       Unmuted(false, Check(H, "6533_MicIn_option", false)),
+       [](CMainWnd& w) { w.OnMicInChecked(); }},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "6533_MicMoniter_option",
+       Unmuted(true, Check(H, "6533_MicMoniter_option", false)),
+       [](CMainWnd& w) { w.OnMicMoniterChecked(); }},
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_eq_hz_slider_9", Slide(H, "6533_eq_hz_slider_9", 6),
+       [](CMainWnd& w) { w.OnEqBandChanged(9); }},
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicIn_slider", Slide(H, "6533_MicIn_slider", 30),
+       [](CMainWnd& w) { w.OnMicInLevelChanged(); }},
+      {DUI_MSGTYPE_VALUECHANGED, H, "6533_MicMoniter_slider", Slide(H, "6533_MicMoniter_slider", 30),
+       [](CMainWnd& w) { w.OnMicMoniterLevelChanged(); }},
+  });
+}
+
+TEST_F(MainSelectionsTest, NotificationsThatRouteNowhereChangeNothing) {
+  const Step nothing = [] {};
+  ExpectRoutes({
+      // Indexed names without digits after the last underscore.
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_x", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, H, "magic_option_1x", nothing, nullptr, nullptr, true},
+      {DUI_MSGTYPE_SELECTCHANGED, K, "synchro_device_select", nothing, nullptr},
+      // A slider being dragged; only its release counts.
+      {DUI_MSGTYPE_MOVEVALUECHANGED, K, "deng_light_slider", Slide(K, "deng_light_slider", 2),
+       nullptr},
+      // The key-capture edit's hook was never on: nothing to remove.
+      {DUI_MSGTYPE_KILLFOCUS, K, "keyset_keyboard_text_edit", OnKey(nothing, KEYFUNC_KEYBOARD),
+       nullptr},
+      // The marquee end over the keyboard's keys changes nothing, under the
+      // name it is routed by and under its panel's own.
+      {"click_select_end", K, "device_key_light", nothing, nullptr, nullptr, true},
+      {"click_select_end", K, "keyboard_device_key_light", nothing, nullptr},
       {DUI_MSGTYPE_ITEMSELECT, K, "no_such_control", nothing, nullptr, nullptr, true},
       {DUI_MSGTYPE_KILLFOCUS, K, "", nothing, nullptr, nullptr, true},
-  };
-  for (const Route& route : routes) {
-    SCOPED_TRACE(std::string(route.type) + " " + (route.raisedAs ? route.raisedAs : route.control));
-    const auto prepare = [&] {
-      Restore();
-      Select(route.kind);
-      route.set();
-      ClearRequests();
-      devices->Chip()->ClearWrites();
-      trace.Clear();
-    };
-    prepare();
-    CControlUI* sender = Control(route.kind, route.control);
-    if (route.standIn) {
-      if (*route.control) {
-        ASSERT_EQ(sender, nullptr) << "the skin has it: use the real control";
-      }
-      sender = new COptionUI;
-      sender->SetName(route.control);
-      Page(route.kind)->Add(sender);
-    }
-    ASSERT_NE(sender, nullptr);
-    const CDuiString name = sender->GetName();
-    const auto raise = [&] {
-      if (route.raisedAs) sender->SetName(route.raisedAs);
-      window->GetPaintManager().SendNotify(sender, route.type);
-      sender->SetName(name);
-    };
-    // Once unobserved first: what a first run leaves behind that the
-    // restore does not undo (a box's choice) is then the same for both runs.
-    raise();
-    prepare();
-    Observed before = Observe();
-    raise();
-    const Changes raised = Between(before, Observe());
-    if (route.says) {
-      EXPECT_EQ(trace.Count(route.says), 1u);
-    }
-    if (!route.action) {
-      EXPECT_TRUE(raised.empty()) << Describe(raised);
-    } else {
-      prepare();
-      before = Observe();
-      route.action(*window);
-      const Changes direct = Between(before, Observe());
-      if (route.says) {
-        EXPECT_EQ(trace.Count(route.says), 1u);
-      } else {
-        EXPECT_FALSE(direct.empty()) << "the action changes nothing from this state";
-      }
-      EXPECT_TRUE(raised == direct) << Mismatch(raised, direct);
-    }
-    if (route.standIn) Page(route.kind)->Remove(sender);
-  }
+  });
 }
 
 // The action menu: a button item inserts its press, release or both after
-// the chosen action and saves the macro with them; a record item starts a
-// recording in its place, with its waits (a key held 70 ms is recorded with
-// the measured wait, the fixed one, or none).
+// the chosen action and saves the macro once with all of them; a record item
+// starts a recording in its place and with its waits; without a device, or
+// for an item that is no command, nothing changes.
 TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
   using Events = std::vector<std::string>;
+  // The first macro is "4 down 20", "4 up 0"; buttons: 1 left, 2 right,
+  // 4 middle, 8 back, 16 forward.
   struct Insert {
     const char* item;
     Events events;
@@ -660,7 +632,6 @@ TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
   };
   const auto onFirstAction = [&] {
     Restore();
-    Select(DEVKIND_KEYBOARD);
     window->SelectDevicePage(3);
     MacroList("macro_action_list")->SelectItem(0, false, false);
   };
@@ -672,7 +643,7 @@ TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
     EXPECT_EQ(MacroList("macro_action_list")->GetCount(), static_cast<int>(c.events.size()));
   }
 
-  // Recorded: a key (5) held 70 ms around the chosen first action (4).
+  // Recorded: a key (5) held 70 ms, before, after or instead of the first action.
   struct Record {
     const char* item;
     int hookMode;
@@ -715,7 +686,7 @@ TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
     onFirstAction();
     const Observed before = Observe();
     window->OnMenuCommand(item, "", "");
-    EXPECT_EQ(Describe(Between(before, Observe())), Describe({})) << item;
+    EXPECT_EQ(Describe(Between(before, Observe())), "") << item;
   }
   for (const char* item : {"redio_previous_record_time", "redio_later_record_time", "left_click",
                            "macro_action_edit"}) {
@@ -725,7 +696,7 @@ TEST_F(MainSelectionsTest, MenuItemsInsertAndSaveOrStartRecordingInTheirModes) {
     ASSERT_EQ(window->GetSelectedDevice(), nullptr);
     const Observed before = Observe();
     window->OnMenuCommand(item, "", "");
-    EXPECT_EQ(Describe(Between(before, Observe())), Describe({})) << item;
+    EXPECT_EQ(Describe(Between(before, Observe())), "") << item;
   }
 }
 
@@ -740,7 +711,7 @@ TEST_F(MainSelectionsTest, KeyCaptureHookFollowsTheEditsFocusOncePerFocus) {
   window->SelectDevicePage(2);
   window->OnKeyButtonClick(kEditedKey);
   KeyPanel()->SelectFunctionPage(KEYFUNC_KEYBOARD);
-  CControlUI* edit = Control(DEVKIND_KEYBOARD, "keyset_keyboard_text_edit");
+  CControlUI* edit = Control(K, "keyset_keyboard_text_edit");
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(edit->IsVisible());
   CControlUI* other = nullptr;  // a click on nothing that takes the focus
@@ -794,7 +765,7 @@ TEST_F(MainSelectionsTest, KeyCaptureHookFollowsTheEditsFocusOncePerFocus) {
 TEST_F(MainSelectionsTest, ActionRowActivationKeepsOneActionMenuOpen) {
   Restore();
   window->SelectDevicePage(3);
-  CControlUI* row = Control(DEVKIND_KEYBOARD, "macro_action");
+  CControlUI* row = Control(K, "macro_action");
   ASSERT_NE(row, nullptr);
   const auto activate = [&](CControlUI* sender) {
     window->GetPaintManager().SendNotify(sender, DUI_MSGTYPE_ITEMACTIVATE);
