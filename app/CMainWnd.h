@@ -141,8 +141,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // The macro list's action menu at the cursor; an open one is closed first.
   void ShowActionMenu();
   // The action menu's items; the child windows' items are answered here.
-  virtual void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
-                             const DuiLib::CDuiString& text);
+  void OnMenuCommand(const DuiLib::CDuiString& name, const DuiLib::CDuiString& userData,
+                     const DuiLib::CDuiString& text);
 
   // ---- Child windows. Each opener refuses while its window is open.
   void CloseChildWindows() override;
@@ -175,7 +175,8 @@ class CMainWnd : public DuiLib::WindowImplBase,
   int GetControlLightFlag() const { return m_nControlLight.load(); }
 
   // ---- Device bar and discovery (DeviceListAndDiscovery).
-  // The discovery thread's body (slot 0).
+  // The discovery thread's body (slot 0); virtual so that tests stand in for
+  // the machine's HID devices.
   virtual void DeviceScanThreadProc(ThreadParam* param);
   // The arrival and loss handlers answer 1 when handled; 0 makes discovery
   // free the claim (arrival) or repeat the loss later.
@@ -211,16 +212,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void OnResetProfile();
   void OnRenameProfile();
   void OnRestoreDefaults();
-  virtual void RebuildProfileNames(int oldIndex, int newIndex);
+  void RebuildProfileNames(int oldIndex, int newIndex);
 
   // ---- Language (LanguageChoice).
-  virtual void ApplyLanguage(int n);
+  void ApplyLanguage(int n);
 
   // ---- Key page (KeyPageActions).
-  virtual void OnKeyButtonClick(int n);
-  virtual void OnKeyFunctionSelected();
-  virtual void OnMacroRepeatModeSelected();
-  virtual void OnKeyModifierChecked(int n);
+  void OnKeyButtonClick(int n);
+  void OnKeyFunctionSelected();
+  void OnMacroRepeatModeSelected();
+  void OnKeyModifierChecked(int n);
   void ApplyKeySetting() override;
   void OnKeyDefaultClicked();
   void OnKeyCancelClicked();
@@ -231,7 +232,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void ShowAllKeyAssignments() {}
 
   // ---- Macro page and recording (MacroActions).
-  virtual void OnMacroSelected();
+  void OnMacroSelected();
   void OnMacroStartRecordClicked();
   void StartMacroRecording(int timeMode, int hookMode) override;
   void OnMacroStopRecordClicked() override;
@@ -249,16 +250,16 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void OnMacroActionBottomClicked();
   void OnMacroActionDeleteClicked();
   void OnMacroActionDeleteAllClicked();
-  virtual void InsertMacroLeftDown();
-  virtual void InsertMacroLeftUp();
-  virtual void InsertMacroMiddleDown();
-  virtual void InsertMacroMiddleUp();
-  virtual void InsertMacroRightDown();
-  virtual void InsertMacroRightUp();
-  virtual void InsertMacroForwardDown();
-  virtual void InsertMacroForwardUp();
-  virtual void InsertMacroBackDown();
-  virtual void InsertMacroBackUp();
+  void InsertMacroLeftDown();
+  void InsertMacroLeftUp();
+  void InsertMacroMiddleDown();
+  void InsertMacroMiddleUp();
+  void InsertMacroRightDown();
+  void InsertMacroRightUp();
+  void InsertMacroForwardDown();
+  void InsertMacroForwardUp();
+  void InsertMacroBackDown();
+  void InsertMacroBackUp();
   void InsertMacroMoveX(int left);
   void InsertMacroMoveY(int up);
 
@@ -266,44 +267,44 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // buttons of a macro recording. Each routed unchanged to its group.
   void OnHookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // wParam 1 installs the key-capture hook, 0 removes it.
-  virtual void OnHookControl(WPARAM wParam);
+  void OnHookControl(WPARAM wParam);
   // Switches the key-capture hook on or off; a repeated state sends nothing.
   void SetKeyCaptureHook(bool on);
   // A key captured for the key-assignment editor (lParam: its KBDLLHOOKSTRUCT).
-  virtual void OnHookSingleKey(WPARAM wParam, LPARAM lParam);
+  void OnHookSingleKey(WPARAM wParam, LPARAM lParam);
   // Keys (lParam: KBDLLHOOKSTRUCT) and buttons (lParam: MOUSEHOOKSTRUCTEX) of a
   // macro recording that appends, inserts before or after, or replaces.
-  virtual void OnHookKbMacro(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookKbMacroPrevious(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookKbMacroLater(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookKbMacroSingle(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookMsMacro(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookMsMacroLater(WPARAM wParam, LPARAM lParam);
-  virtual void OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam);
+  void OnHookKbMacro(WPARAM wParam, LPARAM lParam);
+  void OnHookKbMacroPrevious(WPARAM wParam, LPARAM lParam);
+  void OnHookKbMacroLater(WPARAM wParam, LPARAM lParam);
+  void OnHookKbMacroSingle(WPARAM wParam, LPARAM lParam);
+  void OnHookMsMacro(WPARAM wParam, LPARAM lParam);
+  void OnHookMsMacroPrevious(WPARAM wParam, LPARAM lParam);
+  void OnHookMsMacroLater(WPARAM wParam, LPARAM lParam);
+  void OnHookMsMacroSingle(WPARAM wParam, LPARAM lParam);
   CDeviceHook& InputHook() override { return m_hook; }
   // Hiding the window ends key capture and a macro recording (which saves
   // it): keys must not stay taken out of sight.
   void RemoveInputHookOnHide();
 
   // ---- Lighting page (LightingPageActions).
-  virtual void OnLightModeSelected();
-  virtual void OnCustomLightModeSelected();
-  virtual void OnZzccLightModeSelected();
-  virtual void OnLightBrightnessChanged();
-  virtual void OnLightSpeedChanged();
-  virtual void OnLightColorfulChanged();
-  virtual void OnLightDirectionChanged(int direction);  // 1 left, 0 right
-  virtual void OnLightPaletteColorChanged();
-  virtual void OnLightRedEdited();
-  virtual void OnLightGreenEdited();
-  virtual void OnLightBlueEdited();
+  void OnLightModeSelected();
+  void OnCustomLightModeSelected();
+  void OnZzccLightModeSelected();
+  void OnLightBrightnessChanged();
+  void OnLightSpeedChanged();
+  void OnLightColorfulChanged();
+  void OnLightDirectionChanged(int direction);  // 1 left, 0 right
+  void OnLightPaletteColorChanged();
+  void OnLightRedEdited();
+  void OnLightGreenEdited();
+  void OnLightBlueEdited();
   void OnColorPresetClicked(int n);
   void OnCustomLightFillClicked(int on);
   void OnSameLightModeClicked();
-  virtual void OnMouseSettingOptionSelected(int n);
-  virtual void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
-  virtual void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
+  void OnMouseSettingOptionSelected(int n);
+  void OnKeyboardKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
+  void OnMouseKeyLightSelectEnd(DuiLib::TNotifyUI& msg);
   // Light synchronisation: whether two or more devices are shown.
   void SetSynchroModeOnAllDevices(bool show) override;
 
@@ -312,35 +313,35 @@ class CMainWnd : public DuiLib::WindowImplBase,
   void StartMusicCapture();
   // A spectrum frame and another program's colours, as the copy-data routing
   // received them.
-  virtual void OnAudioSpectrum();
-  virtual void OnHostColorData();
-  virtual void OnAudioLightChanged();
-  virtual void OnAudioColorTargetChanged();
-  virtual void OnAudioPaletteColorChanged();
-  virtual void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
+  void OnAudioSpectrum();
+  void OnHostColorData();
+  void OnAudioLightChanged();
+  void OnAudioColorTargetChanged();
+  void OnAudioPaletteColorChanged();
+  void OnAudioColorEdited(int channel);  // 0 red, 1 green, 2 blue
   void OnAudioColorOptionClicked(int n);
   void ClearAudioBackgroundColor();
 
   // ---- Recoil editor and headset panels (RecoilAndHeadsetActions).
-  virtual void OnShootGunSelected(int n);
-  virtual void OnShootBulletSelected(int n);
-  virtual void OnShootXDirectionChanged();
-  virtual void OnShootYDirectionChanged();
-  virtual void OnShootBulletEdited();
+  void OnShootGunSelected(int n);
+  void OnShootBulletSelected(int n);
+  void OnShootXDirectionChanged();
+  void OnShootYDirectionChanged();
+  void OnShootBulletEdited();
   void OnShootBulletStep(int next);
   void OnShootSaveClicked();
   void OnShootResetClicked();
   void OnShootImportClicked();
   void OnShootExportClicked();
-  virtual void OnCustomEqSelected();
-  virtual void OnMagicVoiceSelected(int n);
-  virtual void OnEqPresetSelected(int n);
-  virtual void OnMagicEnableChanged();
-  virtual void OnMicInChecked();
-  virtual void OnMicMoniterChecked();
-  virtual void OnEqBandChanged(int n);
-  virtual void OnMicInLevelChanged();
-  virtual void OnMicMoniterLevelChanged();
+  void OnCustomEqSelected();
+  void OnMagicVoiceSelected(int n);
+  void OnEqPresetSelected(int n);
+  void OnMagicEnableChanged();
+  void OnMicInChecked();
+  void OnMicMoniterChecked();
+  void OnEqBandChanged(int n);
+  void OnMicInLevelChanged();
+  void OnMicMoniterLevelChanged();
   void OnCustomEqSaveClicked();
   void OnCustomEqDeleteClicked();
 
@@ -368,13 +369,14 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // ---- Game events and light synchronisation (GameAndSyncLighting; the
   // thread of slot 8).
   // wParam the kind (0 start: saves the current mode), lParam the mode.
-  virtual void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnGameEvent(UINT msg, WPARAM wParam, LPARAM lParam);
   void LightSyncThreadProc(ThreadParam* param);
 
  protected:
   // True when some device-bar item is visible.
   bool FindVisibleDeviceOptions();
-  // The device-bar items in position order.
+  // The device-bar items in position order (virtual: the version rows'
+  // tests set their own).
   virtual std::vector<DeviceVersionSource> GetDeviceVersionSources();
   // The selected device when it is a mouse page; null otherwise.
   virtual std::unique_ptr<IDpiStagePage> GetSelectedDpiStagePage();
