@@ -17,7 +17,6 @@
 #include "HookSink.h"
 #include "ScreenshotFolder.h"
 #include "SimulatedWindowTest.h"
-#include "dui/core/CResourceManager.h"
 #include "controls/RegisterControls.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
@@ -25,6 +24,7 @@
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CControlFactory.h"
+#include "dui/core/CResourceManager.h"
 #include "dui/render/WindowRender.h"
 #include "dui/window/CWindowWnd.h"
 #include "panels/CKeySetControlUI.h"
@@ -32,14 +32,15 @@
 #include "panels/RegisterPanels.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/input/FakeCapture.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "sim/SimKeyDevice.h"
 #include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
-#include "platform/json/JsonStyledWriter.h"
 #include "storage/MacroFiles.h"
 #include "storage/ShellServices.h"
+#include "tests/support/FileText.h"
 #include "tests/support/ReadFaultScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,21 +49,12 @@ namespace {
 
 using sim::SimulatedKind;
 using Strings = std::vector<std::string>;
+using testsupport::ReadFileText;
+using testsupport::WriteFileText;
 namespace fs = std::filesystem;
 
 constexpr uint8_t kMacroWrite = 0x15, kKeyTableWrite = 0x09;
 constexpr DWORD kScanA = 0x1E, kScanB = 0x30;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
  protected:
@@ -150,13 +142,13 @@ class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
       const std::string id = std::to_string(i);
       index += std::string(i ? "," : "") + "{\"MacroName\": \"macro_" + id + "\", \"Guid\": \"g" +
                id + "\"}";
-      WriteFile(Folder(kind) + "g" + id + ".mac",
-                "{\"Events\": [{\"Action\": \"down\", \"Type\": 10, \"Button\": " +
-                    std::to_string(4 + i) +
-                    ", \"Delay\": \"20\"}, {\"Action\": \"up\", \"Type\": 10, \"Button\": " +
-                    std::to_string(4 + i) + ", \"Delay\": \"0\"}]}\n");
+      WriteFileText(Folder(kind) + "g" + id + ".mac",
+                    "{\"Events\": [{\"Action\": \"down\", \"Type\": 10, \"Button\": " +
+                        std::to_string(4 + i) +
+                        ", \"Delay\": \"20\"}, {\"Action\": \"up\", \"Type\": 10, \"Button\": " +
+                        std::to_string(4 + i) + ", \"Delay\": \"0\"}]}\n");
     }
-    WriteFile(Folder(kind) + "macro.config", index + "]}\n");
+    WriteFileText(Folder(kind) + "macro.config", index + "]}\n");
     Names(kind)->RemoveAll();
     Panel(kind)->LoadMacroList();
     std::vector<DuiLib::CDuiString> names;
@@ -183,7 +175,7 @@ class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
   // The selected macro's file, as "Button Action Delay" per event.
   Strings FileEvents(int kind, int macro) {
     const Json::Value file =
-        ParseJsonText(ReadFile(Folder(kind) + "g" + std::to_string(macro) + ".mac"))
+        ParseJsonText(ReadFileText(Folder(kind) + "g" + std::to_string(macro) + ".mac"))
             .value_or(Json::Value());
     Strings events;
     const Json::Value& list = JsonMember(file, "Events");
@@ -580,7 +572,8 @@ TEST_F(MacroPageTest, AddAsksFirstAndRenameRefusesATakenName) {
   EXPECT_EQ(boxes.back(), "message_text_5");
   edit->SetText("Jump");
   Click(DEVKIND_KEYBOARD, "macro_btn_name_edit");
-  EXPECT_NE(ReadFile(Folder(DEVKIND_KEYBOARD) + "macro.config").find("Jump"), std::string::npos);
+  EXPECT_NE(ReadFileText(Folder(DEVKIND_KEYBOARD) + "macro.config").find("Jump"),
+            std::string::npos);
   EXPECT_EQ(boxes.size(), 3u);
 }
 
@@ -599,23 +592,23 @@ class MacroDeleteTest : public MacroPageTest {
     CBasicProfiledata::FlushAllSaves();
     const std::string current = Page(kind)->GetProfilePath().str();
     const int device = Page(kind)->GetProfileData()->GetDeviceIndex();
-    Json::Value document = ParseJsonText(ReadFile(current)).value_or(Json::Value());
-    WriteFile(ProfileFolder(kind) + "other_c.Json", ReadFile(current));
+    Json::Value document = ParseJsonText(ReadFileText(current)).value_or(Json::Value());
+    WriteFileText(ProfileFolder(kind) + "other_c.Json", ReadFileText(current));
     Json::Value& keys = document["Device"][device]["KeyList"];
     keys[kOtherKeyA]["Assignment"] = 0x700400;  // macro 4
     keys[kOtherKeyB]["Assignment"] = 0x710203;  // macro 2, three times
     defaultB = JsonInt(keys[kOtherKeyB], "DefaultAssignment");
-    WriteFile(ProfileFolder(kind) + "other_b.Json", WriteStyledJson(document));
-    WriteFile(ProfileFolder(kind) + "other_d.Json", "{\"Device\": [not json");
-    Json::Value list =
-        ParseJsonText(ReadFile(ProfileFolder(kind) + "ProfileList.ini")).value_or(Json::Value());
+    WriteFileText(ProfileFolder(kind) + "other_b.Json", WriteStyledJson(document));
+    WriteFileText(ProfileFolder(kind) + "other_d.Json", "{\"Device\": [not json");
+    Json::Value list = ParseJsonText(ReadFileText(ProfileFolder(kind) + "ProfileList.ini"))
+                           .value_or(Json::Value());
     for (const char* id : {"other_b", "other_c", "other_d"}) {
       Json::Value entry;
       entry["profilename"] = id;
       entry["profileUUID"] = id;
       list["profilelist"].append(entry);
     }
-    WriteFile(ProfileFolder(kind) + "ProfileList.ini", WriteStyledJson(list));
+    WriteFileText(ProfileFolder(kind) + "ProfileList.ini", WriteStyledJson(list));
   }
   void SetCurrentKey(int kind, int group, int macro) {
     std::vector<KeyListEntry> keys = CurrentKeys(kind);
@@ -637,7 +630,7 @@ class MacroDeleteTest : public MacroPageTest {
   int Assignment(int kind, const std::string& file, int key) {
     const std::string path =
         file.empty() ? Page(kind)->GetProfilePath().str() : ProfileFolder(kind) + file;
-    const Json::Value document = ParseJsonText(ReadFile(path)).value_or(Json::Value());
+    const Json::Value document = ParseJsonText(ReadFileText(path)).value_or(Json::Value());
     const int device = Page(kind)->GetProfileData()->GetDeviceIndex();
     return JsonInt(JsonItem(JsonMember(JsonItem(JsonMember(document, "Device"), device), "KeyList"),
                             key),
@@ -649,7 +642,7 @@ class MacroDeleteTest : public MacroPageTest {
     for (const std::string& folder : {Folder(kind), ProfileFolder(kind)})
       for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file())
-          files[entry.path().string()] = ReadFile(entry.path().string());
+          files[entry.path().string()] = ReadFileText(entry.path().string());
     return files;
   }
   void DeleteMacro(int kind, int macro) {
@@ -667,8 +660,8 @@ TEST_F(MacroDeleteTest, DeletingRenumbersTheKeysOfEveryProfileAndSendsTheCurrent
     WriteMacros(kind, 5);
     ASSERT_NO_FATAL_FAILURE(MakeProfiles(kind));
     SetCurrentKey(kind, 0x70, 3);
-    const std::string otherC = ReadFile(ProfileFolder(kind) + "other_c.Json");
-    const std::string otherD = ReadFile(ProfileFolder(kind) + "other_d.Json");
+    const std::string otherC = ReadFileText(ProfileFolder(kind) + "other_c.Json");
+    const std::string otherD = ReadFileText(ProfileFolder(kind) + "other_d.Json");
     Sim(kind)->ClearRequests();
     boxes.clear();
 
@@ -676,8 +669,8 @@ TEST_F(MacroDeleteTest, DeletingRenumbersTheKeysOfEveryProfileAndSendsTheCurrent
     EXPECT_EQ(boxes, Strings{"message_text_4"});
     EXPECT_EQ(Assignment(kind, "other_b.Json", kOtherKeyA), 0x700300);
     EXPECT_EQ(Assignment(kind, "other_b.Json", kOtherKeyB), defaultB);
-    EXPECT_EQ(ReadFile(ProfileFolder(kind) + "other_c.Json"), otherC);
-    EXPECT_EQ(ReadFile(ProfileFolder(kind) + "other_d.Json"), otherD);
+    EXPECT_EQ(ReadFileText(ProfileFolder(kind) + "other_c.Json"), otherC);
+    EXPECT_EQ(ReadFileText(ProfileFolder(kind) + "other_d.Json"), otherD);
     EXPECT_TRUE(trace.Contains("other_d.Json"));
     for (const auto& [name, bytes] : Files(kind))
       EXPECT_EQ(name.find(".bad"), std::string::npos) << name;
@@ -694,8 +687,8 @@ TEST_F(MacroDeleteTest, DeletingRenumbersTheKeysOfEveryProfileAndSendsTheCurrent
     EXPECT_NE(std::find(commands.begin(), commands.end(), kMacroWrite), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), kKeyTableWrite), commands.end());
     const Json::Value simState =
-        ParseJsonText(ReadFile(state.str() + (kind == DEVKIND_KEYBOARD ? "keyboard" : "mouse") +
-                               ".json"))
+        ParseJsonText(
+            ReadFileText(state.str() + (kind == DEVKIND_KEYBOARD ? "keyboard" : "mouse") + ".json"))
             .value_or(Json::Value());
     const Json::Value& image = JsonMember(simState, "MacroImage");
     EXPECT_TRUE(JsonBool(image, "Complete")) << JsonString(image, "Error");
@@ -729,10 +722,10 @@ TEST_F(MacroDeleteTest, DeletingAnUnusedLastMacroRewritesNoProfileAndSendsNothin
   ASSERT_NO_FATAL_FAILURE(MakeProfiles(DEVKIND_KEYBOARD));
   // Nothing runs macro 4 but other_b's key: point that one at macro 1.
   const std::string bPath = ProfileFolder(DEVKIND_KEYBOARD) + "other_b.Json";
-  Json::Value b = ParseJsonText(ReadFile(bPath)).value_or(Json::Value());
+  Json::Value b = ParseJsonText(ReadFileText(bPath)).value_or(Json::Value());
   b["Device"][Page(DEVKIND_KEYBOARD)->GetProfileData()->GetDeviceIndex()]["KeyList"][kOtherKeyA]
    ["Assignment"] = 0x700100;
-  WriteFile(bPath, WriteStyledJson(b));
+  WriteFileText(bPath, WriteStyledJson(b));
   SetCurrentKey(DEVKIND_KEYBOARD, 0x70, 1);
   auto before = Files(DEVKIND_KEYBOARD);
   Sim(DEVKIND_KEYBOARD)->ClearRequests();
@@ -776,7 +769,7 @@ TEST_F(MacroDeleteTest, AnIndexThatCannotBeWrittenRenumbersNothing) {
 TEST_F(MacroPageTest, ImportOfAFileWithoutATitleTakesTheNextFreeMacroName) {
   WriteMacros(DEVKIND_KEYBOARD, 2);  // macro_0, macro_1
   testsupport::TempFolder outside;
-  WriteFile(outside.str() + ".mac", ReadFile(Folder(DEVKIND_KEYBOARD) + "g1.mac"));
+  WriteFileText(outside.str() + ".mac", ReadFileText(Folder(DEVKIND_KEYBOARD) + "g1.mac"));
   platform::SetOpenFileDialog(
       [&](const platform::OpenFileRequest&) { return std::optional(outside.str() + ".mac"); });
   Click(DEVKIND_KEYBOARD, "macro_btn_import");
@@ -804,8 +797,8 @@ TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
   WriteMacros(DEVKIND_KEYBOARD, 1);
   testsupport::TempFolder outside;
   const std::string source = outside.str() + "Jump.mac";
-  WriteFile(source, ReadFile(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
-  WriteFile(outside.str() + "broken.mac", "not a macro");
+  WriteFileText(source, ReadFileText(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
+  WriteFileText(outside.str() + "broken.mac", "not a macro");
   std::vector<platform::FileFilter> offered;
   std::optional<std::string> answer;
   platform::SetOpenFileDialog([&](const platform::OpenFileRequest& request) {
@@ -823,7 +816,8 @@ TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
   Click(DEVKIND_KEYBOARD, "macro_btn_import");
   EXPECT_EQ(Names(DEVKIND_KEYBOARD)->GetCount(), 2);
   EXPECT_EQ(KeyPanel(DEVKIND_KEYBOARD)->GetMacroCount(), 2);
-  EXPECT_NE(ReadFile(Folder(DEVKIND_KEYBOARD) + "macro.config").find("\"Jump\""), std::string::npos);
+  EXPECT_NE(ReadFileText(Folder(DEVKIND_KEYBOARD) + "macro.config").find("\"Jump\""),
+            std::string::npos);
   EXPECT_EQ(Actions(DEVKIND_KEYBOARD)->GetCount(), 2);
 
   std::optional<std::string> target;
@@ -836,7 +830,8 @@ TEST_F(MacroPageTest, ImportAddsUnderTheFilesNameAndExportCopiesTheMacroFile) {
   EXPECT_TRUE(trace.Contains("no such folder/copy.mac"));
   target = outside.str() + "copy.mac";
   Click(DEVKIND_KEYBOARD, "macro_btn_export");
-  EXPECT_EQ(ReadFile(outside.str() + "copy.mac"), ReadFile(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
+  EXPECT_EQ(ReadFileText(outside.str() + "copy.mac"),
+            ReadFileText(Folder(DEVKIND_KEYBOARD) + "g0.mac"));
 }
 
 }  // namespace

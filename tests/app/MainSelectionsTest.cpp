@@ -37,11 +37,14 @@
 #include "storage/JsonAccess.h"
 #include "storage/JsonReader.h"
 #include "storage/ShellServices.h"
+#include "tests/support/FileText.h"
 
 namespace apptest {
 namespace {
 
 using namespace DuiLib;
+using testsupport::ReadFileText;
+using testsupport::WriteFileText;
 namespace fs = std::filesystem;
 
 constexpr int K = DEVKIND_KEYBOARD, M = DEVKIND_MOUSE, H = DEVKIND_HEADSET;
@@ -64,17 +67,6 @@ struct HookControlWatch : IMessageFilterUI {
     return 0;
   }
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 using Step = std::function<void()>;
 
@@ -132,7 +124,7 @@ class MainSelectionsTest : public LightPageTest {
     }
     keys_ = Keyboard()->GetKeyAssignments();
     for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
-      if (entry.is_regular_file()) files_[entry.path()] = ReadFile(entry.path());
+      if (entry.is_regular_file()) files_[entry.path()] = ReadFileText(entry.path());
   }
 
   void TearDown() override {
@@ -178,17 +170,16 @@ class MainSelectionsTest : public LightPageTest {
   // Two macros of two key actions each on the keyboard.
   void WriteMacros() {
     const std::string folder = Page(K)->GetUserDataFolder().str();
-    WriteFile(folder + "macro.config",
-              R"({"MacroInfo": [{"MacroName": "one", "Guid": "g0"}, )"
-              R"({"MacroName": "two", "Guid": "g1"}]})"
-              "\n");
+    WriteFileText(folder + "macro.config", R"({"MacroInfo": [{"MacroName": "one", "Guid": "g0"}, )"
+                                           R"({"MacroName": "two", "Guid": "g1"}]})"
+                                           "\n");
     for (int i = 0; i < 2; ++i) {
       const std::string key = std::to_string(4 + i);
-      WriteFile(folder + "g" + std::to_string(i) + ".mac",
-                R"({"Events": [{"Action": "down", "Type": 10, "Button": )" + key +
-                    R"(, "Delay": "20"}, {"Action": "up", "Type": 10, "Button": )" + key +
-                    R"(, "Delay": "0"}]})"
-                    "\n");
+      WriteFileText(folder + "g" + std::to_string(i) + ".mac",
+                    R"({"Events": [{"Action": "down", "Type": 10, "Button": )" + key +
+                        R"(, "Delay": "20"}, {"Action": "up", "Type": 10, "Button": )" + key +
+                        R"(, "Delay": "0"}]})"
+                        "\n");
     }
     MacroPanel()->LoadMacroList();
     KeyPanel()->SetMacroList({"one", "two"});
@@ -196,8 +187,9 @@ class MainSelectionsTest : public LightPageTest {
   }
   // The first macro's file, as "Button Action Delay" per event.
   std::vector<std::string> MacroEvents() {
-    const Json::Value file = ParseJsonText(ReadFile(Page(K)->GetUserDataFolder().str() + "g0.mac"))
-                                 .value_or(Json::Value());
+    const Json::Value file =
+        ParseJsonText(ReadFileText(Page(K)->GetUserDataFolder().str() + "g0.mac"))
+            .value_or(Json::Value());
     std::vector<std::string> events;
     const Json::Value& list = JsonMember(file, "Events");
     for (Json::ArrayIndex i = 0; i < list.size(); ++i)
@@ -228,7 +220,8 @@ class MainSelectionsTest : public LightPageTest {
       seen["audio chip"] += write.name + "=" + write.value + " ";
     ObserveControls(window->GetPaintManager().GetRoot(), "", seen);
     for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
-      if (entry.is_regular_file()) seen["file " + entry.path().string()] = ReadFile(entry.path());
+      if (entry.is_regular_file())
+        seen["file " + entry.path().string()] = ReadFileText(entry.path());
     for (const KeyListEntry& key : Keyboard()->GetKeyAssignments())
       seen["keyboard keys"] += std::to_string(key.current.group) + "/" +
                                std::to_string(key.current.value) + "/" +
@@ -245,7 +238,7 @@ class MainSelectionsTest : public LightPageTest {
   void Restore() {
     for (const auto& entry : fs::recursive_directory_iterator(DataRoot()))
       if (entry.is_regular_file() && !files_.contains(entry.path())) fs::remove(entry.path());
-    for (const auto& [path, text] : files_) WriteFile(path, text);
+    for (const auto& [path, text] : files_) WriteFileText(path, text);
     for (int kind : kKinds) {
       Page(kind)->LoadProfile();
       Show(kind, [&](LightInfo& info) { info = lights_[kind]; });

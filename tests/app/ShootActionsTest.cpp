@@ -20,10 +20,13 @@
 #include "sim/SimKeyDevice.h"
 #include "storage/JsonReader.h"
 #include "storage/ShellServices.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 using namespace apptest;
 using DuiLib::CControlUI;
+using testsupport::ReadFileText;
+using testsupport::WriteFileText;
 
 namespace {
 
@@ -78,17 +81,8 @@ class ShootActionsTest : public LightPageTest {
     return Text("bullet_x_eidt") + "," + Text("bullet_y_eidt") + "," + Text("bullet_delay_eidt");
   }
   std::string GunPath(int gun) { return folder + "ShootData_" + std::to_string(gun) + ".Shoot"; }
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   Json::Value Events(int gun) {
-    return ParseJsonText(Read(GunPath(gun))).value_or(Json::Value())["Events"];
+    return ParseJsonText(ReadFileText(GunPath(gun))).value_or(Json::Value())["Events"];
   }
   sim::SimKeyDevice* MouseSim() { return dynamic_cast<sim::SimKeyDevice*>(Sim(DEVKIND_MOUSE)); }
 
@@ -104,7 +98,8 @@ TEST_F(ShootActionsTest, ThePageStartsOnGunZeroBulletZeroWithTheFactoryFiles) {
   EXPECT_EQ(Text("bullet_select_index"), "1");
   const std::string factory = mouse->GetDefaultDataFolder().str();
   for (int gun = 0; gun < 4; ++gun) {
-    EXPECT_EQ(Read(GunPath(gun)), Read(factory + "ShootData_" + std::to_string(gun) + ".Shoot"));
+    EXPECT_EQ(ReadFileText(GunPath(gun)),
+              ReadFileText(factory + "ShootData_" + std::to_string(gun) + ".Shoot"));
     EXPECT_EQ(Events(gun).size(), 180u) << gun;
   }
 }
@@ -131,7 +126,8 @@ TEST_F(ShootActionsTest, BulletZeroTypedAndCheckedIsSavedAsItsSixEvents) {
   }
   EXPECT_EQ(got, "down 1 10 1;up 1 0 1;down 3 5 4;down 12 90 5;down 0 0 4;down 0 0 5;");
   EXPECT_EQ(events.size(), 180u);
-  EXPECT_EQ(Read(GunPath(0)), Read(mouse->GetDefaultDataFolder().str() + "ShootData_0.Shoot"));
+  EXPECT_EQ(ReadFileText(GunPath(0)),
+            ReadFileText(mouse->GetDefaultDataFolder().str() + "ShootData_0.Shoot"));
 }
 
 TEST_F(ShootActionsTest, StepsStopAtTheEndsAndAGunKeepsTheBulletShown) {
@@ -142,7 +138,7 @@ TEST_F(ShootActionsTest, StepsStopAtTheEndsAndAGunKeepsTheBulletShown) {
   EXPECT_EQ(panel->GetCurrentBullet(), 29);
   EXPECT_EQ(Text("bullet_select_index"), "30");
   ClickOn("bullet_op_7");
-  Write(GunPath(3), R"({"Events": [)" + std::string(42, ' ') + R"(
+  WriteFileText(GunPath(3), R"({"Events": [)" + std::string(42, ' ') + R"(
     {},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},
     {},{},{},{},{},{},{},{},{},{},{},{},{},{},
     {"Action": "down", "Button": 4}, {"Action": "up", "Button": 9, "Delay": "66"}]})");
@@ -167,16 +163,17 @@ TEST_F(ShootActionsTest, ImportAndExportGoThroughTheDialogsAndTouchOnlyTheCurren
     filterSeen = request.filters.at(0).description + "|" + request.filters.at(0).patterns.at(0);
     return std::optional<std::string>(answer);
   });
-  const std::string before[] = {Read(GunPath(0)), Read(GunPath(1)), Read(GunPath(3))};
+  const std::string before[] = {ReadFileText(GunPath(0)), ReadFileText(GunPath(1)),
+                                ReadFileText(GunPath(3))};
   ClickOn("shootdate_import_btn");
   EXPECT_EQ(filterSeen, "Shoot Files(*.shoot)|*.shoot");
-  EXPECT_EQ(Read(GunPath(2)), outside.ReadFile("in.shoot"));
+  EXPECT_EQ(ReadFileText(GunPath(2)), outside.ReadFile("in.shoot"));
   EXPECT_EQ(Shown(), "8,2,44");
-  EXPECT_EQ(Read(GunPath(0)) + Read(GunPath(1)) + Read(GunPath(3)),
+  EXPECT_EQ(ReadFileText(GunPath(0)) + ReadFileText(GunPath(1)) + ReadFileText(GunPath(3)),
             before[0] + before[1] + before[2]);
   answer = outside.str() + "bad.shoot";
   ClickOn("shootdate_import_btn");
-  EXPECT_EQ(Read(GunPath(2)), outside.ReadFile("in.shoot"));
+  EXPECT_EQ(ReadFileText(GunPath(2)), outside.ReadFile("in.shoot"));
   EXPECT_TRUE(trace.Contains("bad.shoot is no recoil file"));
 
   platform::SetSaveFileDialog([&](const platform::SaveFileRequest& request) {
@@ -187,15 +184,16 @@ TEST_F(ShootActionsTest, ImportAndExportGoThroughTheDialogsAndTouchOnlyTheCurren
   EXPECT_EQ(outside.ReadFile("out.shoot"), outside.ReadFile("in.shoot"));
   // Reset brings the factory copy back without asking.
   ClickOn("shootdate_reset_btn");
-  EXPECT_EQ(Read(GunPath(2)), Read(mouse->GetDefaultDataFolder().str() + "ShootData_2.Shoot"));
+  EXPECT_EQ(ReadFileText(GunPath(2)),
+            ReadFileText(mouse->GetDefaultDataFolder().str() + "ShootData_2.Shoot"));
 }
 
 TEST_F(ShootActionsTest, WithAKeyboardSelectedNothingChanges) {
-  const std::string before[] = {Read(GunPath(0)), Read(GunPath(1)), Read(GunPath(2)),
-                                Read(GunPath(3))};
+  const std::string before[] = {ReadFileText(GunPath(0)), ReadFileText(GunPath(1)),
+                                ReadFileText(GunPath(2)), ReadFileText(GunPath(3))};
   Type("bullet_y_eidt", "55");
   Select(DEVKIND_KEYBOARD);
-  Write(folder + "in.shoot", "{}");
+  WriteFileText(folder + "in.shoot", "{}");
   platform::SetOpenFileDialog([&](const platform::OpenFileRequest&) {
     ADD_FAILURE() << "dialog opened";
     return std::optional<std::string>(folder + "in.shoot");
@@ -219,7 +217,8 @@ TEST_F(ShootActionsTest, WithAKeyboardSelectedNothingChanges) {
     Pm().SendNotify(Find(name), DuiLib::DUI_MSGTYPE_CLICK);
   EXPECT_EQ(panel->GetCurrentGun(), 0);
   EXPECT_EQ(panel->GetCurrentBullet(), 0);
-  EXPECT_EQ(Read(GunPath(0)) + Read(GunPath(1)) + Read(GunPath(2)) + Read(GunPath(3)),
+  EXPECT_EQ(ReadFileText(GunPath(0)) + ReadFileText(GunPath(1)) + ReadFileText(GunPath(2)) +
+                ReadFileText(GunPath(3)),
             before[0] + before[1] + before[2] + before[3]);
   EXPECT_TRUE(MouseSim()->Requests().empty());
 }
@@ -241,11 +240,11 @@ TEST_F(ShootActionsTest, TheDownloadClickSavesTheTypedValueFirst) {
 // as an empty pattern (the mouse keeps its own), an export that fails says so.
 TEST_F(ShootActionsTest, AnUnreadableGunFileIsNotSentAndFailuresAreTold) {
   MouseSim()->ClearRequests();
-  Write(GunPath(3), "{\"Events\": [");
+  WriteFileText(GunPath(3), "{\"Events\": [");
   ClickOn("shootdate_save_btn");
   EXPECT_EQ(boxes, std::vector<std::string>{"message_text_shoot_unreadable"});
   EXPECT_FALSE(MouseSim()->ShootImage().complete);
-  EXPECT_EQ(Read(GunPath(3)), "{\"Events\": [");
+  EXPECT_EQ(ReadFileText(GunPath(3)), "{\"Events\": [");
 
   boxes.clear();
   platform::SetSaveFileDialog([&](const platform::SaveFileRequest&) {

@@ -1,11 +1,12 @@
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/FileText.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -30,10 +31,7 @@ void TempFolder::WriteFile(const std::string& name, const std::string& content) 
 }
 
 std::string TempFolder::ReadFile(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFileText(path_ / name);
 }
 
 std::vector<std::string> TempFolder::BadCopies(const std::string& name) const {
