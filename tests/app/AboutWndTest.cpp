@@ -64,7 +64,7 @@ TEST_F(AboutWndTest, MaximiseSwapsTheTitleButtons) {
 TEST_F(AboutWndTest, SystemCloseClosesOnlyTheChild) {
   FakeTrayState tray;
   auto previous = SetTrayIconFactory([&] { return std::make_unique<FakeTray>(&tray); });
-  auto main = std::make_unique<RecordingMainWnd>();
+  auto main = std::make_unique<SeamedMainWnd>();
   ASSERT_NE(main->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572), nullptr);
 
   UINT aboutResult = 99;

@@ -70,12 +70,12 @@ class FakeTray : public ITrayIcon {
 
 // The program's main window with its real page actions, and the seams where
 // a test stands in for what is outside the program.
-class RecordingMainWnd : public CMainWnd {
+class SeamedMainWnd : public CMainWnd {
  public:
   std::function<void(ThreadParam*)> discovery;
   std::atomic<int> settingsOpened{0};
 
-  RecordingMainWnd() {
+  SeamedMainWnd() {
     // Seam: the desktop's keyboard or mouse settings program, counted instead of launched.
     m_openSystemSettings = [this](platform::SystemSettingsKind) {
       ++settingsOpened;
@@ -136,7 +136,7 @@ class MainWindowFixture : public testing::Test {
 
   void Create(bool fakeClock = true) {
     if (fakeClock) clock.emplace();
-    window = makeWindow ? makeWindow() : std::make_unique<RecordingMainWnd>();
+    window = makeWindow ? makeWindow() : std::make_unique<SeamedMainWnd>();
     if (beforeCreate) beforeCreate(*window);
     hwnd = window->Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572);
     ASSERT_NE(hwnd, nullptr);
@@ -173,9 +173,9 @@ class MainWindowFixture : public testing::Test {
   std::optional<testsupport::FakeClockScope> clock;
   FakeTrayState tray;
   platform::ScreenGeometry screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
-  std::function<void(RecordingMainWnd&)> beforeCreate;
-  std::function<std::unique_ptr<RecordingMainWnd>()> makeWindow;  // empty: a RecordingMainWnd
-  std::unique_ptr<RecordingMainWnd> window;
+  std::function<void(SeamedMainWnd&)> beforeCreate;
+  std::function<std::unique_ptr<SeamedMainWnd>()> makeWindow;  // empty: a SeamedMainWnd
+  std::unique_ptr<SeamedMainWnd> window;
   HWND hwnd = nullptr;
 
  private:

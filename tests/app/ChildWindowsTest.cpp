@@ -41,7 +41,7 @@ class ChildWindowsTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     previousBus_ = platform::hid::SetCurrentHidBus(&bus);
-    beforeCreate = [this](RecordingMainWnd& w) {
+    beforeCreate = [this](SeamedMainWnd& w) {
       w.m_makeSettingsWnd = [this] {
         return std::make_unique<StandInSettingsWnd>(&settings, settingsScript);
       };

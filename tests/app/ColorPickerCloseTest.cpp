@@ -18,7 +18,7 @@ TEST(ColorPickerCloseTest, SystemCloseClosesOnlyTheDialog) {
   testsupport::TempFolder data;
   FakeTrayState tray;
   auto previous = SetTrayIconFactory([&] { return std::make_unique<FakeTray>(&tray); });
-  auto main = std::make_unique<RecordingMainWnd>();
+  auto main = std::make_unique<SeamedMainWnd>();
   ASSERT_NE(main->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572), nullptr);
 
   UINT result = 99;

@@ -29,7 +29,7 @@ class LanguageTest : public MainWindowFixture {
     if (const char* all = std::getenv("LC_ALL")) previousLocale_ = all;
     setenv("LC_ALL", "C.UTF-8", 1);
     SetShellSettingsStore(&store);
-    beforeCreate = [this](RecordingMainWnd& w) { w.defaultDataFolder = defaultData; };
+    beforeCreate = [this](SeamedMainWnd& w) { w.defaultDataFolder = defaultData; };
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
@@ -170,7 +170,7 @@ TEST_F(LanguageTest, AChangeMessageOutsideTheListIsRefused) {
 
 TEST_F(LanguageTest, ChangeFromTheSettingsWindowReachesItAfterTheTexts) {
   SettingsRecord record;
-  beforeCreate = [&](RecordingMainWnd& w) {
+  beforeCreate = [&](SeamedMainWnd& w) {
     w.m_makeSettingsWnd = [&record] {
       // The user picks Thai: the settings window tells the main window and waits.
       return std::make_unique<StandInSettingsWnd>(&record, [](HWND settings) {

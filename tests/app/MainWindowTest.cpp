@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
 
 TEST_F(MainWindowTest, FirstDiscoveryPassActivatesTheWindowOnce) {
   Create();
-  Destroy();  // not the recording window: the program's own discovery thread
+  Destroy();  // not the seamed window: the program's own discovery thread
   clock.emplace();
   auto plain = std::make_unique<CMainWnd>();
   hwnd = plain->Create(nullptr, "TQ580", 0, 0, 0, 0, 800, 572);
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, SettingsButtonsOpenTheDesktopSettingsOnAThread) {
   Click("windowdeviceset_0");
   Click("windowdeviceset_1");
   Click("windowdeviceset_2");
-  RecordingMainWnd* w = window.get();
+  SeamedMainWnd* w = window.get();
   ::DestroyWindow(hwnd);  // joins the launcher
   EXPECT_EQ(w->settingsOpened.load(), 2);
 }
@@ -395,7 +395,7 @@ TEST_F(MainWindowTest, TrayMenuSitsBesideThePanel) {
 // Real time: the join's bound is the real 1000 ms.
 TEST_F(MainWindowTest, ShutDownWithAWorkerBlockedInASendEndsWithinTheBound) {
   std::atomic<bool> sending{false};
-  beforeCreate = [&](RecordingMainWnd& w) {
+  beforeCreate = [&](SeamedMainWnd& w) {
     w.discovery = [&](ThreadParam* param) {
       sending = true;
       ::SendMessage(param->owner->GetHWND(), UWM_DEVICE_ARRIVED_MSG, 5, 0);

@@ -49,7 +49,7 @@ class MusicStylesTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     defaults.WriteFile("AudioFile.json", SourceDefault());
-    beforeCreate = [this](RecordingMainWnd& w) { w.defaultDataFolder = defaults.str(); };
+    beforeCreate = [this](SeamedMainWnd& w) { w.defaultDataFolder = defaults.str(); };
     SetMessageBoxHook([this](HWND, const CDuiString*, const CDuiString& text, int, bool, int) {
       boxes.push_back(text.str());
       return UINT{1};

@@ -70,7 +70,7 @@ TEST_P(ShellScreenshotTest, NoDeviceViewAboutAndMessageBox) {
     return {{0, 0, 1366, 768}, {0, 0, 1366, 768}};
   });
   {
-    RecordingMainWnd main;
+    SeamedMainWnd main;
     ASSERT_NE(main.Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572), nullptr);
     platform::ProcessPendingMessages();
     main.ApplyWindowPlacement();
@@ -123,7 +123,7 @@ TEST(LanguageScreenshotTest, EveryLanguageWithItsOwnScript) {
   platform::SettingsStore* previousStore = ShellSettingsStore();
   SetShellSettingsStore(&store);
   {
-    RecordingMainWnd main;
+    SeamedMainWnd main;
     ASSERT_NE(main.Create(nullptr, "TQ580", 0x96CA0000, 0, 0, 0, 800, 572), nullptr);
     platform::ProcessPendingMessages();
     main.ApplyWindowPlacement();
