@@ -127,11 +127,15 @@ void CContainerUI::PaintBkColor(HDC hDC) {
   // cover them (a row of keys leaves the gaps between them).
   const QTransform& toDevice = p->transform();
   const QRect area = toDevice.mapRect(p->clipBoundingRect()).toAlignedRect();
+  // The children over the area, split by whether they cover their pixels
+  // (asked once each: a key picture asks it of a hundred keys per band).
   std::vector<QRect> covers;
+  std::vector<QRect> others;
   for (CControlUI* item : m_items) {
     if (!item->IsVisible() || !item->GetPos().Intersects(hDC->rcPaint)) continue;
     const QRect r = toDevice.mapRect(ToQRect(item->GetPos())).toAlignedRect();
-    if (r.intersects(area) && item->PaintsItsRectOpaquely()) covers.push_back(r);
+    if (!r.intersects(area)) continue;
+    (item->PaintsItsRectOpaquely() ? covers : others).push_back(r);
   }
   if (covers.empty()) {
     CControlUI::PaintBkColor(hDC);
@@ -142,11 +146,7 @@ void CContainerUI::PaintBkColor(HDC hDC) {
     // Pixels that did not change keep the background they show, unless
     // something that does not cover its pixels paints over them again.
     QRegion under = *hDC->dirty;
-    for (CControlUI* item : m_items) {
-      if (!item->IsVisible() || !item->GetPos().Intersects(hDC->rcPaint)) continue;
-      const QRect r = toDevice.mapRect(ToQRect(item->GetPos())).toAlignedRect();
-      if (r.intersects(area) && !item->PaintsItsRectOpaquely()) under += r;
-    }
+    for (const QRect& r : others) under += r;
     fill &= under;
   }
   // A changed key's rectangle is usually all of a dirty rectangle: those go
