@@ -10,9 +10,7 @@
 #include <QImage>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "HookSink.h"
 #include "ScreenshotFolder.h"
