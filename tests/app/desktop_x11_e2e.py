@@ -116,10 +116,22 @@ def panel_window():
     return best
 
 
+def panel_pixels(window_id):
+    """window_pixels() of the panel, or None while the panel cannot be read: the X server refuses
+    a window that reaches out of the screen, as the panel may while it makes room for an icon."""
+    try:
+        return window_pixels(window_id)
+    except subprocess.CalledProcessError:
+        return None
+
+
 def icon_in_panel(before, panel):
     """The centre (screen) of the pixels of the panel that changed since `before`."""
+    pixels = panel_pixels(panel[0])
+    if pixels is None:
+        return None
     _, px, py, _, _ = panel
-    width, height, rows = window_pixels(panel[0])
+    width, height, rows = pixels
     changed = [(x, y) for y in range(min(height, len(before))) for x in range(width)
                if rows[y][x * 3:x * 3 + 3] != before[y][x * 3:x * 3 + 3]]
     if not changed:
@@ -181,12 +193,15 @@ def main():
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
         panel = start_panel(desktop_env)
         panel_box = wait_for("the panel", panel_window, 30)
-        empty_panel = settles("the empty panel", lambda: window_pixels(panel_box[0])[2])
+        empty_panel = settles("the empty panel",
+                              lambda: (panel_pixels(panel_box[0]) or [None] * 3)[2])
 
         program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="all"), home)
         main_id = wait_for("the main window", lambda: by_role("MainWnd"), 30)
         wait_for("the tray to show the icon", lambda: "a tray host appeared" in trace(), 30)
-        icon = wait_for("the icon in the panel", lambda: icon_in_panel(empty_panel, panel_box), 10)
+        # The panel is looked up on each try: it may map its window anew for the icon.
+        icon = wait_for("the icon in the panel",
+                        lambda: icon_in_panel(empty_panel, panel_window() or panel_box), 10)
         wait_for("the tray to read the icon's menu", lambda: "reads the icon's menu" in trace(), 20)
         print("the tray shows the icon at", icon)
 
