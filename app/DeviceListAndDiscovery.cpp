@@ -539,9 +539,13 @@ void DeviceListAndDiscovery::OnLinkQueryTimer(int kind) {
 void DeviceListAndDiscovery::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
   CDeviceOptionUI* item = FindOptionOf(page);
   if (!item) return;
-  page->commandTransport.BeginSession();
+  // The connection's reads run inside the session begun here; it ends after
+  // them, so the device is not left waiting in a session.
+  CHidTransport& transport = page->commandTransport;
+  transport.BeginSession();
   item->StartLinkCheckTimer(CDeviceOptionUI::kFirstLinkCheckMs);
   page->OnDeviceConnected();
+  transport.EndSession();
   page->SetConnectionFinished(true);
   owner_.CloseSettingsWindow();
 }

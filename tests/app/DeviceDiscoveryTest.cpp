@@ -220,6 +220,47 @@ TEST_F(DeviceDiscoveryTest, CableAndReceiverSwitchTheLink) {
   EXPECT_TRUE(page->commandTransport.IsOpen());
 }
 
+// The switch to the receiver frames the connection's reads in a session of
+// its own: every session begun there is ended, and the device is left out of
+// one, for the keyboard (switched at once) and the mouse (after its link query).
+TEST_F(DeviceDiscoveryTest, TheSwitchToTheReceiverEndsEverySessionItBegins) {
+  constexpr uint8_t kBegin = 0x01, kEnd = 0x02, kKeyTableRead = 0x07;
+  struct Case {
+    const char* name;
+    SimulatedKind cable;
+    SimulatedKind receiver;
+    const char* kindTrace;
+  };
+  for (const Case& row : {Case{"keyboard", SimulatedKind::Keyboard, SimulatedKind::KeyboardReceiver, "键盘"},
+                          Case{"mouse", SimulatedKind::Mouse, SimulatedKind::MouseReceiver, "鼠标"}}) {
+    SCOPED_TRACE(row.name);
+    Destroy();
+    Start({row.cable, row.receiver});
+    ASSERT_TRUE(PumpUntil([&] { return Arrived(row.kindTrace) >= 4; }));
+    clock->Advance(500);  // the cable's connect timer has run
+    Settle();
+    sim::SimDevice& device = *devices->Find(row.cable);
+    CQuillmarUSBDevice* page = row.cable == SimulatedKind::Keyboard ? window->Keyboard() : window->Mouse();
+    ASSERT_NE(page, nullptr);
+    device.ClearRequests();
+    trace.Clear();
+    Bus().Unplug(device.cableInterfaceId());
+    ASSERT_TRUE(PumpUntil([&] { return Removed(row.kindTrace) >= 2; }));
+    // The connection's reads on the new link include the key table's.
+    ASSERT_TRUE(StepUntil([&] {
+      const std::vector<uint8_t> sent = device.Commands();
+      return std::find(sent.begin(), sent.end(), kKeyTableRead) != sent.end();
+    }));
+    Settle();
+    EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
+    const std::vector<uint8_t> sent = device.Commands();
+    const auto begun = std::count(sent.begin(), sent.end(), kBegin);
+    EXPECT_GE(begun, 2) << "the switch's own and the table read's";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kEnd), begun);
+    EXPECT_FALSE(device.InSession());
+  }
+}
+
 // The cable pulled while the switch to the receiver cannot finish: a receiver
 // that refuses to open gives its claim back and is offered again on the retry
 // period (traced once); one that does not reach its mouse yet keeps its claim,
