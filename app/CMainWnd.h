@@ -403,6 +403,7 @@ class CMainWnd : public DuiLib::WindowImplBase,
   }
   void ForgetGameLighting(CQuillmarUSBDevice* page) override { m_gameAndSync.Forget(page); }
   void ForgetProfilePick(CQuillmarUSBDevice* page) override { m_profiles.ForgetPick(page); }
+  void FinishConnection(CQuillmarUSBDevice* page) override { m_devices.FinishConnection(page); }
   void ResetAudioStyles() override { m_music.ResetAudioStyles(); }
 
   // Thread slots: stop events, threads and their blocks.

@@ -550,6 +550,11 @@ void DeviceListAndDiscovery::FinishReceiverSwitch(CQuillmarUSBDevice* page) {
   owner_.CloseSettingsWindow();
 }
 
+void DeviceListAndDiscovery::FinishConnection(CQuillmarUSBDevice* page) {
+  if (!page || !page->commandTransport.IsOpen()) return;
+  if (CDeviceOptionUI* item = FindOptionOf(page)) item->ConnectNow();
+}
+
 void DeviceListAndDiscovery::CancelLinkQuery(CQuillmarUSBDevice* page) {
   for (size_t kind = 0; kind < linkQueries_.size(); ++kind) {
     if (linkQueries_[kind].page != page) continue;

@@ -71,6 +71,9 @@ class DeviceListAndDiscovery {
   // ---- Cable and receiver. 1 when the device is on its new link (or the
   // switch has started), 0 when the new link failed to open.
   int SwitchLinkMode(int index);
+  // The page's connection step now when its timer waits for it (a receiver
+  // still looking for its device is left to its queries).
+  void FinishConnection(CQuillmarUSBDevice* page);
   // A link query's timer: the receiver asked again. False for an id that
   // is not a link query's.
   bool OnTimer(UINT id);

@@ -85,6 +85,9 @@ int SendParameterBlock(CQuillmarUSBDevice& device) {
 void ApplyProfileAt(ProfileCommands::Owner& owner, CQuillmarUSBDevice& device,
                     CDeviceProfileUI& profiles, int index) {
   if (index < 0) return;
+  // The connection reads the tables and takes the device's lighting into the
+  // profile it holds; the chosen one is sent after it, whole.
+  owner.FinishConnection(&device);
   // A list file that no longer matches the combo refuses the choice; the
   // device then stays on the profile it holds.
   if (!profiles.SelectProfile(index, false)) return;
@@ -195,6 +198,7 @@ void ProfileCommands::OnRestoreDefaults() {
   if (!Confirm(owner_, "message_text_22")) return;
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   if (!device) return;
+  owner_.FinishConnection(device);
   device->LoadDefaultProfile();
   device->WriteStoredKeyTable(0);
   SendParameterBlock(*device);
@@ -221,6 +225,7 @@ void ProfileCommands::OnResetProfile() {
   if (CQuillmarUSBDevice* device = owner_.GetSelectedDevice()) {
     CDeviceProfileUI* profiles = device->GetProfilePanel();
     if (!profiles) return;
+    owner_.FinishConnection(device);
     profiles->ResetSelectedProfile();
     device->LoadProfile();
     device->RefreshPage();

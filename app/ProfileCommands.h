@@ -30,6 +30,9 @@ class ProfileCommands {
     virtual void ApplySelectedProfile() = 0;
     virtual void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) = 0;
     virtual void EndMacroRecordingOnLeave(DuiLib::CControlUI* leftBy) = 0;
+    // The page's connection, when it waits on its timer, done now: a profile
+    // sent before it would find no key table read and be overwritten by it.
+    virtual void FinishConnection(CQuillmarUSBDevice* page) = 0;
     virtual void ResetAudioStyles() = 0;
 
    protected:

@@ -207,6 +207,15 @@ void CDeviceOptionUI::Kill(UINT id) {
 
 void CDeviceOptionUI::StartPolling() { Arm(TIMER_DEVICE_CONNECTED, kConnectMs); }
 
+void CDeviceOptionUI::ConnectNow() {
+  CPaintManagerUI* manager = GetManager();
+  if (m_pDevice == nullptr || manager == nullptr ||
+      !manager->HasTimer(this, TIMER_DEVICE_CONNECTED))
+    return;
+  Kill(TIMER_DEVICE_CONNECTED);
+  OnConnectTimer();
+}
+
 void CDeviceOptionUI::StartLinkCheckTimer(int ms) {
   if (m_pDevice != nullptr && m_pDevice->commandTransport.IsOpen())
     Arm(TIMER_LINK_STATUS, static_cast<UINT>(ms));

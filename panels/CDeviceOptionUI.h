@@ -54,6 +54,9 @@ class CDeviceOptionUI : public CHorizontalLayoutUI {
   bool IsDeviceSelected();
   bool IsOptionVisible() const { return m_bVisible; }
   void StartPolling();
+  // The connection step now rather than when its timer fires, so what is
+  // sent next finds the device's tables read. Nothing unless it waits.
+  void ConnectNow();
   void StartLinkCheckTimer(int ms);
   // Delay of the first link check after a connect or a switch to the receiver.
   static constexpr int kFirstLinkCheckMs = 2000;

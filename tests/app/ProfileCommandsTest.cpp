@@ -25,6 +25,7 @@
 #include "panels/CVoice6533ControlUI.h"
 #include "platform/desktop/FileDialog.h"
 #include "sim/SimAudioChip.h"
+#include "sim/SimKeyDevice.h"
 #include "storage/CBasicProfiledata.h"
 #include "storage/CDeviceProfileUI.h"
 #include "storage/JsonFileHelper.h"
@@ -274,6 +275,52 @@ TEST_F(ProfileCommandsTest, APickDueWhileSuspendedIsAppliedAfterTheResume) {
   EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
             Folder(DEVKIND_KEYBOARD) + IdAt(DEVKIND_KEYBOARD, 0) + ".Json");
   EXPECT_EQ(BlockSessions(DEVKIND_KEYBOARD), 1);
+}
+
+// A profile picked before a device's first connection has run (its tables
+// still unread) reaches the device whole: the connection runs first, then the
+// profile's block and key table go out, and nothing read at the connection
+// replaces them afterwards.
+TEST_F(ProfileCommandsTest, APickBeforeTheFirstConnectionEndsReachesTheDeviceWhole) {
+  const auto tableHolds = [&](uint8_t group, uint8_t value) {
+    const std::vector<uint8_t> table =
+        static_cast<sim::SimKeyDevice*>(Sim(DEVKIND_KEYBOARD))->ActiveKeyTable();
+    for (size_t i = 0; i + 2 < table.size(); i += 3)
+      if (table[i] == group && table[i + 1] == value && table[i + 2] == 0) return true;
+    return false;
+  };
+  AddProfilesUpTo(DEVKIND_KEYBOARD, 2);  // the keyboard is on the new profile
+  Show(DEVKIND_KEYBOARD, [](LightInfo& info) { info.Light = info.Light == 1 ? 3 : 1; });
+  const int light = Page(DEVKIND_KEYBOARD)->GetLightInfo().Light;
+  auto* keyboard = dynamic_cast<CQuillmarKeyboardDevice*>(Page(DEVKIND_KEYBOARD));
+  std::vector<KeyListEntry> keys = keyboard->GetKeyAssignments();
+  keys.at(10).current = {10, 0x30, 0xCD, 0};  // a media key
+  keyboard->SetKeyAssignments(keys);
+  keyboard->SaveProfile();
+  Pick(DEVKIND_KEYBOARD, 0);
+  clock->Advance(400);
+  ASSERT_FALSE(tableHolds(0x30, 0xCD));
+  ASSERT_NE(KeyboardByte(KBP_BRIGHTNESS), light);
+
+  // The next start: its pages have read nothing yet.
+  Destroy();
+  ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
+  ASSERT_TRUE(PumpUntil([&] {
+    return !window->KindPages(DEVKIND_KEYBOARD).empty() &&
+           Page(DEVKIND_KEYBOARD)->commandTransport.IsOpen();
+  }));
+  SkipEndSessionPauses(*window);
+  ASSERT_FALSE(Page(DEVKIND_KEYBOARD)->IsConnectionFinished());
+  Pick(DEVKIND_KEYBOARD, 1);
+  clock->Advance(400);  // the pick falls due before the connection's 500 ms
+  EXPECT_TRUE(Page(DEVKIND_KEYBOARD)->IsConnectionFinished());
+  EXPECT_TRUE(tableHolds(0x30, 0xCD));
+  EXPECT_EQ(KeyboardByte(KBP_BRIGHTNESS), light);
+  clock->Advance(2000);
+  EXPECT_TRUE(tableHolds(0x30, 0xCD));
+  EXPECT_EQ(KeyboardByte(KBP_BRIGHTNESS), light);
+  CBasicProfiledata::FlushAllSaves();
+  EXPECT_EQ(ProfileFile(DEVKIND_KEYBOARD, 1)["Device"][0]["LightInfo"]["Light"], light);
 }
 
 TEST_F(ProfileCommandsTest, PickAppliedAfterAnUnplugKeepsPageAndListTogether) {
