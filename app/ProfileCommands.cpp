@@ -42,6 +42,17 @@ void CloseKeyPanel(CQuillmarUSBDevice* page) {
   }
 }
 
+// A macro recording does not run on across a change of profile: it ends
+// first, saved, without the click on the selected page's control that started
+// the command (nor the prompt or dialog that follows, which it would record).
+void EndRecordingBy(ProfileCommands::Owner& owner, CQuillmarUSBDevice* page, const char* control) {
+  CDeviceProfileUI* profiles = page ? page->GetProfilePanel() : nullptr;
+  owner.EndMacroRecordingOnLeave(profiles ? profiles->FindSubControl(control) : nullptr);
+}
+void EndRecordingBy(ProfileCommands::Owner& owner, const char* control) {
+  EndRecordingBy(owner, owner.GetSelectedDevice(), control);
+}
+
 // Asks the user with the text of a language id; true when confirmed.
 bool Confirm(ProfileCommands::Owner& owner, const char* textId) {
   return ShowShellMessageBox(owner.OwnerHandle(), nullptr, textId, owner.GetDPI(), true,
@@ -117,6 +128,7 @@ bool IsProfileDocument(const Json::Value& document) {
 }  // namespace
 
 void ProfileCommands::OnAddProfile() {
+  EndRecordingBy(owner_, skin::DeviceProfile_xml::device_add_btn);
   if (!Confirm(owner_, "message_text_27")) return;
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
@@ -130,6 +142,7 @@ void ProfileCommands::OnAddProfile() {
 }
 
 void ProfileCommands::OnCopyProfile() {
+  EndRecordingBy(owner_, skin::DeviceProfile_xml::device_copy_btn);
   if (!Confirm(owner_, "message_text_26")) return;
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   if (CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr)
@@ -137,6 +150,7 @@ void ProfileCommands::OnCopyProfile() {
 }
 
 void ProfileCommands::OnDeleteProfile() {
+  EndRecordingBy(owner_, skin::DeviceProfile_xml::device_sub_btn);
   if (!Confirm(owner_, "message_text_29")) return;
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
@@ -153,6 +167,7 @@ void ProfileCommands::OnImportProfile() {
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   CDeviceProfileUI* profiles = device ? device->GetProfilePanel() : nullptr;
   if (!profiles || profiles->GetSelectedIndex() == -1) return;
+  EndRecordingBy(owner_, device, skin::DeviceProfile_xml::device_import_btn);
   const std::optional<std::string> path =
       platform::ShowOpenFileDialog(OpenFileRequestOf(kProfileImportDialog, owner_.OwnerHandle()));
   if (!path || path->empty()) return;
@@ -195,6 +210,7 @@ void ProfileCommands::OnRenameProfile() {
 }
 
 void ProfileCommands::OnRestoreDefaults() {
+  EndRecordingBy(owner_, skin::DeviceProfile_xml::default_btn);
   if (!Confirm(owner_, "message_text_22")) return;
   CQuillmarUSBDevice* device = owner_.GetSelectedDevice();
   if (!device) return;
@@ -212,6 +228,7 @@ void ProfileCommands::OnProfileMenuToggleClicked() {
 }
 
 void ProfileCommands::OnResetProfile() {
+  EndRecordingBy(owner_, skin::DeviceProfile_xml::device_reset_btn);
   if (!Confirm(owner_, "message_text_22")) return;
   // The colour picker's memory goes with the reset; without a data folder
   // there is none (never a path relative to the working folder).
@@ -248,6 +265,7 @@ void ProfileCommands::OnResetProfile() {
 }
 
 void ProfileCommands::OnProfilePicked(CQuillmarUSBDevice* device) {
+  EndRecordingBy(owner_, device, skin::DeviceProfile_xml::device_profile_combo);
   // A pick still waiting on another device is applied now rather than lost.
   if (picked_ && picked_ != device) {
     owner_.StopTimer(TIMER_APPLY_PROFILE);

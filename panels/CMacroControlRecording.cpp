@@ -43,6 +43,8 @@ constexpr uint8_t kForwardBit = 0x10;
 constexpr uint8_t kBackBit = 0x08;
 // MouseEventTable rows 0-9 are the buttons a recording takes.
 constexpr int kRecordedMouseRows = 10;
+// Enough for a click that opens a drop-down and the pick in it.
+constexpr size_t kKeptLeftPresses = 8;
 
 constexpr char kKeyboardStyle[] = "macro_label_keyboard_style";
 constexpr char kMouseStyle[] = "macro_label_mouse_style";
@@ -81,17 +83,23 @@ void CMacroControlUI::StartRecording(int timeMode, int /*hookMode*/) {
   m_MacroRedioTime = timeMode;
   m_LastEventTick = platform::GetTickCount();
   if (timeMode == kFixedWait) ReadFixedDelay();
-  m_lastLeftPress = {};
+  m_leftPresses.clear();
   SetRecordingUi(false);
 }
 
 void CMacroControlUI::StopRecording() { SetRecordingUi(true); }
 
 void CMacroControlUI::DropLeavingClick(CControlUI* control) {
-  const LeftPress press = std::exchange(m_lastLeftPress, LeftPress{});
+  const std::vector<LeftPress> presses = std::exchange(m_leftPresses, {});
   CListUI* list = ActionList();
-  if (list == nullptr || press.rowsBefore < 0 || !IsOnControl(control, press.x, press.y)) return;
-  while (list->GetCount() > press.rowsBefore) list->RemoveAt(list->GetCount() - 1);
+  if (list == nullptr) return;
+  // The newest press on the control; mouse rows after it were made in the
+  // drop-down that press opened.
+  for (auto press = presses.rbegin(); press != presses.rend(); ++press) {
+    if (!IsOnControl(control, press->x, press->y)) continue;
+    while (list->GetCount() > press->rowsBefore) list->RemoveAt(list->GetCount() - 1);
+    return;
+  }
 }
 
 void CMacroControlUI::RecordKeyEvent(WPARAM message, KBDLLHOOKSTRUCT record) {
@@ -155,10 +163,12 @@ void CMacroControlUI::RecordKey(Placement placement, WPARAM message,
   action.press = press;
   action.nameId = KeyboardKeyNames[static_cast<size_t>(row)];
   action.keyStyle = kKeyboardStyle;
-  if (replaced)
+  if (replaced) {
     ReplaceSelectedRow(replaced->first, std::move(replaced->second), action);
-  else
-    AddRecordedRow(placement, action);
+    return;
+  }
+  m_leftPresses.clear();  // what was typed stays whatever is clicked next
+  AddRecordedRow(placement, action);
 }
 
 void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
@@ -198,8 +208,10 @@ void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
   action.nameId = MouseEventNames[static_cast<size_t>(row)];
   action.keyStyle = kMouseStyle;
   if (message == WM_LBUTTONDOWN && placement == Placement::Append) {
-    const CListUI* list = ActionList();
-    m_lastLeftPress = {record.pt.x, record.pt.y, list ? list->GetCount() : -1};
+    if (const CListUI* list = ActionList()) {
+      if (m_leftPresses.size() == kKeptLeftPresses) m_leftPresses.erase(m_leftPresses.begin());
+      m_leftPresses.push_back({record.pt.x, record.pt.y, list->GetCount()});
+    }
   }
   if (replaced)
     ReplaceSelectedRow(replaced->first, std::move(replaced->second), action);

@@ -78,8 +78,9 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   // is the main window's business.
   void StartRecording(int timeMode, int hookMode);
   void StopRecording();
-  // After a recording ended because the user clicked control (a page tab):
-  // the actions of that click, appended last, are dropped.
+  // After a recording ended because the user clicked control (a page tab, a
+  // profile button, the profile list): the actions of that click, and of the
+  // drop-down it opened, are dropped. Typed keys are never dropped.
   void DropLeavingClick(DuiLib::CControlUI* control);
   // One hook event each: appended, inserted before or after the selected
   // action, or put into the selected action. Events the tables lack, key
@@ -157,12 +158,14 @@ class CMacroControlUI : public DuiLib::CHorizontalLayoutUI, public IMacroPanel {
   int m_EventRecorded = 1;
   int m_FixedDelay = 50;
   uint32_t m_LastEventTick = 0;
-  // The last left press appended while recording: where, and the row count before it.
+  // The left presses appended while recording since the last key: where, and
+  // the row count before each; the newest few, oldest first.
   struct LeftPress {
     int x = 0;
     int y = 0;
-    int rowsBefore = -1;
-  } m_lastLeftPress;
+    int rowsBefore = 0;
+  };
+  std::vector<LeftPress> m_leftPresses;
   DuiLib::CDuiString m_DataFolder;
   JsonFileHelper m_JsonHelper;
   std::vector<DuiLib::CDuiString> m_MacroNames;

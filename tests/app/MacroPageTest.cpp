@@ -18,6 +18,7 @@
 #include "controls/RegisterControls.h"
 #include "device/keyboard/CQuillmarKeyboardDevice.h"
 #include "device/mouse/CQuillmarMouseDevice.h"
+#include "dui/control/CComboUI.h"
 #include "dui/control/CEditUI.h"
 #include "dui/control/CListUI.h"
 #include "dui/control/COptionUI.h"
@@ -182,6 +183,24 @@ class MacroPageTest : public SimulatedWindowTest<CMainWnd> {
                        JsonString(list[i], "Action") + " " + JsonString(list[i], "Delay"));
     return events;
   }
+  // The centre of control on the screen, where a real click on it lands.
+  DuiLib::POINT ScreenCentre(DuiLib::CControlUI* control) {
+    const DuiLib::RECT rc = control->GetPos();
+    DuiLib::POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    EXPECT_TRUE(DuiLib::ClientToScreen(hwnd, at));
+    return at;
+  }
+  // The keyboard's recording is over, its hook gone, and its macro file holds
+  // the macro's own two actions and B's press and release only.
+  void ExpectEndedKeepingOnlyB() {
+    EXPECT_FALSE(window->Macros().IsMacroRecording());
+    EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
+    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
+    const Strings events = FileEvents(DEVKIND_KEYBOARD, 0);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].substr(0, 6), "5 down");
+    EXPECT_EQ(events[3].substr(0, 4), "5 up");
+  }
   bool Recording(int kind) {
     return !Panel(kind)->FindSubControl("macro_btn_starredio")->IsVisible() &&
            Panel(kind)->FindSubControl("macro_btn_stopredio")->IsVisible();
@@ -283,21 +302,71 @@ TEST_F(MacroPageTest, LeavingTheRecordingsPageStopsAndSavesIt) {
     Key(WM_KEYUP, kScanB);
     DuiLib::CControlUI* control = c.leaveBy();
     if (control != nullptr) {
-      const DuiLib::RECT rc = control->GetPos();
-      DuiLib::POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-      ASSERT_TRUE(DuiLib::ClientToScreen(hwnd, at));
+      const DuiLib::POINT at = ScreenCentre(control);
       Mouse(WM_LBUTTONDOWN, at.x, at.y);
     }
     c.leave(control);
     Mouse(WM_LBUTTONUP, 1, 1);
     Key(WM_KEYDOWN, kScanA);
-    EXPECT_FALSE(window->Macros().IsMacroRecording());
-    EXPECT_FALSE(Recording(DEVKIND_KEYBOARD));
-    EXPECT_FALSE(CDeviceHook::IsKeyboardHookOn());
-    const Strings events = FileEvents(DEVKIND_KEYBOARD, 0);
-    ASSERT_EQ(events.size(), 4u);  // the macro's own two and B's two
-    EXPECT_EQ(events[2].substr(0, 6), "5 down");
-    EXPECT_EQ(events[3].substr(0, 4), "5 up");
+    ExpectEndedKeepingOnlyB();
+  }
+}
+
+// A profile command or a pick in the profile list during a recording ends it
+// first, saved: the macro keeps what was typed before, nothing of the click
+// that started the command (nor of the drop-down it opened) and nothing after.
+TEST_F(MacroPageTest, AProfileCommandOrPickEndsTheRecordingFirst) {
+  const std::string imported = state.str() + "/Game.json";
+  WriteFileText(imported, "{\"profilename\": \"Game\", \"profileUUID\": \"1\"}\n");
+  platform::SetOpenFileDialog([&](const platform::OpenFileRequest&) { return std::optional(imported); });
+  struct Case {
+    const char* control;
+    int profilesAfter;  // the command did its work
+  };
+  // Add first: the later rows need a second profile to delete or pick.
+  const Case cases[] = {
+      {"device_add_btn", 2},   {"device_copy_btn", 3},   {"device_sub_btn", 2},
+      {"device_import_btn", 3}, {"device_reset_btn", 3}, {"default_btn", 3},
+      {"device_profile_combo", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    CMacroControlUI::ResetRepeatGuardsForTests();
+    Select(DEVKIND_KEYBOARD);
+    WriteMacros(DEVKIND_KEYBOARD, 1);
+    CDeviceProfileUI* profiles = Page(DEVKIND_KEYBOARD)->GetProfilePanel();
+    profiles->ShowProfileMenu(1);
+    window->GetPaintManager().UpdateLayout();
+    auto* combo = dynamic_cast<DuiLib::CComboUI*>(profiles->FindSubControl("device_profile_combo"));
+    ASSERT_NE(combo, nullptr);
+    const int selectedBefore = combo->GetCurSel();
+    Click(DEVKIND_KEYBOARD, "macro_btn_starredio");
+    ASSERT_TRUE(window->Macros().IsMacroRecording());
+    Key(WM_KEYDOWN, kScanB);
+    Key(WM_KEYUP, kScanB);
+
+    DuiLib::CControlUI* control = profiles->FindSubControl(c.control);
+    ASSERT_NE(control, nullptr);
+    const DuiLib::POINT at = ScreenCentre(control);
+    Mouse(WM_LBUTTONDOWN, at.x, at.y);
+    if (control == combo) {
+      // The press opened the drop-down; the pick is a click below the combo.
+      Mouse(WM_LBUTTONUP, at.x, at.y);
+      Mouse(WM_LBUTTONDOWN, at.x, at.y + control->GetHeight() + 10);
+      combo->SelectItem(selectedBefore == 0 ? 1 : 0, false, true);
+    } else {
+      window->GetPaintManager().SendNotify(control, DuiLib::DUI_MSGTYPE_CLICK);
+    }
+    Mouse(WM_LBUTTONUP, 1, 1);
+    Key(WM_KEYDOWN, kScanA);
+    clock->Advance(400);  // a pick is applied
+    ExpectEndedKeepingOnlyB();
+    EXPECT_EQ(combo->GetCount(), c.profilesAfter);
+    if (control == combo) {
+      EXPECT_NE(combo->GetCurSel(), selectedBefore);
+      EXPECT_EQ(Page(DEVKIND_KEYBOARD)->GetProfilePath().str(),
+                Folder(DEVKIND_KEYBOARD) + profiles->GetSelectedProfileId().str() + ".Json");
+    }
   }
 }
 
