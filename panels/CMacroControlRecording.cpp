@@ -190,6 +190,15 @@ void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
     row = i;
   }
   if (row < 0) return;
+  // Kept even when the guard drops the press (the release of a click that
+  // ended the last recording never reached it): its release is still the
+  // click's, to go with it if the click ends this recording.
+  if (message == WM_LBUTTONDOWN && placement == Placement::Append) {
+    if (const CListUI* list = ActionList()) {
+      if (m_leftPresses.size() == kKeptLeftPresses) m_leftPresses.erase(m_leftPresses.begin());
+      m_leftPresses.push_back({record.pt.x, record.pt.y, list->GetCount()});
+    }
+  }
   // The two X buttons share their messages: a press of one right after a
   // press of the other counts as a repeat.
   WPARAM& guard = Guards().mouse[static_cast<int>(placement)];
@@ -207,12 +216,6 @@ void CMacroControlUI::RecordMouse(Placement placement, WPARAM message,
   action.press = (entry.action & kPressBit) != 0;
   action.nameId = MouseEventNames[static_cast<size_t>(row)];
   action.keyStyle = kMouseStyle;
-  if (message == WM_LBUTTONDOWN && placement == Placement::Append) {
-    if (const CListUI* list = ActionList()) {
-      if (m_leftPresses.size() == kKeptLeftPresses) m_leftPresses.erase(m_leftPresses.begin());
-      m_leftPresses.push_back({record.pt.x, record.pt.y, list->GetCount()});
-    }
-  }
   if (replaced)
     ReplaceSelectedRow(replaced->first, std::move(replaced->second), action);
   else

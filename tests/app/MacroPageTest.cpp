@@ -322,16 +322,21 @@ TEST_F(MacroPageTest, AProfileCommandOrPickEndsTheRecordingFirst) {
   struct Case {
     const char* control;
     int profilesAfter;  // the command did its work
+    // The button's release reaches the hook before its click or after it, as
+    // X delivers them. One that came after leaves the repeat guard on the
+    // press, so the next click's press is dropped and only its release seen.
+    bool releaseFirst;
   };
   // Add first: the later rows need a second profile to delete or pick.
   const Case cases[] = {
-      {"device_add_btn", 2},   {"device_copy_btn", 3},   {"device_sub_btn", 2},
-      {"device_import_btn", 3}, {"device_reset_btn", 3}, {"default_btn", 3},
-      {"device_profile_combo", 3},
+      {"device_add_btn", 2, false},   {"device_copy_btn", 3, true},
+      {"device_sub_btn", 2, false},   {"device_import_btn", 3, true},
+      {"device_reset_btn", 3, false}, {"default_btn", 3, true},
+      {"device_profile_combo", 3, false},
   };
+  CMacroControlUI::ResetRepeatGuardsForTests();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
-    CMacroControlUI::ResetRepeatGuardsForTests();
     Select(DEVKIND_KEYBOARD);
     WriteMacros(DEVKIND_KEYBOARD, 1);
     CDeviceProfileUI* profiles = Page(DEVKIND_KEYBOARD)->GetProfilePanel();
@@ -355,9 +360,10 @@ TEST_F(MacroPageTest, AProfileCommandOrPickEndsTheRecordingFirst) {
       Mouse(WM_LBUTTONDOWN, at.x, at.y + control->GetHeight() + 10);
       combo->SelectItem(selectedBefore == 0 ? 1 : 0, false, true);
     } else {
+      if (c.releaseFirst) Mouse(WM_LBUTTONUP, at.x, at.y);
       window->GetPaintManager().SendNotify(control, DuiLib::DUI_MSGTYPE_CLICK);
     }
-    Mouse(WM_LBUTTONUP, 1, 1);
+    Mouse(WM_LBUTTONUP, at.x, at.y);
     Key(WM_KEYDOWN, kScanA);
     clock->Advance(400);  // a pick is applied
     ExpectEndedKeepingOnlyB();
