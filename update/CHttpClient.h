@@ -24,7 +24,8 @@ inline constexpr int kHttpSendTimeoutMs = 30000;
 inline constexpr int kHttpReceiveTimeoutMs = 30000;
 
 inline constexpr size_t kUpdateReplyCapacity = 102400;
-// A download whose size neither the check nor the server gave stops here.
+// A download whose size the check did not give stops here, whatever length
+// the server announces.
 inline constexpr int64_t kMaxUnsizedDownload = 256 * 1024 * 1024;
 inline constexpr char kNoLinkServer[] = "NO_LINK_SERVER";
 

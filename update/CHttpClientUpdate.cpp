@@ -218,7 +218,7 @@ struct Download {
   int64_t expectedSize = -1;
   int64_t total = -1;  // -1 until known
   int64_t done = 0;
-  int64_t unsizedLimit = kMaxUnsizedDownload;
+  int64_t unsizedLimit = kMaxUnsizedDownload;  // bounds every download the check gave no size
   bool headChecked = false;
   std::string failure;  // why it stopped; empty while all is well
   const DownloadProgressCallback* callback = nullptr;
@@ -238,6 +238,12 @@ bool CheckReplyHead(Download& d) {
   }
   curl_off_t length = -1;
   curl_easy_getinfo(d.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  // Without a size from the check the bound holds whatever the server says.
+  if (d.expectedSize < 0 && length > d.unsizedLimit) {
+    d.failure = "Content-Length " + std::to_string(length) + " over the " +
+                std::to_string(d.unsizedLimit) + " bytes allowed without a size from the check";
+    return false;
+  }
   if (length >= 0 && d.expectedSize >= 0 && length != d.expectedSize) {
     d.failure = "Content-Length " + std::to_string(length) + " differs from the announced size " +
                 std::to_string(d.expectedSize);
@@ -269,8 +275,8 @@ size_t StoreBlock(char* data, size_t size, size_t count, void* context) {
     d.failure = "more bytes than the " + std::to_string(d.total) + " announced";
     return CURL_WRITEFUNC_ERROR;
   }
-  if (d.total < 0 && d.done + static_cast<int64_t>(n) > d.unsizedLimit) {
-    d.failure = "no size announced and more than " + std::to_string(d.unsizedLimit) + " bytes";
+  if (d.expectedSize < 0 && d.done + static_cast<int64_t>(n) > d.unsizedLimit) {
+    d.failure = "no size from the check and more than " + std::to_string(d.unsizedLimit) + " bytes";
     return CURL_WRITEFUNC_ERROR;
   }
   if (!WriteAll(d.fd, data, n, d.failure)) return CURL_WRITEFUNC_ERROR;

@@ -7,7 +7,7 @@
 // What tests replace in the HTTP client: the program never calls this. The
 // API base and the only trusted certificates (a CA file instead of the
 // system's store), shorter time-outs and a smaller bound on downloads whose
-// size nobody announced.
+// size the update check did not give.
 struct HttpTestSeam {
   std::string apiBase;
   std::string caFile;

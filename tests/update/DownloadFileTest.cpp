@@ -108,28 +108,61 @@ TEST_F(DownloadFileTest, UnknownLengthReportsOnceAtTheEnd) {
   EXPECT_EQ(Target(), Pattern(5000));
 }
 
-// Without a size from the check or the server, a download ends at the bound
-// as failed; one that ends before it is whole.
-TEST_F(DownloadFileTest, UnsizedDownloadIsCutAtTheBound) {
+// Without a size from the check, the bound holds whatever the server
+// announces: a length over it fails before a byte is stored, and the bytes
+// are counted when no length came. A size from the check is the bound itself.
+TEST_F(DownloadFileTest, DownloadWithoutASizeFromTheCheckIsBounded) {
   HttpTestSeam seam = GetHttpTestSeam().value();
   seam.unsizedDownloadLimit = 40000;
   SetHttpTestSeam(seam);
-  for (const int size : {40000, 200000}) {
-    SCOPED_TRACE(size);
-    Json::Value route = File("/endless.bin", size);
-    route["no_length"] = true;
+  enum class Length { None, True, Huge };
+  struct Case {
+    const char* name;
+    int size;         // bytes the server sends
+    Length length;    // what Content-Length says
+    int64_t checked;  // the size the check gave, -1 none
+    const char* traced;  // of the failure; nullptr when the file is whole
+    double done;         // of the failure report, -1: any up to the bound
+  };
+  const Case cases[] = {
+      {"no length, ends at the bound", 40000, Length::None, -1, nullptr, 0},
+      {"no length, past the bound", 200000, Length::None, -1, "more than 40000 bytes", -1},
+      {"true length at the bound", 40000, Length::True, -1, nullptr, 0},
+      {"true length over the bound", 200000, Length::True, -1,
+       "Content-Length 200000 over the 40000 bytes", 0},
+      {"2 GiB announced", 200000, Length::Huge, -1, "Content-Length 2147483648 over the 40000 bytes",
+       0},
+      {"size from the check over the bound", 200000, Length::True, 200000, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json::Value route = File("/big.bin", c.size);
+    route["then"] = "close";
+    if (c.length == Length::None) route["no_length"] = true;
+    if (c.length == Length::Huge) {
+      Json::Value header(Json::arrayValue);
+      header.append("Content-Length");
+      header.append("2147483648");
+      route["headers"] = Json::Value(Json::arrayValue);
+      route["headers"].append(header);
+    }
     server().Route(route);
+    std::filesystem::remove(target_);
     testsupport::TraceCapture trace;
-    const auto reports = Download(server().Url("/endless.bin"));
-    ASSERT_EQ(reports.size(), 1u);
-    if (size <= seam.unsizedDownloadLimit) {
-      EXPECT_EQ(reports.back(), Report(size, size));
-      EXPECT_EQ(Target(), Pattern(static_cast<size_t>(size)));
+    const auto reports = Download(server().Url("/big.bin"), c.checked);
+    ASSERT_FALSE(reports.empty());
+    if (c.traced == nullptr) {
+      EXPECT_EQ(reports.back(), Report(c.size, c.size));
+      EXPECT_EQ(Target(), Pattern(static_cast<size_t>(c.size)));
     } else {
       EXPECT_EQ(reports.back().first, 0);
-      EXPECT_LE(reports.back().second, seam.unsizedDownloadLimit);
-      EXPECT_TRUE(trace.Contains("no size announced and more than 40000 bytes"));
-      EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Mouse.bin"});  // the earlier one
+      if (c.done >= 0) {
+        EXPECT_EQ(reports, std::vector<Report>{Report(0, c.done)});  // nothing stored first
+      } else {
+        EXPECT_LE(reports.back().second, seam.unsizedDownloadLimit);
+      }
+      EXPECT_TRUE(trace.Contains(c.traced)) << trace.records().back();
+      EXPECT_TRUE(FolderEntries().empty());
     }
     server().Drain();
   }
