@@ -49,6 +49,18 @@ StoredDocument ReadProfileDocument(const CDuiString& path, std::optional<int> sk
   return document;
 }
 
+// Why a readable profile document gives no entry for the slot, for the trace
+// of its repair.
+std::string MissingEntryReason(const StoredDocument& document, int slot) {
+  if (document.state == StoredDocument::State::Missing) return "no file";
+  const Json::Value& device = JsonMember(document.root, "Device");
+  if (device.isNull()) return "no \"Device\"";
+  if (static_cast<int>(device.size()) <= slot) {
+    return "\"Device\" holds " + std::to_string(device.size()) + " entries";
+  }
+  return "device entry " + std::to_string(slot) + " is null";
+}
+
 Json::Value& DeviceSlot(Json::Value& document, int deviceIndex) {
   if (!document.isObject()) {
     document = Json::Value(Json::objectValue);
@@ -326,6 +338,12 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
   }
   if (path.IsEmpty()) {
     return entry;
+  }
+  // A damaged file was traced when it was kept aside.
+  if (!document.Damaged()) {
+    Trace(path.str() + " has no device entry " + std::to_string(m_DeviceIndex) + " (" +
+          MissingEntryReason(document, m_DeviceIndex) + "): filled from the template" +
+          (entry.isNull() ? ", which has none either" : "") + "\n");
   }
   if (!writable) {
     Trace("profile " + path.str() + ": the template's settings are used in memory and not saved\n");

@@ -70,6 +70,12 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const
   if (!found.isArray() || found.empty()) {
     Json::Value items = RebuildFromProfiles();
     if (items.empty()) {
+      // A list that was there but named no profile is a repair; a first start is not.
+      if (document.state == StoredDocument::State::Parsed) {
+        DebugOutput("profile list " + ListPath().str() + " names no profile (" +
+                    (found.isNull() ? "no \"profilelist\"" : "\"profilelist\" is empty") +
+                    "): a first profile is made from the template\n");
+      }
       Json::Value entry = MakeEntry(MakeDefaultProfileName(languageIndex, 1));
       fromTemplate.emplace_back(EntryName(entry), JsonString(entry, "profileUUID"));
       items.append(std::move(entry));
@@ -152,10 +158,15 @@ int ProfileListFile::WriteProfile(Json::Value document, const CDuiString& name,
     DebugOutput("profile file not written: unusable id \"" + std::string(id) + "\"\n");
     return EINVAL;
   }
-  if (!document.isObject()) document = Json::Value(Json::objectValue);
+  const CDuiString path = ProfilePath(id);
+  if (!document.isObject()) {
+    // The template or the profile copied from could not be read.
+    DebugOutput("profile file " + path.str() +
+                ": no readable document to start from; it holds only its name and id\n");
+    document = Json::Value(Json::objectValue);
+  }
   document["profilename"] = WideToUtf8(name);
   document["profileUUID"] = std::string(id);
-  const CDuiString path = ProfilePath(id);
   const int result = JsonFileHelper::WriteStyledJsonFile(document, path);
   if (result != 0) {
     DebugOutput("profile file " + path.str() + " could not be written (" +

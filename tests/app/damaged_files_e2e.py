@@ -62,6 +62,13 @@ DAMAGES = [
 # A gun file that parses is left at start for the next save, which keeps it aside.
 UNTOLD_AT_START = {("gun file", "array root")}
 
+# Files that a damage leaves readable but repaired at start all the same: the words their trace
+# line holds.
+TOLD_AT_START = {
+    ("profile", "empty object"): 'no "Device"',
+    ("ProfileList.ini", "empty object"): "names no profile",
+}
+
 
 def write(path, data):
     with open(path, "wb") as out:
@@ -183,10 +190,11 @@ def one_run(damage, make, words):
         if place is None:
             problems.append("%s: the original is neither in place nor kept as .bad" % kind)
             continue
-        if read_at_start and words is not None and (kind, damage) not in UNTOLD_AT_START:
+        owed = TOLD_AT_START.get((kind, damage), words)
+        if read_at_start and owed is not None and (kind, damage) not in UNTOLD_AT_START:
             lines = [line for line in text.splitlines() if os.path.basename(path) in line]
-            if not any(words in line for line in lines):
-                problems.append("%s: no trace line names it with \"%s\"" % (kind, words))
+            if not any(owed in line for line in lines):
+                problems.append("%s: no trace line names it with \"%s\"" % (kind, owed))
         print("  %-25s %s" % (kind, "in place" if place == path else
                                 place[len(path) + 1:] if place.startswith(path + " ") else
                                 "kept as " + os.path.basename(place)))

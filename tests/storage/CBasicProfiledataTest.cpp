@@ -68,14 +68,17 @@ TEST_F(CBasicProfiledataTest, DamagedProfileFilesAreKeptAndNeverOverwritten) {
   const std::string big = "{\"Device\": [" + std::string(JsonFileHelper::kMaxFileSize, ' ') + "]}";
   const std::string entryFive = R"({"profilename": "P", "Device": [{"LightInfo": {"Red": 5}}]})";
   const std::vector<LoadCase> cases = {
-      {"no file", Put::Nothing, ""},
+      {"no file", Put::Nothing, "", 0, 0, true, false, true,
+       "p.Json has no device entry 0 (no file): filled from the template"},
       {"empty file", Put::Text, "", 0, 0, true, false, true, "is empty: taken as missing"},
+      {"empty object", Put::Text, "{}", 0, 0, true, false, true,
+       "p.Json has no device entry 0 (no \"Device\"): filled from the template"},
       {"no Device", Put::Text, R"({"profilename": "P", "profileUUID": "U"})", 0, 0, true, false,
-       true, "", "P"},
+       true, "p.Json has no device entry 0 (no \"Device\")", "P"},
       {"empty Device", Put::Text, R"({"profilename": "P", "Device": []})", 0, 0, true, false, true,
-       "", "P"},
+       "p.Json has no device entry 0 (\"Device\" holds 0 entries)", "P"},
       {"entry is null", Put::Text, R"({"profilename": "P", "Device": [null]})", 0, 0, true, false,
-       true, "", "P"},
+       true, "p.Json has no device entry 0 (device entry 0 is null)", "P"},
       {"entry is text", Put::Text, R"({"profilename": "P", "Device": ["x"]})", 0, 0, true, true,
        true, "device entry 0 is not an object", "P"},
       {"not JSON", Put::Text, "{\"profilename\": \"P\",\n\"x\": ", 0, 0, true, true, true,

@@ -163,12 +163,21 @@ TEST(ProfileListFileTest, UnstoredFreshListMakesNoProfileFile) {
 }
 
 TEST(ProfileListFileTest, EmptyListKeepsOtherKeysAndNeedsNoBadCopy) {
-  ListFolder f;
-  f.folder.WriteFile("ProfileList.ini", R"({"profilelist": [], "extra": 5})");
-  const Json::Value list = f.file.LoadForStart(3);
-  EXPECT_EQ(list["profilelist"][0]["profilename"], "配置文件 1");
-  EXPECT_EQ(list["extra"], 5);
-  EXPECT_TRUE(f.folder.BadCopies("ProfileList.ini").empty());
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"profilelist": [], "extra": 5})", "(\"profilelist\" is empty)"},
+      {R"({"extra": 5})", "(no \"profilelist\")"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    ListFolder f;
+    f.folder.WriteFile("ProfileList.ini", text);
+    TraceCapture trace;
+    const Json::Value list = f.file.LoadForStart(3);
+    EXPECT_EQ(list["profilelist"][0]["profilename"], "配置文件 1");
+    EXPECT_EQ(list["extra"], 5);
+    EXPECT_TRUE(f.folder.BadCopies("ProfileList.ini").empty());
+    EXPECT_TRUE(trace.Contains("ProfileList.ini names no profile " + std::string(reason)));
+  }
 }
 
 TEST(ProfileListFileTest, UnusableIdsGetNewProfilesAndNoFileOutsideIsTouched) {
@@ -267,9 +276,11 @@ TEST(ProfileListFileTest, SettingTheNameKeepsAnUnreadableFileAndCreatesAMissingO
 TEST(ProfileListFileTest, MissingTemplateGivesAProfileOfTheKeysSet) {
   TempFolder folder;
   ProfileListFile file{CDuiString(folder.str()), CDuiString(folder.str() + "none.Json")};
+  TraceCapture trace;
   EXPECT_EQ(file.WriteProfileFromTemplate("Name", "id1"), 0);
   EXPECT_EQ(Parse(folder.ReadFile("id1.Json")),
             Parse(R"({"profilename": "Name", "profileUUID": "id1"})"));
+  EXPECT_TRUE(trace.Contains("id1.Json: no readable document to start from"));
 }
 
 }  // namespace
