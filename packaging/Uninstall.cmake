@@ -3,13 +3,14 @@
 # once they are empty, then reloads the udev rules where udevd runs.
 #   cmake -DMANIFEST=<install_manifest.txt> -DFOLDERS=<install_folders.txt> -P Uninstall.cmake
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+include("${CMAKE_CURRENT_LIST_DIR}/RecordNewFolders.cmake")
 
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (cmake --install writes it).")
 endif()
 
 # The manifest and the folder record name paths without DESTDIR.
-set(destdir "$ENV{DESTDIR}")
+tq580_install_destination(destdir)
 file(STRINGS "${MANIFEST}" listed)
 set(files)
 foreach(file IN LISTS listed)
@@ -34,13 +35,12 @@ endif()
 
 # A folder the install made, and every folder below one, goes when empty;
 # folders that were there before (/usr/local/bin, ...) stay.
+# Only this destination's: a staged install's folders are not the real one's.
+tq580_read_folder_record("${FOLDERS}" "${destdir}" recorded others)
 set(made)
-if(EXISTS "${FOLDERS}")
-  file(STRINGS "${FOLDERS}" recorded)
-  foreach(folder IN LISTS recorded)
-    list(APPEND made "${destdir}${folder}")
-  endforeach()
-endif()
+foreach(folder IN LISTS recorded)
+  list(APPEND made "${destdir}${folder}")
+endforeach()
 set(candidates ${made})
 foreach(file IN LISTS files)
   get_filename_component(file_folder "${file}" DIRECTORY)
@@ -80,7 +80,7 @@ foreach(folder IN LISTS candidates)
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
-file(REMOVE "${FOLDERS}")
+tq580_write_folder_record("${FOLDERS}" "${destdir}" "" "${others}")
 
 # The rule is gone from its folder; udevd forgets it on reload, and the change
 # events drop it from devices already plugged in.

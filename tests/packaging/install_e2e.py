@@ -6,7 +6,9 @@ data read from share/tq580/. A program without its data names both folders
 it tried and exits 1; a udev rules folder that cannot be made fails the
 install before anything else is in place. The install manifest lists every
 file and link installed, and the uninstall script over it leaves the tree as
-it was before the install: folders that were there stay, the ones it made go.
+it was before the install: folders that were there stay, the ones it made go,
+and a staged install before it adds nothing to what its uninstall removes. The
+target run.sh builds, tq580, builds everything the install takes.
 The component install is used, so the build folder's own install_manifest.txt
 (what `uninstall` reads after a real install) is left alone.
     install_e2e.py CMAKE BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER"""
@@ -106,6 +108,23 @@ def check_installed(destdir, prefix, rule):
     print("installed under", prefix, "with the udev rule in", os.path.dirname(rule))
 
 
+def check_program_target():
+    """run.sh builds the target tq580 alone: the commands that build it from scratch write
+    everything else the install and the package take from the build."""
+    if not os.path.exists(os.path.join(BUILD, "build.ninja")) or not shutil.which("ninja"):
+        print("not a Ninja build: what the target tq580 builds is not checked")
+        return
+    commands = subprocess.run(["ninja", "-C", BUILD, "-t", "commands", "tq580"], capture_output=True,
+                              text=True, check=True).stdout
+    writers = {"the manual page": r"gzip \S+ \S+/tq580\.1$",
+               "copyright, changelog and release metadata": r" -P \S+/packaging/ReleaseFiles\.cmake$",
+               "udev rule and metainfo": r"/tq580_gen_packaging_files \S+metainfo\.xml \S+$"}
+    missing = [what for what, command in writers.items() if not re.search(command, commands, re.M)]
+    if missing:
+        fail("the target tq580 does not write %s, which the install needs" % ", ".join(missing))
+    print("the target tq580 writes", ", ".join(writers))
+
+
 def painted(window_id):
     """More than a few colours across the window's middle row: the skin is drawn."""
     width, height, rows = window_pixels(window_id)
@@ -115,6 +134,10 @@ def painted(window_id):
 def main():
     top = tempfile.mkdtemp(prefix="tq580-install-e2e-")
     try:
+        check_program_target()
+        record = os.path.join(BUILD, "install_folders_tq580.txt")
+        if os.path.exists(record):
+            os.remove(record)
         # A rules folder that cannot be made: the install fails, and nothing else is there.
         broken = os.path.join(top, "broken")
         os.makedirs(os.path.join(broken, "etc/udev"))
@@ -122,19 +145,24 @@ def main():
         result = install(broken, "/usr/local")
         if result.returncode == 0:
             fail("the install succeeded without its udev rule")
-        if os.path.exists(os.path.join(broken, "usr")):
-            fail("a failed install left files behind: %s" % os.listdir(os.path.join(broken, "usr")))
+        if os.path.exists(os.path.join(broken, "usr")) or os.path.exists(record):
+            fail("a failed install left files or a folder record behind")
         print("an unwritable rules folder fails the install:", result.stderr.strip().splitlines()[0])
 
-        # A system with the usual folders already there, one of them holding a file.
+        # A staged install first: its folders are the stage's, not the system's below.
+        stage = os.path.join(top, "stage")
+        result = install(stage, "/usr/local")
+        if result.returncode != 0:
+            fail("the staged install failed:\n" + result.stdout + result.stderr)
+
+        # A system with the usual folders already there, one of them holding a file, and
+        # share/man empty.
         local = os.path.join(top, "local")
-        for folder in ("usr/local/bin", "usr/local/share/applications", "etc/udev/rules.d"):
+        for folder in ("usr/local/bin", "usr/local/share/applications", "usr/local/share/man",
+                       "etc/udev/rules.d"):
             os.makedirs(os.path.join(local, folder))
         open(os.path.join(local, "usr/local/share/applications/other.desktop"), "w").close()
         before = tree(local)
-        record = os.path.join(BUILD, "install_folders_tq580.txt")
-        if os.path.exists(record):
-            os.remove(record)
         result = install(local, "/usr/local")
         if result.returncode != 0:
             fail("cmake --install failed:\n" + result.stdout + result.stderr)
@@ -215,6 +243,9 @@ def main():
                 fail("the program did not end on SIGTERM")
         check_uninstall(local, before, manifest, folders)
         check_uninstall(system, set(), system_manifest, system_folders)
+        # The stage's folders stayed in the record, still the stage's to remove (its
+        # manifest names the same files as the local one's).
+        check_uninstall(stage, set(), manifest, folders)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     print("PASS")
