@@ -18,6 +18,39 @@ string(TIMESTAMP TQ580_RELEASE_DAY "%Y-%m-%d" UTC)
 string(TIMESTAMP TQ580_RELEASE_YEAR "%Y" UTC)
 string(TIMESTAMP TQ580_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
+# The licences Debian ships in /usr/share/common-licenses/, by SPDX id: the
+# copyright file refers to their text there. Any other licence (BSD too:
+# Debian's BSD file names its own holders) is named by its SPDX page.
+set(common_licenses
+  "GPL-1.0(-only|-or-later)? GPL-1"
+  "GPL-2.0(-only|-or-later)? GPL-2"
+  "GPL-3.0(-only|-or-later)? GPL-3"
+  "LGPL-2.0(-only|-or-later)? LGPL-2"
+  "LGPL-2.1(-only|-or-later)? LGPL-2.1"
+  "LGPL-3.0(-only|-or-later)? LGPL-3"
+  "GFDL-1.2(-[a-z-]+)? GFDL-1.2"
+  "GFDL-1.3(-[a-z-]+)? GFDL-1.3"
+  "Apache-2.0 Apache-2.0"
+  "MPL-1.1 MPL-1.1"
+  "MPL-2.0(-no-copyleft-exception)? MPL-2.0"
+  "CC0-1.0 CC0-1.0"
+  "Artistic-1.0-Perl Artistic")
+if(TQ580_LICENSE STREQUAL "LicenseRef-proprietary")
+  set(TQ580_LICENSE_TEXT " All rights reserved. No licence has been granted.")
+else()
+  set(TQ580_LICENSE_TEXT " The licence's full text: https://spdx.org/licenses/${TQ580_LICENSE}.html")
+  foreach(entry IN LISTS common_licenses)
+    string(REPLACE " " ";" entry "${entry}")
+    list(GET entry 0 spdx_id)
+    list(GET entry 1 common_file)
+    if(TQ580_LICENSE MATCHES "^${spdx_id}$")
+      set(TQ580_LICENSE_TEXT
+        " On Debian systems the licence's full text is in /usr/share/common-licenses/${common_file}.")
+      break()
+    endif()
+  endforeach()
+endif()
+
 configure_file("${TQ580_SOURCE_DIR}/packaging/debian/copyright.in" "${OUTPUT_DIR}/copyright" @ONLY)
 configure_file("${TQ580_SOURCE_DIR}/packaging/debian/changelog.in" "${OUTPUT_DIR}/changelog" @ONLY)
 

@@ -5,10 +5,15 @@ copyright, AppStream metadata), maintainer scripts that stay quiet without
 udevd, the desktop validators on its files, no path of the build machine in
 it, a build folder whose install manifest CPack leaves alone, and lintian
 (`--fail-on error`; any warning must be one named below with its reason).
+With a licence and the file of /usr/share/common-licenses/ that holds its text,
+the package's release files are written anew for that licence (as a build
+configured with -DTQ580_LICENSE=LICENSE writes them) and the copyright file
+must refer to that file.
 Exits 77 (skipped) when a tool is missing.
-    deb_package_test.py CPACK BUILD_FOLDER SOURCE_FOLDER"""
+    deb_package_test.py CPACK BUILD_FOLDER SOURCE_FOLDER [LICENSE COMMON_FILE]"""
 import glob
 import gzip
+import hashlib
 import os
 import re
 import shutil
@@ -19,6 +24,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 CPACK, BUILD, SOURCE = sys.argv[1], sys.argv[2], sys.argv[3]
+LICENSE, COMMON_FILE = (sys.argv[4], sys.argv[5]) if len(sys.argv) > 5 else (None, None)
 TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "file": "file", "lintian": "lintian",
          "appstreamcli": "appstream", "desktop-file-validate": "desktop-file-utils"}
 
@@ -90,6 +96,11 @@ def check_release(root, fields):
     own = re.search(r"^Files: \*\nCopyright: .+\nLicense: (.+)$", copyright, re.M)
     if not license or not own or own.group(1) != license:
         fail("the copyright file's licence is not the metainfo's %s" % license)
+    if COMMON_FILE:
+        if license != LICENSE:
+            fail("the package's licence is %s, not %s" % (license, LICENSE))
+        if "/usr/share/common-licenses/%s." % COMMON_FILE not in copyright:
+            fail("the copyright file does not refer to /usr/share/common-licenses/" + COMMON_FILE)
     for link in LINKS:
         name = "Font/" + os.path.basename(link)
         if not re.search(r"^ %s -> /usr/share/fonts/\S+ \(fonts-noto-\w+\)$" % re.escape(name), copyright, re.M):
@@ -140,6 +151,41 @@ def check_no_build_paths(root):
                     fail("%s names %s" % (os.path.relpath(path, root), needle.decode()))
 
 
+def with_license(deb, top):
+    """The package rebuilt with the release files written for LICENSE: the build's release
+    settings with that licence, through the build's own scripts and generator."""
+    release = os.path.join(top, "release")
+    os.makedirs(release)
+    settings = os.path.join(release, "ReleaseSettings.cmake")
+    shutil.copy(os.path.join(BUILD, "packaging/release/ReleaseSettings.cmake"), settings)
+    with open(settings, "a") as out:
+        out.write("set(TQ580_LICENSE [=[%s]=])\n" % LICENSE)
+    run(os.path.join(os.path.dirname(CPACK), "cmake"), "-DSETTINGS=" + settings,
+        "-DOUTPUT_DIR=" + release, "-P", os.path.join(SOURCE, "packaging/ReleaseFiles.cmake"))
+    os.makedirs(os.path.join(release, "packaging_files"))
+    run(os.path.join(BUILD, "packaging/tq580_gen_packaging_files"),
+        os.path.join(release, "org.tq580.TQ580.metainfo.xml"), os.path.join(release, "packaging_files"))
+    tree = os.path.join(top, "tree")
+    run("dpkg-deb", "--raw-extract", deb, tree)
+    sums = []
+    for line in open(os.path.join(tree, "DEBIAN/md5sums")).read().splitlines():
+        digest, name = line.split(None, 1)
+        built = {"usr/share/doc/tq580/copyright": os.path.join(release, "copyright"),
+                 "usr/share/metainfo/org.tq580.TQ580.metainfo.xml": os.path.join(
+                     release, "packaging_files", "org.tq580.TQ580.metainfo.xml")}.get(name)
+        if built:
+            shutil.copyfile(built, os.path.join(tree, name))
+            digest = hashlib.md5(open(built, "rb").read()).hexdigest()
+        sums.append("%s  %s\n" % (digest, name))
+    with open(os.path.join(tree, "DEBIAN/md5sums"), "w") as out:
+        out.writelines(sums)
+    rebuilt = os.path.join(top, "licensed", os.path.basename(deb))
+    os.makedirs(os.path.dirname(rebuilt))
+    run("dpkg-deb", "--root-owner-group", "--build", tree, rebuilt)
+    print("rebuilt with the licence", LICENSE)
+    return rebuilt
+
+
 def main():
     missing = ["%s (%s)" % (tool, package) for tool, package in TOOLS.items() if not shutil.which(tool)]
     if missing:
@@ -156,6 +202,8 @@ def main():
             fail("cpack made %s" % debs)
         deb = debs[0]
         print("built", os.path.basename(deb))
+        if LICENSE:
+            deb = with_license(deb, top)
         if not re.match(r"tq580_\d+\.\d+\.\d+_[a-z0-9]+\.deb$", os.path.basename(deb)):
             fail("unexpected package file name " + os.path.basename(deb))
 
