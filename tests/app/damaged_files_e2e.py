@@ -14,8 +14,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (device_connected, fail, private_home, program_env, shown, stop_program,
-                         wait_for)
+from e2e_support import (NOBODY, as_nobody, device_connected, fail, private_home, program_env,
+                         shown, stop_program, wait_for)
 
 PROGRAM = sys.argv[1]
 MIB = 1024 * 1024
@@ -132,16 +132,16 @@ def run_as_nobody(home):
     """As root a mode of 000 reads all the same: the program runs as nobody in a home it owns."""
     for folder, folders, names in os.walk(home):
         for entry in [folder] + [os.path.join(folder, n) for n in folders + names]:
-            os.lchown(entry, 65534, 65534)
-    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
+            os.lchown(entry, NOBODY, NOBODY)
+    prefix, program = as_nobody(PROGRAM)
+    return prefix + [program]
 
 
-def start(home, env, prefix):
+def start(home, env, command):
     trace_path = home + "/trace.txt"
     with open(trace_path, "wb") as trace_file:
-        if prefix:
-            os.chown(trace_path, 65534, 65534)
-        process = subprocess.Popen(prefix + [PROGRAM], env=env, stderr=trace_file)
+        os.chown(trace_path, os.stat(home).st_uid, os.stat(home).st_gid)
+        process = subprocess.Popen(command, env=env, stderr=trace_file)
     return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
 
 
@@ -159,11 +159,11 @@ def one_run(damage, make, words):
         originals[kind] = snapshot(path)
         if damage == "unreadable":
             os.chmod(path, 0)
-    prefix = run_as_nobody(home) if damage == "unreadable" and os.geteuid() == 0 else []
+    command = run_as_nobody(home) if damage == "unreadable" and os.geteuid() == 0 else [PROGRAM]
     state = home + "/sim/"
     env = program_env(home, TQ580_SIMULATE="keyboard,mouse", TQ580_SIM_STATE=state)
     began = time.monotonic()
-    program, trace = start(home, env, prefix)
+    program, trace = start(home, env, command)
     try:
         wait_for("the main window (%s)" % damage, lambda: shown("MainWnd"))
         shown_after = time.monotonic() - began

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import fail, settles, wait_for
+from e2e_support import NOBODY, as_nobody, fail, settles, skip, wait_for
 from wayland_pointer import WaylandPointer
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -31,11 +31,6 @@ default_border none
 """ % SCREEN
 
 
-def skip(why):
-    print("SKIP:", why)
-    sys.exit(77)
-
-
 class Session:
     """sway and the program, run as an unprivileged user in a private runtime folder."""
 
@@ -43,15 +38,14 @@ class Session:
         self.folder = tempfile.mkdtemp(prefix="tq580-wayland-e2e-")
         os.chmod(self.folder, 0o700)
         self.drop = []
+        self.program_path = PROGRAM
         if os.geteuid() == 0:
-            if not shutil.which("setpriv"):
-                skip("running as root without setpriv to become an unprivileged user")
-            os.chown(self.folder, 65534, 65534)
-            self.drop = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+            self.drop, self.program_path = as_nobody(PROGRAM)
+            os.chown(self.folder, NOBODY, NOBODY)
         with open(os.path.join(self.folder, "sway.conf"), "w") as out:
             out.write(CONFIG)
         if self.drop:
-            os.chown(os.path.join(self.folder, "sway.conf"), 65534, 65534)
+            os.chown(os.path.join(self.folder, "sway.conf"), NOBODY, NOBODY)
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.folder,
                     "XDG_RUNTIME_DIR": self.folder, "WLR_BACKENDS": "headless",
                     "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
@@ -142,9 +136,10 @@ def main():
         if session.drop:
             for root, folders, files in os.walk(session.folder):
                 for name in folders + files:
-                    os.chown(os.path.join(root, name), 65534, 65534)
+                    os.chown(os.path.join(root, name), NOBODY, NOBODY)
         trace = open(session.folder + "/trace.txt", "w")
-        session.program = subprocess.Popen(session.drop + [PROGRAM], env=env, stderr=trace)
+        session.program = subprocess.Popen(session.drop + [session.program_path], env=env,
+                                           stderr=trace)
 
         # Every size the window has from its first show on is its content's.
         content = (1500, 960)  # 1000 x 640 units at DPI 144 on a 1920 x 1080 output

@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 from e2e_support import (click, click_device, control, control_rect, fail, layout, private_home,
-                         program_env, save_window, settles, start_program, stays, wait_for,
+                         program_env, save_window, settles, skip, start_program, stays, wait_for,
                          window_pixels)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -43,11 +43,6 @@ PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
   </property>
 </channel>
 """
-
-
-def skip(why):
-    print("SKIP:", why)
-    sys.exit(77)
 
 
 def run(*command):

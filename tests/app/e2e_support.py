@@ -47,6 +47,45 @@ sys.excepthook = _uncaught
 atexit.register(_remove_homes)
 
 
+def skip(why):
+    print("SKIP:", why)
+    sys.exit(77)
+
+
+# The unprivileged user a test run as root starts programs as.
+NOBODY = 65534
+
+
+def as_nobody(program):
+    """(command prefix, program) that start a copy of the program as nobody (uid and gid 65534).
+    The build folder may lie where nobody cannot enter (a clone under /root): the copy, with
+    its data beside it (skin/, DefaultData/, Font/), is in a temporary folder nobody can read,
+    removed when the script ends. Skips (77) without setpriv or when nobody cannot start even
+    the copy."""
+    if not shutil.which("setpriv"):
+        skip("running as root without setpriv to become an unprivileged user")
+    drop = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"]
+    folder = tempfile.mkdtemp(prefix="tq580-program-")
+    atexit.register(shutil.rmtree, folder, True)
+    built = os.path.dirname(os.path.abspath(program))
+    copy = os.path.join(folder, os.path.basename(program))
+    shutil.copyfile(program, copy)
+    for data in ("skin", "DefaultData", "Font"):
+        if os.path.isdir(os.path.join(built, data)):
+            shutil.copytree(os.path.join(built, data), os.path.join(folder, data), symlinks=True)
+    # Readable whatever the umask the build ran under; links keep their targets' modes.
+    for root, folders, names in os.walk(folder):
+        os.chmod(root, 0o755)
+        for name in names:
+            if not os.path.islink(os.path.join(root, name)):
+                os.chmod(os.path.join(root, name), 0o644)
+    os.chmod(copy, 0o755)
+    reach = subprocess.run(drop + ["test", "-x", copy, "-a", "-r", folder + "/skin/res.xml"])
+    if reach.returncode != 0:
+        skip("nobody (uid %d) cannot start the program even from %s" % (NOBODY, folder))
+    return drop, copy
+
+
 def becomes(check, seconds, poll=0.05):
     """Whether check() becomes true within `seconds`."""
     deadline = time.monotonic() + seconds
