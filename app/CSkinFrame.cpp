@@ -10,6 +10,7 @@
 #include "dui/layout/CTabLayoutUI.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/ini/IniFile.h"
+#include "platform/message/MessageLoop.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
@@ -27,6 +28,17 @@ void Publish(bool color, DWORD argb, const CDuiString& image) {
   param.dwColor = argb;
   param.strImage = image;
   GetSkinChangeObserver().Broadcast(param);
+}
+
+// The open-file dialog for an image of the user's own; a confirmed choice is published.
+void ChooseCustomImage() {
+  platform::OpenFileRequest request;
+  request.filters = platform::ParseFileFilter("(*.png) | *.png |(*.*)|*.*||");
+  request.defaultExtension = "png";
+  request.title = CResourceManager::GetInstance()->GetText("skin_open_image_title").str();
+  request.folder = platform::UserPicturesFolder();
+  const std::optional<std::string> chosen = platform::ShowOpenFileDialog(request);
+  if (chosen && !chosen->empty()) Publish(false, 0, CDuiString(*chosen));
 }
 
 }  // namespace
@@ -127,13 +139,11 @@ void CSkinFrame::OnClick(CControlUI* sender) {
     Publish(false, 0, kResetImage);
     WriteSkinImage(0, kResetImage);
   } else if (is("skin_Custom")) {
-    platform::OpenFileRequest request;
-    request.filters = platform::ParseFileFilter("(*.png) | *.png |(*.*)|*.*||");
-    request.defaultExtension = "png";
-    request.title = CResourceManager::GetInstance()->GetText("skin_open_image_title").str();
-    request.folder = platform::UserPicturesFolder();
-    const std::optional<std::string> chosen = platform::ShowOpenFileDialog(request);
-    if (chosen && !chosen->empty()) Publish(false, 0, CDuiString(*chosen));
+    // The dialog's focus would close the picker anyway. Closed first, the
+    // picker gives the dialog the keyboard and pointer it holds, and is not
+    // freed inside the dialog's loop while this handler runs.
+    Close(0);
+    platform::PostUiTask(ChooseCustomImage);
   }
 }
 

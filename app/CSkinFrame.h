@@ -7,8 +7,9 @@
 
 // The skin picker: a popup right under the title bar's "skinbtn" that offers
 // background images and colours for the main window and publishes the choice
-// through the skin-change subject. It closes when it loses the focus or on an
-// outside click, and frees itself then.
+// through the skin-change subject. It closes when it loses the focus, on
+// Escape or an outside click, and frees itself then; while open it has the
+// keyboard, so no key reaches the main window.
 class CSkinFrame : public DuiLib::CWindowWnd, public DuiLib::INotifyUI {
  public:
   // Creates and shows the popup at once.

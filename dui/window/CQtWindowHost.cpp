@@ -59,15 +59,18 @@ void ClosePopupsExcept(const CQtWindowHost* keep) {
     if (popup != keep) ::PostMessage(popup->GetHWND(), WM_CLOSE, 2 /*IDCANCEL*/, 0);
 }
 
-// The newest shown popup holds the pointer, so that on X11 a click outside
-// every window of the program reaches it (and closes the popups); where the
-// platform has no grab this does nothing.
-void GrabPointerForTopPopup() {
+// The newest shown popup holds the pointer and the keyboard, so that on X11
+// a click outside every window of the program reaches it (and closes the
+// popups), and keys reach it rather than the window manager's bindings or the
+// window it opened from, though the window manager never activates it; where
+// the platform has no grab this does nothing.
+void GrabInputForTopPopup() {
   const auto& popups = Popups();
   for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
     QWindow* window = (*it)->GetQWindow();
     if (window && window->isVisible()) {
       window->setMouseGrabEnabled(true);
+      window->setKeyboardGrabEnabled(true);
       return;
     }
   }
@@ -418,7 +421,7 @@ void CQtWindowHost::Show(bool show, bool takeFocus) {
   m_qwindow->setProperty("_q_showWithoutActivating", !takeFocus);
   m_qwindow->show();
   if (takeFocus) m_qwindow->requestActivate();
-  if (m_popup) GrabPointerForTopPopup();
+  if (m_popup) GrabInputForTopPopup();
   // A window first shown while its modal child is open would cover that child
   // where no window manager keeps transients above: the child comes forward.
   if (!m_popup && InputBlocked()) BringModalForward(takeFocus);
@@ -494,14 +497,17 @@ void CQtWindowHost::Destroy() {
   }
   if (m_qwindow) {
     m_qwindow->Detach();
-    if (wasPopup) m_qwindow->setMouseGrabEnabled(false);
+    if (wasPopup) {
+      m_qwindow->setMouseGrabEnabled(false);
+      m_qwindow->setKeyboardGrabEnabled(false);
+    }
     m_qwindow->hide();
     if (m_modal) ReturnFocusToOwner();  // a modal window closed inside its loop
     m_qwindow->deleteLater();  // may be inside one of its own events
     m_qwindow = nullptr;
   }
   m_window = nullptr;
-  if (wasPopup) GrabPointerForTopPopup();  // back to the menu a submenu came from
+  if (wasPopup) GrabInputForTopPopup();  // back to the menu a submenu came from
 }
 
 void CQtWindowHost::SetStyle(DWORD style, DWORD exStyle, HWND owner) {

@@ -116,8 +116,22 @@ class SkinPickerTest : public MainWindowFixture {
     window->ApplyWindowPlacement();
     Send(UWM_INSTANCE_ACTIVATE_MSG);
     RenderWindowImage(window->GetPaintManager());  // lays the title bar out
+    OpenPicker();
+  }
+  void OpenPicker() {
     frame = CSkinFrame::Open(hwnd, Find("skinbtn"));
     ASSERT_NE(frame, nullptr);
+  }
+  // A click on the custom image: the picker closes, then the dialog runs.
+  void ChooseCustomImage() {
+    const HWND picker = frame->GetHWND();
+    const size_t asked = dialogRequests.size();
+    frame->OnClick(Picker("skin_Custom"));
+    frame = nullptr;
+    EXPECT_EQ(dialogRequests.size(), asked);  // not inside the picker's click
+    platform::ProcessPendingMessages();
+    EXPECT_FALSE(IsWindow(picker));
+    EXPECT_EQ(dialogRequests.size(), asked + 1);
   }
   CControlUI* Picker(const char* name) { return frame->GetPaintManagerUI()->FindControl(name); }
   CControlUI* Root() { return Find("root"); }
@@ -206,7 +220,7 @@ TEST_F(SkinPickerTest, TabsSwitchByName) {
 TEST_F(SkinPickerTest, CustomImageFromTheFileDialog) {
   Open();
   // Cancelled: nothing.
-  frame->OnClick(Picker("skin_Custom"));
+  ChooseCustomImage();
   ASSERT_EQ(dialogRequests.size(), 1u);
   EXPECT_EQ(dialogRequests[0].defaultExtension, "png");
   ASSERT_EQ(dialogRequests[0].filters.size(), 2u);
@@ -221,7 +235,8 @@ TEST_F(SkinPickerTest, CustomImageFromTheFileDialog) {
   // window still paints; main.ini is not written for a custom image.
   data.WriteFile("bad.png", "not a picture");
   dialogAnswer = (data / "bad.png").string();
-  frame->OnClick(Picker("skin_Custom"));
+  OpenPicker();
+  ChooseCustomImage();
   ASSERT_EQ(listener.received.size(), 1u);
   EXPECT_EQ(listener.received[0].strImage, *dialogAnswer);
   EXPECT_EQ(Root()->GetBkImage(), *dialogAnswer);

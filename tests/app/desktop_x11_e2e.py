@@ -23,6 +23,7 @@ import sys
 from e2e_support import (click, click_device, control, control_rect, fail, layout, private_home,
                          program_env, save_window, settles, skip, start_program, stays, wait_for,
                          window_pixels)
+from x11_desktop import by_role, prop, run, start_openbox, xdotool
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
@@ -45,31 +46,11 @@ PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def run(*command):
-    return subprocess.run(list(command), capture_output=True, text=True).stdout
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *[str(a) for a in args]], check=True, capture_output=True)
-
-
-def by_role(role):
-    """The program's viewable client window whose role (its class name) is `role`, or None."""
-    for found in run("xdotool", "search", "--onlyvisible", "--classname", "tq580").split():
-        if prop(found, "WM_WINDOW_ROLE").strip().endswith('"%s"' % role):
-            return found
-    return None
-
-
 def geometry(window_id):
     info = run("xwininfo", "-id", str(window_id))
     value = lambda label: int(info.split(label + ":")[1].split()[0])
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
             value("Height"))
-
-
-def prop(window_id, name):
-    return run("xprop", "-id", str(window_id), name)
 
 
 def caption():
@@ -182,10 +163,7 @@ def main():
     helpers = []
     program = None
     try:
-        helpers.append(subprocess.Popen(["openbox"], env=desktop_env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL))
-        wait_for("the window manager", lambda: "window id" in run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
+        helpers.append(start_openbox(desktop_env))
         panel = start_panel(desktop_env)
         panel_box = wait_for("the panel", panel_window, 30)
         empty_panel = settles("the empty panel",
