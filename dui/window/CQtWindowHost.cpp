@@ -143,6 +143,9 @@ constexpr int kUnboundedSize = (1 << 24) - 1;
 
 // How long the pointer rests on a control before its tooltip shows.
 constexpr int kToolTipDelayMs = 600;
+// How long a compositor has to act on an activation request before the
+// window is mapped anew.
+constexpr int kActivationBoundMs = 250;
 
 // A control's tooltip: its language text, else the title and text the page
 // set (the title in bold above the text); empty when it has none.
@@ -564,10 +567,32 @@ void CQtWindowHost::ReturnFocusToOwner() const {
 
 void CQtWindowHost::BringModalForward(bool activate) const {
   const auto& stack = ModalStack();
-  const CQtWindowHost* top = stack.empty() ? nullptr : FromHWND(stack.back());
+  CQtWindowHost* top = stack.empty() ? nullptr : FromHWND(stack.back());
   if (!top || !top->m_qwindow || !top->m_qwindow->isVisible()) return;
   top->m_qwindow->raise();
-  if (activate) top->m_qwindow->requestActivate();
+  if (activate) top->Activate();
+}
+
+void CQtWindowHost::Activate() {
+  m_qwindow->requestActivate();  // xdg-activation on Wayland, where offered
+  // A compositor may only mark the window urgent (sway's default), leaving it
+  // under the window just clicked. A newly mapped window is focused and put
+  // on top, so a window still inactive after the bound is mapped anew.
+  if (m_activationCheck || !QGuiApplication::platformName().startsWith("wayland")) return;
+  m_activationCheck = true;
+  const HWND hwnd = m_hwnd;
+  QTimer::singleShot(kActivationBoundMs, m_qwindow, [hwnd] {
+    CQtWindowHost* host = FromHWND(hwnd);
+    if (!host || !host->m_qwindow) return;
+    host->m_activationCheck = false;
+    QWindow* window = host->m_qwindow;
+    // Not isActive(): that counts a dialog active while its owner has the focus.
+    if (!window->isVisible() || QGuiApplication::focusWindow() == window) return;
+    DebugOutput("skin: window not activated by the compositor, mapped anew\n");
+    window->hide();
+    window->show();
+    window->requestActivate();
+  });
 }
 
 bool CQtWindowHost::InputBlocked() const {

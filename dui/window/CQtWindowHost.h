@@ -125,6 +125,10 @@ class CQtWindowHost : public IWindowHost {
   bool InputBlocked() const;
   // Raises and activates the innermost modal window.
   void BringModalForward(bool activate = true) const;
+  // Asks the window system to activate the window; on Wayland, where the
+  // compositor may take that as a hint only, maps it anew if it is still
+  // inactive a moment later.
+  void Activate();
   void ReturnFocusToOwner() const;
   // A top-level window tells itself of activation (WM_ACTIVATE) and of the
   // pointer entering and leaving it (WM_MOUSEHOVER, WM_MOUSELEAVE), each on
@@ -140,6 +144,7 @@ class CQtWindowHost : public IWindowHost {
   bool m_popup = false;
   bool m_modal = false;
   bool m_noActivate = false;  // never takes the focus
+  bool m_activationCheck = false;  // Activate's later look pending
   bool m_movePending = false;  // pressed on the caption, not yet dragged
   bool m_manualMove = false;
   QPointF m_pressGlobal;
