@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "app/SkinChangeObserver.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/render/WindowRender.h"
+#include "dui/window/CQtWindowHost.h"
 #include "platform/desktop/FileDialog.h"
 #include "tests/support/TempFolder.h"
 
@@ -244,6 +246,23 @@ TEST_F(SkinPickerTest, CustomImageFromTheFileDialog) {
   EXPECT_FALSE(shot.isNull());
   EXPECT_TRUE(trace.Contains("bad.png\" is missing or unreadable"));
   EXPECT_FALSE(std::filesystem::exists(data.path() / "TQ580/main.ini"));
+}
+
+TEST_F(SkinPickerTest, KeysStayInThePickerAndEscapeClosesIt) {
+  Open();
+  auto* host = dynamic_cast<CQtWindowHost*>(frame->GetHost());
+  ASSERT_NE(host, nullptr);
+  const HWND picker = frame->GetHWND();
+  QTest::keyClick(host->GetQWindow(), Qt::Key_F4, Qt::AltModifier);
+  QTest::keyClick(host->GetQWindow(), Qt::Key_Return);
+  platform::ProcessPendingMessages();
+  EXPECT_TRUE(IsWindow(picker));
+  QTest::keyClick(host->GetQWindow(), Qt::Key_Escape);
+  frame = nullptr;
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(IsWindow(picker));
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(listener.received.empty());
 }
 
 TEST_F(SkinPickerTest, UnwritableMainIniIsTracedAndIgnored) {
