@@ -65,6 +65,26 @@ class Session:
             skip("sway did not start headless: " + open(self.folder + "/sway.log").read()[-400:])
         self.env["WAYLAND_DISPLAY"] = "wayland-1"
 
+    def start_program(self, *folders, **extra_env):
+        """Starts the program with the simulated keyboard, in English, its data, layout trace and
+        the given folders under the session's folder; returns the layout folder."""
+        layout = self.folder + "/layout"
+        for folder in ("layout", "config/TQ580") + folders:
+            os.makedirs(os.path.join(self.folder, folder))
+        with open(self.folder + "/config/TQ580/settings.json", "w") as out:
+            json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": 1033}}, out)
+        if self.drop:
+            for root, names, files in os.walk(self.folder):
+                for name in names + files:
+                    os.chown(os.path.join(root, name), NOBODY, NOBODY)
+        env = dict(self.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
+                   TQ580_TRACE="1", XDG_DATA_HOME=self.folder + "/data",
+                   XDG_CONFIG_HOME=self.folder + "/config", TQ580_TRACE_LAYOUT=layout,
+                   **extra_env)
+        trace = open(self.folder + "/trace.txt", "w")
+        self.program = subprocess.Popen(self.drop + [self.program_path], env=env, stderr=trace)
+        return layout
+
     def run(self, *command):
         return subprocess.run(self.drop + list(command), env=self.env, capture_output=True,
                               check=True).stdout
@@ -125,21 +145,7 @@ def main():
         skip("Qt's Wayland platform plugin (qt6-wayland) is not installed")
     session = Session()
     try:
-        layout = session.folder + "/layout"
-        env = dict(session.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
-                   TQ580_TRACE="1", XDG_DATA_HOME=session.folder + "/data",
-                   XDG_CONFIG_HOME=session.folder + "/config", TQ580_TRACE_LAYOUT=layout)
-        os.makedirs(layout)
-        os.makedirs(session.folder + "/config/TQ580")
-        with open(session.folder + "/config/TQ580/settings.json", "w") as out:
-            json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": 1033}}, out)
-        if session.drop:
-            for root, folders, files in os.walk(session.folder):
-                for name in folders + files:
-                    os.chown(os.path.join(root, name), NOBODY, NOBODY)
-        trace = open(session.folder + "/trace.txt", "w")
-        session.program = subprocess.Popen(session.drop + [session.program_path], env=env,
-                                           stderr=trace)
+        layout = session.start_program()
 
         # Every size the window has from its first show on is its content's.
         content = (1500, 960)  # 1000 x 640 units at DPI 144 on a 1920 x 1080 output

@@ -6,9 +6,7 @@ Exits 77 with the reason where the compositor cannot run.
 
 Usage: message_box_wayland_e2e.py TQ580 SCREENSHOT_FOLDER"""
 import json
-import os
 import shutil
-import subprocess
 import sys
 
 from desktop_wayland_e2e import DESKTOP, SCREEN, Session, controls, skip
@@ -38,22 +36,8 @@ def main():
             skip(tool + " is not installed")
     session = Session()
     try:
-        layout, state = session.folder + "/layout", session.folder + "/state/"
-        os.makedirs(layout)
-        os.makedirs(state)
-        os.makedirs(session.folder + "/config/TQ580")
-        with open(session.folder + "/config/TQ580/settings.json", "w") as out:
-            json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": 1033}}, out)
-        if session.drop:
-            for root, folders, files in os.walk(session.folder):
-                for name in folders + files:
-                    os.chown(os.path.join(root, name), 65534, 65534)
-        env = dict(session.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
-                   TQ580_TRACE="1", XDG_DATA_HOME=session.folder + "/data",
-                   XDG_CONFIG_HOME=session.folder + "/config", TQ580_TRACE_LAYOUT=layout,
-                   TQ580_SIM_STATE=state)
-        trace = open(session.folder + "/trace.txt", "w")
-        session.program = subprocess.Popen(session.drop + [PROGRAM], env=env, stderr=trace)
+        state = session.folder + "/state/"
+        layout = session.start_program("state", TQ580_SIM_STATE=state)
 
         main_rect = wait_for("the main window", lambda: session.tree_window("TQ580"), 30)
         pointer = WaylandPointer(session.folder + "/wayland-1", *SCREEN)
