@@ -176,8 +176,7 @@ void CMainWnd::ApplyWindowPlacement() {
   const bool visible = IsWindowVisible() && !host->IsMinimized();
   // Restoring a hidden window leaves it hidden: the host only changes its state.
   if (!visible) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
-  const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
-  m_nDPI = screen.full.Width() > 1500 && screen.full.Height() > 960 ? 144 : 96;
+  m_nDPI = PrimaryScreenDpi();
   // Sizes are layout units at 96 DPI; the host scales the window by its DPI.
   // A window already at its DPI keeps its size throughout: a shown window
   // never passes through its 96 DPI size.

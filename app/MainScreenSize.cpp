@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/desktop/Screen.h"
+
 namespace {
 
 std::atomic<int> g_width{0};
@@ -15,4 +17,9 @@ int MainScreenHeight() { return g_height.load(); }
 void SetMainScreenSize(int width, int height) {
   g_width = width;
   g_height = height;
+}
+
+int PrimaryScreenDpi() {
+  const platform::ScreenGeometry screen = platform::PrimaryScreenGeometry();
+  return screen.full.Width() > 1500 && screen.full.Height() > 960 ? 144 : 96;
 }

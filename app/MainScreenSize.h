@@ -5,3 +5,7 @@
 int MainScreenWidth();
 int MainScreenHeight();
 void SetMainScreenSize(int width, int height);
+
+// The DPI the program's windows take on the primary screen: 144 on a screen
+// wider than 1500 and taller than 960 pixels, otherwise 96.
+int PrimaryScreenDpi();

@@ -199,7 +199,7 @@ void MusicLighting::StoreAudioStyleInfo(const AudioStyleInfo& info) {
 void MusicLighting::SaveAudioStyles() {
   if (WriteAudioFileDevice(audioFileDevice_, userAudioFilePath_) != 0 &&
       !userAudioFilePath_.IsEmpty()) {
-    ShowShellMessageBox(owner_.OwnerHandle(), nullptr, "message_text_40", owner_.GetDPI(), true, 0);
+    NoticeSaveFailed(userAudioFilePath_.str());
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
-#include "app/FolderProblemNotice.h"
 #include "app/HeadsetSoundChip.h"
+#include "app/StartNotices.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
 #include "dui/core/CControlFactory.h"
@@ -139,7 +139,7 @@ int RunProgram(int argc, char** argv) {
   // Saves go to the writer thread, so a change never waits for the disk.
   CBasicProfiledata::UseWriterThread(true);
   SetMessageBoxHook(ShowMessageBox);
-  InstallFolderProblemNotice();
+  InstallStartNotices();
   CQtWindowHost::Install();
   RegisterGuidMessages();
 
@@ -160,6 +160,8 @@ int RunProgram(int argc, char** argv) {
     return 3;
   }
   window->CenterWindow();
+  // After the window's "windowinit", which loads the language the boxes speak.
+  platform::PostUiTask(OpenStartNotices);
   RunMainLoop(*window);
   window.reset();
   CResourceManager::GetInstance()->Release();

@@ -217,7 +217,7 @@ void CBasicProfiledata::SubmitSave() {
               "); the next change tries again\n");
         if (alive->failureShown) return;
         alive->failureShown = true;
-        ShowShellMessageBox(nullptr, nullptr, kSaveFailedTextId, 96, true, 0);
+        NoticeSaveFailed(path.str());
       });
 }
 

@@ -10,6 +10,7 @@
 #include "storage/JsonFileHelper.h"
 #include "storage/KeyCodeEntry.h"
 #include "storage/ProfileRecords.h"
+#include "storage/ShellServices.h"
 
 // One device's entry of its current profile file, held in memory: the device
 // asks it for stored settings, changes them through it and saves after each
@@ -33,8 +34,8 @@ class CBasicProfiledata {
   // Saves at most this often per entry; changes in between are folded into
   // the next write.
   static constexpr uint64_t kSaveIntervalMs = 200;
-  // The text shown once per entry and session when a save fails.
-  static constexpr const char* kSaveFailedTextId = "message_text_40";
+  // Told (NoticeSaveFailed) once per entry and session when a save fails.
+  static constexpr const char* kSaveFailedTextId = ::kSaveFailedTextId;
 
   // With the writer thread (the program turns it on at start-up), saves are
   // handed to ProfileWriter: SaveEntry marks the entry changed and queues a

@@ -16,6 +16,10 @@ MessageBoxHook& Hook() {
   static MessageBoxHook hook;
   return hook;
 }
+SaveFailedHook& SaveHook() {
+  static SaveFailedHook hook;
+  return hook;
+}
 
 }  // namespace
 
@@ -40,6 +44,24 @@ UINT ShowShellMessageBox(HWND owner, const DuiLib::CDuiString* title,
     return 0;
   }
   return hook(owner, title, text, dpi, isLanguageId, buttons);
+}
+
+void SetSaveFailedHook(SaveFailedHook hook) {
+  std::lock_guard lock(HookMutex());
+  SaveHook() = std::move(hook);
+}
+
+void NoticeSaveFailed(const std::string& path) {
+  SaveFailedHook hook;
+  {
+    std::lock_guard lock(HookMutex());
+    hook = SaveHook();
+  }
+  if (hook) {
+    hook(path);
+  } else {
+    ShowShellMessageBox(nullptr, nullptr, kSaveFailedTextId, 96, true, 0);
+  }
 }
 
 void SetShellSettingsStore(platform::SettingsStore* store) { g_settingsStore.store(store); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "dui/CDuiString.h"
 #include "platform/message/WinTypes.h"
@@ -27,6 +28,15 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // Through the installed hook; 0 and a trace line without one.
 UINT ShowShellMessageBox(HWND owner, const DuiLib::CDuiString* title,
                          const DuiLib::CDuiString& text, int dpi, bool isLanguageId, int buttons);
+
+// A save the user did not wait for failed (path: the file). The shell tells
+// the user once per start, and not when the file's folder was already told
+// unusable. Without a hook: the message box kSaveFailedTextId. Any thread
+// the hook's owner accepts; storage calls it on the UI thread.
+inline constexpr const char* kSaveFailedTextId = "message_text_40";
+using SaveFailedHook = std::function<void(const std::string& path)>;
+void SetSaveFailedHook(SaveFailedHook hook);  // an empty hook removes it
+void NoticeSaveFailed(const std::string& path);
 
 // The store that stands in for the registry; null when none is installed.
 void SetShellSettingsStore(platform::SettingsStore* store);

@@ -65,14 +65,29 @@ ProblemHookState& Problems() {
   return state;
 }
 
-// Each unusable folder reaches the hook once per process (held until one is set).
+// Whether the folder lies inside one already found unusable.
+bool InsideFoundFolder(const ProblemHookState& state, const std::string& folder) {
+  for (const std::string& found : state.found) {
+    if (folder.size() > found.size() && folder.compare(0, found.size(), found) == 0 &&
+        folder[found.size()] == '/') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each unusable folder reaches the hook once per process (held until one is
+// set). A folder that does not exist inside one already reported is that
+// folder's problem again: traced, not reported.
 void ReportProblemOnce(const std::string& folder, const std::string& reason) {
   ProblemHookState& state = Problems();
   FolderProblemHook hook;
   {
     std::lock_guard guard(state.lock);
+    const bool inherited = !IsFolder(folder) && InsideFoundFolder(state, folder);
     if (!state.found.insert(folder).second) return;
     DebugOutput("data folder " + folder + " cannot be used: " + reason + "\n");
+    if (inherited) return;
     if (!state.hook) {
       state.waiting.emplace_back(folder, reason);
       return;

@@ -31,7 +31,9 @@ std::optional<std::string> DataFolderProblem(const std::string& folder);
 
 // Told once per folder (no trailing '/') when the user's data folder or a
 // device kind's folder cannot be used; problems found before a hook is set
-// reach it when it is set. Called on the thread that asked for the folder.
+// reach it when it is set. A missing folder inside one already told is not
+// told again (its problem is that folder's). Called on the thread that asked
+// for the folder.
 using FolderProblemHook = std::function<void(const std::string& folder, const std::string& reason)>;
 void SetFolderProblemHook(FolderProblemHook hook);
 // Lets tests see a folder's problem again.

@@ -130,6 +130,26 @@ TEST(DataFoldersTest, UnusableFoldersAreReportedOnceEach) {
   EXPECT_TRUE(fs::is_directory(temp.path() / "TQ580" / "mouse"));
 }
 
+// The user's data folder replaced by a file: the device folders below it
+// cannot be made for that reason alone, so only it is told.
+TEST(DataFoldersTest, FoldersBelowAnUnusableFolderAddNothing) {
+  TempFolder temp;
+  temp.WriteFile("TQ580", "not a folder");
+  ScopedEnv xdg("XDG_DATA_HOME", temp.path().string());
+  platform::ForgetFolderProblemsForTesting();
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::SetFolderProblemHook([&](const std::string& folder, const std::string& reason) {
+    told.emplace_back(folder, reason);
+  });
+  for (const char* kind : {"keyboard", "mouse", "MousePad", "HD"}) {
+    platform::GetDeviceDataFolder(kind);
+  }
+  platform::SetFolderProblemHook({});
+  platform::ForgetFolderProblemsForTesting();
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{
+                      {temp.path().string() + "/TQ580", "a file stands in its place"}}));
+}
+
 TEST(DataFoldersTest, DefaultDataFolderIsBesideTheExecutable) {
   EXPECT_EQ(platform::GetDefaultDataFolder(), platform::ExecutableFolder() + "DefaultData/");
 }

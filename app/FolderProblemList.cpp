@@ -1,0 +1,35 @@
+#include "app/FolderProblemList.h"
+
+#include <algorithm>
+
+bool IsInsideFolder(const std::string& folder, const std::string& path) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/';
+}
+
+std::string FolderProblemList(const std::vector<FolderProblem>& folders) {
+  std::vector<FolderProblem> lines;  // the names joined, and their reason
+  for (size_t i = 0; i < folders.size(); ++i) {
+    std::string name = folders[i].folder;
+    for (size_t j = 0; j < i; ++j) {
+      const std::string& outer = folders[j].folder;
+      if (IsInsideFolder(outer, name)) {
+        name.erase(0, outer.find_last_of('/') + 1);
+        break;
+      }
+    }
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const FolderProblem& line) {
+      return line.reason == folders[i].reason;
+    });
+    if (line == lines.end()) {
+      lines.push_back({name, folders[i].reason});
+    } else {
+      line->folder += ", " + name;
+    }
+  }
+  std::string list;
+  for (const FolderProblem& line : lines) {
+    list += (list.empty() ? "" : "\n") + line.folder + " (" + line.reason + ")";
+  }
+  return list;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A data folder that cannot be used, and why.
+struct FolderProblem {
+  std::string folder;  // no trailing '/'
+  std::string reason;
+};
+
+// Whether path lies inside folder (not merely starts with its name).
+bool IsInsideFolder(const std::string& folder, const std::string& path);
+
+// The folders for a message box, one reason a line ("A, B (reason)") so a
+// small box holds them; a folder inside one listed before is named from that
+// folder's own name on ("TQ580/keyboard").
+std::string FolderProblemList(const std::vector<FolderProblem>& folders);

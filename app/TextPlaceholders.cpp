@@ -1,0 +1,12 @@
+#include "app/TextPlaceholders.h"
+
+std::string FillInPlaceholders(std::string text, std::initializer_list<std::string> values) {
+  size_t at = 0;
+  for (const std::string& value : values) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
