@@ -52,7 +52,28 @@ int LanguageCount() {
   return list.isArray() ? static_cast<int>(list.size()) : 0;
 }
 
+// The language's texts, English where it lacks an id; false when its file
+// cannot be read.
+bool LoadLanguageTexts(const CDuiString& name, const CDuiString& file) {
+  CResourceManager* resources = CResourceManager::GetInstance();
+  resources->LoadFallbackLanguage(kFallbackLanguageFile);
+  resources->SetLanguage(name);
+  return resources->LoadLanguage(file);
+}
+
 }  // namespace
+
+void LoadStoredLanguageTexts(const std::string& defaultDataFolder) {
+  const int index =
+      LanguageIndexFromSettings(ShellSettingsStore(), defaultDataFolder + "Language.config");
+  const Json::Value config = ReadLanguageConfig(defaultDataFolder);
+  const Json::Value& entry = JsonItem(JsonMember(config, "Language"), index);
+  if (!LoadLanguageTexts(CDuiString(JsonString(entry, "Language_name")),
+                         CDuiString(JsonString(entry, "Language_file")))) {
+    DebugOutput("language: entry " + std::to_string(index) +
+                " of Language.config cannot be read; English texts\n");
+  }
+}
 
 int LanguageChoice::ChooseStored() {
   current_ = ReadLanguageIndex();
@@ -132,9 +153,7 @@ void LanguageChoice::Apply(int n) {
   if (rebuild) SetUiFont(CDuiString(JsonString(entry, "Language_font")));
   applied_ = n;
   CResourceManager* resources = CResourceManager::GetInstance();
-  resources->LoadFallbackLanguage(kFallbackLanguageFile);
-  resources->SetLanguage(name);
-  if (resources->LoadLanguage(file)) {
+  if (LoadLanguageTexts(name, file)) {
     file_ = file;
   } else {
     DebugOutput("language: " + file.str() + " cannot be read; the texts stay\n");

@@ -45,3 +45,8 @@ class LanguageChoice {
   int applied_ = -1;  // the index last applied
   DuiLib::CDuiString file_ = "lan_cn.xml";
 };
+
+// Loads the texts of the stored language (English where it lacks an id)
+// without fonts or windows and without storing the choice: for a box shown
+// before the main window exists.
+void LoadStoredLanguageTexts(const std::string& defaultDataFolder);

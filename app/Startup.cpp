@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BusNameHeldNotice.h"
 #include "app/CMainWnd.h"
 #include "app/CMsgWnd.h"
 #include "app/HeadsetSoundChip.h"
@@ -121,9 +122,18 @@ int RunProgram(int argc, char** argv) {
   const UINT activate = RegisterActivateMessage();
   if (activate < kFirstRegisteredMessage || activate > kLastRegisteredMessage) return 0;
   platform::ConnectMessageBus();
-  if (!platform::ClaimSingleInstance()) {
-    BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, activate, 0, 1);
-    return 0;
+  const platform::InstanceClaim claim = platform::ClaimSingleInstance();
+  switch (claim.outcome) {
+    case platform::InstanceClaim::Outcome::kFirst:
+      break;
+    case platform::InstanceClaim::Outcome::kRunning:
+      BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, activate, 0, 1);
+      return 0;
+    case platform::InstanceClaim::Outcome::kNameHeld:
+      // Without the name no other program could reach this one, and a later
+      // start could not find it: say so rather than run half-reachable.
+      TellBusNameHeld(claim.holder);
+      return kExitBusNameHeld;
   }
   // Temporary files a killed run left behind are never the live file; only
   // now, with the single-instance claim held, is no other run writing them.

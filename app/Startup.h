@@ -4,7 +4,9 @@ class CMainWnd;
 
 // The program from start to end: application object, single instance, skin,
 // main window, message loop and tear-down. Returns the process's exit code:
-// 0, or non-zero when the skin cannot be loaded.
+// 0 (also when a running instance was brought forward), or non-zero when the
+// program's data or skin cannot be loaded or another program holds its bus
+// name (kExitBusNameHeld).
 int RunProgram(int argc, char** argv);
 
 // Points the skin engine at the skin folder next to the executable, loads its

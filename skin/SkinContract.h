@@ -1190,6 +1190,8 @@ inline constexpr const char* kTextIds[] = {
     "message_text_macro_not_deleted",
     "message_text_folder_unusable",
     "message_text_folders_unusable",
+    "message_text_bus_name_held",
+    "message_text_bus_name_held_unknown",
     "message_text_shoot_unreadable",
     "message_text_shoot_export_failed",
     "message_text_shoot_too_large",

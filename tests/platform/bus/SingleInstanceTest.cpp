@@ -1,5 +1,6 @@
 #include "platform/instance/SingleInstance.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/bus/MessageBus.h"
+#include "platform/launch/Launch.h"
 #include "platform/message/RegisteredMessages.h"
 #include "tests/platform/bus/BusTestSupport.h"
 #include "tests/platform/message/RecordingWindow.h"
@@ -23,7 +25,7 @@ using testsupport::ChildProcess;
 TEST(SingleInstanceTest, SecondStartActivatesTheRunningInstanceAndEnds) {
   RecordingWindow main(platform::WindowDescription{"MainWnd", "TQ580"});
   platform::SetMainWindow(main.hwnd());
-  ASSERT_TRUE(platform::ClaimSingleInstance());
+  ASSERT_EQ(platform::ClaimSingleInstance().outcome, platform::InstanceClaim::Outcome::kFirst);
 
   ChildProcess second({TQ580_INSTANCE_PROBE, "start"});
   std::optional<int> status;
@@ -35,6 +37,27 @@ TEST(SingleInstanceTest, SecondStartActivatesTheRunningInstanceAndEnds) {
   EXPECT_EQ(second.ReadLine(), "second");
   EXPECT_EQ(main.messages(), (std::vector<Received>{{RegisterWindowMessageW("TQ580"), 0, 1}}));
   platform::SetMainWindow(nullptr);
+}
+
+// On a bus of its own, so this process's claim of the name is not in the way.
+TEST(SingleInstanceTest, ANameHeldByAnotherProgramIsToldWithItsProcess) {
+  const std::optional<std::string> daemonPath = platform::FindInPath("dbus-daemon");
+  ASSERT_TRUE(daemonPath);
+  ChildProcess daemon({*daemonPath, "--session", "--nofork", "--print-address=1"});
+  const std::optional<std::string> address = daemon.ReadLine();
+  ASSERT_TRUE(address && !address->empty());
+  const std::vector<std::string> ownBus = {"DBUS_SESSION_BUS_ADDRESS=" + *address};
+
+  ChildProcess holder({TQ580_INSTANCE_PROBE, "hold"}, ownBus);
+  ASSERT_EQ(holder.ReadLine(), "holding");
+  ChildProcess start({TQ580_INSTANCE_PROBE, "start"}, ownBus);
+  const std::optional<std::string> line = start.ReadLine();
+  ASSERT_TRUE(line);
+  // "held <pid> <name>": the kernel's command name is cut at 15 characters.
+  EXPECT_THAT(*line, testing::MatchesRegex("held [1-9][0-9]* platform_instan"));
+  EXPECT_EQ(start.Wait(), 0);
+  holder.CloseInput();
+  EXPECT_EQ(holder.Wait(), 0);
 }
 
 TEST(SingleInstanceTest, WithoutASessionBusTwoProcessesObeyTheLockFile) {

@@ -3,14 +3,20 @@
 //   instance_probe start         claims the single instance as the program
 //                                does; a second instance broadcasts "TQ580"
 //                                with (0, 1), as the program's start does
-// Prints "first" or "second"; a first instance keeps its claim until its
-// standard input closes.
+//   instance_probe hold          owns the program's bus name without serving
+//                                the program's object, as another program might
+// Prints "first", "second", "held <pid> <process name>" or "holding"; a first
+// instance and a holder keep their claim until standard input closes.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusReply>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bus/BusMessageNames.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/message/Broadcast.h"
@@ -19,10 +25,10 @@
 
 namespace {
 
-int Report(bool first) {
-  std::printf("%s\n", first ? "first" : "second");
+int Report(const char* outcome, bool keep) {
+  std::printf("%s\n", outcome);
   std::fflush(stdout);
-  if (first) {
+  if (keep) {
     char byte;
     while (::read(0, &byte, 1) > 0) {
     }
@@ -30,17 +36,42 @@ int Report(bool first) {
   return 0;
 }
 
+int Start() {
+  using Outcome = platform::InstanceClaim::Outcome;
+  const UINT activate = RegisterWindowMessageW("TQ580");
+  const platform::InstanceClaim claim = platform::ClaimSingleInstance();
+  switch (claim.outcome) {
+    case Outcome::kFirst:
+      return Report("first", true);
+    case Outcome::kRunning:
+      BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, activate, 0, 1);
+      return Report("second", false);
+    case Outcome::kNameHeld:
+      break;
+  }
+  const std::string held = "held " + std::to_string(claim.holder.pid.value_or(0)) + " " +
+                           claim.holder.processName;
+  return Report(held.c_str(), false);
+}
+
+int Hold() {
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      QDBusConnection::sessionBus().interface()->registerService(
+          QString::fromLatin1(platform::kBusServiceName));
+  const bool owned =
+      reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+  return owned ? Report("holding", true) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "lock") == 0)
-    return Report(platform::ClaimInstanceLock(argv[2]));
-  if (argc == 2 && std::strcmp(argv[1], "start") == 0) {
-    QCoreApplication app(argc, argv);
-    const UINT activate = RegisterWindowMessageW("TQ580");
-    const bool first = platform::ClaimSingleInstance();
-    if (!first) BroadcastSystemMessageW(BSF_POSTMESSAGE, BSM_APPLICATIONS, activate, 0, 1);
-    return Report(first);
+  if (argc == 3 && std::strcmp(argv[1], "lock") == 0) {
+    const bool first = platform::ClaimInstanceLock(argv[2]);
+    return Report(first ? "first" : "second", first);
   }
+  QCoreApplication app(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "start") == 0) return Start();
+  if (argc == 2 && std::strcmp(argv[1], "hold") == 0) return Hold();
   return 2;
 }
