@@ -6,20 +6,39 @@ may use.
 Every folder has a rank of its own and includes only folders ranked below it.
 panels, music and update are peers: none includes another; app, above them,
 owns all three. skin/ holds the generated skin contract, a leaf any code
-folder may include."""
+folder may include. packaging/ generates the installed files from the device
+tables; bench/ is no part of the program: it measures everything, with the
+tests' support code and any system header.
+
+A quoted include is ranked by the file it names, found as the compiler finds
+it: beside the including file first, then in the include folders of the build
+(the project root, and with --build the folders its compile_commands.json
+gives). One that is found nowhere yet is judged by every place it could
+name.
+
+  check_layers.py [--build BUILD_FOLDER] SOURCE_ROOT"""
+import argparse
+import json
+import os
 import pathlib
 import re
+import shlex
 import sys
 
 RANK = {
     "platform": 0, "dui": 1, "skin": 2, "storage": 3, "controls": 4, "device": 5,
-    "sim": 6, "messages": 7, "panels": 8, "music": 9, "update": 10, "app": 11,
+    "packaging": 6, "sim": 7, "messages": 8, "panels": 9, "music": 10, "update": 11,
+    "app": 12, "bench": 13,
 }
 PEERS = {"panels", "music", "update"}
+# Folders outside the program: test support and every system header allowed.
+NOT_PROGRAM = {"bench"}
 
 
 def include_problem(layer: str, top: str) -> str | None:
     """Why folder `layer` may not include from folder `top`; None when it may."""
+    if top == "tests" and layer not in NOT_PROGRAM:
+        return "program code includes test support"
     if top not in RANK or top == layer:
         return None
     if layer in PEERS and top in PEERS:
@@ -27,6 +46,8 @@ def include_problem(layer: str, top: str) -> str | None:
     if RANK[top] > RANK[layer]:
         return f"{layer} includes higher layer {top}"
     return None
+
+
 # System headers and the folders allowed to include them.
 RESTRICTED = [
     (re.compile(r"^<(Q[A-Za-z]*|Qt[A-Za-z]*/.*)>$"), {"platform", "dui"}, "Qt"),
@@ -40,9 +61,49 @@ RESTRICTED = [
     (re.compile(r"^<curl/.*>$"), {"update"}, "libcurl"),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"][^>"]+[>"])')
+SEARCH_OPTIONS = ("-iquote", "-I", "-isystem", "-idirafter")
 
 
-def main(root: pathlib.Path) -> int:
+def build_include_folders(build: pathlib.Path) -> list[pathlib.Path]:
+    """The include folders of every compile command of the build, in first-seen order."""
+    try:
+        commands = json.loads((build / "compile_commands.json").read_text(encoding="utf-8"))
+    except (OSError, ValueError) as error:
+        sys.exit(f"check_layers: cannot read the build's compile commands: {error}")
+    folders: dict[pathlib.Path, None] = {}
+    for entry in commands if isinstance(commands, list) else []:
+        if not isinstance(entry, dict):
+            continue
+        words = entry.get("arguments") or shlex.split(entry.get("command", ""))
+        base = pathlib.Path(entry.get("directory", "."))
+        for index, word in enumerate(words):
+            for option in SEARCH_OPTIONS:
+                if word == option and index + 1 < len(words):
+                    folders.setdefault(base / words[index + 1])
+                elif word.startswith(option) and len(word) > len(option):
+                    folders.setdefault(base / word[len(option):])
+    return list(folders)
+
+
+def included_folders(root: pathlib.Path, path: pathlib.Path, name: str,
+                     include_folders: list[pathlib.Path]) -> list[str]:
+    """The top folders below root of the file a quoted include names: the one the
+    compiler would open, or every candidate when none exists."""
+    candidates = [pathlib.Path(os.path.normpath(folder / name))
+                  for folder in [path.parent, *include_folders]]
+    found = next((candidate for candidate in candidates if candidate.is_file()), None)
+    tops = []
+    for candidate in [found] if found else candidates:
+        try:
+            relative = candidate.relative_to(root)
+        except ValueError:
+            continue  # outside the project: a system or generated header
+        if len(relative.parts) > 1 and relative.parts[0] not in tops:
+            tops.append(relative.parts[0])
+    return tops
+
+
+def main(root: pathlib.Path, include_folders: list[pathlib.Path]) -> int:
     problems = []
     for layer in RANK:
         folder = root / layer
@@ -58,13 +119,11 @@ def main(root: pathlib.Path) -> int:
                 target = match.group(1)
                 where = f"{path.relative_to(root)}:{number}"
                 if target.startswith('"'):
-                    top = target.strip('"').split("/", 1)[0]
-                    why = include_problem(layer, top)
-                    if why:
-                        problems.append(f"{where}: {why}: {target}")
-                    if top == "tests":
-                        problems.append(f"{where}: program code includes test support: {target}")
-                else:
+                    for top in included_folders(root, path, target.strip('"'), include_folders):
+                        why = include_problem(layer, top)
+                        if why:
+                            problems.append(f"{where}: {why}: {target}")
+                elif layer not in NOT_PROGRAM:
                     for pattern, allowed, what in RESTRICTED:
                         if pattern.match(target) and layer not in allowed:
                             problems.append(f"{where}: {what} header {target} outside {sorted(allowed)}")
@@ -74,4 +133,14 @@ def main(root: pathlib.Path) -> int:
 
 
 if __name__ == "__main__":
-    sys.exit(main(pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()))
+    parser = argparse.ArgumentParser(description="Checks which folder includes which.")
+    parser.add_argument("root", nargs="?", default=".", type=pathlib.Path)
+    parser.add_argument("--build", type=pathlib.Path,
+                        help="a configured build folder whose include folders count too")
+    arguments = parser.parse_args()
+    source_root = pathlib.Path(os.path.normpath(arguments.root.absolute()))
+    folders = [source_root]
+    if arguments.build:
+        folders += [folder for folder in build_include_folders(arguments.build.absolute())
+                    if folder not in folders]
+    sys.exit(main(source_root, folders))

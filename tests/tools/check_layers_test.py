@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Each case plants one include in a small tree; the layer check must pass or
-name the fault."""
+"""Each case plants one include in a small tree (with the headers it names,
+where the case needs them found); the layer check must pass or name the
+fault."""
 
+import json
 import pathlib
 import re
 import subprocess
@@ -11,7 +13,8 @@ import tempfile
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2])
 CHECKER = ROOT / "tools" / "check_layers.py"
 
-# (name, file, included header, expected message or None when it must pass)
+# (name, file, included header, expected message or None when it must pass,
+#  [files planted beside it], [include folders the build gives, below the tree])
 CASES = [
     ("downward include", "panels/Panel.cpp", '"device/Device.h"', None),
     ("own folder", "music/Step.cpp", '"music/Capture.h"', None),
@@ -34,15 +37,51 @@ CASES = [
      r"program code includes test support"),
     ("Qt outside platform and dui", "music/Step.cpp", "<QString>", r"Qt header <QString> outside"),
     ("libcurl outside update", "app/Main.cpp", "<curl/curl.h>", r"libcurl header <curl/curl.h> outside"),
+    ("Qt in a benchmark", "bench/PaintBench.cpp", "<QPainter>", None),
+    ("test support in a benchmark", "bench/MacroBench.cpp", '"tests/panels/Headless.h"', None),
+    ("packaging reading the device tables", "packaging/Generate.cpp", '"device/tables/Table.h"', None),
+    ("packaging reaching the program", "packaging/Generate.cpp", '"app/CMainWnd.h"',
+     r"packaging includes higher layer app"),
+    ("a code folder reaching a benchmark", "app/Main.cpp", '"bench/Helper.h"',
+     r"app includes higher layer bench"),
+    # Paths relative to the including file, as the compiler reads them.
+    ("parent path to a higher layer", "panels/Panel.cpp", '"../app/CMainWnd.h"',
+     r"panels/Panel\.cpp:1: panels includes higher layer app", ["app/CMainWnd.h"]),
+    ("parent path from a subfolder", "panels/keyset/Decode.cpp", '"../../app/CMainWnd.h"',
+     r"panels includes higher layer app", ["app/CMainWnd.h"]),
+    ("parent path not yet written", "panels/Panel.cpp", '"../app/CMainWnd.h"',
+     r"panels includes higher layer app"),
+    ("parent path to a peer", "music/Step.cpp", '"../update/Settings.h"',
+     r"music includes its peer update", ["update/Settings.h"]),
+    ("parent path downward", "panels/Panel.cpp", '"../device/Device.h"', None, ["device/Device.h"]),
+    ("parent path within the folder", "panels/keyset/Decode.cpp", '"../Panel.h"', None,
+     ["panels/Panel.h"]),
+    ("a file beside the includer wins", "panels/Panel.cpp", '"app/Local.h"', None,
+     ["panels/app/Local.h", "app/Local.h"]),
+    ("an include folder of the build", "panels/Panel.cpp", '"CMainWnd.h"',
+     r"panels includes higher layer app", ["app/CMainWnd.h"], ["app"]),
 ]
 
 
-def run(name, rel, header, expected):
+def run(name, rel, header, expected, planted=(), include_folders=()):
     with tempfile.TemporaryDirectory() as temp:
-        path = pathlib.Path(temp) / rel
-        path.parent.mkdir(parents=True)
+        tree = pathlib.Path(temp) / "tree"
+        for file in planted:
+            (tree / file).parent.mkdir(parents=True, exist_ok=True)
+            (tree / file).write_text("#pragma once\n", encoding="utf-8")
+        path = tree / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(f"#include {header}\n\nint x;\n", encoding="utf-8")
-        result = subprocess.run([sys.executable, str(CHECKER), temp], capture_output=True, text=True)
+        command = [sys.executable, str(CHECKER), str(tree)]
+        if include_folders:
+            build = pathlib.Path(temp) / "build"
+            build.mkdir()
+            flags = " ".join(f"-I{tree / folder}" for folder in include_folders)
+            (build / "compile_commands.json").write_text(json.dumps(
+                [{"directory": str(build), "file": str(path),
+                  "command": f"c++ {flags} -c {path}"}]), encoding="utf-8")
+            command[2:2] = ["--build", str(build)]
+        result = subprocess.run(command, capture_output=True, text=True)
     out = result.stdout
     if expected is None:
         ok = result.returncode == 0 and not out
