@@ -40,10 +40,10 @@ std::optional<HotplugCommand> ParseHotplugCommand(std::string_view line) {
 
 HotplugCommandFile::HotplugCommandFile(std::string folder, Apply apply)
     : folder_(std::move(folder)), apply_(std::move(apply)) {
-  notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  stop_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (notify_ < 0 || stop_ < 0 ||
-      inotify_add_watch(notify_, folder_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+  notify_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  stop_.reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!notify_.valid() || !stop_.valid() ||
+      inotify_add_watch(notify_.get(), folder_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
     DebugOutput("simulated hot-plug: cannot watch " + folder_ + "\n");
     return;
   }
@@ -53,22 +53,20 @@ HotplugCommandFile::HotplugCommandFile(std::string folder, Apply apply)
 HotplugCommandFile::~HotplugCommandFile() {
   if (thread_.joinable()) {
     const uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = write(stop_, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = write(stop_.get(), &one, sizeof one);
     thread_.join();
   }
-  if (notify_ >= 0) close(notify_);
-  if (stop_ >= 0) close(stop_);
 }
 
 void HotplugCommandFile::Run() {
   TakeCommands();  // a file written before the program started
   for (;;) {
-    pollfd fds[2] = {{stop_, POLLIN, 0}, {notify_, POLLIN, 0}};
+    pollfd fds[2] = {{stop_.get(), POLLIN, 0}, {notify_.get(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;
     if (fds[0].revents != 0) return;
     alignas(inotify_event) char buffer[4096];
     bool ours = false;
-    for (ssize_t got; (got = read(notify_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got; (got = read(notify_.get(), buffer, sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         if (event->len > 0 && std::string_view(event->name) == kCommandName) ours = true;

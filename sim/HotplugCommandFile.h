@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/files/UniqueFd.h"
 #include "sim/SimulateSetting.h"
 
 namespace sim {
@@ -40,8 +41,8 @@ class HotplugCommandFile {
 
   std::string folder_;
   Apply apply_;
-  int notify_ = -1;
-  int stop_ = -1;  // eventfd
+  platform::UniqueFd notify_;
+  platform::UniqueFd stop_;  // eventfd
   std::thread thread_;
 };
 

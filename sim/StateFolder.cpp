@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace sim {
@@ -44,13 +45,17 @@ std::string PrepareStateFolder(std::string folder) {
 bool ReplaceStateFile(const std::string& path, std::string_view text) {
   const size_t slash = path.rfind('/');
   std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+  platform::UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd.valid()) {
     TraceFailure("write", path);
     return false;
   }
-  const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text);
-  ::close(fd);
+  // A close that fails may have lost the text: no rename then.
+  bool written = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), text);
+  if (const int error = fd.close(); error != 0 && written) {
+    errno = error;
+    written = false;
+  }
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     TraceFailure("write", path);
     ::unlink(temporary.c_str());
@@ -62,20 +67,19 @@ bool ReplaceStateFile(const std::string& path, std::string_view text) {
 AppendOnlyFile::~AppendOnlyFile() { Close(); }
 
 void AppendOnlyFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
 }
 
 bool AppendOnlyFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) TraceFailure("open", path);
-  return fd_ >= 0;
+  fd_.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644));
+  if (!fd_.valid()) TraceFailure("open", path);
+  return fd_.valid();
 }
 
 void AppendOnlyFile::Append(std::string_view line) {
-  if (fd_ >= 0 && !WriteAll(fd_, line)) TraceFailure("append to", path_);
+  if (fd_.valid() && !WriteAll(fd_.get(), line)) TraceFailure("append to", path_);
 }
 
 }  // namespace sim

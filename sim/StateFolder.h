@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/UniqueFd.h"
+
 namespace sim {
 
 // The folder the simulators dump their state into, created when missing and
@@ -27,11 +29,11 @@ class AppendOnlyFile {
   // Starts the file empty at path; false (traced) when it cannot be made.
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.valid(); }
   void Append(std::string_view line);
 
  private:
-  int fd_ = -1;
+  platform::UniqueFd fd_;
   std::string path_;
 };
 

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Sha256.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/paths/DownloadFolder.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonAccess.h"
@@ -212,7 +214,7 @@ namespace {
 // One download in progress: the private temporary file and what arrived.
 struct Download {
   CURL* easy = nullptr;
-  int fd = -1;
+  platform::UniqueFd fd;
   std::string temporaryPath;
   platform::Sha256 hash;
   int64_t expectedSize = -1;
@@ -279,7 +281,7 @@ size_t StoreBlock(char* data, size_t size, size_t count, void* context) {
     d.failure = "no size from the check and more than " + std::to_string(d.unsizedLimit) + " bytes";
     return CURL_WRITEFUNC_ERROR;
   }
-  if (!WriteAll(d.fd, data, n, d.failure)) return CURL_WRITEFUNC_ERROR;
+  if (!WriteAll(d.fd.get(), data, n, d.failure)) return CURL_WRITEFUNC_ERROR;
   d.hash.Add(std::string_view(data, n));
   d.done += static_cast<int64_t>(n);
   // The last block is reported only once the file is checked and in place.
@@ -292,13 +294,6 @@ size_t StoreBlock(char* data, size_t size, size_t count, void* context) {
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // After the transfer: everything that must hold before the file takes its name.
@@ -316,14 +311,12 @@ bool FinishDownload(Download& d, const std::string& localPath, const std::string
     d.failure = "SHA-256 differs from the announced one";
     return false;
   }
-  if (::fsync(d.fd) != 0) {
+  if (::fsync(d.fd.get()) != 0) {
     d.failure = std::string("cannot flush: ") + strerror(errno);
     return false;
   }
-  const int fd = d.fd;
-  d.fd = -1;
-  if (::close(fd) != 0) {
-    d.failure = std::string("cannot close: ") + strerror(errno);
+  if (const int error = d.fd.close(); error != 0) {
+    d.failure = std::string("cannot close: ") + strerror(error);
     return false;
   }
   if (::rename(d.temporaryPath.c_str(), localPath.c_str()) != 0) {
@@ -331,7 +324,7 @@ bool FinishDownload(Download& d, const std::string& localPath, const std::string
     return false;
   }
   d.temporaryPath.clear();
-  SyncFolder(FolderOf(localPath));
+  platform::FlushFolder(FolderOf(localPath));
   return true;
 }
 
@@ -347,7 +340,7 @@ void CHttpClient::DownloadFile(const std::string& url, const std::string& localP
   char errorBuffer[CURL_ERROR_SIZE] = "";
 
   auto fail = [&] {
-    if (d.fd >= 0) ::close(d.fd);
+    d.fd.reset();
     if (!d.temporaryPath.empty()) ::unlink(d.temporaryPath.c_str());
     DebugOutput("download failed: " + url + ": " + d.failure + "\n");
     if (callback) callback(0, static_cast<double>(d.done), row);
@@ -372,8 +365,8 @@ void CHttpClient::DownloadFile(const std::string& url, const std::string& localP
   }
   // Never an inherited writer: a child holding it would make the file unrunnable.
   std::string pattern = folder + "/.download-XXXXXX";
-  d.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (d.fd < 0) {
+  d.fd.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!d.fd.valid()) {
     d.failure = std::string("cannot create a file in ") + folder + ": " + strerror(errno);
     return fail();
   }

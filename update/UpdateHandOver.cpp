@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files/Sha256.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/launch/Process.h"
 #include "platform/launch/RevealInFileManager.h"
 #include "platform/trace/DebugOutput.h"
@@ -71,37 +72,36 @@ HandOverResult Reveal(const std::string& path, const platform::Event& stop) {
                                              : HandOverResult::kNotShown;
 }
 
-// The descriptor of a file that may run, or -1 with the reason traced.
-int OpenVerifiedUpdater(const UpdateInfo& record) {
+// The descriptor of a file that may run, or none with the reason traced.
+platform::UniqueFd OpenVerifiedUpdater(const UpdateInfo& record) {
   const std::string& path = record.localPath;
   if (!platform::IsSha256Text(record.sha256)) {
     DebugOutput("update: no SHA-256 from the server, not run: " + path + "\n");
-    return -1;
+    return {};
   }
   // Read-only: the download's writer is closed, and no writer of ours is passed on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) {
     DebugOutput("update: cannot open " + path + ": " + strerror(errno) + "\n");
-    return -1;
+    return {};
   }
   struct stat info {};
   const char* problem = nullptr;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     problem = "no regular file";
   } else if (info.st_uid != ::geteuid()) {
     problem = "belongs to another user";
   } else {
-    problem = ElfProblem(fd);
+    problem = ElfProblem(fd.get());
   }
   if (problem == nullptr) {
-    const auto digest = platform::Sha256OfDescriptor(fd);
+    const auto digest = platform::Sha256OfDescriptor(fd.get());
     if (!digest || *digest != LowerCase(record.sha256)) problem = "SHA-256 differs";
   }
-  if (problem == nullptr && ::fchmod(fd, 0700) != 0) problem = "cannot be made executable";
+  if (problem == nullptr && ::fchmod(fd.get(), 0700) != 0) problem = "cannot be made executable";
   if (problem != nullptr) {
     DebugOutput("update: not run: " + path + ": " + problem + "\n");
-    ::close(fd);
-    return -1;
+    return {};
   }
   return fd;
 }
@@ -111,13 +111,13 @@ int OpenVerifiedUpdater(const UpdateInfo& record) {
 HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
                                 const std::function<void()>& onStarting) {
   if (record.deviceId == kApplicationPackage) return Reveal(record.localPath, stop);
-  const int fd = OpenVerifiedUpdater(record);
-  if (fd < 0) return Reveal(record.localPath, stop);
+  platform::UniqueFd fd = OpenVerifiedUpdater(record);
+  if (!fd.valid()) return Reveal(record.localPath, stop);
 
   const std::string& path = record.localPath;
   const size_t slash = path.rfind('/');
   platform::ProcessStart start;
-  start.executableFd = fd;
+  start.executableFd = fd.get();
   start.path = path;
   start.name = path.substr(slash + 1);
   start.workingFolder = slash == 0 ? "/" : path.substr(0, slash);
@@ -125,7 +125,7 @@ HandOverResult HandOverDownload(const UpdateInfo& record, platform::Event& stop,
   // find it marked as running.
   if (onStarting) onStarting();
   auto process = platform::StartProcess(start);
-  ::close(fd);
+  fd.reset();
   if (!process) return HandOverResult::kUpdaterNotStarted;
   DebugOutput("update: updater started: " + path + "\n");
   const auto status = process->Wait(stop);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace platform {
@@ -91,13 +92,13 @@ namespace {
 
 int WriteResolvedFile(const std::string& path, std::string_view bytes) {
   std::string temporary = TemporaryPattern(path);
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd.valid()) {
     return Fail("creating a temporary file", path, errno);
   }
   auto abandon = [&](const char* step) {
     const int error = errno;
-    ::close(fd);
+    fd.reset();
     ::unlink(temporary.c_str());
     return Fail(step, path, error);
   };
@@ -105,17 +106,16 @@ int WriteResolvedFile(const std::string& path, std::string_view bytes) {
   // mkostemp makes the file private; keep the mode the target had.
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  if (::fchmod(fd, mode) != 0) {
+  if (::fchmod(fd.get(), mode) != 0) {
     return abandon("setting the mode");
   }
-  if (!WriteAll(fd, bytes)) {
+  if (!WriteAll(fd.get(), bytes)) {
     return abandon("writing");
   }
-  if (::fsync(fd) != 0) {
+  if (::fsync(fd.get()) != 0) {
     return abandon("flushing");
   }
-  if (::close(fd) != 0) {
-    const int error = errno;
+  if (const int error = fd.close(); error != 0) {
     ::unlink(temporary.c_str());
     return Fail("closing", path, error);
   }
@@ -135,12 +135,10 @@ int WriteResolvedFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 int FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  ::close(fd);
-  return error;
+  const UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return errno;
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  return 0;
 }
 
 bool IsAbandonedTemporaryName(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "platform/files/FileRead.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/UniqueFd.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -65,8 +66,8 @@ FileReadResult ReadWholeFileInto(const std::string& path, size_t maxSize,
     return Failed(injected == ENOENT ? Status::Missing : Status::Unreadable, injected);
   }
   // O_NONBLOCK: a named pipe in the file's place must not hold the caller.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
     const int error = errno;
     FileReadResult failed =
         Failed(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable, error);
@@ -75,41 +76,33 @@ FileReadResult ReadWholeFileInto(const std::string& path, size_t maxSize,
     return failed;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Failed(Status::Unreadable, error);
+  if (::fstat(fd.get(), &info) != 0) {
+    return Failed(Status::Unreadable, errno);
   }
   if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
     FileReadResult refused = Failed(Status::Unreadable, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     refused.type = info.st_mode & S_IFMT;
     return refused;
   }
   const unsigned long long size = static_cast<unsigned long long>(info.st_size);
   if (size > maxSize) {
-    ::close(fd);
     return Failed(Status::TooLarge, EFBIG);
   }
   // The size fstat gave is all that is read: a file growing meanwhile is
   // taken as it was, one shrinking meanwhile is a damaged read.
   char* const data = allocate(static_cast<size_t>(size));
   if (data == nullptr) {
-    ::close(fd);
     return Failed(Status::Unreadable, ENOMEM);
   }
   size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::read(fd, data + done, static_cast<size_t>(size) - done);
+    const ssize_t got = ::read(fd.get(), data + done, static_cast<size_t>(size) - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      const int error = got < 0 ? errno : ENODATA;
-      ::close(fd);
-      return Failed(Status::Unreadable, error);
+      return Failed(Status::Unreadable, got < 0 ? errno : ENODATA);
     }
     done += static_cast<size_t>(got);
   }
-  ::close(fd);
   FileReadResult result;
   result.status = Status::Read;
   result.identity = IdentityOf(info);
@@ -178,24 +171,19 @@ namespace platform {
 
 int CopyFileDurably(const std::string& from, const std::string& to) {
   if (const int injected = InjectedFault(from); injected != 0) return injected;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (in < 0) return errno;
+  const UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!in.valid()) return errno;
   struct stat info {};
-  const int statError = ::fstat(in, &info) != 0 ? errno : 0;
+  const int statError = ::fstat(in.get(), &info) != 0 ? errno : 0;
   if (statError != 0 || !S_ISREG(info.st_mode)) {
-    ::close(in);
     return statError != 0 ? statError : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0666);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return error;
-  }
+  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0666));
+  if (!out.valid()) return errno;
   int error = 0;
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = errno;
@@ -203,7 +191,7 @@ int CopyFileDurably(const std::string& from, const std::string& to) {
     }
     if (got == 0) break;
     for (ssize_t done = 0; done < got;) {
-      const ssize_t written = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      const ssize_t written = ::write(out.get(), buffer + done, static_cast<size_t>(got - done));
       if (written < 0 && errno == EINTR) continue;
       if (written < 0) {
         error = errno;
@@ -213,9 +201,8 @@ int CopyFileDurably(const std::string& from, const std::string& to) {
     }
     if (error != 0) break;
   }
-  if (error == 0 && ::fsync(out) != 0) error = errno;
-  if (::close(out) != 0 && error == 0) error = errno;
-  ::close(in);
+  if (error == 0 && ::fsync(out.get()) != 0) error = errno;
+  if (const int closed = out.close(); error == 0) error = closed;
   if (error != 0) {
     ::unlink(to.c_str());
     return error;

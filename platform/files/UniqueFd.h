@@ -1,5 +1,6 @@
 #pragma once
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <utility>
@@ -28,6 +29,14 @@ class UniqueFd {
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+  }
+  // Closes the held descriptor now, for a caller whose outcome depends on it
+  // (a written file's close may report a failed write): 0, or close's errno.
+  // Holds none afterwards, whatever close said.
+  int close() {
+    const int fd = release();
+    if (fd < 0 || ::close(fd) == 0) return 0;
+    return errno;
   }
 
  private:

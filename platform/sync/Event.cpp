@@ -14,7 +14,7 @@ Event::Event(bool manualReset, bool initiallySet)
   if (initiallySet) Set();
 }
 
-Event::~Event() { close(fd_); }
+Event::~Event() = default;
 
 // The descriptor's counter is 1 exactly while set_ is true; both change under
 // mutex_, so pollers and waiters see the same state.
@@ -23,7 +23,7 @@ void Event::Set() {
   if (set_) return;
   set_ = true;
   const uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = write(fd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t n = write(fd_.get(), &one, sizeof one);
 }
 
 void Event::Reset() {
@@ -31,7 +31,7 @@ void Event::Reset() {
   if (!set_) return;
   set_ = false;
   uint64_t value;
-  [[maybe_unused]] ssize_t n = read(fd_, &value, sizeof value);
+  [[maybe_unused]] ssize_t n = read(fd_.get(), &value, sizeof value);
 }
 
 bool Event::IsSet() const {
@@ -45,7 +45,7 @@ bool Event::TryTake() {
   if (!manualReset_) {
     set_ = false;
     uint64_t value;
-    [[maybe_unused]] ssize_t n = read(fd_, &value, sizeof value);
+    [[maybe_unused]] ssize_t n = read(fd_.get(), &value, sizeof value);
   }
   return true;
 }

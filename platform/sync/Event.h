@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "platform/files/UniqueFd.h"
+
 namespace platform {
 
 inline constexpr uint32_t kInfinite = 0xFFFFFFFF;
@@ -39,7 +41,7 @@ class Event {
 
   // Readable while set. Pollers must not read from it; they call Wait or
   // IsSet (an auto-reset event is consumed only through Wait).
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
   // Takes the event if set (auto-reset: resets it). Returns whether it was set.
@@ -48,7 +50,7 @@ class Event {
   static int TakeFirst(Event* const* events, size_t count);
 
   const bool manualReset_;
-  const int fd_;
+  const UniqueFd fd_;
   mutable std::mutex mutex_;
   bool set_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/files/UniqueFd.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,6 +36,23 @@ TEST(UniqueFdTest, ClosesOnceByItsLastOwner) {
   kept.reset(fds[1]);
   kept = UniqueFd();  // assigning closes what was held
   EXPECT_FALSE(IsOpen(fds[1]));
+}
+
+// A close whose outcome matters reports it, and the descriptor is let go
+// either way (closing again is no second close).
+TEST(UniqueFdTest, CheckedCloseReportsAndLetsGo) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  UniqueFd reader(fds[0]);
+  EXPECT_EQ(reader.close(), 0);
+  EXPECT_FALSE(reader.valid());
+  EXPECT_FALSE(IsOpen(fds[0]));
+  EXPECT_EQ(reader.close(), 0);
+
+  UniqueFd stale(1 << 24);  // past any descriptor limit: never open
+  EXPECT_EQ(stale.close(), EBADF);
+  EXPECT_FALSE(stale.valid());
+  ::close(fds[1]);
 }
 
 }  // namespace
