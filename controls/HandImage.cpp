@@ -19,26 +19,6 @@ void TraceBadValue(std::string_view key, std::string_view value) {
               "'\n");
 }
 
-bool ParseMask(std::string_view value, DWORD& mask) {
-  if (!value.empty() && value[0] == '#') value.remove_prefix(1);
-  if (value.empty() || value.size() > 8) return false;
-  DWORD result = 0;
-  for (const char c : value) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return false;
-    result = (result << 4) | static_cast<DWORD>(digit);
-  }
-  mask = result;
-  return true;
-}
-
 }  // namespace
 
 HandImageText ParseHandImageText(const CDuiString& text) {
@@ -84,7 +64,7 @@ HandImageText ParseHandImageText(const CDuiString& text) {
     } else if (is("corner")) {
       ok = ParseUIRect(v, out.corner);
     } else if (is("mask")) {
-      ok = ParseMask(value, out.mask);
+      ok = ParseUIHex(value, out.mask);
     } else if (is("fade")) {
       ok = ParseUIInt(v, number) && number >= 0 && number <= 255;
       if (ok) out.fade = number;

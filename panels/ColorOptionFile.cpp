@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dui/core/CControlUI.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
@@ -18,23 +19,14 @@ bool IsUsableShape(const Json::Value& document) {
   return document.isObject() && JsonMember(document, kColorOptionInfoKey).isObject();
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<uint32_t> ParseColorHex(std::string_view text) {
-  if (text.size() != 8) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    const int digit = HexDigit(c);
-    if (digit < 0) return std::nullopt;
-    value = value << 4 | static_cast<uint32_t>(digit);
-  }
+  DWORD value = 0;
+  size_t digits = 0;
+  // Eight bare digits: a "#" or "0x" in front would leave fewer.
+  if (text.size() != 8 || !DuiLib::ParseUIHex(text, value, &digits) || digits != 8)
+    return std::nullopt;
   return value;
 }
 

@@ -32,17 +32,15 @@ bool ParseUIInt(LPCTSTR text, int& value) {
   return true;
 }
 
-bool ParseUIColor(LPCTSTR text, DWORD& color) {
-  if (!text) return false;
-  std::string_view s(text);
-  if (!s.empty() && s[0] == '#') {
-    s.remove_prefix(1);
-  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    s.remove_prefix(2);
+bool ParseUIHex(std::string_view text, DWORD& value, size_t* digits) {
+  if (!text.empty() && text[0] == '#') {
+    text.remove_prefix(1);
+  } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
   }
-  if (s.empty() || s.size() > 8) return false;
-  DWORD value = 0;
-  for (const char c : s) {
+  if (text.empty() || text.size() > 8) return false;
+  DWORD parsed = 0;
+  for (const char c : text) {
     int digit;
     if (c >= '0' && c <= '9')
       digit = c - '0';
@@ -52,9 +50,19 @@ bool ParseUIColor(LPCTSTR text, DWORD& color) {
       digit = c - 'A' + 10;
     else
       return false;
-    value = (value << 4) | static_cast<DWORD>(digit);
+    parsed = (parsed << 4) | static_cast<DWORD>(digit);
   }
-  if (s.size() <= 6) value |= 0xFF000000;  // no alpha given: opaque
+  value = parsed;
+  if (digits) *digits = text.size();
+  return true;
+}
+
+bool ParseUIColor(LPCTSTR text, DWORD& color) {
+  if (!text) return false;
+  DWORD value = 0;
+  size_t digits = 0;
+  if (!ParseUIHex(text, value, &digits)) return false;
+  if (digits <= 6) value |= 0xFF000000;  // no alpha given: opaque
   color = value;
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "dui/CDuiString.h"
 #include "dui/core/UIDefs.h"
@@ -237,6 +239,9 @@ class CControlUI {
 // Attribute value parsing shared by the controls. Each returns false and
 // leaves the output alone on a malformed value.
 bool ParseUIInt(LPCTSTR text, int& value);
+// One to eight hex digits after an optional "#" or "0x"; digits, when given,
+// receives how many there were.
+bool ParseUIHex(std::string_view text, DWORD& value, size_t* digits = nullptr);
 bool ParseUIColor(LPCTSTR text, DWORD& color);  // "#AARRGGBB", "#RRGGBB" or "0x..."
 bool ParseUIRect(LPCTSTR text, RECT& rect);     // "l,t,r,b"
 bool ParseUISize(LPCTSTR text, SIZE& size);     // "cx,cy"

@@ -99,18 +99,6 @@ std::vector<std::pair<std::string, std::string>> SplitDrawString(std::string_vie
   return pairs;
 }
 
-bool ParseHexMask(std::string value, DWORD& mask) {
-  if (!value.empty() && value[0] == '#') value.erase(0, 1);
-  if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X'))
-    value.erase(0, 2);
-  if (value.empty()) return false;
-  char* end = nullptr;
-  const unsigned long parsed = std::strtoul(value.c_str(), &end, 16);
-  if (!end || *end) return false;
-  mask = static_cast<DWORD>(parsed);
-  return true;
-}
-
 void ApplyPairs(TDrawInfo& info, std::string_view text) {
   for (const auto& [key, value] : SplitDrawString(text)) {
     const char* v = value.c_str();
@@ -125,7 +113,7 @@ void ApplyPairs(TDrawInfo& info, std::string_view text) {
     } else if (EqualsNoCase(key.c_str(), "corner")) {
       ParseUIRect(v, info.rcCorner);
     } else if (EqualsNoCase(key.c_str(), "mask")) {
-      ParseHexMask(value, info.dwMask);
+      ParseUIHex(value, info.dwMask);
     } else if (EqualsNoCase(key.c_str(), "fade")) {
       int fade = 0;
       if (ParseUIInt(v, fade)) info.uFade = static_cast<BYTE>(std::clamp(fade, 0, 255));

@@ -151,6 +151,39 @@ TEST_F(DialogBuilderTest, BadInputIsTracedAndSurvived) {
   delete fromMarkup;
 }
 
+// Colours of attributes and masks of image texts read hex digits one way.
+TEST(AttributeValueTest, HexValuesAndColours) {
+  struct Case {
+    const char* text;
+    bool parses;
+    DWORD hex;     // as written
+    DWORD colour;  // opaque unless an alpha was given
+  };
+  const Case cases[] = {
+      {"#FF00FF", true, 0xFF00FF, 0xFFFF00FF},
+      {"0x80102030", true, 0x80102030, 0x80102030},
+      {"0Xab", true, 0xAB, 0xFF0000AB},
+      {"ff0000", true, 0xFF0000, 0xFFFF0000},
+      {"#00000000", true, 0, 0},
+      {"#", false, 0, 0},
+      {"0x", false, 0, 0},
+      {"", false, 0, 0},
+      {"#123456789", false, 0, 0},  // more than eight digits
+      {"#zz", false, 0, 0},
+      {" ff", false, 0, 0},
+      {"-1", false, 0, 0},
+      {"#0xff", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DWORD hex = 7, colour = 7;
+    EXPECT_EQ(ParseUIHex(c.text, hex), c.parses);
+    EXPECT_EQ(ParseUIColor(c.text, colour), c.parses);
+    EXPECT_EQ(hex, c.parses ? c.hex : 7u);  // untouched when refused
+    EXPECT_EQ(colour, c.parses ? c.colour : 7u);
+  }
+}
+
 TEST(ContainerTest, OutOfRangeOperationsChangeNothing) {
   CVerticalLayoutUI* layout = new CVerticalLayoutUI;
   CPaintManagerUI manager;
