@@ -8,7 +8,7 @@ namespace DuiLib {
 
 void* CHandImgButtonUI::GetInterface(const CDuiString& name) {
   if (name == "HandImgButton") return this;
-  return CButtonUI::GetInterface(name);
+  return PictureButtonBase::GetInterface(name);
 }
 
 RECT CHandImgButtonUI::GetDeleteRect() const {
@@ -25,23 +25,12 @@ void CHandImgButtonUI::SetDeleteIconHidden(bool hidden) {
 
 void CHandImgButtonUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && event.Type > UIEVENT__FIRST && event.Type < UIEVENT_KEYDOWN) {
-    CButtonUI::DoEvent(event);
+    PictureButtonBase::DoEvent(event);
     return;
   }
   switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-      if (m_rcItem.Contains(event.ptMouse) && IsEnabled()) {
-        m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-        if (m_pManager) m_pManager->SetCapture(this);
-        Invalidate();
-      }
-      return;
     case UIEVENT_BUTTONUP:
-      if (m_uButtonState & UISTATE_CAPTURED) {
-        m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-        if (m_pManager && m_pManager->GetCapture() == this) m_pManager->ReleaseCapture();
-        Invalidate();
+      if (EndPress()) {
         if (!m_deleteIconHidden && GetDeleteRect().Contains(event.ptMouse))
           Notify("click_handdelete");
         else if (m_rcItem.Contains(event.ptMouse))
@@ -49,34 +38,15 @@ void CHandImgButtonUI::DoEvent(TEventUI& event) {
       }
       return;
     case UIEVENT_MOUSEMOVE:
+      // The delete icon's image follows the pointer, pressed or not.
       m_currentDeleteImage =
           GetDeleteRect().Contains(event.ptMouse) ? m_deleteHotImage : m_deleteNormalImage;
-      if (m_uButtonState & UISTATE_CAPTURED) {
-        if (m_rcItem.Contains(event.ptMouse))
-          m_uButtonState |= UISTATE_PUSHED;
-        else
-          m_uButtonState &= ~UISTATE_PUSHED;
-      }
       Invalidate();
-      return;
-    case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) {
-        m_uButtonState |= UISTATE_HOT;
-        Notify(DUI_MSGTYPE_MOUSEENTER);
-        Invalidate();
-      }
-      break;
-    case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) {
-        m_uButtonState &= ~UISTATE_HOT;
-        Notify(DUI_MSGTYPE_MOUSELEAVE);
-        Invalidate();
-      }
       break;
     default:
       break;
   }
-  CButtonUI::DoEvent(event);
+  PictureButtonBase::DoEvent(event);
 }
 
 void CHandImgButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
@@ -89,13 +59,13 @@ void CHandImgButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   } else if (EqualsNoCase(name, "deletehotimage")) {
     m_deleteHotImage = value;
   } else {
-    CButtonUI::SetAttribute(name, value);
+    PictureButtonBase::SetAttribute(name, value);
   }
 }
 
 // The picture over the button's own images, then the delete icon while hot.
 void CHandImgButtonUI::PaintStatusImage(HDC hDC) {
-  CButtonUI::PaintStatusImage(hDC);
+  PictureButtonBase::PaintStatusImage(hDC);
   if (!hDC) return;
   DrawHandImage(hDC, this, m_handImage);
   if ((m_uButtonState & UISTATE_HOT) && !m_deleteIconHidden && !m_currentDeleteImage.IsEmpty())

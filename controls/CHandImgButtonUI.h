@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dui/control/CButtonUI.h"
+#include "controls/PictureButtonBase.h"
 
 namespace DuiLib {
 
 // A button showing a picture (a skin image or any file on disk) with a
 // delete icon in its lower right corner while hot.
-class CHandImgButtonUI : public CButtonUI {
+class CHandImgButtonUI : public PictureButtonBase {
  public:
   LPCTSTR GetClass() const override { return "HandImgButton"; }
   void* GetInterface(const CDuiString& name) override;

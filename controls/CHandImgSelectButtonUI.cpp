@@ -25,7 +25,7 @@ void PanAxis(long& low, long& high, long delta, long limit) {
 
 void* CHandImgSelectButtonUI::GetInterface(const CDuiString& name) {
   if (name == "HandImgSelectButton") return this;
-  return CButtonUI::GetInterface(name);
+  return PictureButtonBase::GetInterface(name);
 }
 
 void CHandImgSelectButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
@@ -34,7 +34,7 @@ void CHandImgSelectButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     Fit();
     Invalidate();
   } else {
-    CButtonUI::SetAttribute(name, value);
+    PictureButtonBase::SetAttribute(name, value);
   }
 }
 
@@ -77,46 +77,25 @@ void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
-      m_panning = true;
-      if (IsEnabled()) {
-        m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-        if (m_pManager) m_pManager->SetCapture(this);
-        m_last = event.ptMouse;
-      }
+      // Pans only from a press the button took (a disabled one takes none).
+      PictureButtonBase::DoEvent(event);
+      m_panning = (m_uButtonState & UISTATE_CAPTURED) != 0;
+      if (m_panning) m_last = event.ptMouse;
       return;
     case UIEVENT_BUTTONUP:
       m_panning = false;
-      if (m_uButtonState & UISTATE_CAPTURED) {
-        m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-        if (m_pManager && m_pManager->GetCapture() == this) m_pManager->ReleaseCapture();
-        Invalidate();
-      }
+      EndPress();
       return;
     case UIEVENT_MOUSEMOVE:
       if (m_panning) Pan(event.ptMouse);
       return;
-    case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) {
-        m_uButtonState |= UISTATE_HOT;
-        Notify(DUI_MSGTYPE_MOUSEENTER);
-        Invalidate();
-      }
-      break;
-    case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) {
-        m_uButtonState &= ~UISTATE_HOT;
-        Notify(DUI_MSGTYPE_MOUSELEAVE);
-        Invalidate();
-      }
-      break;
     default:
-      break;
+      PictureButtonBase::DoEvent(event);
   }
-  CButtonUI::DoEvent(event);
 }
 
 void CHandImgSelectButtonUI::PaintStatusImage(HDC hDC) {
-  CButtonUI::PaintStatusImage(hDC);
+  PictureButtonBase::PaintStatusImage(hDC);
   DrawHandImage(hDC, this, m_drawText, &m_handImage);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dui/control/CButtonUI.h"
+#include "controls/PictureButtonBase.h"
 
 namespace DuiLib {
 
 // A button showing a picture file; when the picture is larger than the
 // control, a drag pans the window of the picture that is shown.
-class CHandImgSelectButtonUI : public CButtonUI {
+class CHandImgSelectButtonUI : public PictureButtonBase {
  public:
   LPCTSTR GetClass() const override { return "HandImgSelectButton"; }
   void* GetInterface(const CDuiString& name) override;

@@ -240,6 +240,11 @@ TEST(PannablePicturePaint, DragMovesTheSourceWindowInsideThePicture) {
   }
   for (const controlstest::Notification& n : page.recorder.got)
     EXPECT_NE(n.type, "click");  // panning never clicks
+
+  // Disabled, a drag pans nothing (not even from where the last drag began).
+  pan->SetEnabled(false);
+  page.Drag({200, 150}, {100, 100});
+  EXPECT_EQ(pan->GetDrawText(), "file='" + big + "' source='0,0,400,300'");
 }
 
 TEST(PannablePicturePaint, SmallMissingAndCorruptPicturesUseTheBarePath) {
