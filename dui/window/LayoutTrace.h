@@ -13,7 +13,8 @@ class CPaintManagerUI;
 //   {"scale": 1.5, "size": [width, height],
 //    "controls": {"name": [[left, top, right, bottom, enabled, selected], ...]}}
 // in window pixels (selected: an option or check box that is), visible
-// controls only, each clipped to its ancestors, in tree order. An unnamed
+// controls only, each clipped to its ancestors; the program's styled JSON,
+// so names in byte order, each name's rectangles in tree order. An unnamed
 // control is listed as "<parent's key>#<index>" (the index among its parent's
 // children; the root's key is empty), so the entries of a drop-down list are
 // "#0", "#1", ... and the rows of a list "list#2#0", ...
