@@ -12,6 +12,7 @@ import os
 import subprocess
 import sys
 
+import e2e_support
 from e2e_support import (dbus_call, device_connected, fail, private_home, program_env,
                          save_window, shown, stays, wait_for)
 
@@ -44,13 +45,16 @@ def notices(trace, prefix="notice: "):
 
 
 def as_nobody(home):
-    """As root every mode reads and writes: the program runs as nobody in a home it owns."""
+    """As root every mode reads and writes: the program runs as nobody in a home it owns, from
+    a copy nobody can reach. Returns the command prefix; the program's path is PROGRAM's."""
+    global PROGRAM
     if os.geteuid() != 0:
         return []
     for folder, folders, names in os.walk(home):
         for entry in [folder] + [os.path.join(folder, n) for n in folders + names]:
             os.lchown(entry, NOBODY, NOBODY)
-    return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"]
+    prefix, PROGRAM = e2e_support.as_nobody(PROGRAM)
+    return prefix
 
 
 def start(home, prefix):
