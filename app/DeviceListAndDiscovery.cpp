@@ -49,8 +49,8 @@ void ShowPowerStrip(CTabLayoutUI& strips, const CDeviceOptionUI& item) {
   }
 }
 
-// The row of a kind or interface table with these ids, type and role; -1
-// when there is none.
+// The row of the interface table with these ids, type and role; -1 when
+// there is none.
 template <typename Table>
 int FindRow(const Table& table, int vendorId, int productId, int type, int role) {
   for (size_t row = 0; row < table.size(); ++row) {
@@ -104,7 +104,10 @@ const std::vector<CQuillmarUSBDevice*>& DeviceListAndDiscovery::KindPages(int ki
 
 int DeviceListAndDiscovery::FindDeviceKindIndex(int vendorId, int productId, int type,
                                                 int role) const {
-  return FindRow(DeviceKindTable, vendorId, productId, type, role);
+  // Pages are built on command interfaces only.
+  if (role != IFROLE_MAIN) return -1;
+  return ModelKindOf(static_cast<uint16_t>(vendorId), static_cast<uint16_t>(productId),
+                     static_cast<uint16_t>(type));
 }
 
 int DeviceListAndDiscovery::FindDeviceEntryIndex(int vendorId, int productId, int type,
@@ -300,10 +303,14 @@ void DeviceListAndDiscovery::DestroyKindUI(const DeviceKindRoute& route, int ind
 }
 
 void DeviceListAndDiscovery::DestroyAllDeviceUIs() {
-  if (Entries().empty()) return;
+  // Kind by kind, every model's page: the one made at start and those made
+  // when another model of the kind arrived.
   for (const DeviceKindRoute& route : kDeviceKindRoutes) {
-    const int entry = KindEntryRow(route.kind);
-    if (entry >= 0) DestroyKindUI(route, entry);
+    for (size_t entry = 0; entry < Entries().size(); ++entry) {
+      const DeviceMatchEntry& row = Entries()[entry];
+      if (row.interfaceRole == IFROLE_MAIN && FindKindRoute(row.deviceType) == &route)
+        DestroyKindUI(route, static_cast<int>(entry));
+    }
   }
 }
 

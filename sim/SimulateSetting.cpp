@@ -1,10 +1,11 @@
 #include "sim/SimulateSetting.h"
 
-#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "device/tables/SupportedInterfaceTable.h"
 #include "device/tables/SupportedModelTable.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -32,14 +33,15 @@ std::string_view Trim(std::string_view word) {
 }  // namespace
 
 std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value) {
-  bool wanted[kSupportedModels.size()] = {};
+  const std::span<const SupportedModel> models = ModelsInUse();
+  std::vector<bool> wanted(models.size(), false);
   while (!value.empty()) {
     size_t comma = value.find(',');
     std::string_view word = Trim(value.substr(0, comma));
     value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
     if (word.empty()) continue;
     if (word == "all") {
-      std::fill(std::begin(wanted), std::end(wanted), true);
+      wanted.assign(models.size(), true);
       continue;
     }
     const std::optional<SimulatedKind> kind = SimulatedKindNamed(word);
@@ -50,7 +52,7 @@ std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value) {
     wanted[static_cast<size_t>(*kind)] = true;
   }
   std::vector<SimulatedKind> kinds;
-  for (size_t i = 0; i < kSupportedModels.size(); ++i) {
+  for (size_t i = 0; i < models.size(); ++i) {
     if (wanted[i]) kinds.push_back(static_cast<SimulatedKind>(i));
   }
   return kinds;
@@ -58,8 +60,9 @@ std::vector<SimulatedKind> ParseSimulateSetting(std::string_view value) {
 
 std::optional<SimulatedKind> SimulatedKindNamed(std::string_view word) {
   word = Trim(word);
-  for (size_t row = 0; row < kSupportedModels.size(); ++row) {
-    if (kSupportedModels[row].displayName == word) return static_cast<SimulatedKind>(row);
+  const std::span<const SupportedModel> models = ModelsInUse();
+  for (size_t row = 0; row < models.size(); ++row) {
+    if (models[row].displayName == word) return static_cast<SimulatedKind>(row);
   }
   return std::nullopt;
 }

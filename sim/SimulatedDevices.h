@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/tables/SupportedInterfaceTable.h"
 #include "device/tables/SupportedModelTable.h"
 #include "platform/audiochip/AudioChipLibrary.h"
 #include "platform/hid/SimulatedBus.h"
@@ -26,7 +27,7 @@ class SimulatedDevices {
   // a state folder, its command file plugs and pulls the devices
   // (HotplugCommandFile). A kind is a row of `models`.
   SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder,
-                   std::span<const SupportedModel> models = kSupportedModels);
+                   std::span<const SupportedModel> models = ModelsInUse());
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;
   SimulatedDevices& operator=(const SimulatedDevices&) = delete;

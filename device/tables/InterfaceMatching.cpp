@@ -78,6 +78,15 @@ int DeviceKindOfType(uint16_t deviceType) {
   }
 }
 
+int ModelKindOf(uint16_t vendorId, uint16_t productId, uint16_t cableType) {
+  for (const SupportedModel& model : ModelsInUse()) {
+    if (model.vendorId == vendorId && model.productId == productId &&
+        DeviceTypeOf(model.kind, ModelLink::Cable) == cableType)
+      return model.kind;
+  }
+  return -1;
+}
+
 int KindEntryRow(int kind) {
   if (kind < 0 || kind >= static_cast<int>(kDeviceKindCount)) return -1;
   const DeviceKindConfig& config = DeviceKindTable[static_cast<size_t>(kind)];

@@ -32,3 +32,8 @@ int DeviceKindOfType(uint16_t deviceType);
 
 // The supported-interface row named by a kind's key; -1 when none.
 int KindEntryRow(int kind);
+
+// Kind index (DeviceKind) of the model in use with these ids whose kind has
+// `cableType` as its cable interfaces' type; -1 when none. A model of an
+// existing kind is found by its own row, whatever its ids.
+int ModelKindOf(uint16_t vendorId, uint16_t productId, uint16_t cableType);

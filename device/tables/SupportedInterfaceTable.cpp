@@ -1,5 +1,29 @@
 #include "device/tables/SupportedInterfaceTable.h"
 
+#include <vector>
+
+namespace {
+
+std::vector<DeviceMatchEntry> EntriesOf(std::span<const SupportedModel> models) {
+  std::vector<InterfaceRow> rows(InterfaceCountOf(models));
+  FillInterfaceRows(models, rows);
+  std::vector<DeviceMatchEntry> entries(rows.size());
+  for (size_t row = 0; row < rows.size(); ++row) entries[row] = EntryOf(rows[row]);
+  return entries;
+}
+
+struct TablesInUse {
+  std::span<const SupportedModel> models = kSupportedModels;
+  std::vector<DeviceMatchEntry> entries = EntriesOf(kSupportedModels);
+};
+
+TablesInUse& InUse() {
+  static TablesInUse tables;
+  return tables;
+}
+
+}  // namespace
+
 DeviceMatchEntry EntryOf(const InterfaceRow& row) {
   DeviceMatchEntry entry;
   entry.vendorId = row.vendorId;
@@ -15,11 +39,14 @@ DeviceMatchEntry EntryOf(const InterfaceRow& row) {
   return entry;
 }
 
-const std::array<DeviceMatchEntry, kSupportedInterfaceCount>& SupportedInterfaceTable() {
-  static const std::array<DeviceMatchEntry, kSupportedInterfaceCount> table = [] {
-    std::array<DeviceMatchEntry, kSupportedInterfaceCount> entries;
-    for (size_t row = 0; row < entries.size(); ++row) entries[row] = EntryOf(kSupportedInterfaceRows[row]);
-    return entries;
-  }();
-  return table;
+std::span<const SupportedModel> ModelsInUse() { return InUse().models; }
+
+std::span<const SupportedModel> SetModelsInUse(std::span<const SupportedModel> models) {
+  TablesInUse& tables = InUse();
+  const std::span<const SupportedModel> previous = tables.models;
+  tables.models = models;
+  tables.entries = EntriesOf(models);
+  return previous;
 }
+
+std::span<const DeviceMatchEntry> SupportedInterfaceTable() { return InUse().entries; }

@@ -71,5 +71,13 @@ inline constexpr auto kSupportedInterfaceRows =
 // Discovery's entry for a row; a twin is named by its row as pairIndex.
 DeviceMatchEntry EntryOf(const InterfaceRow& row);
 
-// Every supported HID interface as discovery's entries, in row order.
-const std::array<DeviceMatchEntry, kSupportedInterfaceCount>& SupportedInterfaceTable();
+// The model table discovery and the simulators go by: kSupportedModels,
+// unless a test puts a table of its own in its place.
+std::span<const SupportedModel> ModelsInUse();
+// Puts `models` (which must outlive its use) in place and returns the table
+// it replaces. Only while no discovery thread runs.
+std::span<const SupportedModel> SetModelsInUse(std::span<const SupportedModel> models);
+
+// Every supported HID interface of the models in use as discovery's entries,
+// in row order.
+std::span<const DeviceMatchEntry> SupportedInterfaceTable();

@@ -90,26 +90,73 @@ constexpr const SupportedModel& KindModel(DeviceKind kind) {
   throw "every kind needs a cable model";  // a compile-time error where it is used
 }
 
-// Whether the table is whole: a valid device type per row, unique ids, and
-// twins that name each other, share their interface and differ in link.
-constexpr bool ModelTableValid(std::span<const SupportedModel> models) {
+// The rules every row keeps; the check below names the first row that
+// breaks one.
+enum class ModelRule : uint8_t {
+  Kept,
+  KindHasThisLink,      // DeviceTypeOf(kind, link) gives a device type
+  HasCommands,          // the command collection has a usage page
+  IdsUnique,            // no other row has the same vendor and product ids
+  NameUnique,           // no other row has the same display name
+  TwinIsListed,         // twinProductId names a row of the table
+  TwinNamesItBack,      // that row's twinProductId names this row
+  TwinIsTheSameDevice,  // same kind, other link, same interface and collections
+};
+
+struct BrokenModelRow {
+  size_t row = 0;
+  ModelRule rule = ModelRule::Kept;
+};
+
+// The first row that breaks a rule, with the rule; rule Kept when none does.
+constexpr BrokenModelRow FirstBrokenModelRow(std::span<const SupportedModel> models) {
   for (size_t row = 0; row < models.size(); ++row) {
     const SupportedModel& model = models[row];
-    if (DeviceTypeOf(model.kind, model.link) == 0 || model.command.usagePage == 0) return false;
-    for (size_t other = row + 1; other < models.size(); ++other) {
-      if (models[other].vendorId == model.vendorId && models[other].productId == model.productId)
-        return false;
+    if (DeviceTypeOf(model.kind, model.link) == 0) return {row, ModelRule::KindHasThisLink};
+    if (model.command.usagePage == 0) return {row, ModelRule::HasCommands};
+    for (size_t other = 0; other < models.size(); ++other) {
+      if (other != row && models[other].vendorId == model.vendorId &&
+          models[other].productId == model.productId)
+        return {row, ModelRule::IdsUnique};
+      if (other != row && std::string_view(models[other].displayName) == model.displayName)
+        return {row, ModelRule::NameUnique};
     }
     if (model.twinProductId == 0) continue;
     const std::optional<size_t> twin = TwinRow(models, row);
-    if (!twin || TwinRow(models, *twin) != row) return false;
+    if (!twin) return {row, ModelRule::TwinIsListed};
+    if (TwinRow(models, *twin) != row) return {row, ModelRule::TwinNamesItBack};
     const SupportedModel& pair = models[*twin];
     if (pair.link == model.link || pair.kind != model.kind ||
         pair.interfaceNumber != model.interfaceNumber ||
         pair.command.number != model.command.number ||
         pair.notices.number != model.notices.number)
-      return false;
+      return {row, ModelRule::TwinIsTheSameDevice};
   }
-  return true;
+  return {};
 }
-static_assert(ModelTableValid(kSupportedModels));
+
+constexpr bool ModelTableValid(std::span<const SupportedModel> models) {
+  return FirstBrokenModelRow(models).rule == ModelRule::Kept;
+}
+
+// A row's name as a template argument, so a compile error can show it.
+struct ModelRowName {
+  char text[40]{};
+  consteval ModelRowName(const char* name) {
+    for (size_t i = 0; i + 1 < sizeof text && name[i] != 0; ++i) text[i] = name[i];
+  }
+};
+
+// Fails to compile for a broken row; the error shows the instantiation
+// ModelRowCheck<ModelRowName{"<row's name>"}, ModelRule::<rule>>.
+template <ModelRowName Row, ModelRule Rule>
+struct ModelRowCheck {
+  static_assert(Rule == ModelRule::Kept,
+                "a row of kSupportedModels breaks a rule: the row and the rule are the "
+                "arguments of ModelRowCheck above");
+  static constexpr bool kept = true;
+};
+
+inline constexpr BrokenModelRow kBrokenModelRow = FirstBrokenModelRow(kSupportedModels);
+static_assert(ModelRowCheck<kSupportedModels[kBrokenModelRow.row].displayName,
+                            kBrokenModelRow.rule>::kept);

@@ -9,17 +9,20 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <span>
 #include <thread>
 
 #include "SimulatedWindowTest.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "device/DeviceOptionTimers.h"
+#include "device/tables/SupportedInterfaceTable.h"
 #include "dui/layout/CTabLayoutUI.h"
 #include "dui/window/CQtWindowHost.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/PreviewClock.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimDevice.h"
+#include "tests/support/AddedModelTable.h"
 #include "tests/support/TickThreadDriver.h"
 
 using namespace apptest;
@@ -53,6 +56,16 @@ class DiscoveryWnd : public CMainWnd {
 
 class DeviceDiscoveryTest : public SimulatedWindowTest<DiscoveryWnd> {
  protected:
+  void TearDown() override {
+    SimulatedWindowTest::TearDown();  // the discovery thread ends first
+    if (!shippedModels_.empty()) SetModelsInUse(shippedModels_);
+  }
+
+  // Discovery and the simulators go by `models` until the test ends.
+  void UseModels(std::span<const SupportedModel> models) {
+    shippedModels_ = SetModelsInUse(models);
+  }
+
   void Start(const std::vector<SimulatedKind>& kinds,
              const std::function<void()>& beforeWindow = {}) {
     devices.reset();  // it puts the previous bus back
@@ -99,6 +112,9 @@ class DeviceDiscoveryTest : public SimulatedWindowTest<DiscoveryWnd> {
   }
   sim::SimDevice& Keyboard() { return *devices->Find(SimulatedKind::Keyboard); }
   platform::hid::SimulatedBus& Bus() { return devices->bus(); }
+
+ private:
+  std::span<const SupportedModel> shippedModels_;
 };
 
 // The device bar names each kind in the current language, not by its folder name.
@@ -182,6 +198,23 @@ TEST_F(DeviceDiscoveryTest, PlugUnplugAndReplugGiveOneMessagePerInterfaceLossesI
   EXPECT_TRUE(page->commandTransport.IsOpen());
   EXPECT_TRUE(page->notifyTransport.IsOpen());
   EXPECT_EQ(window->GetSelectedDevice(), page);
+}
+
+// A model added to the table as one row of an existing kind is found by
+// discovery and connects on a page of its own, asked for by its name alone.
+TEST_F(DeviceDiscoveryTest, AddedModelRowConnectsByItsNameAlone) {
+  UseModels(testsupport::kModelsWithAddedModel);
+  Start(sim::ParseSimulateSetting(testsupport::kAddedModel.displayName));
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
+  Settle();
+  EXPECT_EQ(Arrived(), 2u);
+  ASSERT_EQ(window->KindPages(DEVKIND_KEYBOARD).size(), 2u) << "the shipped model's and its own";
+  CQuillmarUSBDevice* page = window->KindPages(DEVKIND_KEYBOARD)[1];
+  EXPECT_EQ(page->GetMatchEntry().productId, testsupport::kAddedModel.productId);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_TRUE(page->notifyTransport.IsOpen());
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+  EXPECT_FALSE(Find("No_device_Link")->IsVisible());
 }
 
 // The cable pulled while the receiver stays moves the page to the receiver;

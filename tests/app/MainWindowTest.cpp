@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "device/tables/SupportedInterfaceTable.h"
 #include "dui/control/CButtonUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/window/CMenuWnd.h"
@@ -48,7 +49,7 @@ TEST_F(MainWindowTest, StartsHiddenWithItsTrayIconAndShowsOnActivation) {
   EXPECT_EQ(tray.created, 1);
   EXPECT_EQ(tray.message, UWM_TRAY_NOTIFY_MSG);
   EXPECT_EQ(platform::GetMainWindow(), hwnd);
-  EXPECT_EQ(window->DeviceEntries().size(), 11u);
+  EXPECT_EQ(window->DeviceEntries().size(), SupportedInterfaceTable().size());
   EXPECT_EQ(CMainWnd::ScreenWidth(), 1920);
 
   clock->Advance(100);  // timer 1011 places the window without showing it

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -11,20 +10,12 @@
 #include "device/tables/SupportedModelTable.h"
 #include "platform/hid/HidBus.h"
 #include "sim/SimulatedDevices.h"
+#include "tests/support/AddedModelTable.h"
 
 namespace {
 
-// The model table with one more row, a second keyboard by cable: everything
-// below follows from that row alone.
-constexpr SupportedModel kNewModel{0x320F, 0x5060, DEVKIND_KEYBOARD, ModelLink::Cable, 0, 1,
-                                   kVendorCommands, kConsumerNotices, "RP40M05A", "keyboard-tkl"};
-constexpr auto kModels = [] {
-  std::array<SupportedModel, kSupportedModels.size() + 1> models{};
-  std::copy(kSupportedModels.begin(), kSupportedModels.end(), models.begin());
-  models.back() = kNewModel;
-  return models;
-}();
-static_assert(ModelTableValid(kModels));
+// Everything below follows from the added row alone.
+constexpr auto& kModels = testsupport::kModelsWithAddedModel;
 constexpr size_t kRowCount = InterfaceCountOf(kModels);
 constexpr auto kRows = InterfaceRowsOf<kRowCount>(kModels);
 

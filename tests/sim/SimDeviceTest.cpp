@@ -11,6 +11,7 @@
 
 #include "device/CHidDevice.h"
 #include "device/CHidTransport.h"
+#include "device/tables/SupportedInterfaceTable.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimulateSetting.h"
 #include "sim/SimulatedDevices.h"
@@ -32,15 +33,15 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 TEST(SimulateSettingTest, WordsAllAndUnknowns) {
   using K = SimulatedKind;
+  std::vector<K> every;  // "all": each row of the model table
+  for (size_t row = 0; row < ModelsInUse().size(); ++row) every.push_back(K(row));
   struct Case {
     const char* value;
     std::vector<K> kinds;
     bool tracesUnknown;
   };
   const Case cases[] = {
-      {"all",
-       {K::Keyboard, K::KeyboardReceiver, K::Mouse, K::MouseReceiver, K::MousePad, K::Headset},
-       false},
+      {"all", every, false},
       {"headset, keyboard", {K::Keyboard, K::Headset}, false},
       {"mouse-receiver,mouse-receiver", {K::MouseReceiver}, false},
       {"keyboard,printer", {K::Keyboard}, true},

@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,14 @@ TEST(DevicePathTest, ParsersReadTheHexNumberAfterEachMarker) {
 }
 
 TEST(SupportedInterfaceTableTest, TwinsNameEachOtherAndShareTheirInterface) {
-  const auto& table = SupportedInterfaceTable();
-  ASSERT_EQ(table.size(), 11u);
+  const auto table = SupportedInterfaceTable();
   for (size_t row = 0; row < table.size(); ++row) {
     const DeviceMatchEntry& entry = table[row];
     EXPECT_EQ(entry.connected, 0);
     EXPECT_TRUE(entry.devicePath.empty());
     if (!entry.hasPair) continue;
-    const DeviceMatchEntry& twin = table.at(entry.pairIndex);
+    ASSERT_LT(entry.pairIndex, table.size());
+    const DeviceMatchEntry& twin = table[entry.pairIndex];
     EXPECT_EQ(twin.pairIndex, row);
     EXPECT_EQ(twin.interfaceNumber, entry.interfaceNumber);
     EXPECT_EQ(twin.collectionNumber, entry.collectionNumber);
@@ -73,8 +74,8 @@ TEST(SupportedInterfaceTableTest, TwinsNameEachOtherAndShareTheirInterface) {
   EXPECT_EQ(DeviceMatchEntry{}.devicePath, "");
 }
 
-// The rows the model table gives, twins named by row, as discovery has
-// always listed them.
+// The rows the shipped models give, twins named by row, as discovery has
+// always listed them; rows of models added after them follow.
 TEST(SupportedInterfaceTableTest, RowsFollowTheModels) {
   struct Row {
     uint16_t pid, mi, col, type, role, page, usage, hasPair, pair;
@@ -92,9 +93,9 @@ TEST(SupportedInterfaceTableTest, RowsFollowTheModels) {
       {0x1004, 1, 3, DEVTYPE_MOUSEPAD, IFROLE_SECONDARY, 0x000C, 0x01, 0, 0},
       {0x1630, 3, 0, DEVTYPE_HEADSET, IFROLE_MAIN, 0x000C, 0x01, 0, 0},
   };
-  const auto& table = SupportedInterfaceTable();
-  ASSERT_EQ(table.size(), std::size(expected));
-  for (size_t row = 0; row < table.size(); ++row) {
+  const auto table = SupportedInterfaceTable();
+  ASSERT_GE(table.size(), std::size(expected));
+  for (size_t row = 0; row < std::size(expected); ++row) {
     SCOPED_TRACE(row);
     const DeviceMatchEntry& entry = table[row];
     const Row& want = expected[row];
@@ -114,7 +115,8 @@ TEST(SupportedInterfaceTableTest, RowsFollowTheModels) {
   EXPECT_EQ(DeviceKindTable[DEVKIND_HEADSET].deviceType, DEVTYPE_HEADSET);
 }
 
-// A table that cannot stand fails to compile where it is checked.
+// A table that cannot stand fails to compile where it is checked, naming
+// the first row that breaks a rule and the rule.
 constexpr SupportedModel kPad{0x320F, 0x1004, DEVKIND_MOUSEPAD, ModelLink::Cable, 0, 1,
                               kVendorCommands, kConsumerNotices, "", "pad"};
 constexpr SupportedModel kCable{0x320F, 0x7074, DEVKIND_MOUSE, ModelLink::Cable, 0x221D, 1,
@@ -125,22 +127,39 @@ constexpr SupportedModel With(SupportedModel model, void (*change)(SupportedMode
   change(model);
   return model;
 }
+constexpr bool Breaks(std::span<const SupportedModel> models, size_t row, ModelRule rule) {
+  const BrokenModelRow broken = FirstBrokenModelRow(models);
+  return broken.row == row && broken.rule == rule;
+}
 static_assert(ModelTableValid(std::array{kPad, kCable, kDongle}));
-static_assert(!ModelTableValid(std::array{kPad, kPad}), "the same ids twice");
-static_assert(!ModelTableValid(std::array{kCable}), "a twin that is not there");
-static_assert(!ModelTableValid(std::array{
-                  kCable, With(kDongle, [](SupportedModel& m) { m.twinProductId = 0x1004; }),
-                  kPad}),
-              "a twin that does not name it back");
-static_assert(!ModelTableValid(std::array{
-                  kCable, With(kDongle, [](SupportedModel& m) { m.link = ModelLink::Cable; })}),
-              "twins on the same link");
-static_assert(!ModelTableValid(std::array{
-                  kCable, With(kDongle, [](SupportedModel& m) { m.interfaceNumber = 2; })}),
-              "twins on different interfaces");
-static_assert(!ModelTableValid(std::array{
-                  With(kPad, [](SupportedModel& m) { m.link = ModelLink::Receiver; })}),
-              "a receiver of a kind that has none");
+static_assert(ModelTableValid(kSupportedModels));
+static_assert(Breaks(std::array{kCable, kDongle, kPad, With(kPad, [](SupportedModel& m) {
+                                  m.displayName = "other";
+                                })},
+                     2, ModelRule::IdsUnique));
+static_assert(Breaks(std::array{kPad, With(kCable, [](SupportedModel& m) {
+                                  m.productId = 0x1005;
+                                  m.twinProductId = 0;
+                                  m.displayName = "pad";
+                                })},
+                     0, ModelRule::NameUnique));
+static_assert(Breaks(std::array{kPad, kCable}, 1, ModelRule::TwinIsListed));
+static_assert(Breaks(std::array{kCable, With(kDongle,
+                                             [](SupportedModel& m) { m.twinProductId = 0x1004; }),
+                                kPad},
+                     0, ModelRule::TwinNamesItBack));
+static_assert(Breaks(std::array{kCable, With(kDongle,
+                                             [](SupportedModel& m) { m.link = ModelLink::Cable; })},
+                     0, ModelRule::TwinIsTheSameDevice));
+static_assert(Breaks(std::array{kCable,
+                                With(kDongle, [](SupportedModel& m) { m.interfaceNumber = 2; })},
+                     0, ModelRule::TwinIsTheSameDevice));
+static_assert(Breaks(std::array{kCable, kDongle, With(kPad, [](SupportedModel& m) {
+                                  m.link = ModelLink::Receiver;
+                                })},
+                     2, ModelRule::KindHasThisLink));
+static_assert(Breaks(std::array{With(kPad, [](SupportedModel& m) { m.command = kNoCollection; })},
+                     0, ModelRule::HasCommands));
 
 TEST(InterfaceMatchingTest, PathsAndProbesClaimRowsZeroOneAndTen) {
   struct Case {
