@@ -12,6 +12,7 @@
 #include "sim/SimDescriptors.h"
 #include "sim/StateFolder.h"
 #include "platform/json/JsonStyledWriter.h"
+#include "storage/JsonAccess.h"
 
 namespace sim {
 namespace {
@@ -199,13 +200,14 @@ void SimDevice::EmitNotification(uint16_t code, bool viaReceiver) {
   bus_.SendInputReport(viaReceiver ? receiverId_ : cableId_, report);
 }
 
-void SimDevice::SetStateFolder(const std::string& folder) {
+void SimDevice::SetStateFolder(const std::string& folder, StateFolderUse use) {
   std::lock_guard lock(mutex_);
   stateFolder_ = PrepareStateFolder(folder);
+  writeState_ = use.writeState;
   savedState_.clear();
   loggedRequests_ = 0;
   requestLog_.Close();
-  if (stateFolder_.empty()) return;
+  if (stateFolder_.empty() || !use.requestLog) return;
   if (!requestLog_.Open(stateFolder_ + identity_.name + ".requests")) return;
   for (const SimRequest& request : requests_)
     requestLog_.Append(RequestLine(loggedRequests_++, request));
@@ -363,6 +365,15 @@ uint64_t SimDevice::Answer(const uint8_t* request, uint8_t* reply, SimRequest lo
   return dueMs;
 }
 
+bool SimDevice::RestoreState(const Json::Value& state) {
+  const std::optional<std::vector<uint8_t>> memory =
+      HexMember(state, "ParameterMemory", kMemorySize);
+  if (JsonString(state, "Name") != identity_.name || !memory) return false;
+  std::lock_guard lock(mutex_);
+  std::fill(std::copy(memory->begin(), memory->end(), memory_.begin()), memory_.end(), 0);
+  return true;
+}
+
 void SimDevice::OnOutputReport(std::span<const uint8_t>) {}
 
 void SimDevice::AddState(Json::Value&) const {}
@@ -375,7 +386,7 @@ void SimDevice::LogRequestLocked(SimRequest logged, bool mayChangeState) {
 }
 
 void SimDevice::SaveStateLocked() {
-  if (stateFolder_.empty()) return;
+  if (stateFolder_.empty() || !writeState_) return;
   Json::Value state(Json::objectValue);
   state["Name"] = identity_.name;
   state["DeviceInfo"] = Hex(deviceInfo_.data(), deviceInfo_.size());

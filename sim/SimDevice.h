@@ -38,6 +38,12 @@ struct SimFault {
   uint64_t lateMs = 0;  // LateReply: how long after the request the reply comes
 };
 
+// How a device uses its state folder besides reading it.
+struct StateFolderUse {
+  bool requestLog = true;  // <name>.requests
+  bool writeState = true;  // false: <name>.json stays as it is
+};
+
 // The firmware side of the 64-byte command protocol, shared by a device's
 // cable interface and its receiver: request checks, echo and status, the
 // begin/end markers, device information, parameter memory, status reads and
@@ -109,7 +115,15 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   // file <name>.json is rewritten after a request that changed it; the
   // request log <name>.requests (started empty here) gets one JSON line per
   // request, numbered from 0 in "Index", and is never rewritten.
-  void SetStateFolder(const std::string& folder);
+  void SetStateFolder(const std::string& folder, StateFolderUse use = {});
+  const std::string& Name() const { return identity_.name; }
+
+  // Takes back the memory a state file of this device holds (parameter
+  // memory, key tables, macro and recoil images, key colours; the factory
+  // information and live LED frames stay as made). False, with nothing to
+  // rely on, when a member is missing or malformed: the caller then starts
+  // from a new device.
+  virtual bool RestoreState(const Json::Value& state);
 
   void OnHostReport(int interfaceId, size_t collection, std::span<const uint8_t> report) override;
 
@@ -161,6 +175,7 @@ class SimDevice : public platform::hid::SimulatedBus::Endpoint {
   std::vector<SimFault> faults_;
   std::deque<SimRequest> requests_;
   std::string stateFolder_;
+  bool writeState_ = true;
   AppendOnlyFile requestLog_;
   uint64_t loggedRequests_ = 0;  // lines in the request log
   std::string savedState_;       // the state file's text as last written

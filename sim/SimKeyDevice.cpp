@@ -149,6 +149,32 @@ bool SimKeyDevice::StoreImageChunk(ImageMemory& memory, uint32_t space, uint16_t
   return memory.decoded.error.empty();
 }
 
+void SimKeyDevice::StoreImage(ImageMemory& memory, uint32_t space,
+                              const std::vector<uint8_t>& bytes) {
+  memory = {};
+  constexpr size_t kChunk = 56;
+  for (size_t offset = 0; offset < bytes.size(); offset += kChunk) {
+    StoreImageChunk(memory, space, static_cast<uint16_t>(offset), bytes.data() + offset,
+                    static_cast<uint8_t>(std::min(kChunk, bytes.size() - offset)));
+  }
+}
+
+bool SimKeyDevice::RestoreState(const Json::Value& state) {
+  if (!SimDevice::RestoreState(state)) return false;
+  std::lock_guard lock(mutex_);
+  const auto active = HexMember(state, "KeyTable", kTableSize);
+  const auto second = HexMember(state, "SecondKeyTable", kTableSize);
+  const auto macros = HexMember(state, "MacroMemory", MacroSpaceLocked());
+  const auto shoot = HexMember(state, "ShootMemory", kShootSpace);
+  if (!active || !second || !macros || !shoot) return false;
+  // Saved tables cover the reported positions; the rest stays as made.
+  std::copy(active->begin(), active->end(), active_.begin());
+  std::copy(second->begin(), second->end(), second_.begin());
+  StoreImage(macros_, MacroSpaceLocked(), *macros);
+  StoreImage(shoot_, kShootSpace, *shoot);
+  return true;
+}
+
 bool SimKeyDevice::HandleCommand(const uint8_t* request, uint8_t* reply, uint8_t& status) {
   const uint8_t command = request[3];
   const uint8_t length = request[4];
@@ -197,6 +223,9 @@ void SimKeyDevice::AddState(Json::Value& state) const {
   state["SecondKeyTable"] = Hex(second_.data(), used);
   state["MacroImage"] = ImageState(macros_.decoded);
   state["ShootImage"] = ImageState(shoot_.decoded);
+  state["MacroMemory"] =
+      Hex(macros_.bytes.data(), std::min(macros_.received, macros_.bytes.size()));
+  state["ShootMemory"] = Hex(shoot_.bytes.data(), std::min(shoot_.received, shoot_.bytes.size()));
 }
 
 }  // namespace sim

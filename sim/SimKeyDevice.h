@@ -52,6 +52,8 @@ class SimKeyDevice : public SimDevice {
   // Macro memory: 7168 bytes on the keyboard, information byte 6 × 128 on the mouse.
   uint32_t MacroSpace() const;
 
+  bool RestoreState(const Json::Value& state) override;
+
  protected:
   bool HandleCommand(const uint8_t* request, uint8_t* reply, uint8_t& status) override;
   void AddState(Json::Value& state) const override;
@@ -66,6 +68,8 @@ class SimKeyDevice : public SimDevice {
   // Stores one chunk; false refuses it (beyond the memory or a bad image).
   bool StoreImageChunk(ImageMemory& memory, uint32_t space, uint16_t offset, const uint8_t* data,
                        uint8_t length);
+  // Stores saved image bytes as the host's chunks would.
+  void StoreImage(ImageMemory& memory, uint32_t space, const std::vector<uint8_t>& bytes);
 
   Kind kind_;
   std::array<uint8_t, kTableSize> factory_{};

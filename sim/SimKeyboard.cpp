@@ -1,12 +1,15 @@
 #include "sim/SimKeyboard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "device/keyboard/KeyboardParameterBlock.h"
 #include "device/keys/KeyboardKeyPositionTable.h"
 #include "sim/HexText.h"
+#include "storage/JsonAccess.h"
 
 namespace sim {
 namespace {
@@ -137,6 +140,24 @@ bool SimKeyboard::HandleCommand(const uint8_t* request, uint8_t* reply, uint8_t&
   }
 }
 
+bool SimKeyboard::RestoreState(const Json::Value& state) {
+  if (!SimKeyDevice::RestoreState(state)) return false;
+  const Json::Value& pages = JsonMember(state, "ColourPages");
+  if (!pages.isObject()) return false;
+  std::vector<uint8_t> colours(kColourMemorySize, 0);
+  for (const std::string& name : pages.getMemberNames()) {
+    const size_t page = static_cast<size_t>(std::atoi(name.c_str()));
+    const auto bytes = HexMember(pages, name, kColourPage);
+    if (name != std::to_string(page) || page >= kColourMemorySize / kColourPage || !bytes)
+      return false;
+    std::copy(bytes->begin(), bytes->end(),
+              colours.begin() + static_cast<long>(page * kColourPage));
+  }
+  std::lock_guard lock(mutex_);
+  colours_ = std::move(colours);
+  return true;
+}
+
 void SimKeyboard::AddState(Json::Value& state) const {
   SimKeyDevice::AddState(state);
   const std::vector<uint8_t> memory =
@@ -149,11 +170,10 @@ void SimKeyboard::AddState(Json::Value& state) const {
   const size_t keys = std::min<size_t>(DeviceInfoByte(5), kTableSize);
   state["LedTable"] = Hex(leds_.data(), keys);
   Json::Value& pages = state["ColourPages"] = Json::Value(Json::objectValue);
-  constexpr size_t kPage = 512;
-  for (size_t page = 0; page < kColourMemorySize / kPage; ++page) {
-    const uint8_t* at = colours_.data() + page * kPage;
-    if (std::all_of(at, at + kPage, [](uint8_t b) { return b == 0; })) continue;
-    pages[std::to_string(page)] = Hex(at, std::min<size_t>(keys * 3, kPage));
+  for (size_t page = 0; page < kColourMemorySize / kColourPage; ++page) {
+    const uint8_t* at = colours_.data() + page * kColourPage;
+    if (std::all_of(at, at + kColourPage, [](uint8_t b) { return b == 0; })) continue;
+    pages[std::to_string(page)] = Hex(at, std::min<size_t>(keys * 3, kColourPage));
   }
   state["ControlLightCount"] = controlLight_;
 }

@@ -35,11 +35,15 @@ class SimKeyboard : public SimKeyDevice {
   void SetColourMemory(uint32_t offset, const std::vector<uint8_t>& bytes);
   int ControlLightCount() const;
 
+  bool RestoreState(const Json::Value& state) override;
+
  protected:
   bool HandleCommand(const uint8_t* request, uint8_t* reply, uint8_t& status) override;
   void AddState(Json::Value& state) const override;
 
  private:
+  static constexpr size_t kColourPage = 512;  // the state file's unit of colour memory
+
   std::array<uint8_t, kTableSize> leds_{};
   std::vector<uint8_t> colours_;
   int controlLight_ = 0;

@@ -1,8 +1,8 @@
 #include "sim/SimMouse.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "device/mouse/MouseParameterBlock.h"
 #include "sim/HexText.h"
 
 namespace sim {
@@ -55,13 +55,14 @@ SimMouse::SimMouse(platform::hid::SimulatedBus& bus, Identity identity)
   const uint8_t status[] = {kDefaultBattery, 0};  // battery %, not charging
   SetStatusMemory(0, status);
   // Factory lighting of hardware profile 0: mode 0 lit at full brightness,
-  // multicolour, device speed 2; stage 1 active.
+  // multicolour, device speed 2; stage 1 active of the factory stages.
   MouseParameterBlock factory{};
   factory[MBP_BRIGHTNESS] = 4;
   factory[MBP_SPEED] = 2;
   factory[MBP_MULTICOLOR] = 1;
   factory[MBP_RED] = 255;
   factory[MBP_ACTIVE_STAGE] = 1;
+  std::memcpy(factory.data() + MBP_STAGES, kFactoryStages.data(), sizeof kFactoryStages);
   SetParameterSlot(0, factory);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "device/mouse/MouseParameterBlock.h"
 
 #include "sim/SimKeyDevice.h"
 
@@ -21,6 +24,15 @@ class SimMouse : public SimKeyDevice {
   static constexpr uint16_t kDefaultLowestDpi = 200;
   static constexpr int kStateProfiles = 4;  // blocks decoded in the state file
   static constexpr uint8_t kDefaultBattery = 85;  // status byte 0, in percent
+  // The factory DPI stages, as the mouse profile template holds them: all
+  // five on, DPI in slider steps, each with its colour.
+  static constexpr std::array<DpiStage, kMouseBlockStages> kFactoryStages = {{
+      {1, 0, 6, 6, 255, 0, 0},
+      {1, 0, 14, 14, 0, 255, 0},
+      {1, 0, 22, 22, 0, 0, 255},
+      {1, 0, 30, 30, 255, 255, 0},
+      {1, 0, 46, 46, 255, 0, 255},
+  }};
 
   SimMouse(platform::hid::SimulatedBus& bus, Identity identity);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 
+#include "platform/paths/DataFolders.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimHeadset.h"
 #include "sim/SimKeyDevice.h"
@@ -12,6 +14,7 @@
 #include "sim/SimMouse.h"
 #include "sim/SimLightingDevice.h"
 #include "sim/StateFolder.h"
+#include "storage/ProfileFileSafety.h"
 
 namespace sim {
 namespace {
@@ -41,12 +44,34 @@ std::unique_ptr<SimDevice> MakeDevice(platform::hid::SimulatedBus& bus, DeviceKi
   return std::make_unique<SimLightingDevice>(bus, std::move(identity));
 }
 
+// A device with the memory its state file in `folder` holds. A state file
+// that cannot be taken back is kept aside and the device made anew; one that
+// cannot be kept is left as it is and never written over.
+std::unique_ptr<SimDevice> WithSavedMemory(const std::function<std::unique_ptr<SimDevice>()>& make,
+                                           const std::string& folder,
+                                           StateFolderUse use) {
+  std::unique_ptr<SimDevice> device = make();
+  const std::string path = PrepareStateFolder(folder) + device->Name() + ".json";
+  StoredDocument saved = ReadStoredDocument(path);
+  if (saved.state == StoredDocument::State::Parsed && !device->RestoreState(saved.root)) {
+    saved.state = StoredDocument::State::Damaged;
+    saved.reason = "not this simulator's memory";
+  }
+  if (saved.Damaged()) {
+    use.writeState = KeepBadCopy(path, saved.reason);
+    device = make();
+  }
+  device->SetStateFolder(folder, use);
+  return device;
+}
+
 }  // namespace
 
 SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
                                    std::string stateFolder,
-                                   std::span<const SupportedModel> models)
+                                   std::span<const SupportedModel> models, StateUse use)
     : models_(models) {
+  const bool watched = use == StateUse::Watched;
   for (size_t row = 0; row < models.size(); ++row) {
     const SupportedModel& model = models[row];
     const std::optional<size_t> twin = TwinRow(models, row);
@@ -57,23 +82,29 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
     if (!cable && !receiver) continue;
     std::vector<SimulatedKind> served{KindOfRow(row)};
     if (twin) served.push_back(KindOfRow(*twin));
-    std::unique_ptr<SimDevice> device = MakeDevice(
-        bus_, model.kind,
-        {model.vendorId, model.productId,
-         static_cast<uint16_t>(receiver ? models[*twin].productId : 0), 0x0100,
-         model.interfaceNumber, DescriptorOf(model), model.kind == DEVKIND_KEYBOARD,
-         model.displayName, cable});
-    if (!stateFolder.empty()) device->SetStateFolder(stateFolder);
+    const uint16_t receiverId = receiver ? models[*twin].productId : 0;
+    const SimDevice::Identity identity{model.vendorId,
+                                       model.productId,
+                                       receiverId,
+                                       0x0100,
+                                       model.interfaceNumber,
+                                       DescriptorOf(model),
+                                       model.kind == DEVKIND_KEYBOARD,
+                                       model.displayName,
+                                       cable};
+    auto make = [&] { return MakeDevice(bus_, model.kind, identity); };
+    std::unique_ptr<SimDevice> device =
+        stateFolder.empty() ? make() : WithSavedMemory(make, stateFolder, {watched, true});
     device->Plug();
     devices_.emplace_back(std::move(served), std::move(device));
     if (model.kind == DEVKIND_HEADSET && !chip_) {
       chip_ = std::make_unique<SimAudioChip>();
-      if (!stateFolder.empty()) chip_->SetStateFolder(stateFolder);
+      if (!stateFolder.empty() && watched) chip_->SetStateFolder(stateFolder);
       previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
     }
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
-  if (!stateFolder.empty()) {
+  if (!stateFolder.empty() && watched) {
     hotplug_ = std::make_unique<HotplugCommandFile>(
         PrepareStateFolder(stateFolder),
         [this](const HotplugCommand& command) { Apply(command); });
@@ -106,7 +137,10 @@ std::unique_ptr<SimulatedDevices> SimulatedDevices::FromEnvironment() {
   std::vector<SimulatedKind> kinds = ParseSimulateSetting(simulate);
   if (kinds.empty()) return nullptr;
   const char* state = std::getenv("TQ580_SIM_STATE");
-  return std::make_unique<SimulatedDevices>(kinds, state != nullptr ? state : "");
+  if (state != nullptr && state[0] != '\0') return std::make_unique<SimulatedDevices>(kinds, state);
+  const std::string home = platform::GetUserStateFolder();
+  return std::make_unique<SimulatedDevices>(kinds, home.empty() ? home : home + "simulated/",
+                                            ModelsInUse(), StateUse::MemoryOnly);
 }
 
 SimDevice* SimulatedDevices::Find(SimulatedKind kind) {

@@ -20,20 +20,31 @@ namespace sim {
 // The simulated-device mode: a simulated bus holding the devices that
 // TQ580_SIMULATE names, installed as the program's HID bus while it lives.
 // Each is made from its row of the model table; a model asked for on both
-// links is one device whose cable and receiver share their memory.
+// links is one device whose cable and receiver share their memory. As a
+// device keeps its memory when unplugged, each starts with the memory its
+// state file holds, and from its factory state without one.
 class SimulatedDevices {
  public:
+  // How the state folder serves: watched by a test (request logs, the audio
+  // chip's log and the hotplug command file beside the state files) or as
+  // the devices' memory alone.
+  enum class StateUse { Watched, MemoryOnly };
+
   // The kinds to simulate and the folder for state files (empty: none). With
-  // a state folder, its command file plugs and pulls the devices
-  // (HotplugCommandFile). A kind is a row of `models`.
+  // a watched state folder, its command file plugs and pulls the devices
+  // (HotplugCommandFile). A kind is a row of `models`. A state file that
+  // cannot be taken back is kept as <name>.json.<time>.bad and its device
+  // starts from its factory state.
   SimulatedDevices(const std::vector<SimulatedKind>& kinds, std::string stateFolder,
-                   std::span<const SupportedModel> models = ModelsInUse());
+                   std::span<const SupportedModel> models = ModelsInUse(),
+                   StateUse use = StateUse::Watched);
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;
   SimulatedDevices& operator=(const SimulatedDevices&) = delete;
 
-  // From TQ580_SIMULATE and TQ580_SIM_STATE; null when TQ580_SIMULATE is
-  // unset or names nothing.
+  // From TQ580_SIMULATE and TQ580_SIM_STATE (watched); without the latter
+  // the memory lives in the user's state folder, in simulated/. Null when
+  // TQ580_SIMULATE is unset or names nothing.
   static std::unique_ptr<SimulatedDevices> FromEnvironment();
 
   platform::hid::SimulatedBus& bus() { return bus_; }

@@ -34,18 +34,19 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-// Empty when no home folder can be found.
-std::string DataHome() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    return WithoutTrailingSlashes(dataHome);
+// The base folder an XDG variable names when absolute, else `fallback` in
+// the home folder; empty when no home folder can be found.
+std::string XdgHome(const char* variable, std::string_view fallback) {
+  const char* named = std::getenv(variable);
+  if (named != nullptr && named[0] == '/') {
+    return WithoutTrailingSlashes(named);
   }
   const std::string home = HomeFolder();
   if (home.empty()) {
     TraceOnce("no home folder: user data cannot be kept\n");
     return {};
   }
-  return home + "/.local/share";
+  return home + std::string(fallback);
 }
 
 bool IsFolder(const std::string& path) {
@@ -135,11 +136,16 @@ std::string HomeFolder() {
 }
 
 std::string GetUserDataFolder() {
-  const std::string dataHome = DataHome();
+  const std::string dataHome = XdgHome("XDG_DATA_HOME", "/.local/share");
   if (dataHome.empty()) return {};
   std::string folder = dataHome + "/" + std::string(kProgramFolder);
   MakeFolders(folder);
   return folder + "/";
+}
+
+std::string GetUserStateFolder() {
+  const std::string stateHome = XdgHome("XDG_STATE_HOME", "/.local/state");
+  return stateHome.empty() ? stateHome : stateHome + "/" + std::string(kProgramFolder) + "/";
 }
 
 std::string GetDeviceDataFolder(std::string_view kindName) {

@@ -20,6 +20,11 @@ std::string HomeFolder();
 // found, so callers write nothing.
 std::string GetUserDataFolder();
 
+// The user's state folder, ${XDG_STATE_HOME:-~/.local/state}/TQ580/ (a
+// relative XDG_STATE_HOME is ignored), not created here. Ends in one '/';
+// empty when no home folder can be found.
+std::string GetUserStateFolder();
+
 // A device kind's folder inside the user's data folder ("keyboard/",
 // "mouse/", "MousePad/", "HD/"), created when missing. Ends in one '/';
 // empty when the user's data folder is.

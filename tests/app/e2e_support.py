@@ -179,14 +179,16 @@ _layout_folder = None
 
 
 def program_env(home, **variables):
-    """The environment of a traced program whose data, settings and runtime folders are in home.
-    Its windows write where their controls are to home/layout, for control() and click()."""
+    """The environment of a traced program whose data, settings, state and runtime folders are
+    in home, so simulated devices start from their factory state unless a test gives them a
+    state folder. Its windows write where their controls are to home/layout, for control() and
+    click()."""
     global _layout_folder
     _layout_folder = home + "/layout"
     os.makedirs(_layout_folder, exist_ok=True)
     env = dict(os.environ, TQ580_TRACE="1", XDG_DATA_HOME=home + "/data",
-               XDG_CONFIG_HOME=home + "/config", XDG_RUNTIME_DIR=home,
-               TQ580_TRACE_LAYOUT=_layout_folder)
+               XDG_CONFIG_HOME=home + "/config", XDG_STATE_HOME=home + "/state",
+               XDG_RUNTIME_DIR=home, TQ580_TRACE_LAYOUT=_layout_folder)
     env.update(variables)
     return env
 

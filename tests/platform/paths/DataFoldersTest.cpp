@@ -61,6 +61,22 @@ TEST(DataFoldersTest, UserDataFolderFollowsXdgDataHomeAndIsCreated) {
   }
 }
 
+TEST(DataFoldersTest, UserStateFolderFollowsXdgStateHome) {
+  const std::vector<FolderCase> cases = {
+      {"state home set", "/xdg//", "/home", "/xdg/TQ580/"},
+      {"state home unset", std::nullopt, "/home", "/home/.local/state/TQ580/"},
+      {"relative state home ignored", "relative", "/home", "/home/.local/state/TQ580/"},
+  };
+  for (const auto& c : cases) {
+    TempFolder temp;
+    const std::string root = temp.path().string();
+    ScopedEnv home("HOME", root + *c.home);
+    ScopedEnv xdg("XDG_STATE_HOME",
+                  c.dataHome && c.dataHome->front() == '/' ? root + *c.dataHome : c.dataHome);
+    EXPECT_EQ(platform::GetUserStateFolder(), root + c.expected) << c.name;
+  }
+}
+
 TEST(DataFoldersTest, MissingHomeIsTakenFromThePasswordDatabase) {
   struct passwd* entry = ::getpwuid(::getuid());
   if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
