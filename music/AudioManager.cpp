@@ -75,8 +75,8 @@ void CAudioManager::CancelRetry() {
 
 void CAudioManager::OnCaptureFormat(const WAVEFORMATEX* format) {
   ClearBuffers();
-  // A new run: no values of the last one are kept.
-  step_.Reset();
+  // A new run (a new sink, after a silence): no values of the last one are kept.
+  step_.StartAfterSilence(format != nullptr ? format->nChannels : 1);
   if (format == nullptr) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(format);
   format_.assign(bytes, bytes + sizeof(WAVEFORMATEX) + format->cbSize);
@@ -84,12 +84,16 @@ void CAudioManager::OnCaptureFormat(const WAVEFORMATEX* format) {
 
 void CAudioManager::OnCaptureData(const uint8_t* data, size_t bytes) {
   // After a silence the kept values are the last sound's: silent packets
-  // would have pushed them out.
+  // would have pushed them out. The next frame is the new sound's alone.
   const uint64_t now = platform::CurrentClock().NowMs();
-  if (hadPacket_ && now - lastPacketMs_ > kSilenceGapMs) step_.Reset();
+  if (hadPacket_ && now - lastPacketMs_ > kSilenceGapMs) {
+    const WAVEFORMATEX* format = StoredFormat();
+    step_.StartAfterSilence(format != nullptr ? format->nChannels : 1);
+  }
   hadPacket_ = true;
   lastPacketMs_ = now;
   step_.AddPacket(data, bytes);
+  if (!step_.Ready()) return;
   step_.Compute(spectrum_);
   const HWND target = CAudioRecorImpl::TargetWindow();
   if (target == nullptr) return;

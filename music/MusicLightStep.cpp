@@ -13,10 +13,15 @@ void MusicLightStep::StartFromSilence() {
   previous_.fill(0);
   keyboard_.fill(0);
   mouse_.fill(0);
+  // The sound's first frame is its largest change: it is sent, not left to
+  // decay in a frame between two sends.
+  keyboardFrames_ = kFramesPerSend;
+  mouseFrames_ = kFramesPerSend;
 }
 
 void MusicLightStep::BeginFrame(const int32_t* frame, uint64_t nowMs) {
-  if (framed_ && nowMs - lastFrameMs_ > kSilenceGapMs) StartFromSilence();
+  // The first frame follows the silence before any sound.
+  if (!framed_ || nowMs - lastFrameMs_ > kSilenceGapMs) StartFromSilence();
   framed_ = true;
   lastFrameMs_ = nowMs;
   ++keyboardFrames_;

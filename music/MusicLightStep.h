@@ -22,12 +22,13 @@ class MusicLightStep {
  public:
   // Counts the frame and takes its changes against the previous frame, which
   // it then replaces; values outside 0 to 8192 (frames from other programs)
-  // are clamped first. Clears the level buffer. A frame more than
-  // kSilenceGapMs after the one before follows a silence: it starts from
-  // StartFromSilence, so the last sound's spectrum does not show as change.
+  // are clamped first. Clears the level buffer. The first frame, and a frame
+  // more than kSilenceGapMs after the one before, follow a silence: they
+  // start from StartFromSilence, so the last sound's spectrum does not show
+  // as change.
   void BeginFrame(const int32_t* frame, uint64_t nowMs);
   // Where a stream of silent frames would have left the step: a zero
-  // previous frame and levels decayed to 0. The frame counters keep running.
+  // previous frame and levels decayed to 0; the next frame sends its levels.
   void StartFromSilence();
   // A keyboard entry's pass: the 25 kept levels step and are copied to the
   // buffer's entries 0 to 24. True when this pass is to send them (and the

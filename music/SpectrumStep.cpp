@@ -6,10 +6,28 @@
 
 void SpectrumStep::Reset() { samples_.fill(0); }
 
+void SpectrumStep::StartAfterSilence(size_t frameValues) {
+  samples_.fill(0);
+  fresh_ = 0;
+  waiting_ = true;
+  frameValues_ = std::max<size_t>(frameValues, 1);
+}
+
 void SpectrumStep::AddPacket(const uint8_t* data, size_t bytes) {
   if (data == nullptr) return;
-  const size_t count = bytes / sizeof(int16_t);
+  size_t count = bytes / sizeof(int16_t);
+  if (waiting_) {
+    // Whole silent sample frames before the sound are dropped.
+    size_t zeros = 0;
+    while (zeros < count && data[2 * zeros] == 0 && data[2 * zeros + 1] == 0) ++zeros;
+    if (zeros == count) return;
+    const size_t skip = zeros - zeros % frameValues_;
+    waiting_ = false;
+    data += skip * sizeof(int16_t);
+    count -= skip;
+  }
   if (count == 0) return;
+  fresh_ = std::min(fresh_ + count, samples_.size());
   if (count >= samples_.size()) {
     std::memcpy(samples_.data(), data, samples_.size() * sizeof(int16_t));
     return;

@@ -22,12 +22,21 @@ class SpectrumStep {
  public:
   using Frame = std::array<int32_t, kSpectrumBins>;
 
-  // A new run: the kept values are 0 again.
+  // The kept values are 0 again.
   void Reset();
+  // A sound starts after a silence (or in a new run): the kept values are 0,
+  // the silent sample frames (of frameValues values each) that lead the next
+  // sound are skipped, and Ready is false until the values hold 1024 of the
+  // sound. A window of zeros and the sound's first values would spread the
+  // sound's start over every bin.
+  void StartAfterSilence(size_t frameValues);
   // Takes a packet of 16-bit values in native byte order (an odd last byte is
   // ignored). A packet of 1024 values or more gives its first 1024; a shorter
   // one keeps the newest values of the earlier ones before its own.
   void AddPacket(const uint8_t* data, size_t bytes);
+  // Whether the kept values make a frame: false while a sound after a
+  // silence has not yet filled them.
+  bool Ready() const { return !waiting_ && fresh_ >= samples_.size(); }
   // The frame of the kept values: writes entries 1 to 499 of frame.
   void Compute(Frame& frame);
 
@@ -35,6 +44,11 @@ class SpectrumStep {
 
  private:
   std::array<int16_t, kTransformPoints> samples_{};
+  // Values taken since the last start after a silence (the whole window when
+  // there was none), and whether the sound has not yet begun.
+  size_t fresh_ = kTransformPoints;
+  bool waiting_ = false;
+  size_t frameValues_ = 1;
   std::array<double, kTransformPoints> re_{};
   std::array<double, kTransformPoints> im_{};
   FastTransform1024 transform_;

@@ -31,13 +31,22 @@ size_t KeyboardLightInputs::TakeKeyEvents(KeyEvents& out) {
 
 void KeyboardLightInputs::SetMusicLevels(std::span<const int> levels) {
   std::lock_guard lock(lock_);
-  CopyUpTo(levels_, levels);
+  // Sets that come between two light passes keep each band's highest level:
+  // a sound's first bar is not overwritten by the next set before it shows.
+  if (!levelsPending_) {
+    CopyUpTo(levels_, levels);
+    levelsPending_ = true;
+    return;
+  }
+  const size_t count = std::min(levels.size(), levels_.size());
+  for (size_t band = 0; band < count; ++band) levels_[band] = std::max(levels_[band], levels[band]);
 }
 
 std::array<int, kMusicLevelCount> KeyboardLightInputs::TakeMusicLevels() {
   std::lock_guard lock(lock_);
   const auto levels = levels_;
   levels_.fill(0);
+  levelsPending_ = false;
   return levels;
 }
 

@@ -27,9 +27,10 @@ class KeyboardLightInputs {
   // Moves the queued events out in arrival order; returns their count.
   size_t TakeKeyEvents(KeyEvents& out);
 
-  // Copies what there is, up to 25 levels; the rest reads 0.
+  // Takes up to 25 levels (the rest reads 0); a further set before the next
+  // take keeps each band's highest level.
   void SetMusicLevels(std::span<const int> levels);
-  // The last set, which reads as zeros afterwards.
+  // The levels kept, which read as zeros afterwards.
   std::array<int, kMusicLevelCount> TakeMusicLevels();
 
   // Copies what there is, up to 6 values; the rest reads 0.
@@ -42,5 +43,6 @@ class KeyboardLightInputs {
   size_t head_ = 0;
   size_t count_ = 0;
   std::array<int, kMusicLevelCount> levels_{};
+  bool levelsPending_ = false;  // a set came since the last take
   std::array<int, kHostColourCount> bands_{};
 };

@@ -103,12 +103,13 @@ TEST(MusicStepRoutingTest, AMouseGetsTheBufferFromItsSecondEntry) {
   routing.mice.push_back(&mouse);
   routing.mouseIndex = 0;
   routing.Connect(DEVTYPE_MOUSE_RECEIVER);
+  routing.Frame(0);  // the first frame sends at once
   routing.Frame(0);
   routing.Frame(0);
   routing.Frame(800);  // band 1 of the mouse: (0 + 4 x 800) / 4
-  ASSERT_EQ(mouse.levels.size(), 1u);
-  EXPECT_EQ(mouse.levels[0].count, 499);
-  EXPECT_EQ(mouse.levels[0].first, 800);
+  ASSERT_EQ(mouse.levels.size(), 2u);
+  EXPECT_EQ(mouse.levels[1].count, 499);
+  EXPECT_EQ(mouse.levels[1].first, 800);
 }
 
 TEST(MusicStepRoutingTest, HostColoursGoToTheFirstKeyboardOnlyWhenThereIsOne) {

@@ -192,21 +192,30 @@ TEST_F(AudioManagerTest, ACaptureWithoutServerIsTriedAgainUntilTheServerAnswers)
   EXPECT_EQ(source.DefaultQueries(), queries);
 }
 
-TEST(AudioManagerSpectrumTest, ANewRunOrASilenceKeepsNoValuesOfTheLastSound) {
+TEST(AudioManagerSpectrumTest, ASoundAfterASilenceOrInANewRunIsTransformedAlone) {
   testsupport::FakeClockScope clock;
   CPlaybackEventHandler handler;
   CAudioManager manager(&handler);
   ASSERT_EQ(CAudioRecorImpl::TargetWindow(), nullptr);
-  std::vector<int16_t> tone(1024);
-  for (size_t i = 0; i < tone.size(); ++i)
-    tone[i] = static_cast<int16_t>(std::lround(300 * std::sin(2 * M_PI * 32 * i / 1024.0)));
+  // Stereo tones at exact bins: 32 (the last sound) and 16 (the next one).
+  auto tone = [](int bin, size_t values) {
+    std::vector<int16_t> out(values);
+    for (size_t i = 0; i < values; ++i)
+      out[i] = static_cast<int16_t>(std::lround(3000 * std::sin(2 * M_PI * bin * (i / 2 * 2) / 1024.0 + 0.5)));
+    return out;
+  };
+  const std::vector<int16_t> last = tone(32, 1024);
+  // The next sound begins inside its first packet, after silent sample frames.
+  std::vector<int16_t> next(100, 0);
+  const std::vector<int16_t> next16 = tone(16, 1024);
+  next.insert(next.end(), next16.begin(), next16.begin() + 500);
+  const std::vector<int16_t> rest(next16.begin() + 500, next16.end());
   const WAVEFORMATEX format = platform::audio::Pcm16Format(48000, 2);
-  const int16_t two[2] = {0, 0};
   struct Case {
     const char* name;
     bool newRun;
     uint64_t gapMs;
-    bool toneKept;
+    bool sameSound;
   } const cases[] = {
       {"the next packet of the same sound", false, 10, true},
       {"a packet at the silence bound", false, kSilenceGapMs, true},
@@ -215,16 +224,23 @@ TEST(AudioManagerSpectrumTest, ANewRunOrASilenceKeepsNoValuesOfTheLastSound) {
   };
   for (const Case& c : cases) {
     manager.OnCaptureFormat(&format);
-    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(tone.data()), 2048);
+    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(last.data()), 2048);
     EXPECT_GT(manager.Spectrum()[32], 4000) << c.name;
     if (c.newRun) manager.OnCaptureFormat(&format);
     clock.Advance(c.gapMs);
-    // A short packet completes the kept values with its own.
-    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(two), sizeof two);
-    if (c.toneKept)
-      EXPECT_GT(manager.Spectrum()[32], 4000) << c.name;
-    else
-      EXPECT_THAT(manager.Spectrum(), testing::Each(0)) << c.name;
+    manager.OnCaptureData(reinterpret_cast<const uint8_t*>(next.data()), next.size() * 2);
+    if (c.sameSound) {
+      // The kept values carry on: both tones are in the window.
+      EXPECT_GT(manager.Spectrum()[32], 1000) << c.name;
+      EXPECT_GT(manager.Spectrum()[16], 1000) << c.name;
+    } else {
+      // No frame until the window holds the new sound alone, then its bin only.
+      EXPECT_GT(manager.Spectrum()[32], 4000) << c.name << ": no new frame yet";
+      manager.OnCaptureData(reinterpret_cast<const uint8_t*>(rest.data()), rest.size() * 2);
+      EXPECT_GT(manager.Spectrum()[16], 4000) << c.name;
+      for (int bin : {1, 8, 15, 17, 24, 32, 64})
+        EXPECT_LT(manager.Spectrum()[bin], 40) << c.name << ", bin " << bin;
+    }
     clock.Advance(1000);
   }
 }

@@ -57,7 +57,8 @@ TEST(MusicLightStepTest, FirstFrameIsAllChangeAndEveryFifthBinIsLeftOut) {
   for (int band = 0; band < kKeyboardMusicBands; ++band) EXPECT_EQ(step.KeyboardLevels()[band], 100);
 }
 
-TEST(MusicLightStepTest, OneKeyboardSendsOnFramesThreeSixNineWithOnlyItsLevels) {
+// The first frame follows the silence before any sound: it sends at once.
+TEST(MusicLightStepTest, OneKeyboardSendsOnTheFirstFrameAndEveryThirdWithOnlyItsLevels) {
   MusicLightStep step;
   std::vector<int> sends;
   for (int frame = 1; frame <= 10; ++frame) {
@@ -69,7 +70,7 @@ TEST(MusicLightStepTest, OneKeyboardSendsOnFramesThreeSixNineWithOnlyItsLevels) 
       for (int i = 0; i < kKeyboardMusicBands; ++i) EXPECT_EQ(step.Levels()[i], step.KeyboardLevels()[i]);
     }
   }
-  EXPECT_EQ(sends, (std::vector<int>{3, 6, 9}));
+  EXPECT_EQ(sends, (std::vector<int>{1, 4, 7, 10}));
 }
 
 TEST(MusicLightStepTest, TwoPassesInOneFrameSendOnceAndStepTheLevelsTwice) {
@@ -115,7 +116,8 @@ TEST(MusicLightStepTest, AToneAfterASilenceLightsOnlyItsOwnBand) {
       step.MousePass();
     }
     step.BeginFrame(second.data(), now - 10 + c.gapMs);
-    step.KeyboardPass();
+    // A sound after a silence sends its first frame, whatever the count.
+    EXPECT_EQ(step.KeyboardPass(), !c.firstLit) << c.name;
     step.MousePass();
     EXPECT_GT(step.KeyboardLevels()[6], 0) << c.name;
     EXPECT_EQ(step.KeyboardLevels()[3] > 0, c.firstLit) << c.name;
@@ -145,6 +147,8 @@ TEST(MusicLightStepTest, FramesFromOtherProgramsAreClampedBeforeTheChange) {
 TEST(MusicLightStepTest, AMouseTakesTenBandsIntoTheFirstEntries) {
   MusicLightStep step;
   const Frame data = Filled(40);
+  step.BeginFrame(data.data(), 0);
+  EXPECT_TRUE(step.MousePass());
   for (int frame = 0; frame < 2; ++frame) {
     step.BeginFrame(data.data(), 0);
     EXPECT_FALSE(step.MousePass());
