@@ -32,9 +32,8 @@ class CapturePump {
   static constexpr uint32_t kTickMs = kPeriodMs / 2;
   // The default sink is checked when the empty-tick counter stands above this.
   static constexpr int kEmptyTicksBeforeCheck = 30;
-  // After this many empty ticks in a row (longer than the server keeps a
-  // recording that is not read) the thread sleeps until sound comes or the
-  // next check; while sound comes it reads on every tick.
+  // After this many empty ticks in a row the thread sleeps until sound comes
+  // or the next check; while sound comes it reads on every tick.
   static constexpr int kEmptyTicksBeforeSleep = 8;
   // About the time between two checks of a silent stream: a run that fails
   // sooner waits out the rest before asking for its restart.

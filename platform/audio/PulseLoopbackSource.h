@@ -17,8 +17,10 @@ class PulseLoopbackSource final : public LoopbackSource {
   static constexpr uint32_t kWaitMilliseconds = 2000;
   // The period the stream's fragments follow.
   static constexpr uint32_t kPeriodMilliseconds = 10;
-  // How many periods the server keeps for a recording that is not read.
-  static constexpr uint32_t kBufferedPeriods = 4;
+  // How many periods the server keeps for a recording that is not read:
+  // 200 ms, so a capture thread held up by a busy UI thread loses no sound
+  // (a lost piece splices the spectrum's window and flashes every band).
+  static constexpr uint32_t kBufferedPeriods = 20;
 
   explicit PulseLoopbackSource(uint32_t waitMs = kWaitMilliseconds) : waitMs_(waitMs) {}
 
