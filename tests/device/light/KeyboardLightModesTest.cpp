@@ -242,6 +242,20 @@ TEST(KeyboardLightModes, ShortMusicBuffersAreReadOnlyAsFarAsTheyGo) {
   EXPECT_EQ(f.Led(3).green, 0);
 }
 
+// Two level sets between light passes: a loud band is not lost to the quieter
+// set after it.
+TEST(KeyboardLightModes, LevelSetsBetweenTwoPassesKeepEachBandsHighest) {
+  KeyboardFixture f(29);
+  f.Audio(0);
+  f.Frames(1);
+  f.engine.SetMusicLevels(std::vector<int>{0, 2000});
+  f.engine.SetMusicLevels(std::vector<int>{3, 0, 2000});
+  f.Frames(1);
+  EXPECT_EQ(f.Level(KeyGrid[1][3]), 255);
+  EXPECT_EQ(f.Level(KeyGrid[2][3]), 255);
+  EXPECT_NE(f.Level(KeyGrid[0][3]), 255);
+}
+
 // Spread presses where neighbours fall outside the grid or on empty cells:
 // key 0 in column 1 (column 0 is empty) and the bottom row.
 TEST(KeyboardLightModes, SpreadAtTheGridEdgesStaysInside) {
