@@ -21,6 +21,7 @@ int RunOffscreenProgramBenchmarks(int argc, char** argv, const char* tag, Progra
   if (!mkdtemp(home.data())) return 1;
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
   unsetenv("TQ580_TRACE");
   QApplication app(argc, argv);
   DuiLib::CQtWindowHost::Install();

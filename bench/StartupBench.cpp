@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     if (child == 0) {
       setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
       setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+      setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
       char* const arguments[] = {argv[1], nullptr};
       execv(argv[1], arguments);
       _exit(127);

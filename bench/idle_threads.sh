@@ -17,11 +17,11 @@ devices=${3:-all}
 [ "$devices" = - ] && devices=all
 export TQ580_SIMULATE=$devices
 mode=${4:-shown}
-export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d) XDG_STATE_HOME=$(mktemp -d)
 "$program" 2>/dev/null &
 pid=$!
 other=""
-trap 'kill $pid $other 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"' EXIT
+trap 'kill $pid $other 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"' EXIT
 sleep 4  # started, devices connected, window shown
 title='^TQ580$'
 [ "$(basename "$program")" = bench_reference_window ] && title='^reference$'

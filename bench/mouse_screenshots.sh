@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 shoot() {
   local simulate=$1 name=$2
-  XDG_DATA_HOME="$work/$name/data" XDG_CONFIG_HOME="$work/$name/config" TQ580_SIMULATE=$simulate \
+  XDG_DATA_HOME="$work/$name/data" XDG_CONFIG_HOME="$work/$name/config" XDG_STATE_HOME="$work/$name/state" TQ580_SIMULATE=$simulate \
     xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
       "$1" & pid=$!
       sleep 6

@@ -43,6 +43,7 @@ def inner(args):
         with open(home + "/config/TQ580/settings.json", "w", encoding="utf-8") as out:
             json.dump({"SOFTWARE\\TQ580": {"LANGUAGE": args.language}}, out)
         env = dict(os.environ, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+                   XDG_STATE_HOME=home + "/state",
                    XDG_RUNTIME_DIR=home, TQ580_SIM_STATE=home + "/sim/")
         env.pop("TQ580_SIMULATE", None)
         if shot != "nodevice":
