@@ -253,7 +253,7 @@ TEST(KeyboardLightModes, LevelSetsBetweenTwoPassesKeepEachBandsHighest) {
   f.Frames(1);
   EXPECT_EQ(f.Level(KeyGrid[1][3]), 255);
   EXPECT_EQ(f.Level(KeyGrid[2][3]), 255);
-  EXPECT_NE(f.Level(KeyGrid[0][3]), 255);
+  EXPECT_NE(f.Level(KeyGrid[3][3]), 255);  // a band neither set raised
 }
 
 // Spread presses where neighbours fall outside the grid or on empty cells:
