@@ -63,17 +63,20 @@ def main():
                 break
         pointer.click(*centre("device_add_btn"))
 
-        def box():
-            shown = [w for w in windows(session) if w["name"] != "TQ580"]
+        def box(shown=None):
+            shown = windows(session) if shown is None else shown
+            shown = [w for w in shown if w["name"] != "TQ580"]
             return shown[0] if len(shown) == 1 else None
         opened = wait_for("the add's message box", box, 10)
         wait_for("the message box focused", lambda: (box() or {}).get("focused"), 10)
         print("the message box %r opened, focused" % opened["name"])
 
         def forward():
-            """The box is focused and stacked above the main window."""
-            order = [w["name"] for w in windows(session)]
-            found = box()
+            """The box is focused and stacked above the main window, read from one tree (the
+            box is hidden and shown again while it is brought forward)."""
+            shown = windows(session)
+            order = [w["name"] for w in shown]
+            found = box(shown)
             return (found and found["focused"] and "TQ580" in order
                     and order.index(found["name"]) > order.index("TQ580"))
 
