@@ -1,6 +1,34 @@
 #include "app/FolderProblemList.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "dui/core/CResourceManager.h"
+#include "platform/paths/DataFolders.h"
+
+namespace {
+
+struct ReasonText {
+  std::string_view reason;
+  const char* textId;
+};
+constexpr ReasonText kReasonTexts[] = {
+    {platform::kFolderIsAFile, "folder_reason_file"},
+    {platform::kFolderAboveIsAFile, "folder_reason_file_above"},
+    {platform::kFolderReadOnly, "folder_reason_read_only"},
+    {platform::kFolderNoPermission, "folder_reason_no_permission"},
+};
+
+}  // namespace
+
+std::string FolderReasonText(const std::string& reason) {
+  for (const ReasonText& known : kReasonTexts) {
+    if (known.reason == reason) {
+      return DuiLib::CResourceManager::GetInstance()->GetText(known.textId).str();
+    }
+  }
+  return reason;
+}
 
 bool IsInsideFolder(const std::string& folder, const std::string& path) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&

@@ -44,8 +44,10 @@ std::string Text(const char* id) {
   return DuiLib::CResourceManager::GetInstance()->GetText(id).str();
 }
 
-// One folder keeps its own sentence; several are listed.
-std::string FolderText(const std::vector<FolderProblem>& folders) {
+// One folder keeps its own sentence; several are listed. Reasons in the
+// user's language.
+std::string FolderText(std::vector<FolderProblem> folders) {
+  for (FolderProblem& problem : folders) problem.reason = FolderReasonText(problem.reason);
   if (folders.size() == 1) {
     return FillInPlaceholders(Text("message_text_folder_unusable"),
                               {folders[0].folder, folders[0].reason});

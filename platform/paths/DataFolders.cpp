@@ -156,16 +156,31 @@ std::string GetDeviceDataFolder(std::string_view kindName) {
   return folder + "/";
 }
 
+namespace {
+
+// The reason an errno gives, in one of the program's own words where it has
+// them.
+std::string ErrorReason(int error) {
+  switch (error) {
+    case ENOTDIR:
+      return std::string(kFolderAboveIsAFile);
+    case EROFS:
+      return std::string(kFolderReadOnly);
+    case EACCES:
+    case EPERM:
+      return std::string(kFolderNoPermission);
+    default:
+      return strerror(error);
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> DataFolderProblem(const std::string& folder) {
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) {
-    return errno == ENOTDIR ? std::string("a file stands in the place of a folder above it")
-                            : std::string(strerror(errno));
-  }
-  if (!S_ISDIR(info.st_mode)) return std::string("a file stands in its place");
-  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
-    return errno == EROFS ? std::string("it is read-only") : std::string(strerror(errno));
-  }
+  if (::stat(folder.c_str(), &info) != 0) return ErrorReason(errno);
+  if (!S_ISDIR(info.st_mode)) return std::string(kFolderIsAFile);
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return ErrorReason(errno);
   return std::nullopt;
 }
 

@@ -30,8 +30,16 @@ std::string GetUserStateFolder();
 // empty when the user's data folder is.
 std::string GetDeviceDataFolder(std::string_view kindName);
 
-// Why a data folder cannot be used ("a file stands in its place",
-// "Permission denied", "it is read-only"), or none when it can.
+// Why a data folder cannot be used: one of these, in English for the trace
+// (the program shows each in the user's language), or the system's words
+// for a rarer error.
+inline constexpr std::string_view kFolderIsAFile = "a file stands in its place";
+inline constexpr std::string_view kFolderAboveIsAFile =
+    "a file stands in the place of a folder above it";
+inline constexpr std::string_view kFolderReadOnly = "it is read-only";
+inline constexpr std::string_view kFolderNoPermission = "Permission denied";
+
+// Why a data folder cannot be used, or none when it can.
 std::optional<std::string> DataFolderProblem(const std::string& folder);
 
 // Told once per folder (no trailing '/') when the user's data folder or a

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "AppTestSupport.h"
+#include "dui/core/CResourceManager.h"
+#include "platform/paths/DataFolders.h"
+
 namespace {
 
 struct ListCase {
@@ -36,6 +40,30 @@ TEST(FolderProblemListTest, OneReasonALineAndInnerFoldersByTheirOuterFoldersName
   for (const ListCase& c : cases) {
     EXPECT_EQ(FolderProblemList(c.folders), c.expected) << c.name;
   }
+}
+
+// The box is in the user's language, reasons included; the system's words
+// for a rarer error stay as they are.
+TEST(FolderProblemListTest, ReasonsAreToldInTheLoadedLanguage) {
+  apptest::LoadProgramSkin();
+  struct ReasonCase {
+    const char* language;
+    std::string reason;
+    std::string expected;
+  };
+  const ReasonCase cases[] = {
+      {"lan_cn.xml", std::string(platform::kFolderIsAFile), "其位置上是一个文件"},
+      {"lan_cn.xml", std::string(platform::kFolderNoPermission), "权限不足"},
+      {"lan_cn.xml", "Input/output error", "Input/output error"},
+      {"lan_uk.xml", std::string(platform::kFolderReadOnly), "вона лише для читання"},
+      {"lan_en.xml", std::string(platform::kFolderAboveIsAFile),
+       "a file stands in the place of a folder above it"},
+  };
+  for (const ReasonCase& c : cases) {
+    DuiLib::CResourceManager::GetInstance()->LoadLanguage(c.language);
+    EXPECT_EQ(FolderReasonText(c.reason), c.expected) << c.language << ": " << c.reason;
+  }
+  DuiLib::CResourceManager::GetInstance()->LoadLanguage("lan_cn.xml");
 }
 
 }  // namespace
