@@ -12,7 +12,7 @@ import os
 import subprocess
 import sys
 
-from e2e_support import (click, control, dbus_call, fail, hidden, private_home, program_env,
+from e2e_support import (click, control, dbus_call, ended, fail, hidden, private_home, program_env,
                          save_window, shown, start_program, start_tray_watcher, stays,
                          stop_program, tray_item, wait_for)
 
@@ -56,15 +56,10 @@ def name_held_by_another_program():
             save_window(box[0], os.path.join(SHOTS, "bus_name_held_message_box.png"))
             print("box %s: %s" % (box[0], text))
             click("confirm_btn", "MsgWnd")
-            try:
-                code = program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                fail("the program did not end once its box was confirmed")
-            if code != EXIT_NAME_HELD:
-                fail("the program ended with %d, not %d" % (code, EXIT_NAME_HELD))
+            ended(program, 10, "the box's confirm button", EXIT_NAME_HELD)
             if len(boxes(home)) != 1:
                 fail("%d message boxes were shown" % len(boxes(home)))
-            print("one box, no main window, exit status %d" % code)
+            print("one box, no main window, exit status %d" % EXIT_NAME_HELD)
         finally:
             if program.poll() is None:
                 stop_program(program)

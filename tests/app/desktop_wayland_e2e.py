@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import NOBODY, as_nobody, fail, settles, skip, wait_for
+from e2e_support import NOBODY, as_nobody, end_process, fail, settles, skip, wait_for
 from wayland_pointer import WaylandPointer
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -114,12 +114,7 @@ class Session:
 
     def close(self):
         for process in (self.program, self.sway):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+            end_process(process)
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 

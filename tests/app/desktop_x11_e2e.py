@@ -20,9 +20,9 @@ import shutil
 import subprocess
 import sys
 
-from e2e_support import (click, click_device, control, control_rect, fail, layout, private_home,
-                         program_env, save_window, settles, skip, start_program, stays, wait_for,
-                         window_pixels)
+from e2e_support import (click, click_device, control, control_rect, end_process, ended, fail,
+                         layout, private_home, program_env, save_window, settles, skip,
+                         start_program, stays, wait_for, window_pixels)
 from x11_desktop import by_role, prop, run, start_openbox, xdotool
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -286,23 +286,13 @@ def main():
                  lambda: trace().count("reads the icon's menu") >= 2, 20)
         menu = open_tray_menu(icon)
         choose(menu, 2)
-        try:
-            code = program.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            fail("Exit in the tray's menu did not end the program")
-        if code != 0:
-            fail("the program ended with %d" % code)
+        ended(program, 15, "Exit in the tray's menu")
         print("Exit in the tray's menu ended the program with 0")
     finally:
         if program and program.poll() is None:
             program.kill()
         for helper in helpers:
-            if helper.poll() is None:
-                helper.terminate()
-                try:
-                    helper.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    helper.kill()
+            end_process(helper)
     print("PASS")
 
 

@@ -346,6 +346,29 @@ def start_program(program, env, home):
     return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
 
 
+def ended(program, timeout, what, status=0):
+    """Fails unless the program ends within timeout seconds with status, `what` having asked it
+    to end."""
+    try:
+        code = program.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        fail(what + " did not end the program")
+    if code != status:
+        fail("the program ended with %d, not %d" % (code, status))
+
+
+def end_process(process):
+    """A helper process ended if it still runs: SIGTERM, then SIGKILL after 10 s."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def stop_program(process):
     """Ends the program by SIGTERM; fails when it is still running 10 s later."""
     process.terminate()
@@ -509,9 +532,4 @@ def exit_from_menu(menu, program, what):
     """Clicks the shown program menu's Exit, and fails unless the program then ends with 0
     within 10 s."""
     click("exit", "DuiMenuWnd")
-    try:
-        code = program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        fail(what + " did not end the program")
-    if code != 0:
-        fail("the program ended with %d" % code)
+    ended(program, 10, what)

@@ -12,8 +12,8 @@ import shutil
 import subprocess
 import sys
 
-from e2e_support import (click, control, fail, private_home, program_env, skip, start_program, stays,
-                         wait_for)
+from e2e_support import (click, control, end_process, ended, fail, private_home, program_env, skip,
+                         start_program, stays, wait_for)
 from x11_desktop import by_role, run, start_openbox, xdotool
 
 PROGRAM = sys.argv[1]
@@ -94,19 +94,12 @@ def main():
 
         xdotool("windowactivate", "--sync", main_id)
         xdotool("key", "alt+F4")
-        wait_for("Alt+F4 on the main window to end the program",
-                 lambda: program.poll() is not None, 15)
-        if program.returncode != 0:
-            fail("the program ended with %d" % program.returncode)
+        ended(program, 15, "Alt+F4 on the main window")
         print("with the picker closed, Alt+F4 on the main window ended the program with 0")
     finally:
         if program and program.poll() is None:
             program.kill()
-        window_manager.terminate()
-        try:
-            window_manager.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            window_manager.kill()
+        end_process(window_manager)
     print("PASS")
 
 

@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 import e2e_support
-from e2e_support import (dbus_call, device_connected, fail, private_home, program_env,
+from e2e_support import (dbus_call, device_connected, ended, fail, private_home, program_env,
                          save_window, shown, stays, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -99,13 +99,8 @@ def one_start(what, home, prefix, expected, saves_fail):
         if program.poll() is not None:
             fail("the program ended by itself (%d)" % program.returncode)
         program.terminate()
-        try:
-            code = program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            fail("SIGTERM did not end the program within 5 s")
-        if code != 0:
-            fail("the program ended with %d" % code)
-        print("%d message box: %s; exit status %d" % (len(boxes(home)), text, code))
+        ended(program, 5, "SIGTERM within 5 s")
+        print("%d message box: %s; exit status 0" % (len(boxes(home)), text))
     finally:
         if program.poll() is None:
             program.kill()
