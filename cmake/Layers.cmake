@@ -45,6 +45,11 @@ function(tq580_add_test_suite name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # Sanitized code runs several times slower (TSan up to fifteen times): the
+  # bound is for a hang, not for the instrumentation.
+  if(TQ580_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
+  endif()
   tq580_test_area(area)
   tq580_label_folder_tests()
   add_executable(${name} ${ARG_SOURCES})
