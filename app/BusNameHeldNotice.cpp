@@ -8,7 +8,6 @@
 #include "app/MainScreenSize.h"
 #include "app/Startup.h"
 #include "app/TextPlaceholders.h"
-#include "dui/core/CResourceManager.h"
 #include "dui/window/CQtWindowHost.h"
 #include "platform/bus/BusMessageNames.h"
 #include "platform/paths/DataFolders.h"
@@ -18,24 +17,22 @@
 
 namespace {
 
-std::string Text(const char* id) {
-  return DuiLib::CResourceManager::GetInstance()->GetText(id).str();
-}
-
 std::string Describe(const platform::BusNameOwner& holder) {
   const std::string name = platform::kBusServiceName;
-  if (!holder.pid) return FillInPlaceholders(Text("message_text_bus_name_held_unknown"), {name});
+  if (!holder.pid) {
+    return FillInPlaceholders(LanguageText("message_text_bus_name_held_unknown"), {name});
+  }
   const std::string process = holder.processName.empty() ? "?" : holder.processName;
-  return FillInPlaceholders(Text("message_text_bus_name_held"),
+  return FillInPlaceholders(LanguageText("message_text_bus_name_held"),
                             {name, process, std::to_string(*holder.pid)});
 }
 
 }  // namespace
 
 void TellBusNameHeld(const platform::BusNameOwner& holder) {
-  const std::string who = holder.pid ? holder.processName + " (process " +
-                                           std::to_string(*holder.pid) + ")"
-                                     : std::string("another program");
+  const std::string who =
+      holder.pid ? holder.processName + " (process " + std::to_string(*holder.pid) + ")"
+                 : std::string("another program");
   std::fprintf(stderr, "tq580: the session bus name %s is held by %s, which is not TQ580\n",
                platform::kBusServiceName, who.c_str());
   if (!InitSkinResources()) return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "dui/core/CResourceManager.h"
+#include "app/TextPlaceholders.h"
 #include "platform/paths/DataFolders.h"
 
 namespace {
@@ -24,15 +24,10 @@ constexpr ReasonText kReasonTexts[] = {
 std::string FolderReasonText(const std::string& reason) {
   for (const ReasonText& known : kReasonTexts) {
     if (known.reason == reason) {
-      return DuiLib::CResourceManager::GetInstance()->GetText(known.textId).str();
+      return LanguageText(known.textId);
     }
   }
   return reason;
-}
-
-bool IsInsideFolder(const std::string& folder, const std::string& path) {
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-         path[folder.size()] == '/';
 }
 
 std::string FolderProblemList(const std::vector<FolderProblem>& folders) {
@@ -41,7 +36,7 @@ std::string FolderProblemList(const std::vector<FolderProblem>& folders) {
     std::string name = folders[i].folder;
     for (size_t j = 0; j < i; ++j) {
       const std::string& outer = folders[j].folder;
-      if (IsInsideFolder(outer, name)) {
+      if (platform::IsInsideFolder(outer, name)) {
         name.erase(0, outer.find_last_of('/') + 1);
         break;
       }

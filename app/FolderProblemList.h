@@ -9,9 +9,6 @@ struct FolderProblem {
   std::string reason;
 };
 
-// Whether path lies inside folder (not merely starts with its name).
-bool IsInsideFolder(const std::string& folder, const std::string& path);
-
 // A reason the data folders give, in the language of the loaded texts; a
 // reason without a text of its own (the system's words) as it is.
 std::string FolderReasonText(const std::string& reason);

@@ -9,7 +9,6 @@
 #include "app/FolderProblemList.h"
 #include "app/MainScreenSize.h"
 #include "app/TextPlaceholders.h"
-#include "dui/core/CResourceManager.h"
 #include "platform/message/MessageLoop.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
@@ -40,19 +39,16 @@ Notices& State() {
   return notices;
 }
 
-std::string Text(const char* id) {
-  return DuiLib::CResourceManager::GetInstance()->GetText(id).str();
-}
-
 // One folder keeps its own sentence; several are listed. Reasons in the
 // user's language.
 std::string FolderText(std::vector<FolderProblem> folders) {
   for (FolderProblem& problem : folders) problem.reason = FolderReasonText(problem.reason);
   if (folders.size() == 1) {
-    return FillInPlaceholders(Text("message_text_folder_unusable"),
+    return FillInPlaceholders(LanguageText("message_text_folder_unusable"),
                               {folders[0].folder, folders[0].reason});
   }
-  return FillInPlaceholders(Text("message_text_folders_unusable"), {FolderProblemList(folders)});
+  return FillInPlaceholders(LanguageText("message_text_folders_unusable"),
+                            {FolderProblemList(folders)});
 }
 
 // One trace line per box shown ("notice: ") or changed ("notice now: "), its
@@ -121,7 +117,7 @@ void FolderUnusable(const std::string& folder, const std::string& reason) {
 bool InToldFolder(const Notices& notices, const std::string& path) {
   return std::any_of(
       notices.folders.begin(), notices.folders.end(),
-      [&](const FolderProblem& problem) { return IsInsideFolder(problem.folder, path); });
+      [&](const FolderProblem& problem) { return platform::IsInsideFolder(problem.folder, path); });
 }
 
 // A save that failed in a folder told meanwhile is that folder's notice.
@@ -137,7 +133,7 @@ void ShowSaveFailed() {
     }
     notices.saveBox = BoxState::kOpen;
   }
-  ShowBox(Text(kSaveFailedTextId), nullptr);
+  ShowBox(LanguageText(kSaveFailedTextId), nullptr);
   std::lock_guard guard(notices.lock);
   notices.saveBox = BoxState::kClosed;
 }

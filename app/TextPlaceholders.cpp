@@ -1,5 +1,11 @@
 #include "app/TextPlaceholders.h"
 
+#include "dui/core/CResourceManager.h"
+
+std::string LanguageText(const char* id) {
+  return DuiLib::CResourceManager::GetInstance()->GetText(id).str();
+}
+
 std::string FillInPlaceholders(std::string text, std::initializer_list<std::string> values) {
   size_t at = 0;
   for (const std::string& value : values) {

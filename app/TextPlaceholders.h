@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <string>
 
+// The loaded language's text of a text id (English where it lacks one).
+std::string LanguageText(const char* id);
+
 // The text with its "%s" marks replaced by the values, in order. A
 // translation with fewer marks shows fewer values and never reads past them;
 // marks inside a value are left alone.

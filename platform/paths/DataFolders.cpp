@@ -69,10 +69,7 @@ ProblemHookState& Problems() {
 // Whether the folder lies inside one already found unusable.
 bool InsideFoundFolder(const ProblemHookState& state, const std::string& folder) {
   for (const std::string& found : state.found) {
-    if (folder.size() > found.size() && folder.compare(0, found.size(), found) == 0 &&
-        folder[found.size()] == '/') {
-      return true;
-    }
+    if (IsInsideFolder(found, folder)) return true;
   }
   return false;
 }
@@ -175,6 +172,11 @@ std::string ErrorReason(int error) {
 }
 
 }  // namespace
+
+bool IsInsideFolder(const std::string& folder, const std::string& path) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/';
+}
 
 std::optional<std::string> DataFolderProblem(const std::string& folder) {
   struct stat info {};

@@ -39,6 +39,10 @@ inline constexpr std::string_view kFolderAboveIsAFile =
 inline constexpr std::string_view kFolderReadOnly = "it is read-only";
 inline constexpr std::string_view kFolderNoPermission = "Permission denied";
 
+// Whether path lies inside folder (not merely starts with its name); the
+// folder without a trailing '/'.
+bool IsInsideFolder(const std::string& folder, const std::string& path);
+
 // Why a data folder cannot be used, or none when it can.
 std::optional<std::string> DataFolderProblem(const std::string& folder);
 
