@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-void SpectrumStep::Reset() { samples_.fill(0); }
-
 void SpectrumStep::StartAfterSilence(size_t frameValues) {
   samples_.fill(0);
   fresh_ = 0;

@@ -22,8 +22,6 @@ class SpectrumStep {
  public:
   using Frame = std::array<int32_t, kSpectrumBins>;
 
-  // The kept values are 0 again.
-  void Reset();
   // A sound starts after a silence (or in a new run): the kept values are 0,
   // the silent sample frames (of frameValues values each) that lead the next
   // sound are skipped, and Ready is false until the values hold 1024 of the

@@ -149,7 +149,7 @@ TEST(SpectrumTest, PacketsFillTheWindowWithTheNewestValues) {
   EXPECT_EQ(step.Samples()[1021], 100);
   EXPECT_EQ(step.Samples()[1023], 102);
   step.AddPacket(nullptr, 100);
-  step.Reset();
+  step.StartAfterSilence(1);
   EXPECT_EQ(step.Samples()[1023], 0);
 }
 
