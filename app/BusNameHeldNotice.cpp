@@ -20,10 +20,10 @@ namespace {
 std::string Describe(const platform::BusNameOwner& holder) {
   const std::string name = platform::kBusServiceName;
   if (!holder.pid) {
-    return FillInPlaceholders(LanguageText("message_text_bus_name_held_unknown"), {name});
+    return FillInPlaceholders(LoadedLanguageText("message_text_bus_name_held_unknown"), {name});
   }
   const std::string process = holder.processName.empty() ? "?" : holder.processName;
-  return FillInPlaceholders(LanguageText("message_text_bus_name_held"),
+  return FillInPlaceholders(LoadedLanguageText("message_text_bus_name_held"),
                             {name, process, std::to_string(*holder.pid)});
 }
 

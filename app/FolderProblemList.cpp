@@ -24,7 +24,7 @@ constexpr ReasonText kReasonTexts[] = {
 std::string FolderReasonText(const std::string& reason) {
   for (const ReasonText& known : kReasonTexts) {
     if (known.reason == reason) {
-      return LanguageText(known.textId);
+      return LoadedLanguageText(known.textId);
     }
   }
   return reason;

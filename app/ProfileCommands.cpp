@@ -61,7 +61,7 @@ bool Confirm(ProfileCommands::Owner& owner, const char* textId) {
 
 // The text of a language id in the current language, as the hidden label
 // "str_test" shows it.
-CDuiString LanguageText(ProfileCommands::Owner& owner, const char* textId) {
+CDuiString ShownText(ProfileCommands::Owner& owner, const char* textId) {
   if (DuiLib::CControlUI* label = owner.Skin().FindControl(skin::main_xml::str_test)) {
     label->SetText(textId);
     return label->GetText();
@@ -82,7 +82,7 @@ bool DownloadMacros(ProfileCommands::Owner& owner, CQuillmarUSBDevice& device) {
   // The translation is a format; the checked Format never reads an argument
   // that is not passed, whatever conversions the text holds.
   CDuiString text;
-  text.Format(LanguageText(owner, "message_text_16").GetData(), result);
+  text.Format(ShownText(owner, "message_text_16").GetData(), result);
   ShowShellMessageBox(owner.OwnerHandle(), nullptr, text, owner.GetDPI(), false, kConfirmOnly);
   return false;
 }

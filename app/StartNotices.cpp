@@ -44,10 +44,10 @@ Notices& State() {
 std::string FolderText(std::vector<FolderProblem> folders) {
   for (FolderProblem& problem : folders) problem.reason = FolderReasonText(problem.reason);
   if (folders.size() == 1) {
-    return FillInPlaceholders(LanguageText("message_text_folder_unusable"),
+    return FillInPlaceholders(LoadedLanguageText("message_text_folder_unusable"),
                               {folders[0].folder, folders[0].reason});
   }
-  return FillInPlaceholders(LanguageText("message_text_folders_unusable"),
+  return FillInPlaceholders(LoadedLanguageText("message_text_folders_unusable"),
                             {FolderProblemList(folders)});
 }
 
@@ -133,7 +133,7 @@ void ShowSaveFailed() {
     }
     notices.saveBox = BoxState::kOpen;
   }
-  ShowBox(LanguageText(kSaveFailedTextId), nullptr);
+  ShowBox(LoadedLanguageText(kSaveFailedTextId), nullptr);
   std::lock_guard guard(notices.lock);
   notices.saveBox = BoxState::kClosed;
 }

@@ -2,7 +2,7 @@
 
 #include "dui/core/CResourceManager.h"
 
-std::string LanguageText(const char* id) {
+std::string LoadedLanguageText(const char* id) {
   return DuiLib::CResourceManager::GetInstance()->GetText(id).str();
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 // The loaded language's text of a text id (English where it lacks one).
-std::string LanguageText(const char* id);
+std::string LoadedLanguageText(const char* id);
 
 // The text with its "%s" marks replaced by the values, in order. A
 // translation with fewer marks shows fewer values and never reads past them;

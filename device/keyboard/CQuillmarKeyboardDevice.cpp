@@ -291,7 +291,7 @@ void CQuillmarKeyboardDevice::PushLightFrame() {
   PushKeyboardLightFrame(ledColors, lightButtons, state, *frameSender_);
 }
 
-CDuiString CQuillmarKeyboardDevice::LanguageText(const char* key) {
+CDuiString CQuillmarKeyboardDevice::PageLanguageText(const char* key) {
   if (textLabel == nullptr) textLabel = FindSubControl(page::text_test);
   if (textLabel == nullptr) return {};
   textLabel->SetText(key);

@@ -145,11 +145,11 @@ class CQuillmarKeyboardDevice : public CQuillmarUSBDevice {
   // profile (readFromDevice false) or reads it from the device.
   virtual void SetUpMode(uint8_t mode, bool readFromDevice);
   // The language text of a key through the page's hidden label.
-  DuiLib::CDuiString LanguageText(const char* key);
+  DuiLib::CDuiString PageLanguageText(const char* key);
   int KeysOnDevice() const { return deviceInfo[5]; }
   KeyDeviceState KeyState();
   // Language ids to texts through the page's hidden label.
-  ::LanguageText PageTexts();
+  ::LanguageTextLookup PageTexts();
   std::vector<CustomKeyColour> SnapshotColours() const;
   void StoreColours(const std::vector<CustomKeyColour>& colours);
   int CustomMode();

@@ -12,8 +12,8 @@
 
 using DuiLib::CDuiString;
 
-::LanguageText CQuillmarKeyboardDevice::PageTexts() {
-  return [this](std::string_view id) { return LanguageText(std::string(id).c_str()); };
+::LanguageTextLookup CQuillmarKeyboardDevice::PageTexts() {
+  return [this](std::string_view id) { return PageLanguageText(std::string(id).c_str()); };
 }
 
 KeyDeviceState CQuillmarKeyboardDevice::KeyState() {
@@ -82,7 +82,7 @@ void CQuillmarKeyboardDevice::ClearMissingMacroKeys() {
 }
 
 void CQuillmarKeyboardDevice::ShowKeyAssignments() {
-  const ::LanguageText text = PageTexts();
+  const ::LanguageTextLookup text = PageTexts();
   for (size_t i = 0; i < keyList.size(); ++i) {
     const std::optional<CDuiString> shown =
         KeyAssignmentText(keyList[i].current, KeyTextDevice::Keyboard, macroNameList, text);

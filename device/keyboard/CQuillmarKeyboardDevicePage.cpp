@@ -132,7 +132,7 @@ void CQuillmarKeyboardDevice::ShowRepeatDelay(int n) {
 void CQuillmarKeyboardDevice::ShowRepeatDelayText(int n) {
   auto* label = PageControl(repeatDelayLabel, page::repeat_delay_time_label1);
   if (label == nullptr) return;
-  label->SetText(LanguageText("Repeat_Delay_Time") +
+  label->SetText(PageLanguageText("Repeat_Delay_Time") +
                  CDuiString(std::to_string(250 + 250 * ChoiceOfFour(n))) + "ms");
 }
 
@@ -142,6 +142,6 @@ void CQuillmarKeyboardDevice::ClearRepeatTestInput() {
 
 void CQuillmarKeyboardDevice::ShowRepeatInputTip() {
   if (auto* edit = PageControl(repeatInput, page::repeat_input_richedit)) {
-    edit->SetTipValue(LanguageText("Repeat_input_text"));
+    edit->SetTipValue(PageLanguageText("Repeat_input_text"));
   }
 }

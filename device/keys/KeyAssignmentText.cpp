@@ -82,7 +82,7 @@ uint8_t Low(uint16_t code) { return static_cast<uint8_t>(code & 0xFF); }
 template <size_t N>
 std::optional<CDuiString> ByValue(const std::array<KeyCodeEntry, N>& table,
                                   const std::array<const char*, N>& names, uint8_t value,
-                                  const LanguageText& text) {
+                                  const LanguageTextLookup& text) {
   for (size_t i = 0; i < N; ++i) {
     if (table[i].value == value) return text(names[i]);
   }
@@ -90,7 +90,7 @@ std::optional<CDuiString> ByValue(const std::array<KeyCodeEntry, N>& table,
 }
 
 std::optional<CDuiString> KeyboardRowName(uint8_t group, uint8_t value, uint8_t code,
-                                          const LanguageText& text) {
+                                          const LanguageTextLookup& text) {
   for (size_t i = 0; i < KeyboardKeyTable.size(); ++i) {
     const KeyCodeEntry& row = KeyboardKeyTable[i];
     if (row.group == group && row.value == value && Low(row.code) == code) {
@@ -103,7 +103,7 @@ std::optional<CDuiString> KeyboardRowName(uint8_t group, uint8_t value, uint8_t 
 // Groups 0x00 and 0x20: a named key or modifier, the modifiers of the value's
 // bits joined with the key, or a Ctrl shortcut's name on the keyboard.
 std::optional<CDuiString> KeyboardKeyText(const KeyCodeEntry& entry, KeyTextDevice device,
-                                          const LanguageText& text) {
+                                          const LanguageTextLookup& text) {
   const uint8_t value = entry.value;
   const uint8_t code = Low(entry.code);
   for (size_t i = 0; i < KeyboardKeyTable.size(); ++i) {
@@ -153,7 +153,7 @@ std::optional<CDuiString> KeyboardKeyText(const KeyCodeEntry& entry, KeyTextDevi
 
 std::optional<CDuiString> KeyAssignmentText(const KeyCodeEntry& entry, KeyTextDevice device,
                                             const std::vector<CDuiString>& macroNames,
-                                            const LanguageText& text) {
+                                            const LanguageTextLookup& text) {
   const uint8_t value = entry.value;
   const uint8_t code = Low(entry.code);
   switch (RuleOf(entry.group, device)) {
@@ -218,7 +218,7 @@ std::string_view KeyboardKeyNameId(int keyIndex) {
 }
 
 KeyTooltip MakeKeyTooltip(int keyIndex, const CDuiString& assignmentText,
-                          const LanguageText& text) {
+                          const LanguageTextLookup& text) {
   KeyTooltip tooltip;
   const std::string_view id = KeyboardKeyNameId(keyIndex);
   if (!id.empty()) tooltip.title = text(id);

@@ -14,13 +14,13 @@ enum class KeyTextDevice { Keyboard, Mouse };
 
 // The current language's text of a language id (the page asks its hidden
 // "text_test" label).
-using LanguageText = std::function<DuiLib::CDuiString(std::string_view id)>;
+using LanguageTextLookup = std::function<DuiLib::CDuiString(std::string_view id)>;
 
 // The text a page shows for an assignment, or nothing when the key should
 // keep what it shows. macroNames are the names of "MacroInfo" in order.
 std::optional<DuiLib::CDuiString> KeyAssignmentText(
     const KeyCodeEntry& assignment, KeyTextDevice device,
-    const std::vector<DuiLib::CDuiString>& macroNames, const LanguageText& text);
+    const std::vector<DuiLib::CDuiString>& macroNames, const LanguageTextLookup& text);
 
 // A keyboard key button's tooltip for its assignment text.
 struct KeyTooltip {
@@ -29,7 +29,7 @@ struct KeyTooltip {
   int keySet = 0;            // 1 when the assignment text is the key's own name
 };
 KeyTooltip MakeKeyTooltip(int keyIndex, const DuiLib::CDuiString& assignmentText,
-                          const LanguageText& text);
+                          const LanguageTextLookup& text);
 
 // The language id of a keyboard key index's own name; empty when its built-in
 // assignment names no key.

@@ -128,7 +128,7 @@ class CQuillmarMouseDevice : public CQuillmarUSBDevice {
   bool IsKeyButtonVisible(DuiLib::CControlUI* button) const;
 
  protected:
-  DuiLib::CDuiString LanguageText(const char* key);
+  DuiLib::CDuiString PageLanguageText(const char* key);
   template <typename T>
   T* PageControl(T*& cache, const DuiLib::CDuiString& name);
   // A DPI row's control, or null (traced) when the page lacks it.

@@ -118,7 +118,7 @@ T* CQuillmarMouseDevice::StageControl(std::array<T*, kStages>& cache, const char
   return control;
 }
 
-CDuiString CQuillmarMouseDevice::LanguageText(const char* key) {
+CDuiString CQuillmarMouseDevice::PageLanguageText(const char* key) {
   if (textLabel == nullptr) textLabel = FindSubControl(skin::KeySetControl_xml::text_test);
   // Without the key panel's text label, the language texts themselves.
   if (textLabel == nullptr) return DuiLib::CResourceManager::GetInstance()->GetText(key);
@@ -400,7 +400,7 @@ void CQuillmarMouseDevice::ShowKeyInfoRow(int keyIndex, const CDuiString& text) 
   }
   CDeviceKeyButtonUI* button = keyButtons[static_cast<size_t>(keyIndex)];
   if (button == nullptr) return;
-  button->SetUserToolTitle(LanguageText(kButtonNames[keyIndex]));
+  button->SetUserToolTitle(PageLanguageText(kButtonNames[keyIndex]));
   button->SetToolTip(text);
 
   auto* list = dynamic_cast<DuiLib::CListUI*>(FindSubControl(page::device_setkeyinfo_list));
@@ -415,8 +415,8 @@ void CQuillmarMouseDevice::ShowKeyInfoRow(int keyIndex, const CDuiString& text) 
 }
 
 void CQuillmarMouseDevice::ShowKeyAssignments() {
-  const ::LanguageText text = [this](std::string_view id) {
-    return LanguageText(std::string(id).c_str());
+  const ::LanguageTextLookup text = [this](std::string_view id) {
+    return PageLanguageText(std::string(id).c_str());
   };
   for (size_t i = 0; i < keyList.size(); ++i) {
     const std::optional<CDuiString> shown =
@@ -428,10 +428,10 @@ void CQuillmarMouseDevice::ShowKeyAssignments() {
 
 void CQuillmarMouseDevice::UpdateLogoToolTip() {
   if (logoControl == nullptr) return;
-  CDuiString text = LanguageText("Light_Set") + "\n" + LanguageText("Overall_Light_Set");
+  CDuiString text = PageLanguageText("Light_Set") + "\n" + PageLanguageText("Overall_Light_Set");
   const size_t mode = parameterState.mode.load();
   if (mode < static_cast<size_t>(kMouseCustomModeStart)) {
-    if (mode < modeNameList.size()) text += LanguageText(modeNameList[mode].GetData());
+    if (mode < modeNameList.size()) text += PageLanguageText(modeNameList[mode].GetData());
   } else if (mode - kMouseCustomModeStart < customLightNameList.size()) {
     text += customLightNameList[mode - kMouseCustomModeStart];
   }
