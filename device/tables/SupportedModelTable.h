@@ -96,12 +96,32 @@ enum class ModelRule : uint8_t {
   Kept,
   KindHasThisLink,      // DeviceTypeOf(kind, link) gives a device type
   HasCommands,          // the command collection has a usage page
-  IdsUnique,            // no other row has the same vendor and product ids
-  NameUnique,           // no other row has the same display name
+  NameGiven,            // the display name is not empty
+  NameIsNotAll,         // "all" already means every row to TQ580_SIMULATE
+  NameIsOneWord,        // letters, digits, '-' and '_' only, at most 39 of them
+  IdsUnique,            // no earlier row has the same vendor and product ids
+  NameUnique,           // no earlier row has the same display name
   TwinIsListed,         // twinProductId names a row of the table
   TwinNamesItBack,      // that row's twinProductId names this row
   TwinIsTheSameDevice,  // same kind, other link, same interface and collections
 };
+
+// The longest display name: a TQ580_SIMULATE word, a state file's name and
+// the compile error's text.
+inline constexpr size_t kModelNameMax = 39;
+
+// The name rule a display name breaks, or Kept.
+constexpr ModelRule ModelNameRule(std::string_view name) {
+  if (name.empty()) return ModelRule::NameGiven;
+  if (name == "all") return ModelRule::NameIsNotAll;
+  if (name.size() > kModelNameMax) return ModelRule::NameIsOneWord;
+  for (const char c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+    if (!word) return ModelRule::NameIsOneWord;
+  }
+  return ModelRule::Kept;
+}
 
 struct BrokenModelRow {
   size_t row = 0;
@@ -114,11 +134,13 @@ constexpr BrokenModelRow FirstBrokenModelRow(std::span<const SupportedModel> mod
     const SupportedModel& model = models[row];
     if (DeviceTypeOf(model.kind, model.link) == 0) return {row, ModelRule::KindHasThisLink};
     if (model.command.usagePage == 0) return {row, ModelRule::HasCommands};
-    for (size_t other = 0; other < models.size(); ++other) {
-      if (other != row && models[other].vendorId == model.vendorId &&
-          models[other].productId == model.productId)
+    if (const ModelRule name = ModelNameRule(model.displayName); name != ModelRule::Kept)
+      return {row, name};
+    // Against earlier rows only, so a clash names the row added last.
+    for (size_t other = 0; other < row; ++other) {
+      if (models[other].vendorId == model.vendorId && models[other].productId == model.productId)
         return {row, ModelRule::IdsUnique};
-      if (other != row && std::string_view(models[other].displayName) == model.displayName)
+      if (std::string_view(models[other].displayName) == model.displayName)
         return {row, ModelRule::NameUnique};
     }
     if (model.twinProductId == 0) continue;
@@ -141,22 +163,28 @@ constexpr bool ModelTableValid(std::span<const SupportedModel> models) {
 
 // A row's name as a template argument, so a compile error can show it.
 struct ModelRowName {
-  char text[40]{};
+  char text[kModelNameMax + 1]{};
   consteval ModelRowName(const char* name) {
-    for (size_t i = 0; i + 1 < sizeof text && name[i] != 0; ++i) text[i] = name[i];
+    for (size_t i = 0; i < kModelNameMax && name[i] != 0; ++i) text[i] = name[i];
   }
 };
 
 // Fails to compile for a broken row; the error shows the instantiation
-// ModelRowCheck<ModelRowName{"<row's name>"}, ModelRule::<rule>>.
-template <ModelRowName Row, ModelRule Rule>
+// ModelRowCheck<row index, ModelRowName{"<row's name>"}, ModelRule::<rule>>.
+template <size_t Row, ModelRowName Name, ModelRule Rule>
 struct ModelRowCheck {
   static_assert(Rule == ModelRule::Kept,
-                "a row of kSupportedModels breaks a rule: the row and the rule are the "
-                "arguments of ModelRowCheck above");
+                "a row of the model table breaks a rule: the row's index, its name and the "
+                "rule are the arguments of ModelRowCheck above");
   static constexpr bool kept = true;
 };
 
-inline constexpr BrokenModelRow kBrokenModelRow = FirstBrokenModelRow(kSupportedModels);
-static_assert(ModelRowCheck<kSupportedModels[kBrokenModelRow.row].displayName,
-                            kBrokenModelRow.rule>::kept);
+// True for a table whose rows keep every rule; does not compile otherwise,
+// naming the first row that breaks one.
+template <const auto& Models>
+consteval bool ModelRowsKept() {
+  constexpr BrokenModelRow broken = FirstBrokenModelRow(Models);
+  return ModelRowCheck<broken.row, Models[broken.row].displayName, broken.rule>::kept;
+}
+
+static_assert(ModelRowsKept<kSupportedModels>());

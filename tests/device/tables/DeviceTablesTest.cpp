@@ -136,13 +136,13 @@ static_assert(ModelTableValid(kSupportedModels));
 static_assert(Breaks(std::array{kCable, kDongle, kPad, With(kPad, [](SupportedModel& m) {
                                   m.displayName = "other";
                                 })},
-                     2, ModelRule::IdsUnique));
+                     3, ModelRule::IdsUnique));
 static_assert(Breaks(std::array{kPad, With(kCable, [](SupportedModel& m) {
                                   m.productId = 0x1005;
                                   m.twinProductId = 0;
                                   m.displayName = "pad";
                                 })},
-                     0, ModelRule::NameUnique));
+                     1, ModelRule::NameUnique));
 static_assert(Breaks(std::array{kPad, kCable}, 1, ModelRule::TwinIsListed));
 static_assert(Breaks(std::array{kCable, With(kDongle,
                                              [](SupportedModel& m) { m.twinProductId = 0x1004; }),
@@ -160,6 +160,33 @@ static_assert(Breaks(std::array{kCable, kDongle, With(kPad, [](SupportedModel& m
                      2, ModelRule::KindHasThisLink));
 static_assert(Breaks(std::array{With(kPad, [](SupportedModel& m) { m.command = kNoCollection; })},
                      0, ModelRule::HasCommands));
+// The name is a TQ580_SIMULATE word and a state file's name.
+TEST(SupportedModelTableTest, NamesAreOneWordOfTheirOwn) {
+  const struct {
+    const char* name;
+    ModelRule rule;
+  } cases[] = {
+      {"", ModelRule::NameGiven},
+      {"all", ModelRule::NameIsNotAll},
+      {"keyboard,tkl", ModelRule::NameIsOneWord},
+      {"keyboard tkl", ModelRule::NameIsOneWord},
+      {"../keyboard", ModelRule::NameIsOneWord},
+      {"keyboard-012345678901234567890123456789x", ModelRule::NameIsOneWord},
+      {"dongle", ModelRule::NameUnique},
+      {"Keyboard_TKL-2", ModelRule::Kept},
+      {"keyboard-012345678901234567890123456789", ModelRule::Kept},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::array models{kCable, kDongle, kPad};
+    models[2].displayName = row.name;
+    const BrokenModelRow broken = FirstBrokenModelRow(models);
+    EXPECT_EQ(broken.rule, row.rule);
+    if (row.rule != ModelRule::Kept) {
+      EXPECT_EQ(broken.row, 2u);
+    }
+  }
+}
 
 TEST(InterfaceMatchingTest, PathsAndProbesClaimRowsZeroOneAndTen) {
   struct Case {
