@@ -12,6 +12,7 @@
 #include "app/StartNotices.h"
 #include "controls/RegisterControls.h"
 #include "device/RegisterDevicePages.h"
+#include "device/tables/SupportedModelTable.h"
 #include "dui/core/CControlFactory.h"
 #include "dui/core/CPaintManagerUI.h"
 #include "dui/core/CResourceManager.h"
@@ -155,9 +156,10 @@ int RunProgram(int argc, char** argv) {
 
   // TQ580_SIMULATE: firmware simulators on a simulated bus stand in for hidraw.
   std::unique_ptr<sim::SimulatedDevices> simulated = sim::SimulatedDevices::FromEnvironment();
-  // The headset (USB 0C76:1630) sound settings go to its sound server's sink
-  // and source, or to the simulated chip.
-  HeadsetSoundChip soundChip(0x0C76, 0x1630);
+  // The headset's sound settings go to its sound server's sink and source, or
+  // to the simulated chip.
+  constexpr const SupportedModel& headset = KindModel(DEVKIND_HEADSET);
+  HeadsetSoundChip soundChip(headset.vendorId, headset.productId);
   auto window = std::make_unique<CMainWnd>();
   window->m_makeSettingsWnd = [] { return std::make_unique<CSetWnd>(); };
   window->m_getInstalledVersion = CHttpClient::GetInstalledVersion;
