@@ -123,12 +123,17 @@ bool DeviceListAndDiscovery::HasConnectedPair(int index) const {
   return pair.pairIndex == index && pair.connected.load() != 0 && !pair.devicePath.empty();
 }
 
-DeviceMatchEntry DeviceListAndDiscovery::KeyRow(const DeviceKindRoute& route, int index) const {
+DeviceMatchEntry DeviceListAndDiscovery::PageKey(int index) const {
   const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(index)];
-  if (route.receiverType != 0 && entry.deviceType == route.receiverType && entry.hasPair &&
-      entry.pairIndex < Entries().size())
-    return Entries()[entry.pairIndex];
-  return entry;
+  const DeviceKindRoute* route = FindKindRoute(entry.deviceType);
+  const bool viaReceiver = route && route->receiverType != 0 &&
+                           entry.deviceType == route->receiverType && entry.hasPair &&
+                           entry.pairIndex < Entries().size();
+  const DeviceMatchEntry& link = viaReceiver ? Entries()[entry.pairIndex] : entry;
+  if (link.interfaceRole == IFROLE_MAIN) return link;
+  const int command =
+      FindDeviceEntryIndex(link.vendorId, link.productId, link.deviceType, IFROLE_MAIN);
+  return command < 0 ? link : Entries()[static_cast<size_t>(command)];
 }
 
 CQuillmarUSBDevice* DeviceListAndDiscovery::FindKindPage(const DeviceKindRoute& route,
@@ -172,24 +177,7 @@ bool DeviceListAndDiscovery::NoOptionVisible() {
 
 bool DeviceListAndDiscovery::HasDeviceUI(int index) {
   if (index < 0 || static_cast<size_t>(index) >= Entries().size()) return false;
-  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(index)];
-  auto viaReceiverPair = [this](const DeviceMatchEntry& row, int rowIndex) -> DeviceMatchEntry {
-    const bool receiver =
-        row.deviceType == DEVTYPE_MOUSE_RECEIVER || row.deviceType == DEVTYPE_KEYBOARD_RECEIVER;
-    if (receiver && row.hasPair && row.pairIndex < Entries().size() &&
-        (rowIndex < 0 || Entries()[row.pairIndex].pairIndex == rowIndex))
-      return Entries()[row.pairIndex];
-    return row;
-  };
-  DeviceMatchEntry key = entry;
-  if (entry.interfaceRole == IFROLE_MAIN) {
-    key = viaReceiverPair(entry, index);
-  } else if (entry.interfaceRole == IFROLE_SECONDARY) {
-    const int command =
-        FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType, IFROLE_MAIN);
-    if (command < 0) return false;
-    key = viaReceiverPair(Entries()[static_cast<size_t>(command)], -1);
-  }
+  const DeviceMatchEntry key = PageKey(index);
   const int count = DeviceOptionCount();
   for (int i = 0; i < count; ++i) {
     CDeviceOptionUI* item = DeviceOptionAt(i);
@@ -202,14 +190,11 @@ bool DeviceListAndDiscovery::HasDeviceUI(int index) {
 
 int DeviceListAndDiscovery::CreateKindUI(const DeviceKindRoute& route, int a, int b) {
   if (a < 0 || static_cast<size_t>(a) >= Entries().size()) return 0;
-  const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(a)];
-  int kindType = entry.deviceType;
-  const DeviceMatchEntry* idRow = &entry;
-  if (route.receiverType != 0 && entry.deviceType == route.receiverType) {
-    kindType = route.cableType;
-    if (entry.hasPair && entry.pairIndex < Entries().size()) idRow = &Entries()[entry.pairIndex];
-  }
-  const int row = FindDeviceKindIndex(idRow->vendorId, idRow->productId, kindType, b);
+  // One page per key, whichever of the device's interfaces asks for it.
+  const DeviceMatchEntry key = PageKey(a);
+  if (FindKindPage(route, key)) return 1;
+  const int kindType = route.cableType;
+  const int row = FindDeviceKindIndex(key.vendorId, key.productId, kindType, b);
   if (row < 0) return 0;
   const DeviceKindConfig& kind = DeviceKindTable[static_cast<size_t>(row)];
   const DeviceSkinConfig& skinRow = DeviceSkinTable[static_cast<size_t>(row)];
@@ -249,7 +234,7 @@ int DeviceListAndDiscovery::CreateKindUI(const DeviceKindRoute& route, int a, in
   setup.logoLedIndex = skinRow.logoLedIndex;
   setup.kindName = kind.kindName;
   setup.powerControl = strip;
-  setup.matchEntry = entry;
+  setup.matchEntry = key;
   setup.lightListIndex = kind.lightListIndex;
   setup.lightConfigName = skinRow.lightConfigName;
   page->SetUpPage(setup);
@@ -356,9 +341,7 @@ LRESULT DeviceListAndDiscovery::OnDeviceArrived(WPARAM wParam, LPARAM) {
   const DeviceKindRoute* route = FindKindRoute(entry.deviceType);
   int taken = 1;
   if (route) {
-    const int command =
-        FindDeviceEntryIndex(entry.vendorId, entry.productId, entry.deviceType, IFROLE_MAIN);
-    if (!HasDeviceUI(index)) CreateKindUI(*route, command, IFROLE_MAIN);
+    if (!HasDeviceUI(index)) CreateKindUI(*route, index, IFROLE_MAIN);
     if (route->arrivedTrace) DebugOutput(route->arrivedTrace);
     taken = ConnectKind(*route, index);
   }
@@ -384,7 +367,7 @@ int DeviceListAndDiscovery::ConnectKind(const DeviceKindRoute& route, int i) {
   if (entry.interfaceRole != IFROLE_MAIN) return 1;
   if (route.receiverType != 0 && HasConnectedPair(i))
     return type == route.cableType ? SwitchLinkMode(i) : 1;
-  const DeviceMatchEntry key = KeyRow(route, i);
+  const DeviceMatchEntry key = PageKey(i);
   CQuillmarUSBDevice* page = FindKindPage(route, key);
   if (!page) return 1;
   CancelLinkQuery(page);
@@ -436,7 +419,7 @@ void DeviceListAndDiscovery::OnKindLost(const DeviceKindRoute& route, int i) {
     return;
   }
   if (KindList(route.kind).empty()) return;
-  CQuillmarUSBDevice* page = FindKindPage(route, KeyRow(route, i));
+  CQuillmarUSBDevice* page = FindKindPage(route, PageKey(i));
   if (!page) return;
   CancelLinkQuery(page);
   owner_.ForgetGameLighting(page);
@@ -512,8 +495,7 @@ int DeviceListAndDiscovery::SwitchLinkMode(int i) {
   }
   transport.SetLinkMode(1);
   item->StartPolling();
-  ::SendMessage(owner_.OwnerHandle(), UWM_LINK_SWITCHED_MSG,
-                static_cast<WPARAM>(page->GetKindIndex()), 1);
+  ::SendMessage(owner_.OwnerHandle(), UWM_LINK_SWITCHED_MSG, static_cast<WPARAM>(position), 1);
   owner_.CloseSettingsWindow();
   if (page->GetHasPowerStatus()) page->ReadDeviceStatus();
   return 1;
@@ -571,17 +553,9 @@ void DeviceListAndDiscovery::CancelLinkQuery(CQuillmarUSBDevice* page) {
 }
 
 void DeviceListAndDiscovery::OnLinkSwitched(WPARAM position, LPARAM state) {
-  // Senders name the page's kind index, which is its position while every
-  // kind has its page; the item is looked up by kind so a kind without a page
-  // shifts nothing.
-  int w = -1;
-  const int count = DeviceOptionCount();
-  for (int i = 0; i < count && w < 0; ++i) {
-    CDeviceOptionUI* item = DeviceOptionAt(i);
-    if (item && item->GetDevice() &&
-        item->GetDevice()->GetKindIndex() == static_cast<int>(position))
-      w = i;
-  }
+  // Senders name the item's own position: a kind may have a page per model.
+  const int w =
+      position < static_cast<WPARAM>(DeviceOptionCount()) ? static_cast<int>(position) : -1;
   if (state == 0) {
     HideDeviceOption(w);
     DebugOutput("2.4gcesvdfherhue 1");
@@ -599,7 +573,7 @@ int DeviceListAndDiscovery::AttachSecondaryInterface(int i, int type) {
   if (!route) return 1;
   const DeviceMatchEntry& entry = Entries()[static_cast<size_t>(i)];
   const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
-  const DeviceMatchEntry key = KeyRow(*route, i);
+  const DeviceMatchEntry key = PageKey(i);
   int opened = 0;
   for (CQuillmarUSBDevice* page : KindList(route->kind)) {
     if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
@@ -622,7 +596,7 @@ void DeviceListAndDiscovery::DetachSecondaryInterface(int i, int type) {
   const DeviceKindRoute* route = FindKindRoute(type);
   if (!route) return;
   const bool viaReceiver = route->receiverType != 0 && type == route->receiverType;
-  const DeviceMatchEntry key = KeyRow(*route, i);
+  const DeviceMatchEntry key = PageKey(i);
   for (CQuillmarUSBDevice* page : KindList(route->kind)) {
     if (!OwnsInterface(page->GetMatchEntry(), key)) continue;
     CHidTransport& notify = page->notifyTransport;

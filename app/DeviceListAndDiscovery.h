@@ -122,7 +122,10 @@ class DeviceListAndDiscovery {
   void DestroyKindUI(const DeviceKindRoute& route, int index);
   CQuillmarUSBDevice* FindKindPage(const DeviceKindRoute& route, const DeviceMatchEntry& key);
   DuiLib::CDeviceOptionUI* FindOptionOf(CQuillmarUSBDevice* page, int* position = nullptr);
-  DeviceMatchEntry KeyRow(const DeviceKindRoute& route, int index) const;
+  // The entry a device's page is keyed by, whichever of its interfaces an
+  // entry is: its command interface on the cable link (on its own link when
+  // it has no twin).
+  DeviceMatchEntry PageKey(int index) const;
   bool NoOptionVisible();
   void CancelLinkQuery(CQuillmarUSBDevice* page);
   void OnLinkQueryTimer(int kind);

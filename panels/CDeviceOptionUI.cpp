@@ -230,8 +230,13 @@ bool CDeviceOptionUI::TransportOpen() const {
 }
 
 void CDeviceOptionUI::SendLinkSwitched(int state) {
-  ::SendMessage(m_pDevice->GetMainWindow(), UWM_LINK_SWITCHED_MSG,
-                static_cast<WPARAM>(m_pDevice->GetKindIndex()), state);
+  // The item's position in the device bar names it: a kind may have a page
+  // per model.
+  auto* bar = dynamic_cast<CContainerUI*>(GetParent());
+  const int position = bar ? bar->GetItemIndex(this) : -1;
+  if (position < 0) return;
+  ::SendMessage(m_pDevice->GetMainWindow(), UWM_LINK_SWITCHED_MSG, static_cast<WPARAM>(position),
+                state);
 }
 
 void CDeviceOptionUI::OnTimer(UINT id) {

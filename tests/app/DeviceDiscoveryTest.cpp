@@ -217,6 +217,64 @@ TEST_F(DeviceDiscoveryTest, AddedModelRowConnectsByItsNameAlone) {
   EXPECT_FALSE(Find("No_device_Link")->IsVisible());
 }
 
+// A keyboard added with its receiver, the receiver alone plugged in: one page,
+// keyed by the cable's row, connects through the receiver and shows, and no
+// retry makes another; the cable then takes the same page and, pulled, leaves
+// it on the receiver.
+TEST_F(DeviceDiscoveryTest, AddedTwinKeepsOnePageWhicheverLinkArrives) {
+  using testsupport::kAddedTwinCable;
+  UseModels(testsupport::kModelsWithAddedTwins);
+  const std::vector<SimulatedKind> kinds = sim::ParseSimulateSetting(
+      std::string(kAddedTwinCable.displayName) + "," + testsupport::kAddedTwinReceiver.displayName);
+  ASSERT_EQ(kinds.size(), 2u);
+  sim::SimDevice* twin = nullptr;
+  Start(kinds, [&] {
+    twin = devices->Find(kinds[0]);
+    Bus().Unplug(twin->cableInterfaceId());
+  });
+  const std::vector<CQuillmarUSBDevice*>& pages = window->KindPages(DEVKIND_KEYBOARD);
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
+  ASSERT_EQ(pages.size(), 2u) << "the shipped model's and the added one's";
+  CQuillmarUSBDevice* page = pages[1];
+  CDeviceOptionUI* item = window->ItemOf(page);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(page->GetMatchEntry().productId, kAddedTwinCable.productId);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
+  EXPECT_NE(page->notifyTransport.linkMode.load(), 0);
+  ASSERT_TRUE(StepUntil([&] { return item->IsOptionVisible(); }));
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+  EXPECT_FALSE(window->KeyboardItem()->IsOptionVisible()) << "the shipped keyboard's item";
+  EXPECT_FALSE(twin->Commands().empty());
+  for (int step = 0; step < 20; ++step) {
+    clock->Advance(100);
+    Settle();
+  }
+  EXPECT_EQ(Arrived(), 2u);
+  EXPECT_EQ(pages.size(), 2u);
+
+  trace.Clear();
+  Bus().Replug(twin->cableInterfaceId());
+  ASSERT_TRUE(PumpUntil([&] { return Arrived() >= 2; }));
+  Settle();
+  EXPECT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 0);
+  EXPECT_TRUE(item->IsOptionVisible());
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+
+  trace.Clear();
+  Bus().Unplug(twin->cableInterfaceId());
+  ASSERT_TRUE(PumpUntil([&] { return Removed() >= 2; }));
+  Settle();
+  EXPECT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(page->commandTransport.IsOpen());
+  EXPECT_EQ(page->commandTransport.linkMode.load(), 1);
+  EXPECT_TRUE(item->IsOptionVisible());
+  EXPECT_EQ(window->GetSelectedDevice(), page);
+  EXPECT_EQ(Arrived(), 0u);
+}
+
 // The cable pulled while the receiver stays moves the page to the receiver;
 // the cable back moves it to the cable and tells the window.
 TEST_F(DeviceDiscoveryTest, CableAndReceiverSwitchTheLink) {
