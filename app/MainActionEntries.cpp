@@ -95,10 +95,13 @@ void CMainWnd::OnKeyDefaultClicked() { m_keyPage.OnKeyDefaultClicked(); }
 void CMainWnd::OnKeyCancelClicked() { m_keyPage.OnKeyCancelClicked(); }
 void CMainWnd::SaveKeySettingsToDevice() { m_keyPage.SaveKeySettingsToDevice(); }
 void CMainWnd::ShowAllKeyAssignments() {
-  for (CQuillmarUSBDevice* page : KindPages(DEVKIND_MOUSE))
-    if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->ShowKeyAssignments();
-  for (CQuillmarUSBDevice* page : KindPages(DEVKIND_KEYBOARD))
-    if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->ShowKeyAssignments();
+  for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) {
+    for (CQuillmarUSBDevice* page : KindPages(kind)) {
+      if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->ShowKeyAssignments();
+      if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->ShowKeyAssignments();
+      if (CKeySetControlUI* panel = KeyPanelOf(page)) panel->ReloadKeyText();
+    }
+  }
 }
 void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
   m_keyPage.OnHookSingleKey(wParam, lParam);

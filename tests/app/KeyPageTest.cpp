@@ -522,8 +522,9 @@ TEST_F(KeyPageTest, OnlyTheMouseOffersDpiAndGunKeys) {
 }
 
 // The settings window's language change: the mouse's key rows (name and
-// assignment), the keyboard's repeat delay label and its test field's hint
-// are in the new language, whichever language came before.
+// assignment), the keyboard's repeat delay label and its test field's hint,
+// and the key name in the key panel are in the new language, whichever
+// language came before.
 TEST_F(KeyPageTest, KeyTextsFollowALanguageChange) {
   struct Row {
     int index;  // Language.config's order
@@ -531,14 +532,20 @@ TEST_F(KeyPageTest, KeyTextsFollowALanguageChange) {
     const char* dpiUp;
     const char* delay;
     const char* hint;
+    const char* leftArrow;
   };
   const Row rows[] = {
-      {3, "左键", "DPI+", "重复延迟：500ms", "在此按住按键测试重复速度"},
+      {3, "左键", "DPI+", "重复延迟：500ms", "在此按住按键测试重复速度", "左方向键"},
       {0, "Ліва кнопка", "DPI вище", "Затримка повтору: 500ms",
-       "Утримуйте клавішу тут, щоб перевірити повтор"},
-      {2, "ปุ่มซ้าย", "เพิ่ม DPI", "ดีเลย์ก่อนซ้ำ: 500ms", "กดปุ่มค้างไว้ที่นี่เพื่อทดสอบการซ้ำ"},
-      {1, "Left button", "DPI up", "Repeat delay: 500ms", "Hold a key here to test the repeat"},
+       "Утримуйте клавішу тут, щоб перевірити повтор", "Стрілка ліворуч"},
+      {2, "ปุ่มซ้าย", "เพิ่ม DPI", "ดีเลย์ก่อนซ้ำ: 500ms", "กดปุ่มค้างไว้ที่นี่เพื่อทดสอบการซ้ำ",
+       "ลูกศรซ้าย"},
+      {1, "Left button", "DPI up", "Repeat delay: 500ms", "Hold a key here to test the repeat",
+       "Left arrow"},
   };
+  Panel(DEVKIND_KEYBOARD)->SetKeyText("keyboard_key_Left");
+  DuiLib::CControlUI* keyName = Panel(DEVKIND_KEYBOARD)->FindSubControl("keyset_keyboard_text_edit");
+  ASSERT_NE(keyName, nullptr);
   auto* list = dynamic_cast<DuiLib::CListUI*>(Mouse()->FindSubControl("device_setkeyinfo_list"));
   auto* delay = Keyboard()->FindSubControl("repeat_delay_time_label1");
   auto* edit = dynamic_cast<DuiLib::CEditUI*>(Keyboard()->FindSubControl("repeat_input_richedit"));
@@ -557,6 +564,7 @@ TEST_F(KeyPageTest, KeyTextsFollowALanguageChange) {
     EXPECT_EQ(cell(5, 1), row.dpiUp);
     EXPECT_EQ(delay->GetText().str(), row.delay);
     EXPECT_EQ(edit->GetTipValue().str(), row.hint);
+    EXPECT_EQ(keyName->GetText().str(), row.leftArrow);
   }
 }
 
