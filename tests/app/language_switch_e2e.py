@@ -10,9 +10,9 @@ start in the target language. Screenshots of the mouse's key view after each cha
 import sys
 import time
 
-from e2e_support import (DEVICE_PAGES, MainWindow, click, click_device, fail, layout, pick_entry,
-                         private_home, program_env, settles, shown, start_program, stop_program,
-                         shows, texts, wait_for)
+from e2e_support import (DEVICE_PAGES, MainWindow, click, click_device, device_connected, fail,
+                         layout, pick_entry, private_home, program_env, settles, shown, shows,
+                         start_program, stop_program, texts, wait_for)
 
 PROGRAM, SHOTS, CHAIN = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
 
@@ -81,10 +81,16 @@ def close_settings():
 
 
 def start(language):
+    """The program started in the language, once the keyboard and the mouse are connected (their
+    pages filled from what they report)."""
     home = private_home("tq580-language-e2e-", LANGUAGES[language][1])
-    env = program_env(home, TQ580_SIMULATE="all", XDG_CACHE_HOME=home + "/cache")
+    state = home + "/sim/"
+    env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=state,
+                      XDG_CACHE_HOME=home + "/cache")
     program, trace = start_program(PROGRAM, env, home)
     main = MainWindow()
+    wait_for("the keyboard and the mouse connected",
+             lambda: device_connected(state, "keyboard") and device_connected(state, "mouse"))
     return program, trace, main
 
 
