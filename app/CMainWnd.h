@@ -229,7 +229,9 @@ class CMainWnd : public DuiLib::WindowImplBase,
   // False while an applied key change has not been sent to the device.
   bool IsDeviceSwitchingEnabled() override;
   void SetDeviceSwitchingEnabled(int includeDeviceBar, int enabled) override;
-  void ShowAllKeyAssignments() {}
+  // Every mouse page, then every keyboard page, shows its keys' texts and
+  // its key panel's key name anew.
+  void ShowAllKeyAssignments();
 
   // ---- Macro page and recording (MacroActions).
   void OnMacroSelected();

@@ -1,6 +1,7 @@
 // CMainWnd's designed entry points of the page actions: each a call into
 // the action group that holds its state.
 #include "app/CMainWnd.h"
+#include "app/DevicePageOf.h"
 #include "panels/CMacroControlUI.h"
 
 void CMainWnd::DeviceScanThreadProc(ThreadParam* param) {
@@ -93,6 +94,15 @@ void CMainWnd::ApplyKeySetting() { m_keyPage.ApplyKeySetting(); }
 void CMainWnd::OnKeyDefaultClicked() { m_keyPage.OnKeyDefaultClicked(); }
 void CMainWnd::OnKeyCancelClicked() { m_keyPage.OnKeyCancelClicked(); }
 void CMainWnd::SaveKeySettingsToDevice() { m_keyPage.SaveKeySettingsToDevice(); }
+void CMainWnd::ShowAllKeyAssignments() {
+  for (int kind : {DEVKIND_MOUSE, DEVKIND_KEYBOARD}) {
+    for (CQuillmarUSBDevice* page : KindPages(kind)) {
+      if (CQuillmarMouseDevice* mouse = MouseOf(page)) mouse->ShowKeyAssignments();
+      if (CQuillmarKeyboardDevice* keyboard = KeyboardOf(page)) keyboard->ShowKeyAssignments();
+      if (CKeySetControlUI* panel = KeyPanelOf(page)) panel->ReloadKeyText();
+    }
+  }
+}
 void CMainWnd::OnHookSingleKey(WPARAM wParam, LPARAM lParam) {
   m_keyPage.OnHookSingleKey(wParam, lParam);
 }

@@ -382,6 +382,7 @@ int CKeySetControlUI::GetFunctionTypeAt(int index) {
 }
 
 void CKeySetControlUI::SetKeyText(const CDuiString& textId) {
+  m_keyTextId = textId;
   if (!Bound(m_pKeyTextEdit, xml::keyset_keyboard_text_edit)) return;
   if (textId.IsEmpty()) {
     m_pKeyTextEdit->SetText("");

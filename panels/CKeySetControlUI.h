@@ -68,6 +68,8 @@ class CKeySetControlUI : public DuiLib::CHorizontalLayoutUI, public IKeySetContr
   int GetFunctionTypeAt(int index);
   // Shows the language text of an id (or nothing for an empty id) as the key's name.
   void SetKeyText(const DuiLib::CDuiString& textId);
+  // The key's name again, in the language now loaded.
+  void ReloadKeyText() { SetKeyText(m_keyTextId); }
   DuiLib::CDuiString GetKeyText();
   int GetMacroRepeatIndex();
   void ShowMacroCycle(bool shown);
@@ -133,6 +135,7 @@ class CKeySetControlUI : public DuiLib::CHorizontalLayoutUI, public IKeySetContr
   DuiLib::CTabLayoutUI* m_pPages = nullptr;
   DuiLib::CControlUI* m_pMacroCycleLayout = nullptr;
   DuiLib::CEditUI* m_pKeyTextEdit = nullptr;
+  DuiLib::CDuiString m_keyTextId;  // the id the key's name shows
   DuiLib::CControlUI* m_pDefaultButton = nullptr;
   DuiLib::CControlUI* m_pApplyButton = nullptr;
   DuiLib::CControlUI* m_pCancelButton = nullptr;

@@ -248,6 +248,14 @@ class Checker:
             for text_id, where in sorted(wanted.items()):
                 if text_id not in id_sets[rel]:
                     self.fault(f"{rel}: no text for id {text_id} (used by {where})")
+        for rel in files:
+            root = self.trees.get(rel)
+            texts = {e.get("id"): e.get("value") for e in root.iter("Text")} if root is not None else {}
+            for group in self.contract["languages"].get("distinct", []):
+                shown = [texts.get(text_id) for text_id in group]
+                alike = sorted({i for i, value in zip(group, shown) if value and shown.count(value) > 1})
+                if alike:
+                    self.fault(f"{rel}: {', '.join(alike)} read alike, side by side")
         if reference in id_sets:
             for rel, ids in id_sets.items():
                 if ids != id_sets[reference]:

@@ -9,20 +9,39 @@
 #include <fstream>
 #include <utility>
 
+#include "dui/control/CEditUI.h"
 #include "dui/control/COptionUI.h"
 #include "dui/core/CContainerUI.h"
 #include "dui/core/CControlUI.h"
 #include "dui/core/CPaintManagerUI.h"
+#include "dui/core/CResourceManager.h"
 #include "platform/json/JsonStyledWriter.h"
 
 namespace DuiLib {
 namespace {
 
+// What a control shows on hover or while empty: its tooltip (a language id
+// as its text), the title and text a page set, an edit's hint; one per line.
+std::string HintOf(CControlUI* control) {
+  std::string hint;
+  auto add = [&hint](const CDuiString& part) {
+    if (part.IsEmpty()) return;
+    if (!hint.empty()) hint += "\n";
+    hint += part.str();
+  };
+  if (!control->GetToolTip().IsEmpty())
+    add(CResourceManager::GetInstance()->GetText(control->GetToolTip()));
+  add(control->GetUserToolTitle());
+  add(control->GetUserToolText());
+  if (auto* edit = static_cast<CEditUI*>(control->GetInterface("Edit"))) add(edit->GetTipValue());
+  return hint;
+}
+
 // Visits the visible controls below control in tree order, appending each
 // one's rectangle to its key's list; clip is what the ancestors leave of the
 // window.
 void Collect(CControlUI* control, const std::string& key, RECT clip, double scale,
-             Json::Value& controls) {
+             Json::Value& controls, Json::Value& texts) {
   if (!control->IsVisible()) return;
   const RECT& pos = control->GetPos();
   clip = {std::max(clip.left, pos.left), std::max(clip.top, pos.top),
@@ -36,13 +55,23 @@ void Collect(CControlUI* control, const std::string& key, RECT clip, double scal
     rect.append(control->IsEnabled() ? 1 : 0);
     rect.append(option != nullptr && option->IsSelected() ? 1 : 0);
     controls[key].append(std::move(rect));
+    const std::string text = control->GetText().str();
+    std::string hint = HintOf(control);
+    if (!text.empty() || !hint.empty()) {
+      Json::Value shown(Json::arrayValue);
+      shown.append(text);
+      shown.append(std::move(hint));
+      texts[key].append(std::move(shown));
+    }
   }
+  // A combo's items show in its drop-down window, which writes its own file.
   auto* container = static_cast<CContainerUI*>(control->GetInterface("Container"));
-  if (container == nullptr) return;
+  if (container == nullptr || control->GetInterface("Combo") != nullptr) return;
   int index = 0;
   for (CControlUI* child : container->GetChildren()) {
     const std::string& own = child->GetName().str();
-    Collect(child, !own.empty() ? own : key + "#" + std::to_string(index), clip, scale, controls);
+    Collect(child, !own.empty() ? own : key + "#" + std::to_string(index), clip, scale, controls,
+            texts);
     ++index;
   }
 }
@@ -70,7 +99,9 @@ void LayoutTrace::AfterPaint(CPaintManagerUI& manager, const std::string& window
   layout["size"].append(static_cast<Json::Int64>(std::lround(client.cx * scale)));
   layout["size"].append(static_cast<Json::Int64>(std::lround(client.cy * scale)));
   Json::Value& controls = layout["controls"] = Json::Value(Json::objectValue);
-  Collect(manager.GetRoot(), std::string(), RECT{0, 0, client.cx, client.cy}, scale, controls);
+  Json::Value& texts = layout["texts"] = Json::Value(Json::objectValue);
+  Collect(manager.GetRoot(), std::string(), RECT{0, 0, client.cx, client.cy}, scale, controls,
+          texts);
   const std::string text = WriteStyledJson(layout);
   if (text == last_) return;
   // Readers see the old file or the new one, never a part. Not flushed to

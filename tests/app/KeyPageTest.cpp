@@ -23,6 +23,9 @@
 #include "device/tables/DeviceKindTable.h"
 #include "dui/control/CButtonUI.h"
 #include "dui/control/CComboUI.h"
+#include "dui/control/CEditUI.h"
+#include "dui/control/CListUI.h"
+#include "dui/window/LanguageChangedMessage.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
 #include "panels/RegisterPanels.h"
@@ -515,6 +518,53 @@ TEST_F(KeyPageTest, OnlyTheMouseOffersDpiAndGunKeys) {
       ASSERT_GE(item, 0);
       EXPECT_EQ(functions->GetItemAt(item)->IsOwnVisible(), kind == DEVKIND_MOUSE) << kind << " " << type;
     }
+  }
+}
+
+// The settings window's language change: the mouse's key rows (name and
+// assignment), the keyboard's repeat delay label and its test field's hint,
+// and the key name in the key panel are in the new language, whichever
+// language came before.
+TEST_F(KeyPageTest, KeyTextsFollowALanguageChange) {
+  struct Row {
+    int index;  // Language.config's order
+    const char* left;
+    const char* dpiUp;
+    const char* delay;
+    const char* hint;
+    const char* leftArrow;
+  };
+  const Row rows[] = {
+      {3, "左键", "DPI+", "重复延迟：500ms", "在此按住按键测试重复速度", "左方向键"},
+      {0, "Ліва кнопка", "DPI вище", "Затримка повтору: 500ms",
+       "Утримуйте клавішу тут, щоб перевірити повтор", "Стрілка ліворуч"},
+      {2, "ปุ่มซ้าย", "เพิ่ม DPI", "ดีเลย์ก่อนซ้ำ: 500ms", "กดปุ่มค้างไว้ที่นี่เพื่อทดสอบการซ้ำ",
+       "ลูกศรซ้าย"},
+      {1, "Left button", "DPI up", "Repeat delay: 500ms", "Hold a key here to test the repeat",
+       "Left arrow"},
+  };
+  Panel(DEVKIND_KEYBOARD)->SetKeyText("keyboard_key_Left");
+  DuiLib::CControlUI* keyName = Panel(DEVKIND_KEYBOARD)->FindSubControl("keyset_keyboard_text_edit");
+  ASSERT_NE(keyName, nullptr);
+  auto* list = dynamic_cast<DuiLib::CListUI*>(Mouse()->FindSubControl("device_setkeyinfo_list"));
+  auto* delay = Keyboard()->FindSubControl("repeat_delay_time_label1");
+  auto* edit = dynamic_cast<DuiLib::CEditUI*>(Keyboard()->FindSubControl("repeat_input_richedit"));
+  ASSERT_TRUE(list && delay && edit);
+  auto cell = [&](int row, int column) {
+    auto* cells = static_cast<DuiLib::IContainerUI*>(list->GetItemAt(row)->GetInterface("IContainer"));
+    return cells->GetItemAt(column)->GetText().str();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    ::SendMessage(window->GetHWND(), UWM_LANGUAGE_CHANGED_MSG, row.index, 0);
+    ASSERT_EQ(list->GetCount(), CQuillmarMouseDevice::kMouseKeys);
+    EXPECT_EQ(cell(0, 0), row.left);
+    EXPECT_EQ(cell(0, 1), row.left);
+    EXPECT_EQ(cell(5, 0), row.dpiUp);
+    EXPECT_EQ(cell(5, 1), row.dpiUp);
+    EXPECT_EQ(delay->GetText().str(), row.delay);
+    EXPECT_EQ(edit->GetTipValue().str(), row.hint);
+    EXPECT_EQ(keyName->GetText().str(), row.leftArrow);
   }
 }
 

@@ -211,6 +211,18 @@ def layouts(window="MainWnd"):
     return found
 
 
+def texts(window="MainWnd"):
+    """{control name: [[text, hint], ...]} of the newest shown window of that class as it last
+    painted (a hint: tooltip, tooltip title and text, an edit's hint, one per line), {} before
+    one painted."""
+    paths = glob.glob("%s/%s.*.json" % (_layout_folder, window))
+    for path in sorted(paths, key=lambda path: -int(path.split(".")[-2], 16)):
+        painted = load_json(path)
+        if painted is not None and _placed("0x" + path.split(".")[-2]):
+            return painted.get("texts", {})
+    return {}
+
+
 def layout(window="MainWnd"):
     """The controls of the newest shown window of that class, {} before one painted (a killed
     program's windows left their files)."""

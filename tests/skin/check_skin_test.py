@@ -44,6 +44,8 @@ CASES = [
      r'keyboarddevice.xml: no control with userdata "light_7"'),
     ("missing image", remove("skin/icons/close.svg"), r"image icons/close.svg does not exist"),
     ("fixed png name without svg", remove("skin/Control/SliderBar1_Thumb.svg"), r"image Control/SliderBar1_Thumb.png does not exist"),
+    ("two buttons side by side read alike", edit("skin/lan_th.xml", '"เริ่มบันทึก"', '"จัดเก็บ"'),
+     r"lan_th.xml: macro_record_text, save_text read alike"),
     ("text id missing in one language", edit("skin/lan_th.xml", '<Text id="message_text_30" ', '<Text id="message_text_300" '),
      r"lan_th.xml: no text for id message_text_30"),
     ("layout text id unknown", edit("skin/setwnd.xml", 'text="later_text"', 'text="later_text_x"'),
