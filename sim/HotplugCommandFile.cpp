@@ -1,21 +1,40 @@
 #include "sim/HotplugCommandFile.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/trace/DebugOutput.h"
+#include "sim/StateFolder.h"
 
 namespace sim {
 namespace {
 
 constexpr const char* kCommandName = "hotplug";
+// A command file is a few short lines; more is not read.
+constexpr size_t kMaxCommandBytes = 64 * 1024;
+constexpr size_t kMaxLineBytes = 200;
+
+// Up to limit bytes of fd into text; false when more was there.
+bool ReadBounded(int fd, size_t limit, std::string& text) {
+  text.resize(limit + 1);
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t now = ::read(fd, text.data() + got, text.size() - got);
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) break;
+    got += static_cast<size_t>(now);
+  }
+  text.resize(std::min(got, limit));
+  return got <= limit;
+}
 
 }  // namespace
 
@@ -78,22 +97,36 @@ void HotplugCommandFile::Run() {
 }
 
 void HotplugCommandFile::TakeCommands() {
-  // Renamed away first, so a script's next file is never mistaken for this one.
+  // Only a regular file is taken: a link, a pipe or a folder in its place is
+  // the user's and stays where it is.
   const std::string path = folder_ + kCommandName;
+  if (!OpenStateFile(path, O_RDONLY).valid()) return;
+  // Renamed away first, so a script's next file is never mistaken for this one.
   const std::string taken = path + ".taken";
   if (std::rename(path.c_str(), taken.c_str()) != 0) return;
-  std::ifstream in(taken);
-  std::ostringstream done;
-  for (std::string line; std::getline(in, line);) {
+  const platform::UniqueFd in = OpenStateFile(taken, O_RDONLY);
+  if (!in.valid()) return;  // something else slipped in under the name: left as it is
+  std::string text;
+  const bool whole = ReadBounded(in.get(), kMaxCommandBytes, text);
+  if (!whole) {
+    DebugOutput("simulated hot-plug: " + path + " is larger than " +
+                std::to_string(kMaxCommandBytes) + " bytes: only its start is taken\n");
+  }
+  std::string done;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.empty()) continue;
+    if (line.size() > kMaxLineBytes) line = line.substr(0, kMaxLineBytes);
     const std::optional<HotplugCommand> command = ParseHotplugCommand(line);
     if (command) apply_(*command);
-    DebugOutput("simulated hot-plug: " + line + (command ? "\n" : " (unknown)\n"));
-    done << line << (command ? " done\n" : " unknown\n");
+    DebugOutput("simulated hot-plug: " + std::string(line) + (command ? "\n" : " (unknown)\n"));
+    done += std::string(line) + (command ? " done\n" : " unknown\n");
   }
-  in.close();
-  std::remove(taken.c_str());
-  std::ofstream(folder_ + kCommandName + ".done", std::ios::app) << done.str();
+  ::unlink(taken.c_str());
+  AppendOnlyFile log;
+  if (log.Open(folder_ + kCommandName + ".done", AppendOnlyFile::Start::Kept)) log.Append(done);
 }
 
 }  // namespace sim

@@ -24,6 +24,8 @@ std::optional<HotplugCommand> ParseHotplugCommand(std::string_view line);
 // <state folder>/hotplug (best by writing another name and renaming it);
 // a watcher thread takes the file away, carries the lines out in order and
 // appends each, with "done" or "unknown", to <state folder>/hotplug.done.
+// Only regular files are read or written there, never through a link and
+// never waiting; a command file is read up to 64 KiB, a line up to 200 bytes.
 class HotplugCommandFile {
  public:
   using Apply = std::function<void(const HotplugCommand&)>;

@@ -5,9 +5,8 @@
 #include <array>
 
 #include "platform/audiochip/PropertyText.h"
-#include "platform/trace/DebugOutput.h"
+#include "platform/json/JsonStyledWriter.h"
 #include "sim/StateFolder.h"
-#include "storage/JsonFileHelper.h"
 
 namespace sim {
 namespace {
@@ -129,9 +128,7 @@ void SimAudioChip::SaveStateLocked() const {
     log.append(row);
   }
   const std::string path = stateFolder_ + "audiochip.json";
-  if (JsonFileHelper::WriteStyledJsonFile(state, path) != 0) {
-    DebugOutput("sim audio chip: cannot write " + path);
-  }
+  ReplaceStateFile(path, WriteStyledJson(state) + "\n");
 }
 
 int SimAudioChip::ConfLibInit() {

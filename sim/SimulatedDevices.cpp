@@ -52,13 +52,20 @@ std::unique_ptr<SimDevice> WithSavedMemory(const std::function<std::unique_ptr<S
                                            StateFolderUse use) {
   std::unique_ptr<SimDevice> device = make();
   const std::string path = PrepareStateFolder(folder) + device->Name() + ".json";
+  // A link, a pipe or a folder in the file's place is the user's: neither
+  // read nor written.
+  if (StateFileRefused(path)) {
+    use.writeState = false;
+    device->SetStateFolder(folder, use);
+    return device;
+  }
   StoredDocument saved = ReadStoredDocument(path);
   if (saved.state == StoredDocument::State::Parsed && !device->RestoreState(saved.root)) {
     saved.state = StoredDocument::State::Damaged;
     saved.reason = "not this simulator's memory";
   }
   if (saved.Damaged()) {
-    use.writeState = KeepBadCopy(path, saved.reason);
+    if (use.writeState) use.writeState = KeepBadCopy(path, saved.reason);
     device = make();
   }
   device->SetStateFolder(folder, use);
@@ -71,7 +78,11 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
                                    std::string stateFolder,
                                    std::span<const SupportedModel> models, StateUse use)
     : models_(models) {
-  const bool watched = use == StateUse::Watched;
+  stateFolder = PrepareStateFolder(std::move(stateFolder));
+  // An unusable folder is told once and nothing is written there; the
+  // memory it holds is still read.
+  const bool usable = !stateFolder.empty() && StateFolderUsable(stateFolder);
+  const bool watched = usable && use == StateUse::Watched;
   for (size_t row = 0; row < models.size(); ++row) {
     const SupportedModel& model = models[row];
     const std::optional<size_t> twin = TwinRow(models, row);
@@ -94,19 +105,19 @@ SimulatedDevices::SimulatedDevices(const std::vector<SimulatedKind>& kinds,
                                        cable};
     auto make = [&] { return MakeDevice(bus_, model.kind, identity); };
     std::unique_ptr<SimDevice> device =
-        stateFolder.empty() ? make() : WithSavedMemory(make, stateFolder, {watched, true});
+        stateFolder.empty() ? make() : WithSavedMemory(make, stateFolder, {watched, usable});
     device->Plug();
     devices_.emplace_back(std::move(served), std::move(device));
     if (model.kind == DEVKIND_HEADSET && !chip_) {
       chip_ = std::make_unique<SimAudioChip>();
-      if (!stateFolder.empty() && watched) chip_->SetStateFolder(stateFolder);
+      if (watched) chip_->SetStateFolder(stateFolder);
       previousChip_ = platform::audiochip::SetAudioChipLibrary(chip_.get());
     }
   }
   previous_ = platform::hid::SetCurrentHidBus(&bus_);
-  if (!stateFolder.empty() && watched) {
+  if (watched) {
     hotplug_ = std::make_unique<HotplugCommandFile>(
-        PrepareStateFolder(stateFolder),
+        stateFolder,
         [this](const HotplugCommand& command) { Apply(command); });
   }
 }

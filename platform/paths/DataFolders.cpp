@@ -197,6 +197,10 @@ void SetFolderProblemHook(FolderProblemHook hook) {
   for (const auto& [folder, reason] : waiting) hook(folder, reason);
 }
 
+void ReportFolderProblem(const std::string& folder, const std::string& reason) {
+  ReportProblemOnce(folder, reason);
+}
+
 void ForgetFolderProblemsForTesting() {
   ProblemHookState& state = Problems();
   std::lock_guard guard(state.lock);
