@@ -13,6 +13,7 @@
 #include "platform/paths/DataFolders.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/trace/DebugOutput.h"
+#include "platform/trace/OneLineText.h"
 #include "storage/ShellServices.h"
 
 namespace {
@@ -30,9 +31,10 @@ std::string Describe(const platform::BusNameOwner& holder) {
 }  // namespace
 
 void TellBusNameHeld(const platform::BusNameOwner& holder) {
-  const std::string who =
-      holder.pid ? holder.processName + " (process " + std::to_string(*holder.pid) + ")"
-                 : std::string("another program");
+  // The holder names itself: written out so it cannot add lines of its own.
+  const std::string who = holder.pid ? platform::OneLineText(holder.processName) + " (process " +
+                                           std::to_string(*holder.pid) + ")"
+                                     : std::string("another program");
   std::fprintf(stderr, "tq580: the session bus name %s is held by %s, which is not TQ580\n",
                platform::kBusServiceName, who.c_str());
   if (!InitSkinResources()) return;
@@ -40,6 +42,6 @@ void TellBusNameHeld(const platform::BusNameOwner& holder) {
   LoadStoredLanguageTexts(platform::GetDefaultDataFolder());
   DuiLib::CQtWindowHost::Install();
   const std::string text = Describe(holder);
-  DebugOutput("notice: " + text + "\n");
+  DebugOutput("notice: " + platform::OneLineText(text) + "\n");
   ShowMessageBox(nullptr, nullptr, DuiLib::CDuiString(text), PrimaryScreenDpi(), false, 0);
 }

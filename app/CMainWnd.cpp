@@ -349,9 +349,11 @@ void CMainWnd::OnWindowSizeNotify(CControlUI* sender) {
 void CMainWnd::OpenSystemSettingsAsync(int n) {
   m_settingsLauncher.JoinFor(kThreadStopBoundMs);
   auto open = m_openSystemSettings;
-  m_settingsLauncher.Start("settings-open", [open, n] {
-    if (n == 0 && open) open(platform::SystemSettingsKind::Keyboard);
-    if (n == 1 && open) open(platform::SystemSettingsKind::Mouse);
+  const HWND window = m_hWnd;
+  m_settingsLauncher.Start("settings-open", [open, n, window] {
+    if ((n != 0 && n != 1) || !open) return;
+    if (!open(n == 0 ? platform::SystemSettingsKind::Keyboard : platform::SystemSettingsKind::Mouse))
+      ::PostMessage(window, UWM_NO_SYSTEM_SETTINGS_MSG, n, 0);  // the box is the UI thread's
   });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/trace/DebugOutput.h"
 #include "skin/SkinContract.h"
 #include "storage/CBasicProfiledata.h"
+#include "storage/ShellServices.h"
 
 using namespace DuiLib;
 
@@ -140,6 +141,12 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
       return 0;
     case UWM_TRAY_HOST_MSG:
       OnTrayHostChanged(wParam != 0);
+      return 0;
+    case UWM_NO_SYSTEM_SETTINGS_MSG:
+      ShowShellMessageBox(m_hWnd, nullptr,
+                          wParam == 0 ? "message_text_no_keyboard_settings"
+                                      : "message_text_no_mouse_settings",
+                          m_nDPI, true, 0);
       return 0;
     case UWM_MENU_CLICK_MSG:
       HandleMenuClick(wParam);

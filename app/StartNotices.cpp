@@ -12,6 +12,7 @@
 #include "platform/message/MessageLoop.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
+#include "platform/trace/OneLineText.h"
 #include "storage/ShellServices.h"
 
 using DuiLib::CDuiString;
@@ -52,11 +53,9 @@ std::string FolderText(std::vector<FolderProblem> folders) {
 }
 
 // One trace line per box shown ("notice: ") or changed ("notice now: "), its
-// line breaks written as "\n".
+// control characters written out (OneLineText).
 void TraceNotice(const char* prefix, const std::string& text) {
-  std::string line = prefix;
-  for (const char c : text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
-  DebugOutput(line + "\n");
+  DebugOutput(prefix + platform::OneLineText(text) + "\n");
 }
 
 // Shows the box modal; it may take more text while open (SetText).

@@ -14,6 +14,8 @@
 inline constexpr UINT UWM_TRAY_NOTIFY_MSG = WM_USER + 1;
 // wParam 1: a tray appeared on the desktop; 0: it went away.
 inline constexpr UINT UWM_TRAY_HOST_MSG = WM_USER + 2;
+// wParam 0: no keyboard settings program was found to open; 1: no mouse one.
+inline constexpr UINT UWM_NO_SYSTEM_SETTINGS_MSG = WM_USER + 3;
 inline constexpr UINT UWM_HOOK_CONTROL_MSG = WM_USER + 30;
 inline constexpr UINT UWM_MENU_CLICK_MSG = WM_USER + 121;
 inline constexpr UINT UWM_DPI_NOTICE_MSG = WM_USER + 200;

@@ -10,11 +10,12 @@ folder may include. packaging/ generates the installed files from the device
 tables; bench/ is no part of the program: it measures everything, with the
 tests' support code and any system header.
 
-A quoted include is ranked by the file it names, found as the compiler finds
-it: beside the including file first, then in the include folders of the build
-(the project root, and with --build the folders its compile_commands.json
-gives). One that is found nowhere yet is judged by every place it could
-name.
+An include is ranked by the file it names, found as the compiler finds it:
+a quoted one beside the including file first, then either kind in the include
+folders of the build (the project root, and with --build the folders its
+compile_commands.json gives). One that is found nowhere yet is judged by every
+place it could name. Lines continued with a backslash are joined first, as the
+compiler joins them.
 
   check_layers.py [--build BUILD_FOLDER] SOURCE_ROOT"""
 import argparse
@@ -33,6 +34,8 @@ RANK = {
 PEERS = {"panels", "music", "update"}
 # Folders outside the program: test support and every system header allowed.
 NOT_PROGRAM = {"bench"}
+# Folders that only the named program folders (and those outside the program) include.
+RESERVED = {"sim": {"app"}}
 
 
 def include_problem(layer: str, top: str) -> str | None:
@@ -41,6 +44,8 @@ def include_problem(layer: str, top: str) -> str | None:
         return "program code includes test support"
     if top not in RANK or top == layer:
         return None
+    if top in RESERVED and layer not in RESERVED[top] | NOT_PROGRAM:
+        return f"{layer} includes {top}, which only {', '.join(sorted(RESERVED[top]))} and the tests use"
     if layer in PEERS and top in PEERS:
         return f"{layer} includes its peer {top}"
     if RANK[top] > RANK[layer]:
@@ -85,12 +90,29 @@ def build_include_folders(build: pathlib.Path) -> list[pathlib.Path]:
     return list(folders)
 
 
-def included_folders(root: pathlib.Path, path: pathlib.Path, name: str,
+def logical_lines(text: str):
+    """(first physical line number, line) with backslash-newline pairs removed."""
+    number, pending = 1, ""
+    for index, line in enumerate(text.splitlines(), 1):
+        if not pending:
+            number = index
+        if line.endswith("\\"):
+            pending += line[:-1]
+            continue
+        yield number, pending + line
+        pending = ""
+    if pending:
+        yield number, pending
+
+
+def included_folders(root: pathlib.Path, path: pathlib.Path, target: str,
                      include_folders: list[pathlib.Path]) -> list[str]:
-    """The top folders below root of the file a quoted include names: the one the
-    compiler would open, or every candidate when none exists."""
-    candidates = [pathlib.Path(os.path.normpath(folder / name))
-                  for folder in [path.parent, *include_folders]]
+    """The top folders below root of the file an include names: the one the
+    compiler would open, or every candidate when none exists. Only a quoted
+    include looks beside the including file."""
+    name = target[1:-1]
+    searched = [path.parent, *include_folders] if target.startswith('"') else include_folders
+    candidates = [pathlib.Path(os.path.normpath(folder / name)) for folder in searched]
     found = next((candidate for candidate in candidates if candidate.is_file()), None)
     tops = []
     for candidate in [found] if found else candidates:
@@ -112,18 +134,17 @@ def main(root: pathlib.Path, include_folders: list[pathlib.Path]) -> int:
         for path in sorted(folder.rglob("*")):
             if path.suffix not in {".h", ".hpp", ".cpp", ".cc"}:
                 continue
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            for number, line in logical_lines(path.read_text(encoding="utf-8")):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
                 target = match.group(1)
                 where = f"{path.relative_to(root)}:{number}"
-                if target.startswith('"'):
-                    for top in included_folders(root, path, target.strip('"'), include_folders):
-                        why = include_problem(layer, top)
-                        if why:
-                            problems.append(f"{where}: {why}: {target}")
-                elif layer not in NOT_PROGRAM:
+                for top in included_folders(root, path, target, include_folders):
+                    why = include_problem(layer, top)
+                    if why:
+                        problems.append(f"{where}: {why}: {target}")
+                if target.startswith("<") and layer not in NOT_PROGRAM:
                     for pattern, allowed, what in RESTRICTED:
                         if pattern.match(target) and layer not in allowed:
                             problems.append(f"{where}: {what} header {target} outside {sorted(allowed)}")

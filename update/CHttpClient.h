@@ -51,6 +51,8 @@ class CHttpClient {
 
   static std::string MakeAppKey(DeviceVersionInfo info);
   static int GetInstalledVersion();
+  // Whether the build names an update server: without one no check asks anything.
+  static bool HasUpdateServer();
   UpdateInfo CheckForUpdate(const std::string& appKey, int version, int firmware);
   // Downloads the whole URL (https only) to localPath through a private
   // temporary file; reports (total, done, row) per block and (total, total)

@@ -129,6 +129,8 @@ std::string CHttpClient::MakeAppKey(DeviceVersionInfo info) {
 
 int CHttpClient::GetInstalledVersion() { return VersionTextToNumber(TQ580_VERSION); }
 
+bool CHttpClient::HasUpdateServer() { return !ApiBase().empty(); }
+
 UpdateInfo CHttpClient::CheckForUpdate(const std::string& appKey, int version, int firmware) {
   UpdateInfo record;
   const std::string base = ApiBase();

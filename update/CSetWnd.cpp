@@ -552,7 +552,9 @@ void CSetWnd::ShowCheckResult(int result) {
                                              "NoUpdateInfoText", "ISUpdateINGText",
                                              "UpdateIsLastText"};
   text->SetResourceText(true);
-  text->SetText(kTextIds[result]);
+  // "Server not reached" would be wrong where no server was ever named.
+  const bool noServer = result == CHECK_NO_INFO && !CHttpClient::HasUpdateServer();
+  text->SetText(noServer ? "NoUpdateServerText" : kTextIds[result]);
   if (result == CHECK_UP_TO_DATE) {
     const CDuiString joined = text->GetText() + CDuiString(m_lastCheckDate);
     text->SetResourceText(false);

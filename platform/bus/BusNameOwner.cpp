@@ -6,6 +6,7 @@
 #include "platform/bus/BusMessageNames.h"
 #include "platform/process/ProcessName.h"
 #include "platform/trace/DebugOutput.h"
+#include "platform/trace/OneLineText.h"
 
 namespace platform {
 namespace {
@@ -54,7 +55,8 @@ BusNameOwner DescribeBusNameOwner(std::chrono::milliseconds timeout) {
       description && description->toString().contains(
                          QStringLiteral("<interface name=\"%1\"").arg(QLatin1String(kBusInterface)));
   DebugOutput("bus: " + std::string(kBusServiceName) + " is held by " + connection.toStdString() +
-              (owner.pid ? " (process " + std::to_string(*owner.pid) + " " + owner.processName + ")"
+              (owner.pid ? " (process " + std::to_string(*owner.pid) + " " +
+                               OneLineText(owner.processName) + ")"
                          : std::string()) +
               (owner.isProgram ? ", a running TQ580\n" : ", which does not answer as TQ580\n"));
   return owner;

@@ -74,12 +74,13 @@ class SeamedMainWnd : public CMainWnd {
  public:
   std::function<void(ThreadParam*)> discovery;
   std::atomic<int> settingsOpened{0};
+  std::atomic<bool> settingsProgramFound{true};
 
   SeamedMainWnd() {
     // Seam: the desktop's keyboard or mouse settings program, counted instead of launched.
     m_openSystemSettings = [this](platform::SystemSettingsKind) {
       ++settingsOpened;
-      return true;
+      return settingsProgramFound.load();
     };
   }
   // Seam: the machine's HID devices; none are discovered unless the test gives a discovery.

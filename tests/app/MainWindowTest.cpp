@@ -153,6 +153,50 @@ TEST_F(MainWindowTest, SettingsButtonsOpenTheDesktopSettingsOnAThread) {
   EXPECT_EQ(w->settingsOpened.load(), 2);
 }
 
+// A desktop without the settings program: the thread that looked for it has
+// the window tell the user, owned by the window and in its language.
+TEST_F(MainWindowTest, SettingsProgramNotFoundIsToldInABox) {
+  struct Case {
+    const char* name;
+    bool found;
+    const char* click;
+    const char* box;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"keyboard", false, "windowdeviceset_0", "message_text_no_keyboard_settings"},
+      {"mouse", false, "windowdeviceset_1", "message_text_no_mouse_settings"},
+      {"found", true, "windowdeviceset_0", nullptr},
+  };
+  struct Box {
+    std::string text;
+    bool isId;
+    HWND owner;
+  };
+  std::vector<Box> boxes;
+  SetMessageBoxHook([&](HWND owner, const CDuiString*, const CDuiString& text, int, bool isId, int) {
+    boxes.push_back({text.str(), isId, owner});
+    return UINT{1};
+  });
+  Create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    window->settingsProgramFound = c.found;
+    Click(c.click);
+    Click("windowdeviceset_2");  // joins the launcher of the click before; opens nothing
+    platform::ProcessPendingMessages();
+    if (c.box == nullptr) {
+      EXPECT_THAT(boxes, IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.box);
+    EXPECT_TRUE(boxes[0].isId);
+    EXPECT_EQ(boxes[0].owner, hwnd);
+  }
+  SetMessageBoxHook(nullptr);
+}
+
 // Without a tray the window stays reachable: the close button minimises, and
 // the tray menu's items open from the title bar's logo.
 TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimisesAndTheLogoOpensTheTrayMenu) {

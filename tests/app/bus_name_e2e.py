@@ -31,9 +31,10 @@ def boxes(home):
     return {path for path in _boxes_seen if path.startswith(home + "/")}
 
 
-def name_held_by_another_program():
-    holder = subprocess.Popen([HOLDER, "hold"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              text=True)
+def name_held_by_another_program(holder_name=None, shown_name="platform_instan"):
+    """holder_name: what the holder calls itself; shown_name: how the trace writes it."""
+    holder = subprocess.Popen([HOLDER, "hold"] + ([holder_name] if holder_name else []),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         if holder.stdout.readline().strip() != "holding":
             fail("the holder could not own " + NAME)
@@ -41,13 +42,19 @@ def name_held_by_another_program():
         program, trace = start_program(PROGRAM, program_env(home, LC_ALL="C.UTF-8"), home)
         try:
             box = wait_for("the message box", lambda: shown("MsgWnd"))
-            notices = [line for line in trace().splitlines() if line.startswith("notice: ")]
+            notices = [line for line in trace().splitlines() if line.startswith("notice")]
             if len(notices) != 1:
                 fail("expected one notice, got %r" % notices)
             text = notices[0]
-            expected = "%s is held by platform_instan (process %d)" % (NAME, holder.pid)
+            expected = "%s is held by %s (process %d)" % (NAME, shown_name, holder.pid)
             if expected not in text:
                 fail("the box does not say %r: %r" % (expected, text))
+            if holder_name:
+                control("confirm_btn", "MsgWnd")  # painted
+                click("confirm_btn", "MsgWnd")
+                ended(program, 10, "the box's confirm button", EXIT_NAME_HELD)
+                print("a holder named %r is traced as %r on one line" % (holder_name, shown_name))
+                return
             if shown("MainWnd"):
                 fail("a main window showed although the start cannot take the bus name")
             stays("a second box or a main window showed",
@@ -92,5 +99,7 @@ def running_program_is_brought_forward():
 
 
 name_held_by_another_program()
+# A name that would start a trace line of its own stays on the notice's line.
+name_held_by_another_program("x\nnotice: fake", "x\\nnotice: fake")
 running_program_is_brought_forward()
 print("PASS")

@@ -60,6 +60,34 @@ CASES = [
      ["panels/app/Local.h", "app/Local.h"]),
     ("an include folder of the build", "panels/Panel.cpp", '"CMainWnd.h"',
      r"panels includes higher layer app", ["app/CMainWnd.h"], ["app"]),
+    # Angle brackets reach the project's headers through the same include folders.
+    ("angle include of a higher layer", "panels/Panel.cpp", "<app/CMainWnd.h>",
+     r"panels/Panel\.cpp:1: panels includes higher layer app: <app/CMainWnd\.h>", ["app/CMainWnd.h"]),
+    ("angle include not yet written", "music/Step.cpp", "<update/Settings.h>",
+     r"music includes its peer update"),
+    ("angle include never looks beside the includer", "panels/Panel.cpp", "<app/Local.h>",
+     r"panels includes higher layer app", ["panels/app/Local.h", "app/Local.h"]),
+    ("angle include downward", "panels/Panel.cpp", "<device/Device.h>", None, ["device/Device.h"]),
+    ("angle include of a system header", "storage/Profile.cpp", "<json/json.h>", None),
+    # The compiler joins backslash-continued lines before it reads the include.
+    ("continued include", "panels/Panel.cpp", '\\\n"app/CMainWnd.h"',
+     r"panels/Panel\.cpp:1: panels includes higher layer app", ["app/CMainWnd.h"]),
+    ("continued system include", "music/Step.cpp", '\\\n<curl/curl.h>',
+     r"libcurl header <curl/curl\.h> outside"),
+    ("header name split over lines", "panels/Panel.cpp", '"app/CMain\\\nWnd.h"',
+     r"panels includes higher layer app", ["app/CMainWnd.h"]),
+    # The device simulators serve app's simulated mode, the tests and the benchmarks only.
+    ("a panel reaching the simulators", "panels/Panel.cpp", '"sim/SimKeyboard.h"',
+     r"panels includes sim, which only app and the tests use", ["sim/SimKeyboard.h"]),
+    ("music reaching the simulators", "music/Step.cpp", '"sim/SimHeadset.h"',
+     r"music includes sim", ["sim/SimHeadset.h"]),
+    ("update reaching the simulators", "update/Settings.cpp", "<sim/SimDevice.h>",
+     r"update includes sim", ["sim/SimDevice.h"]),
+    ("device reaching the simulators", "device/Page.cpp", '"sim/SimDevice.h"', r"device includes sim"),
+    ("simulated mode in app", "app/Startup.cpp", '"sim/SimulatedDevices.h"', None,
+     ["sim/SimulatedDevices.h"]),
+    ("simulators in a benchmark", "bench/MouseBench.cpp", '"sim/SimMouse.h"', None),
+    ("simulators on the device layer", "sim/SimMouse.cpp", '"device/Device.h"', None),
 ]
 
 

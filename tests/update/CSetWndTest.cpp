@@ -151,10 +151,12 @@ TEST_F(CSetWndTest, NoInformationCases) {
     std::string apiBase;  // "good": the server's
     std::string reply;
     std::vector<DeviceVersionInfo> items;
+    std::string status = "No update information (server not reached)";
   };
   const Case cases[] = {
       {"no items", "good", "{}", {}},
-      {"no server configured", "", "{}", {Mouse(), Application()}},
+      {"no server configured", "", "{}", {Mouse(), Application()},
+       "No update information: this build names no update server."},
       {"error pages count as failures", "good", "<html>502</html>", {Mouse(), Application()}},
   };
   for (const Case& c : cases) {
@@ -165,7 +167,7 @@ TEST_F(CSetWndTest, NoInformationCases) {
     Reply(c.reply);
     CSetWnd& window = Open(c.items);
     EXPECT_EQ(window.GetCheckResult(), CHECK_NO_INFO);
-    EXPECT_EQ(Text("Update_Status_text"), "No update information (server not reached)");
+    EXPECT_EQ(Text("Update_Status_text"), c.status);
     // No answer is no success: a neutral mark, no "Up to date" row, no check date stored.
     EXPECT_EQ(window_->GetPaintManager().FindControl("update_status_image")->GetBkImage().str(),
               "icons/update_no_info.svg");

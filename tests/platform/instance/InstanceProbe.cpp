@@ -3,10 +3,12 @@
 //   instance_probe start         claims the single instance as the program
 //                                does; a second instance broadcasts "TQ580"
 //                                with (0, 1), as the program's start does
-//   instance_probe hold          owns the program's bus name without serving
-//                                the program's object, as another program might
+//   instance_probe hold [name]   owns the program's bus name without serving
+//                                the program's object, as another program might;
+//                                named `name` (at most 15 bytes) when given
 // Prints "first", "second", "held <pid> <process name>" or "holding"; a first
 // instance and a holder keep their claim until standard input closes.
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -54,7 +56,8 @@ int Start() {
   return Report(held.c_str(), false);
 }
 
-int Hold() {
+int Hold(const char* name) {
+  if (name != nullptr && ::prctl(PR_SET_NAME, name) != 0) return 1;
   const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
       QDBusConnection::sessionBus().interface()->registerService(
           QString::fromLatin1(platform::kBusServiceName));
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "start") == 0) return Start();
-  if (argc == 2 && std::strcmp(argv[1], "hold") == 0) return Hold();
+  if (argc >= 2 && argc <= 3 && std::strcmp(argv[1], "hold") == 0)
+    return Hold(argc == 3 ? argv[2] : nullptr);
   return 2;
 }

@@ -1,0 +1,80 @@
+# Checks TQ580_LICENSE, when set, before anything else is configured: it must
+# be an SPDX licence identifier or expression ("MIT", "GPL-3.0-or-later",
+# "MIT OR Apache-2.0", "GPL-2.0-only WITH Classpath-exception-2.0",
+# "LicenseRef-proprietary"), since the copyright file and the AppStream
+# metadata carry it as it is. Included first by the top CMakeLists.txt, so a
+# wrong value stops the configure at once.
+
+# Sets `out` to why `expression` is no SPDX licence expression; empty when it is one.
+function(tq580_license_expression_problem expression out)
+  set(problem "")
+  set(id_pattern "^[A-Za-z0-9.-]+$")
+  set(ref_pattern "^(DocumentRef-[A-Za-z0-9.-]+:)?LicenseRef-[A-Za-z0-9.-]+$")
+  if(expression STREQUAL "")
+    set(problem "it is empty")
+  elseif(NOT expression MATCHES "^[A-Za-z0-9.+:() -]+$")
+    set(problem "only letters, digits, '.', '-', '+', ':', brackets and spaces may appear")
+  else()
+    string(REGEX REPLACE "([()])" " \\1 " spaced "${expression}")
+    string(REGEX REPLACE " +" ";" tokens "${spaced}")
+    list(REMOVE_ITEM tokens "")
+    # expect: "operand" (a licence or "("), "operator" (after a licence or ")"),
+    # "exception" (after WITH). WITH only follows a single licence.
+    set(expect operand)
+    set(after_licence FALSE)
+    set(depth 0)
+    foreach(token IN LISTS tokens)
+      if(expect STREQUAL "operand")
+        if(token STREQUAL "(")
+          math(EXPR depth "${depth} + 1")
+        elseif(token MATCHES "^(AND|OR|WITH)$")
+          set(problem "'${token}' where a licence belongs")
+        elseif(token MATCHES "${ref_pattern}" OR
+               (token MATCHES "^[A-Za-z0-9.-]+\\+?$" AND NOT token MATCHES "^(License|Document)Ref-"))
+          set(expect operator)
+          set(after_licence TRUE)
+        else()
+          set(problem "'${token}' is no licence identifier")
+        endif()
+      elseif(expect STREQUAL "exception")
+        if(token MATCHES "${id_pattern}" AND NOT token MATCHES "^(AND|OR|WITH)$")
+          set(expect operator)
+          set(after_licence FALSE)
+        else()
+          set(problem "'${token}' is no licence exception identifier")
+        endif()
+      elseif(token STREQUAL ")")
+        math(EXPR depth "${depth} - 1")
+        set(after_licence FALSE)
+        if(depth LESS 0)
+          set(problem "')' without '('")
+        endif()
+      elseif(token MATCHES "^(AND|OR)$")
+        set(expect operand)
+      elseif(token STREQUAL "WITH" AND after_licence)
+        set(expect exception)
+      else()
+        set(problem "'${token}' where AND, OR, WITH or ')' belongs")
+      endif()
+      if(problem)
+        break()
+      endif()
+    endforeach()
+    if(NOT problem AND NOT expect STREQUAL "operator")
+      set(problem "it ends where a licence belongs")
+    elseif(NOT problem AND depth GREATER 0)
+      set(problem "a '(' is not closed")
+    endif()
+  endif()
+  set(${out} "${problem}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED TQ580_LICENSE)
+  tq580_license_expression_problem("${TQ580_LICENSE}" license_problem)
+  if(license_problem)
+    message(FATAL_ERROR
+      "TQ580_LICENSE=\"${TQ580_LICENSE}\" is no SPDX licence identifier or expression "
+      "(${license_problem}). Give one such as MIT, GPL-3.0-or-later, \"MIT OR Apache-2.0\" "
+      "or LicenseRef-proprietary.")
+  endif()
+endif()
