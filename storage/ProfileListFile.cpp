@@ -102,6 +102,8 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const
     changed = true;
   }
   bool onDisk = !changed;
+  // Text that is not UTF-8 is written as U+FFFD: the original is kept first.
+  if (changed && !document.Damaged()) writable = KeepBeforeRewrite(ListPath(), document);
   if (changed && writable && Write(list) == 0) {
     onDisk = true;
     for (const auto& [name, id] : fromTemplate) WriteProfileFromTemplate(name, id);
@@ -195,10 +197,8 @@ int ProfileListFile::SetProfileName(std::string_view id, const CDuiString& name)
     if (stored.isString() && stored.asString() == utf8) return 0;
     document = ReadStoredDocument(path);
   }
-  if (document.Damaged()) {
-    if (!KeepBadCopy(path, document.reason)) return EACCES;
-    document.root = Json::Value();
-  }
+  if (!KeepBeforeRewrite(path, document)) return EACCES;
+  if (document.Damaged()) document.root = Json::Value();
   if (!document.root.isObject()) document.root = Json::Value(Json::objectValue);
   document.root["profilename"] = utf8;
   const int result = JsonFileHelper::WriteStyledJsonFile(document.root, path);
