@@ -14,6 +14,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRead.h"
 #include "platform/json/JsonStyledWriter.h"
+#include "platform/json/JsonTypeName.h"
 #include "platform/json/JsonUtf8.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
@@ -65,23 +66,6 @@ bool WriteSettingsFile(const std::filesystem::path& file, const std::string& tex
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   return platform::WriteFileAtomically(file.string(), text) == 0;
-}
-
-const char* JsonTypeName(const Json::Value& value) {
-  switch (value.type()) {
-    case Json::nullValue:
-      return "null";
-    case Json::arrayValue:
-      return "an array";
-    case Json::stringValue:
-      return "a string";
-    case Json::booleanValue:
-      return "a boolean";
-    case Json::objectValue:
-      return "an object";
-    default:
-      return "a number";
-  }
 }
 
 // Whether something stands at path that a rename could keep.
@@ -203,8 +187,8 @@ void SettingsStore::CheckDocumentLocked(State& state) {
     }
     return;
   }
-  DebugOutput("settings: " + file_.string() + ": \"" + *name + "\" holds " + JsonTypeName(values) +
-              ", not values; read as empty, the file is kept as .bad when next written\n");
+  DebugOutput("settings: " + file_.string() + ": \"" + *name + "\" holds no values (" +
+              JsonTypeName(values) + "); read as empty, the file is kept as .bad when next written\n");
   values = Json::Value(Json::objectValue);
   state.keep_bad_file = true;
 }

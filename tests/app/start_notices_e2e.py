@@ -118,16 +118,17 @@ def one_start(what, home, prefix, expected, saves_fail):
             program.wait()
 
 
-def folder_is_a_file():
+def folder_is_a_file(what, relative):
+    """The folder home/relative replaced by a file: one box in English names it."""
     home = private_home("tq580-notices-file-e2e-")
-    data = home + "/data/TQ580"
-    write(data, "not a folder")
-    one_start("data folder is a file", home, [],
+    folder = home + "/" + relative
+    write(folder, "not a folder")
+    one_start(what, home, [],
               ["The folder %s cannot be used (a file stands in its place). TQ580 works with what "
-               "it could read and saves nothing there." % data], False)
-    with open(data, encoding="utf-8") as f:
+               "it could read and saves nothing there." % folder], False)
+    with open(folder, encoding="utf-8") as f:
         if f.read() != "not a folder":
-            fail("the file in the data folder's place changed")
+            fail("the file in the place of %s changed" % relative)
 
 
 def folder_is_read_only():
@@ -151,18 +152,6 @@ def folder_is_read_only():
             os.chmod(folder, 0o755)
 
 
-def settings_folder_is_a_file():
-    home = private_home("tq580-notices-settings-file-e2e-")
-    settings = home + "/config/TQ580"
-    write(settings, "not a folder")
-    one_start("settings folder is a file", home, [],
-              ["The folder %s cannot be used (a file stands in its place). TQ580 works with what "
-               "it could read and saves nothing there." % settings], False)
-    with open(settings, encoding="utf-8") as f:
-        if f.read() != "not a folder":
-            fail("the file in the settings folder's place changed")
-
-
 def settings_folder_is_read_only():
     home = private_home("tq580-notices-settings-readonly-e2e-", language=2052)
     settings = home + "/config/TQ580"
@@ -183,8 +172,8 @@ def settings_folder_is_read_only():
         fail("the read-only settings folder holds %r" % sorted(os.listdir(settings)))
 
 
-folder_is_a_file()
+folder_is_a_file("data folder is a file", "data/TQ580")
 folder_is_read_only()
-settings_folder_is_a_file()
+folder_is_a_file("settings folder is a file", "config/TQ580")
 settings_folder_is_read_only()
 print("PASS")

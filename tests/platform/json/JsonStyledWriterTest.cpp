@@ -117,7 +117,7 @@ TEST(JsonStyledWriterTest, WritesOnlyUtf8) {
   };
   const std::vector<Case> cases = {
       {"valid multi-byte text", "中文 é 😀", "中文 é 😀"},
-      {"literal replacement character", "a\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD" "b"},
+      {"literal replacement character", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
       {"lone bytes", "\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"sequence cut short at the end", "x\xC3", "x\xEF\xBF\xBD"},
       {"code-page-936 bytes", "\xD6\xD0", "\xEF\xBF\xBD\xEF\xBF\xBD"},

@@ -222,22 +222,23 @@ TEST(SettingsStoreTest, UnusableFolderIsToldOnce) {
     }
     platform::ForgetFolderProblemsForTesting();
     std::vector<std::pair<std::string, std::string>> told;
-    platform::SetFolderProblemHook([&](const std::string& where, const std::string& why) {
-      told.emplace_back(where, why);
-    });
+    platform::SetFolderProblemHook(
+        [&](const std::string& where, const std::string& why) { told.emplace_back(where, why); });
     testsupport::TraceCapture trace;
     {
       SettingsStore store(folder / "settings.json");
       auto key = store.OpenKey("SOFTWARE\\TQ580");
       ASSERT_TRUE(key);
-      EXPECT_EQ(key->QueryDword(kLanguage), c.readOnly ? std::optional<uint32_t>(10) : std::nullopt);
+      EXPECT_EQ(key->QueryDword(kLanguage),
+                c.readOnly ? std::optional<uint32_t>(10) : std::nullopt);
       EXPECT_FALSE(key->SetDword(kLanguage, 1041));
       EXPECT_FALSE(key->SetDword(kLanguage, 1042));
     }
     platform::SetFolderProblemHook({});
     platform::ForgetFolderProblemsForTesting();
     if (c.readOnly) fs::permissions(folder, fs::perms(0755));
-    EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{folder.string(), c.reason}}));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<std::string, std::string>>{{folder.string(), c.reason}}));
     EXPECT_EQ(trace.Count(".bad"), 0u);
     if (c.blocker != nullptr) {
       EXPECT_EQ(temp.ReadFile(c.blocker), "not a folder");
