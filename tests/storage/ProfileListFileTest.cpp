@@ -157,7 +157,7 @@ TEST(ProfileListFileTest, TextNotUtf8IsKeptBeforeARewrite) {
   const Json::Value reread = Parse(written);
   EXPECT_EQ(reread["\xEF\xBF\xBD\xEF\xBF\xBD"], Parse("[1]"));
   EXPECT_EQ(reread["Device"], "\xEF\xBF\xBD");
-  EXPECT_EQ(reread["profilelist"], list["profilelist"]);
+  EXPECT_EQ(reread, list);  // memory holds what the file holds
   // A list that needs no repair is not rewritten, so nothing is kept either.
   f.file.LoadForStart(1);
   EXPECT_EQ(f.folder.BadCopies("ProfileList.ini").size(), 1u);
