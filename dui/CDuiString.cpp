@@ -6,79 +6,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text/Utf8.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace DuiLib {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = platform::kReplacementCharacter;
 // Bounds a width or precision so that no format string can ask for gigabytes.
 constexpr int kMaxFieldWidth = 4096;
 
-// Decodes one character at pos and advances past it. An invalid sequence
-// yields U+FFFD and advances over its maximal valid prefix (at least a byte).
-char32_t DecodeOne(std::string_view s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  int length = 0;
-  char32_t cp = 0;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // no overlongs
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    ++pos;
-    return kReplacement;
-  }
-  size_t i = pos + 1;
-  for (int n = 1; n < length; ++n, ++i) {
-    if (i >= s.size()) {
-      pos = i;
-      return kReplacement;
-    }
-    const unsigned char b = byte(i);
-    const unsigned char lo = n == 1 ? low : 0x80;
-    const unsigned char hi = n == 1 ? high : 0xBF;
-    if (b < lo || b > hi) {
-      pos = i;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos = i;
-  return cp;
-}
+using platform::DecodeUtf8One;
 
 std::vector<char32_t> Decode(std::string_view s) {
   std::vector<char32_t> out;
   out.reserve(s.size());
-  for (size_t pos = 0; pos < s.size();) out.push_back(DecodeOne(s, pos));
+  for (size_t pos = 0; pos < s.size();) out.push_back(DecodeUtf8One(s, pos));
   return out;
-}
-
-bool IsValidUtf8(std::string_view s) {
-  for (size_t pos = 0; pos < s.size();) {
-    const size_t before = pos;
-    if (DecodeOne(s, pos) == kReplacement) {
-      // A literal U+FFFD is valid; a replaced sequence is not.
-      if (pos - before != 3 || s.substr(before, 3) != "\xEF\xBF\xBD") return false;
-    }
-  }
-  return true;
 }
 
 int CountCodePoints(std::string_view s) {
@@ -94,7 +38,7 @@ template <typename Map>
 std::string MapCodePoints(std::string_view s, Map map) {
   std::string out;
   out.reserve(s.size());
-  for (size_t pos = 0; pos < s.size();) AppendUtf8(out, map(DecodeOne(s, pos)));
+  for (size_t pos = 0; pos < s.size();) AppendUtf8(out, map(DecodeUtf8One(s, pos)));
   return out;
 }
 
@@ -260,32 +204,9 @@ std::string FormatOne(const Conversion& c, const std::string& flags, int width, 
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+void AppendUtf8(std::string& out, char32_t codePoint) { platform::AppendUtf8(out, codePoint); }
 
-std::string SanitizeUtf8(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() + 8);
-  for (size_t pos = 0; pos < bytes.size();) AppendUtf8(out, DecodeOne(bytes, pos));
-  return out;
-}
+std::string SanitizeUtf8(std::string_view bytes) { return platform::SanitizeUtf8(bytes); }
 
 CDuiString::CDuiString(const char* text) : text_(SanitizeUtf8(text ? text : "")) {}
 
@@ -304,14 +225,14 @@ int CDuiString::GetLength() const { return CountCodePoints(text_); }
 size_t CDuiString::ByteOffset(int index) const {
   if (index <= 0) return 0;
   size_t pos = 0;
-  for (int n = 0; n < index && pos < text_.size(); ++n) DecodeOne(text_, pos);
+  for (int n = 0; n < index && pos < text_.size(); ++n) DecodeUtf8One(text_, pos);
   return pos;
 }
 
 char32_t CDuiString::GetAt(int index) const {
   if (index < 0) return 0;
   size_t pos = ByteOffset(index);
-  return pos < text_.size() ? DecodeOne(text_, pos) : 0;
+  return pos < text_.size() ? DecodeUtf8One(text_, pos) : 0;
 }
 
 void CDuiString::Assign(std::string_view text) { text_ = SanitizeUtf8(text); }
@@ -368,8 +289,8 @@ int CDuiString::CompareCaseFolded(std::string_view other) const {
   const std::string_view mine = text_;
   size_t i = 0, j = 0;
   while (i < mine.size() && j < other.size()) {
-    const char32_t a = QChar::toCaseFolded(DecodeOne(mine, i));
-    const char32_t b = QChar::toCaseFolded(DecodeOne(other, j));
+    const char32_t a = QChar::toCaseFolded(DecodeUtf8One(mine, i));
+    const char32_t b = QChar::toCaseFolded(DecodeUtf8One(other, j));
     if (a != b) return a < b ? -1 : 1;
   }
   if (i < mine.size()) return 1;
@@ -387,7 +308,7 @@ CDuiString CDuiString::Mid(int start, int count) const {
     out.text_ = text_.substr(from);
   } else {
     size_t to = from;
-    for (int n = 0; n < count && to < text_.size(); ++n) DecodeOne(text_, to);
+    for (int n = 0; n < count && to < text_.size(); ++n) DecodeUtf8One(text_, to);
     out.text_ = text_.substr(from, to - from);
   }
   return out;
@@ -453,7 +374,7 @@ void CDuiString::TrimLeft() {
   size_t pos = 0;
   while (pos < text_.size()) {
     size_t next = pos;
-    if (!QChar::isSpace(DecodeOne(text_, next))) break;
+    if (!QChar::isSpace(DecodeUtf8One(text_, next))) break;
     pos = next;
   }
   text_.erase(0, pos);

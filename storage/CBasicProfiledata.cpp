@@ -108,13 +108,11 @@ void WriteKeyList(Json::Value& entry, const std::vector<KeyListEntry>& keys) {
 // damaged file could not be kept.
 std::optional<Json::Value> DocumentForWrite(const CDuiString& path, int index, int* error) {
   StoredDocument document = ReadProfileDocument(path, index, std::nullopt);
-  if (document.Damaged()) {
-    if (!KeepBadCopy(path, document.reason)) {
-      *error = EACCES;
-      return std::nullopt;
-    }
-    if (document.root.isNull()) document.root = Json::Value(Json::objectValue);
+  if (!KeepBeforeRewrite(path, document)) {
+    *error = EACCES;
+    return std::nullopt;
   }
+  if (document.Damaged() && document.root.isNull()) document.root = Json::Value(Json::objectValue);
   return std::move(document.root);
 }
 
@@ -326,8 +324,8 @@ Json::Value CBasicProfiledata::LoadEntryFrom(const CDuiString& path) {
     }
   }
   bool writable = !path.IsEmpty();
-  if (document.Damaged()) {
-    writable = KeepBadCopy(path, document.reason);
+  if (document.Damaged() || document.notUtf8) {
+    writable = KeepBeforeRewrite(path, document);
     // Keep what was readable of a file whose "Device" alone was wrong.
     if (!document.root.isObject()) document.root = Json::Value(Json::objectValue);
   }

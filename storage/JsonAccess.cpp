@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json/JsonTypeName.h"
 #include "platform/trace/DebugOutput.h"
 
 namespace {
@@ -46,26 +47,6 @@ T ConvertNumber(const Json::Value& value) {
   }
 }
 
-const char* TypeName(const Json::Value& value) {
-  switch (value.type()) {
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
-      return "number";
-    case Json::stringValue:
-      return "text";
-    case Json::booleanValue:
-      return "boolean";
-    case Json::arrayValue:
-      return "array";
-    case Json::objectValue:
-      return "object";
-    case Json::nullValue:
-      break;
-  }
-  return "null";
-}
-
 thread_local const std::string* repairFile = nullptr;
 
 // what: "object" or "array"; holding: the key or item about to be written in it.
@@ -76,7 +57,7 @@ void MakeContainer(Json::Value& value, Json::ValueType type, const char* what,
   }
   if (!value.isNull()) {
     DebugOutput("JSON: " + (repairFile ? *repairFile + ": " : std::string()) + "replacing a " +
-                TypeName(value) + " by an " + what + " to hold " + holding + "\n");
+                JsonTypeName(value) + " by an " + what + " to hold " + holding + "\n");
   }
   value = Json::Value(type);
 }

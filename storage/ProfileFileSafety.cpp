@@ -12,6 +12,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRead.h"
+#include "platform/json/JsonUtf8.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/JsonFileHelper.h"
 
@@ -89,7 +90,14 @@ StoredDocument ReadStoredDocument(const DuiLib::CDuiString& path, const JsonSkip
   }
   document.state = StoredDocument::State::Parsed;
   document.root = std::move(*parsed);
+  document.notUtf8 = HoldsTextNotUtf8(document.root);
   return document;
+}
+
+bool KeepBeforeRewrite(const DuiLib::CDuiString& path, const StoredDocument& document) {
+  if (document.Damaged()) return KeepBadCopy(path, document.reason);
+  if (document.notUtf8) return KeepBadCopy(path, "text that is not UTF-8");
+  return true;
 }
 
 bool KeepBadCopy(const DuiLib::CDuiString& path, std::string_view reason) {

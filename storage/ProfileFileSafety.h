@@ -22,6 +22,9 @@ struct StoredDocument {
   State state = State::Missing;
   Json::Value root;    // the parsed object, else null
   std::string reason;  // "permission denied", "larger than 16 MiB", "not JSON at line 3"
+  // Parsed, but a key or a string holds bytes that are not UTF-8: a rewrite
+  // writes them as U+FFFD, so the original is kept before it (KeepBeforeRewrite).
+  bool notUtf8 = false;
 
   bool Damaged() const { return state == State::Damaged; }
 };
@@ -37,3 +40,8 @@ inline constexpr int kMaxBadCopies = 10;
 // may be written; false when the file could not be kept (then nothing may
 // replace it). Trace lines give the reason and the outcome.
 bool KeepBadCopy(const DuiLib::CDuiString& path, std::string_view reason);
+
+// Before a document read from path is written back: a damaged file, or one
+// whose text a rewrite would change, is kept (KeepBadCopy). True when path may
+// be written.
+bool KeepBeforeRewrite(const DuiLib::CDuiString& path, const StoredDocument& document);

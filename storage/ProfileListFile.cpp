@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/JsonUtf8.h"
 #include "platform/trace/DebugOutput.h"
 #include "storage/DefaultProfileNames.h"
 #include "storage/JsonAccess.h"
@@ -57,11 +58,17 @@ CDuiString ProfileListFile::ProfilePath(std::string_view id) const {
 Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const {
   StoredDocument document = ReadListDocument(ListPath());
   Json::Value& list = document.root;
-  bool changed = false;
   bool writable = true;
   if (document.Damaged()) {
     writable = KeepBadCopy(ListPath(), document.reason);
     list = Json::Value(Json::objectValue);
+  }
+  // Text that is not UTF-8 is used as the file will hold it, so the list in
+  // memory names the same profiles as the list written.
+  bool changed = false;
+  if (document.notUtf8 && !document.Damaged()) {
+    list = WithUtf8Text(list);
+    changed = true;
   }
   // Profile files made for new entries are written only once the list that
   // names them is, so no profile file exists that no list names.
@@ -102,6 +109,8 @@ Json::Value ProfileListFile::LoadForStart(int languageIndex, bool* stored) const
     changed = true;
   }
   bool onDisk = !changed;
+  // The original of text made UTF-8 is kept first.
+  if (changed && !document.Damaged()) writable = KeepBeforeRewrite(ListPath(), document);
   if (changed && writable && Write(list) == 0) {
     onDisk = true;
     for (const auto& [name, id] : fromTemplate) WriteProfileFromTemplate(name, id);
@@ -195,10 +204,8 @@ int ProfileListFile::SetProfileName(std::string_view id, const CDuiString& name)
     if (stored.isString() && stored.asString() == utf8) return 0;
     document = ReadStoredDocument(path);
   }
-  if (document.Damaged()) {
-    if (!KeepBadCopy(path, document.reason)) return EACCES;
-    document.root = Json::Value();
-  }
+  if (!KeepBeforeRewrite(path, document)) return EACCES;
+  if (document.Damaged()) document.root = Json::Value();
   if (!document.root.isObject()) document.root = Json::Value(Json::objectValue);
   document.root["profilename"] = utf8;
   const int result = JsonFileHelper::WriteStyledJsonFile(document.root, path);

@@ -121,13 +121,11 @@ bool SaveShootBullet(const CDuiString& path, int bullet, const ShootBullet& valu
     stored.state = StoredDocument::State::Damaged;
     stored.reason = "\"Events\" is not an array";
   }
-  if (stored.Damaged()) {
-    if (!KeepBadCopy(path, stored.reason)) {
-      Trace(path.str() + ": the damaged gun file could not be kept; the bullet is not saved");
-      return false;
-    }
-    stored.root = Json::Value(Json::objectValue);
+  if (!KeepBeforeRewrite(path, stored)) {
+    Trace(path.str() + ": the damaged gun file could not be kept; the bullet is not saved");
+    return false;
   }
+  if (stored.Damaged()) stored.root = Json::Value(Json::objectValue);
   {
     const JsonRepairContext repairs(path.str());
     PutShootBullet(stored.root, bullet, values);

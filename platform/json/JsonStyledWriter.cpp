@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/text/Utf8.h"
+
 namespace {
 
 constexpr int kIndentSize = 3;
@@ -11,8 +13,17 @@ constexpr size_t kRightMargin = 74;
 
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// A string read from a file may hold bytes that are not UTF-8 (or code-page
+// 936 bytes from a \u escape); they are written as U+FFFD, so every file the
+// program writes is UTF-8.
+void AppendQuoted(std::string& out, std::string_view bytes) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string sanitized;
+  std::string_view text = bytes;
+  if (!platform::IsValidUtf8(bytes)) {
+    sanitized = platform::SanitizeUtf8(bytes);
+    text = sanitized;
+  }
   out.push_back('"');
   size_t plainStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {

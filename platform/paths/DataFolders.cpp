@@ -95,10 +95,9 @@ void ReportProblemOnce(const std::string& folder, const std::string& reason) {
   hook(folder, reason);
 }
 
-// Creates each missing level of an absolute path (mode 0700, as new data
-// folders get); an existing folder is only tested. A folder that cannot be
-// made, or that this user cannot write in, is reported once.
-void MakeFolders(const std::string& path) {
+}  // namespace
+
+bool MakeUserFolder(const std::string& path) {
   if (!IsFolder(path)) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
       const std::string level = path.substr(0, slash);
@@ -112,10 +111,10 @@ void MakeFolders(const std::string& path) {
   }
   if (const std::optional<std::string> problem = DataFolderProblem(path)) {
     ReportProblemOnce(path, *problem);
+    return false;
   }
+  return true;
 }
-
-}  // namespace
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -136,7 +135,7 @@ std::string GetUserDataFolder() {
   const std::string dataHome = XdgHome("XDG_DATA_HOME", "/.local/share");
   if (dataHome.empty()) return {};
   std::string folder = dataHome + "/" + std::string(kProgramFolder);
-  MakeFolders(folder);
+  MakeUserFolder(folder);
   return folder + "/";
 }
 
@@ -149,7 +148,7 @@ std::string GetDeviceDataFolder(std::string_view kindName) {
   const std::string user = GetUserDataFolder();
   if (user.empty()) return {};
   std::string folder = user + std::string(kindName);
-  MakeFolders(folder);
+  MakeUserFolder(folder);
   return folder + "/";
 }
 

@@ -30,6 +30,12 @@ std::string GetUserStateFolder();
 // empty when the user's data folder is.
 std::string GetDeviceDataFolder(std::string_view kindName);
 
+// Creates a folder of the user's data or settings with each missing level
+// (mode 0700); an existing folder is only tested. A folder that cannot be made,
+// or that this user cannot write in, reaches the problem hook below once.
+// Whether it can be used.
+bool MakeUserFolder(const std::string& folder);
+
 // Why a data folder cannot be used: one of these, in English for the trace
 // (the program shows each in the user's language), or the system's words
 // for a rarer error.

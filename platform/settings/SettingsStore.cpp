@@ -14,6 +14,8 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRead.h"
 #include "platform/json/JsonStyledWriter.h"
+#include "platform/json/JsonTypeName.h"
+#include "platform/json/JsonUtf8.h"
 #include "platform/paths/DataFolders.h"
 #include "platform/trace/DebugOutput.h"
 
@@ -58,11 +60,18 @@ const Json::Value* FindValue(const Json::Value& document, std::string_view key,
   return &values[*value_name];
 }
 
-// The settings folder may not exist yet on first use.
+// The folder is made again if it went since the store was read; the atomic
+// writer traces why a write failed.
 bool WriteSettingsFile(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   return platform::WriteFileAtomically(file.string(), text) == 0;
+}
+
+// Whether something stands at path that a rename could keep.
+bool Exists(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -115,6 +124,9 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
   state_ = std::make_unique<State>();
   State& state = *state_;
 
+  // An unusable settings folder is told as the data folders are; its file is
+  // read all the same where it can be.
+  MakeUserFolder(file_.parent_path().string());
   FileReadResult read = ReadWholeFile(file_.string(), kMaxSettingsFileSize);
   const std::string& content = read.bytes;
   if (read.Missing() && read.error == ENOENT) {
@@ -141,6 +153,7 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
     }
     if (ok && parsed.isObject()) {
       state.document = std::move(parsed);
+      CheckDocumentLocked(state);
       return state;
     }
     const size_t zero = content.find('\0');
@@ -151,11 +164,33 @@ SettingsStore::State& SettingsStore::LoadedLocked() {
     DebugOutput("settings: " + file_.string() + " is not a settings document, read as empty: " +
                 why + "\n");
   }
-  state.keep_bad_file = true;
+  // A file inside a folder that is a file, say, is not there to be kept.
+  state.keep_bad_file = Exists(file_);
   // An unusable file reads like a fresh one.
   state.document = Json::Value(Json::objectValue);
   state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
   return state;
+}
+
+// The program key holds the values; a file where it holds anything else, or
+// that a rewrite would change (text not UTF-8), is kept aside at the next
+// write, and a key of the wrong shape is read as empty.
+void SettingsStore::CheckDocumentLocked(State& state) {
+  const std::optional<std::string> name = FindMember(state.document, kProgramSettingsKey);
+  if (!name) state.document[std::string(kProgramSettingsKey)] = Json::Value(Json::objectValue);
+  Json::Value& values = state.document[name.value_or(std::string(kProgramSettingsKey))];
+  if (values.isObject()) {
+    if (HoldsTextNotUtf8(state.document)) {
+      DebugOutput("settings: " + file_.string() +
+                  " holds text that is not UTF-8; the file is kept as .bad when next written\n");
+      state.keep_bad_file = true;
+    }
+    return;
+  }
+  DebugOutput("settings: " + file_.string() + ": \"" + *name + "\" holds no values (" +
+              JsonTypeName(values) + "); read as empty, the file is kept as .bad when next written\n");
+  values = Json::Value(Json::objectValue);
+  state.keep_bad_file = true;
 }
 
 std::optional<SettingsKey> SettingsStore::OpenKey(std::string_view path) {
@@ -223,7 +258,7 @@ bool SettingsStore::SetValue(std::string_view key, std::string_view name,
                   std::strerror(errno) + "\n");
       return false;
     }
-    DebugOutput("settings: kept the unreadable file as " + bad.string() + "\n");
+    DebugOutput("settings: kept the unusable file as " + bad.string() + "\n");
     state.keep_bad_file = false;
   }
   if (!WriteSettingsFile(file_, WriteStyledJson(next))) return false;

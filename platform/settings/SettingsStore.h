@@ -71,6 +71,7 @@ class SettingsStore {
   bool SetString(std::string_view key, std::string_view name, std::string_view value);
   bool SetValue(std::string_view key, std::string_view name, const Json::Value& value);
   State& LoadedLocked();
+  void CheckDocumentLocked(State& state);
 
   std::filesystem::path file_;
   std::mutex mutex_;

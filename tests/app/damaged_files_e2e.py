@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The built program on Xvfb with a keyboard and a mouse, started once per kind of damage with
 every stored file it keeps damaged that way: truncated, garbage, a NUL byte first, over its
-size bound, an array root, an empty object, a folder, a named pipe, a link to /dev/zero, and a
-file its user cannot read (as root the program then runs as nobody). Each start must show the
-main window in its usual time and end on SIGTERM; afterwards every original is still there, in
-place or kept as .bad, and for the files read at start the trace names the file and the reason.
+size bound, an array root, an empty object, text that is not UTF-8, a folder, a named pipe, a
+link to /dev/zero, and a file its user cannot read (as root the program then runs as nobody).
+Each start must show the main window in its usual time and end on SIGTERM; afterwards every
+original is still there, in place or kept as .bad, every file the program wrote is UTF-8 JSON,
+and for the files read at start the trace names the file and the reason. Then settings.json
+alone, its program key holding an array, a number or a string: the file is kept as .bad and
+written anew holding the language chosen at start; each start prints the time to the main
+window, the resident memory then, and the time from SIGTERM to the end.
     damaged_files_e2e.py PROGRAM"""
 import json
 import os
@@ -14,8 +18,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (NOBODY, as_nobody, device_connected, fail, private_home, program_env,
-                         shown, stop_program, wait_for)
+from e2e_support import (NOBODY, as_nobody, device_connected, ended, fail, private_home,
+                         program_env, resident_mib, shown, stop_program, wait_for)
 
 PROGRAM = sys.argv[1]
 MIB = 1024 * 1024
@@ -52,6 +56,7 @@ DAMAGES = [
     ("over bound", lambda path, bound: write(path, b'{"x": "' + b"x" * bound + b'"}'), "larger than"),
     ("array root", lambda path, bound: write(path, b"[1, 2, 3]"), "not a"),
     ("empty object", lambda path, bound: write(path, b"{}"), None),
+    ("not UTF-8", lambda path, bound: write(path, b'{"\xff\xfe": [1], "Device": "\xc3"}'), None),
     ("folder", lambda path, bound: os.makedirs(path), "a folder"),
     ("named pipe", lambda path, bound: os.mkfifo(path, 0o600), "a named pipe"),
     ("link to /dev/zero", lambda path, bound: os.symlink("/dev/zero", path), "a device"),
@@ -67,6 +72,8 @@ UNTOLD_AT_START = {("gun file", "array root")}
 TOLD_AT_START = {
     ("profile", "empty object"): 'no "Device"',
     ("ProfileList.ini", "empty object"): "names no profile",
+    ("ProfileList.ini", "not UTF-8"): "not UTF-8",
+    ("settings.json", "not UTF-8"): "not UTF-8",
 }
 
 
@@ -128,6 +135,19 @@ def kept(path, before):
     return None
 
 
+def written_as_utf8_json(path, before):
+    """A regular file the program wrote in place of the original decodes as strict UTF-8
+    JSON; None when it does, else why not."""
+    if os.path.islink(path) or not os.path.isfile(path) or snapshot(path) == before:
+        return None
+    try:
+        with open(path, "rb") as f:
+            json.loads(f.read().decode("utf-8", "strict"))
+    except (OSError, ValueError) as error:
+        return str(error)
+    return None
+
+
 def run_as_nobody(home):
     """As root a mode of 000 reads all the same: the program runs as nobody in a home it owns."""
     for folder, folders, names in os.walk(home):
@@ -186,6 +206,9 @@ def one_run(damage, make, words):
                                        for n in os.listdir(os.path.dirname(path))]:
                 if os.path.basename(candidate).startswith(os.path.basename(path)):
                     os.chmod(candidate, 0o600)
+        not_utf8 = written_as_utf8_json(path, originals[kind])
+        if not_utf8 is not None:
+            problems.append("%s: the file written is not UTF-8 JSON (%s)" % (kind, not_utf8))
         place = kept(path, originals[kind])
         if place is None:
             problems.append("%s: the original is neither in place nor kept as .bad" % kind)
@@ -206,9 +229,57 @@ def one_run(damage, make, words):
     shutil.rmtree(home, ignore_errors=True)
 
 
+# settings.json alone, its program key of the wrong shape.
+SETTINGS_SHAPES = [
+    ("program key holds an array", b'{"SOFTWARE\\\\TQ580": []}'),
+    ("program key holds a number", b'{"SOFTWARE\\\\TQ580": 5}'),
+    ("program key holds a string", b'{"SOFTWARE\\\\TQ580": "x"}'),
+]
+
+
+def settings_shape_run(shape, content):
+    print("== settings.json: %s" % shape)
+    home = private_home("tq580-settings-shape-e2e-")
+    path = home + "/config/TQ580/settings.json"
+    os.makedirs(os.path.dirname(path))
+    write(path, content)
+    began = time.monotonic()
+    program, trace = start(home, program_env(home, TQ580_SIMULATE="keyboard"), [PROGRAM])
+    try:
+        wait_for("the main window (%s)" % shape, lambda: shown("MainWnd"))
+        shown_after = time.monotonic() - began
+        resident = resident_mib(program)
+        wait_for("the language written (%s)" % shape, lambda: os.path.exists(path + ".bad"))
+        if program.poll() is not None:
+            fail("%s: the program ended by itself (%d)" % (shape, program.returncode))
+        asked = time.monotonic()
+        program.terminate()
+        ended(program, 5, "SIGTERM within 5 s (%s)" % shape)
+        exit_after = time.monotonic() - asked
+    finally:
+        if program.poll() is None:
+            stop_program(program)
+    if not any("settings.json" in line and "holds" in line for line in trace().splitlines()):
+        fail("%s: no trace line names settings.json and its shape" % shape)
+    with open(path + ".bad", "rb") as f:
+        if f.read() != content:
+            fail("%s: settings.json.bad is not the original" % shape)
+    with open(path, "rb") as f:
+        stored = json.loads(f.read().decode("utf-8", "strict"))
+    if not isinstance(stored.get("SOFTWARE\\TQ580", {}).get("LANGUAGE"), int):
+        fail("%s: the language chosen is not stored: %r" % (shape, stored))
+    print("%s: main window after %.2f s, %.1f MiB resident, ended %.2f s after SIGTERM; "
+          "kept as settings.json.bad, LANGUAGE %d stored"
+          % (shape, shown_after, resident or 0.0, exit_after,
+             stored["SOFTWARE\\TQ580"]["LANGUAGE"]))
+    shutil.rmtree(home, ignore_errors=True)
+
+
 def main():
     for damage, make, words in DAMAGES:
         one_run(damage, make, words)
+    for shape, content in SETTINGS_SHAPES:
+        settings_shape_run(shape, content)
     print("PASS")
 
 

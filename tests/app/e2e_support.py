@@ -369,6 +369,18 @@ def ended(program, timeout, what, status=0):
         fail("the program ended with %d, not %d" % (code, status))
 
 
+def resident_mib(process):
+    """The process's resident memory in MiB, or None once it has ended."""
+    try:
+        with open("/proc/%d/status" % process.pid, encoding="ascii") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return None
+
+
 def end_process(process):
     """A helper process ended if it still runs: SIGTERM, then SIGKILL after 10 s."""
     if process is None or process.poll() is not None:

@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
-"""The built program on Xvfb with every simulated device and a data folder it cannot use, once
-per way: the data folder replaced by a file, and the data folder with its keyboard and mouse
-folders read-only (as nobody when run as root, whom no mode stops). In each start the message
-boxes are counted until every device has connected and its profile's saves have failed: one box
-for the cause, naming each folder concerned and why (its text read from the trace's "notice:"
-line, the box saved as a screenshot); no "could not be saved" box follows; SIGTERM ends the
-program with 0.
+"""The built program on Xvfb with every simulated device and a data or settings folder it cannot
+use, once per way: the data folder replaced by a file, the data folder with its keyboard and
+mouse folders read-only (as nobody when run as root, whom no mode stops), the settings folder
+replaced by a file (in English), and the settings folder read-only (the stored language
+Chinese). In each start the message boxes are counted until every device has connected and its
+profile's saves have failed: one box for the cause, naming each folder concerned and why (its
+text read from the trace's "notice:" line, the box saved as a screenshot); no "could not be
+saved" box follows; SIGTERM ends the program with 0. Each start prints the time to the main
+window, the resident memory then, and the time from SIGTERM to the end.
     start_notices_e2e.py PROGRAM SCREENSHOT_FOLDER"""
 import glob
 import os
 import subprocess
 import sys
+import time
 
 import e2e_support
 from e2e_support import (dbus_call, device_connected, ended, fail, private_home, program_env,
-                         save_window, shown, stays, wait_for)
+                         resident_mib, save_window, shown, stays, wait_for)
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 # The devices whose connection ends with a logged parameter-block read.
@@ -64,6 +67,8 @@ def start(home, prefix):
             os.chown(trace_path, NOBODY, NOBODY)
         env = program_env(home, TQ580_SIMULATE="all", TQ580_SIM_STATE=home + "/sim/",
                           LC_ALL="C.UTF-8")
+        if prefix:  # its boxes are counted from the layouts it writes
+            os.chown(home + "/layout", NOBODY, NOBODY)
         process = subprocess.Popen(prefix + [PROGRAM], env=env, stderr=trace_file)
     return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
 
@@ -72,10 +77,13 @@ def one_start(what, home, prefix, expected, saves_fail):
     """Starts the program and checks its notices: the one box says one of the texts `expected`
     (its line breaks written as \\n)."""
     print("== " + what)
+    began = time.monotonic()
     program, trace = start(home, prefix)
     state = home + "/sim/"
     try:
         wait_for("the main window", lambda: shown("MainWnd"))
+        window_after = time.monotonic() - began
+        resident = resident_mib(program)
         box = wait_for("the message box", lambda: shown("MsgWnd"))
         wait_for("the keyboard and the mouse connected",
                  lambda: all(device_connected(state, device) for device in DEVICES), 60.0)
@@ -98,25 +106,29 @@ def one_start(what, home, prefix, expected, saves_fail):
         save_window(box[0], os.path.join(SHOTS, "start_notices_%s.png" % what.replace(" ", "_")))
         if program.poll() is not None:
             fail("the program ended by itself (%d)" % program.returncode)
+        asked = time.monotonic()
         program.terminate()
         ended(program, 5, "SIGTERM within 5 s")
         print("%d message box: %s; exit status 0" % (len(boxes(home)), text))
+        print("main window after %.2f s, %.1f MiB resident; ended %.2f s after SIGTERM"
+              % (window_after, resident or 0.0, time.monotonic() - asked))
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
 
 
-def folder_is_a_file():
+def folder_is_a_file(what, relative):
+    """The folder home/relative replaced by a file: one box in English names it."""
     home = private_home("tq580-notices-file-e2e-")
-    data = home + "/data/TQ580"
-    write(data, "not a folder")
-    one_start("data folder is a file", home, [],
+    folder = home + "/" + relative
+    write(folder, "not a folder")
+    one_start(what, home, [],
               ["The folder %s cannot be used (a file stands in its place). TQ580 works with what "
-               "it could read and saves nothing there." % data], False)
-    with open(data, encoding="utf-8") as f:
+               "it could read and saves nothing there." % folder], False)
+    with open(folder, encoding="utf-8") as f:
         if f.read() != "not a folder":
-            fail("the file in the data folder's place changed")
+            fail("the file in the place of %s changed" % relative)
 
 
 def folder_is_read_only():
@@ -140,6 +152,28 @@ def folder_is_read_only():
             os.chmod(folder, 0o755)
 
 
-folder_is_a_file()
+def settings_folder_is_read_only():
+    home = private_home("tq580-notices-settings-readonly-e2e-", language=2052)
+    settings = home + "/config/TQ580"
+    with open(settings + "/settings.json", "rb") as f:
+        before = f.read()
+    prefix = as_nobody(home)
+    os.chmod(settings, 0o555)
+    try:
+        one_start("read-only settings folder", home, prefix,
+                  ["无法使用文件夹 %s（权限不足）。TQ580 将使用已读取的内容运行，不会在其中保存任何内容。"
+                   % settings], False)
+    finally:
+        os.chmod(settings, 0o755)
+    with open(settings + "/settings.json", "rb") as f:
+        if f.read() != before:
+            fail("the settings file in the read-only folder changed")
+    if sorted(os.listdir(settings)) != ["settings.json"]:
+        fail("the read-only settings folder holds %r" % sorted(os.listdir(settings)))
+
+
+folder_is_a_file("data folder is a file", "data/TQ580")
 folder_is_read_only()
+folder_is_a_file("settings folder is a file", "config/TQ580")
+settings_folder_is_read_only()
 print("PASS")

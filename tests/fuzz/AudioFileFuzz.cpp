@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/json/JsonUtf8.h"
 #include "storage/AudioStyleFile.h"
 #include "storage/JsonReader.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   styles["AudioLightInfo"]["nStyleG0"] = 4;
   if (WriteAudioFileDevice(styles, DuiLib::CDuiString(user.string())) != 0) std::abort();
   const std::optional<Json::Value> written = ParseJsonText(Read(user));
-  if (!written || !written->isObject() || !((*written)["Device"] == styles)) std::abort();
+  if (!written || !written->isObject() || !((*written)["Device"] == WithUtf8Text(styles)))
+    std::abort();
   const std::optional<Json::Value> prior = ParseJsonText(std::string_view(before).substr(0, before.find('\0')));
   if (!(prior && prior->isObject()) && !before.empty() && !Kept(user, before)) std::abort();
   return 0;

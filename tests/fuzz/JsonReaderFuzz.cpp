@@ -1,7 +1,7 @@
 // The JSON reader on arbitrary bytes, in its three forms (plain, reporting the
 // line, skipping a replaced item). A document it accepts must come back from
-// our own writer as text it reads again to the same value: whatever the
-// program stores must load at the next start.
+// our own writer as UTF-8 text it reads again to the same value, its text made
+// UTF-8: whatever the program stores must load at the next start.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,8 @@
 
 #include "storage/JsonReader.h"
 #include "platform/json/JsonStyledWriter.h"
+#include "platform/json/JsonUtf8.h"
+#include "platform/text/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line == 0) std::abort();  // a failure always names its line
     return 0;
   }
-  const std::optional<Json::Value> again = ParseJsonText(WriteStyledJson(*parsed));
-  if (!again || !(*again == *parsed)) std::abort();
+  const std::string written = WriteStyledJson(*parsed);
+  if (!platform::IsValidUtf8(written)) std::abort();
+  const std::optional<Json::Value> again = ParseJsonText(written);
+  if (!again || !(*again == WithUtf8Text(*parsed))) std::abort();
   return 0;
 }

@@ -281,7 +281,8 @@ TEST_F(ShootControlTest, AFileOfMoreBulletsThanTheEditorKeepsThemAll) {
 
 TEST_F(ShootControlTest, InvalidUtf8InAGunFileIsKeptThroughASave) {
   // Bytes that are no UTF-8 inside a string: the bullets still read, and a
-  // save keeps the rest of the file as it was.
+  // save keeps the original aside and the rest of the file, those bytes as
+  // U+FFFD.
   std::string text = GunFile({{3, 4, 5, 60}});
   text.insert(text.find('{') + 1, "\n   \"Note\" : \"caf\xE9 \xFF\xFE\",");
   user.WriteFile(Name(0), text);
@@ -297,7 +298,8 @@ TEST_F(ShootControlTest, InvalidUtf8InAGunFileIsKeptThroughASave) {
   Edit("bullet_delay_eidt")->SetText("61");
   panel->SaveCurrentBullet();
   const std::string saved = user.ReadFile(Name(0));
-  EXPECT_NE(saved.find("\"Note\" : \"caf\xE9 \xFF\xFE\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"Note\" : \"caf\uFFFD \uFFFD\uFFFD\""), std::string::npos) << saved;
+  EXPECT_EQ(user.LastBadCopy(Name(0)), text);
   EXPECT_EQ(Stored(0)["Events"][21]["Delay"].asInt(), 61);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "platform/text/Utf8.h"
 #include "storage/JsonAccess.h"
 #include "storage/JsonFileHelper.h"
 #include "tests/storage/ProfileTestSupport.h"
@@ -139,6 +140,27 @@ TEST(ProfileListFileTest, DamagedListsAreKeptAndNeverOverwritten) {
       EXPECT_TRUE(trace.Contains(c.reason)) << c.reason;
     }
   }
+}
+
+// Bytes that are not UTF-8 cannot be written back as they were: the original
+// is kept before the repaired list, all UTF-8, replaces it.
+TEST(ProfileListFileTest, TextNotUtf8IsKeptBeforeARewrite) {
+  ListFolder f;
+  const std::string original = "{\"\xff\xfe\": [1], \"Device\": \"\xc3\"}";
+  f.folder.WriteFile("ProfileList.ini", original);
+  bool stored = false;
+  const Json::Value list = f.file.LoadForStart(1, &stored);
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(f.folder.LastBadCopy("ProfileList.ini"), original);
+  const std::string written = f.folder.ReadFile("ProfileList.ini");
+  EXPECT_TRUE(platform::IsValidUtf8(written)) << written;
+  const Json::Value reread = Parse(written);
+  EXPECT_EQ(reread["\xEF\xBF\xBD\xEF\xBF\xBD"], Parse("[1]"));
+  EXPECT_EQ(reread["Device"], "\xEF\xBF\xBD");
+  EXPECT_EQ(reread, list);  // memory holds what the file holds
+  // A list that needs no repair is not rewritten, so nothing is kept either.
+  f.file.LoadForStart(1);
+  EXPECT_EQ(f.folder.BadCopies("ProfileList.ini").size(), 1u);
 }
 
 TEST(ProfileListFileTest, UnstoredFreshListMakesNoProfileFile) {
@@ -271,6 +293,13 @@ TEST(ProfileListFileTest, SettingTheNameKeepsAnUnreadableFileAndCreatesAMissingO
   EXPECT_EQ(f.folder.ReadFile("same.Json"), R"({"profilename":"Same","x":1})") << "not rewritten";
   EXPECT_EQ(f.file.SetProfileName("same", "SAME"), 0);
   EXPECT_EQ(f.Read("same.Json"), Parse(R"({"profilename": "SAME", "x": 1})"));
+
+  const std::string cp936 = "{\"profilename\":\"Old\",\"note\":\"\xd6\xd0\"}";
+  f.folder.WriteFile("cp936.Json", cp936);
+  EXPECT_EQ(f.file.SetProfileName("cp936", "Neu"), 0);
+  EXPECT_EQ(f.folder.LastBadCopy("cp936.Json"), cp936);
+  EXPECT_EQ(f.Read("cp936.Json"),
+            Parse("{\"profilename\": \"Neu\", \"note\": \"\xEF\xBF\xBD\xEF\xBF\xBD\"}"));
 }
 
 TEST(ProfileListFileTest, MissingTemplateGivesAProfileOfTheKeysSet) {

@@ -107,4 +107,32 @@ TEST(JsonStyledWriterTest, LayoutEqualsTheLibraryStyledWriterForAscii) {
   }
 }
 
+// Bytes that are not UTF-8, in a value or a key, are written as U+FFFD; valid
+// text, a literal U+FFFD included, is written as it stands.
+TEST(JsonStyledWriterTest, WritesOnlyUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"valid multi-byte text", "中文 é 😀", "中文 é 😀"},
+      {"literal replacement character", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      {"lone bytes", "\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"sequence cut short at the end", "x\xC3", "x\xEF\xBF\xBD"},
+      {"code-page-936 bytes", "\xD6\xD0", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate", "\xED\xB0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    Json::Value object(Json::objectValue);
+    object[c.bytes] = c.bytes;
+    Json::Value array(Json::arrayValue);
+    array.append(c.bytes);
+    const std::string quoted = "\"" + c.written + "\"";
+    EXPECT_EQ(WriteStyledJson(object), "{\n   " + quoted + " : " + quoted + "\n}\n") << c.name;
+    EXPECT_EQ(WriteStyledJson(array), "[ " + quoted + " ]\n") << c.name;
+  }
+}
+
 }  // namespace

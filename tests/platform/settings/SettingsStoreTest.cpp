@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <unistd.h>
+
+#include "platform/paths/DataFolders.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
@@ -101,12 +106,20 @@ TEST(SettingsStoreTest, WrongTypesReadAsAbsent) {
   }
 }
 
-TEST(SettingsStoreTest, KeyThatIsNotAnObjectDoesNotOpen) {
+// A program key of the wrong shape is read as empty; the other keys stay and
+// are written back beside the new values.
+TEST(SettingsStoreTest, OtherKeysOutliveARepairOfTheProgramKey) {
   testsupport::TempFolder folder;
-  folder.WriteFile("settings.json", "{\"SOFTWARE\\\\TQ580\": 5, \"Other\": {\"x\": 1}}");
+  const std::string original = "{\"SOFTWARE\\\\TQ580\": 5, \"Other\": {\"x\": 1}}";
+  folder.WriteFile("settings.json", original);
   SettingsStore store(folder / "settings.json");
-  EXPECT_FALSE(store.OpenKey("SOFTWARE\\TQ580"));
-  auto other = store.OpenKey("Other");
+  auto key = store.OpenKey("SOFTWARE\\TQ580");
+  ASSERT_TRUE(key);
+  ASSERT_TRUE(key->SetDword(kLanguage, 1041));
+  EXPECT_EQ(folder.ReadFile("settings.json.bad"), original);
+  SettingsStore again(folder / "settings.json");
+  EXPECT_EQ(again.OpenKey("SOFTWARE\\TQ580")->QueryDword(kLanguage), 1041u);
+  auto other = again.OpenKey("Other");
   ASSERT_TRUE(other);
   EXPECT_EQ(other->QueryDword("x"), 1u);
 }
@@ -124,6 +137,10 @@ TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
       {"array at the root", "[1, 2]", Other::None},
       {"trailing text", "{} garbage", Other::None},
       {"binary", "\x01\x02\xff", Other::None},
+      {"program key holds an array", "{\"SOFTWARE\\\\TQ580\": []}", Other::None},
+      {"program key holds a number", "{\"SOFTWARE\\\\TQ580\": 7}", Other::None},
+      {"program key holds a string", "{\"software\\\\tq580\": \"x\"}", Other::None},
+      {"a name that is not UTF-8", "{\"SOFTWARE\\\\TQ580\": {\"N\xff\": 1}}", Other::None},
       {"over 1 MiB", "{\"a\":\"" + std::string(1024 * 1024, 'x') + "\"}", Other::None},
       {"a folder", "", Other::Folder},
       {"a named pipe", "", Other::Pipe},
@@ -169,6 +186,62 @@ TEST(SettingsStoreTest, UnusableFileReadsAsEmptyAndIsKeptBeforeTheFirstWrite) {
     ASSERT_TRUE(key->SetDword(kLanguage, 1042));
     if (c.other == Other::None) {
       EXPECT_EQ(folder.ReadFile("settings.json.bad"), c.content);
+    }
+  }
+}
+
+// A settings folder that cannot be used reaches the folder problem hook once,
+// with why; the values cannot be kept and nothing claims to keep a file aside.
+TEST(SettingsStoreTest, UnusableFolderIsToldOnce) {
+  struct Case {
+    const char* name;
+    const char* folder;   // the settings folder, inside the temporary one
+    const char* blocker;  // a file standing in the way
+    bool readOnly;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"folder is a file", "TQ580", "TQ580", false, "a file stands in its place"},
+      {"folder above is a file", "config/TQ580", "config", false,
+       "a file stands in the place of a folder above it"},
+      {"read-only folder", "TQ580", nullptr, true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder temp;
+    const fs::path folder = temp / c.folder;
+    if (c.blocker != nullptr) temp.WriteFile(c.blocker, "not a folder");
+    if (c.readOnly) {
+      temp.WriteFile(std::string(c.folder) + "/settings.json",
+                     "{\"SOFTWARE\\\\TQ580\": {\"LANGUAGE\": 10}}");
+      fs::permissions(folder, fs::perms(0555));
+      if (::access(folder.c_str(), W_OK) == 0) {
+        fs::permissions(folder, fs::perms(0755));
+        continue;  // root writes all the same
+      }
+    }
+    platform::ForgetFolderProblemsForTesting();
+    std::vector<std::pair<std::string, std::string>> told;
+    platform::SetFolderProblemHook(
+        [&](const std::string& where, const std::string& why) { told.emplace_back(where, why); });
+    testsupport::TraceCapture trace;
+    {
+      SettingsStore store(folder / "settings.json");
+      auto key = store.OpenKey("SOFTWARE\\TQ580");
+      ASSERT_TRUE(key);
+      EXPECT_EQ(key->QueryDword(kLanguage),
+                c.readOnly ? std::optional<uint32_t>(10) : std::nullopt);
+      EXPECT_FALSE(key->SetDword(kLanguage, 1041));
+      EXPECT_FALSE(key->SetDword(kLanguage, 1042));
+    }
+    platform::SetFolderProblemHook({});
+    platform::ForgetFolderProblemsForTesting();
+    if (c.readOnly) fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<std::string, std::string>>{{folder.string(), c.reason}}));
+    EXPECT_EQ(trace.Count(".bad"), 0u);
+    if (c.blocker != nullptr) {
+      EXPECT_EQ(temp.ReadFile(c.blocker), "not a folder");
     }
   }
 }
