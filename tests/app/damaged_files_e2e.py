@@ -14,12 +14,12 @@ import json
 import os
 import shutil
 import stat
-import subprocess
 import sys
 import time
 
-from e2e_support import (NOBODY, as_nobody, device_connected, ended, fail, private_home,
-                         program_env, resident_mib, shown, stop_program, wait_for)
+from e2e_support import (device_connected, ended, fail, nobody_command, private_home,
+                         program_env, resident_mib, shown, start_program, stop_program,
+                         wait_for)
 
 PROGRAM = sys.argv[1]
 MIB = 1024 * 1024
@@ -148,23 +148,6 @@ def written_as_utf8_json(path, before):
     return None
 
 
-def run_as_nobody(home):
-    """As root a mode of 000 reads all the same: the program runs as nobody in a home it owns."""
-    for folder, folders, names in os.walk(home):
-        for entry in [folder] + [os.path.join(folder, n) for n in folders + names]:
-            os.lchown(entry, NOBODY, NOBODY)
-    prefix, program = as_nobody(PROGRAM)
-    return prefix + [program]
-
-
-def start(home, env, command):
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        os.chown(trace_path, os.stat(home).st_uid, os.stat(home).st_gid)
-        process = subprocess.Popen(command, env=env, stderr=trace_file)
-    return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
-
-
 def one_run(damage, make, words):
     print("== %s" % damage)
     home = private_home("tq580-damaged-e2e-")
@@ -179,11 +162,11 @@ def one_run(damage, make, words):
         originals[kind] = snapshot(path)
         if damage == "unreadable":
             os.chmod(path, 0)
-    command = run_as_nobody(home) if damage == "unreadable" and os.geteuid() == 0 else [PROGRAM]
+    command = nobody_command(home, PROGRAM) if damage == "unreadable" and os.geteuid() == 0 else [PROGRAM]
     state = home + "/sim/"
     env = program_env(home, TQ580_SIMULATE="keyboard,mouse", TQ580_SIM_STATE=state)
     began = time.monotonic()
-    program, trace = start(home, env, command)
+    program, trace = start_program(PROGRAM, env, home, command)
     try:
         wait_for("the main window (%s)" % damage, lambda: shown("MainWnd"))
         shown_after = time.monotonic() - began
@@ -244,7 +227,7 @@ def settings_shape_run(shape, content):
     os.makedirs(os.path.dirname(path))
     write(path, content)
     began = time.monotonic()
-    program, trace = start(home, program_env(home, TQ580_SIMULATE="keyboard"), [PROGRAM])
+    program, trace = start_program(PROGRAM, program_env(home, TQ580_SIMULATE="keyboard"), home)
     try:
         wait_for("the main window (%s)" % shape, lambda: shown("MainWnd"))
         shown_after = time.monotonic() - began

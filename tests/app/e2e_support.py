@@ -349,13 +349,24 @@ def stays(what, check, seconds, detail=None):
         time.sleep(0.05)
 
 
-def start_program(program, env, home):
-    """The program started with its trace written to home/trace.txt: (process, a reader of the
-    trace so far)."""
+def start_program(program, env, home, command=None):
+    """The program (or `command`) started with its trace written to home/trace.txt, owned as
+    home is: (process, a reader of the trace so far)."""
     trace_path = home + "/trace.txt"
     with open(trace_path, "wb") as trace_file:
-        process = subprocess.Popen([program], env=env, stderr=trace_file)
+        os.chown(trace_path, os.stat(home).st_uid, os.stat(home).st_gid)
+        process = subprocess.Popen(command or [program], env=env, stderr=trace_file)
     return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
+
+
+def nobody_command(home, program):
+    """The command that starts the program as nobody in `home`, which it then owns (as root a
+    mode of 000 reads all the same)."""
+    for folder, folders, names in os.walk(home):
+        for entry in [folder] + [os.path.join(folder, n) for n in folders + names]:
+            os.lchown(entry, NOBODY, NOBODY)
+    prefix, copy = as_nobody(program)
+    return prefix + [copy]
 
 
 def ended(program, timeout, what, status=0):

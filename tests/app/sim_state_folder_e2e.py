@@ -16,8 +16,8 @@ import sys
 import time
 
 import e2e_support
-from e2e_support import (NOBODY, device_connected, fail, private_home, program_env, shown,
-                         stays, wait_for)
+from e2e_support import (device_connected, fail, private_home, program_env, resident_mib,
+                         shown, start_program, stays, wait_for)
 
 PROGRAM = sys.argv[1]
 PLACES = ("keyboard.json", "keyboard.requests", "hotplug")
@@ -64,34 +64,14 @@ def standing(path):
     return (stat.S_IFMT(info.st_mode),)
 
 
-def own_by_nobody(home):
-    for folder, folders, names in os.walk(home):
-        for entry in [folder] + [os.path.join(folder, n) for n in folders + names]:
-            os.lchown(entry, NOBODY, NOBODY)
-
-
 def command_for(home, as_nobody):
     if not as_nobody or os.geteuid() != 0:
         return [PROGRAM]
-    own_by_nobody(home)
-    prefix, program = e2e_support.as_nobody(PROGRAM)
-    return prefix + [program]
+    return e2e_support.nobody_command(home, PROGRAM)
 
 
-def start(home, env, command):
-    trace_path = home + "/trace.txt"
-    with open(trace_path, "wb") as trace_file:
-        os.chown(trace_path, os.stat(home).st_uid, os.stat(home).st_gid)
-        process = subprocess.Popen(command, env=env, stderr=trace_file)
-    return process, lambda: open(trace_path, encoding="utf-8", errors="replace").read()
-
-
-def resident_kib(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+def resident_kib(program):
+    return round((resident_mib(program) or 0) * 1024)
 
 
 def terminate(program):
@@ -121,15 +101,15 @@ def one_place(kind, make):
     before = {name: standing(state + name) for name in places}
     env = program_env(home, TQ580_SIMULATE="keyboard,mouse", TQ580_SIM_STATE=state)
     began = time.monotonic()
-    program, trace = start(home, env, command_for(home, kind == "unreadable"))
+    program, trace = start_program(PROGRAM, env, home, command_for(home, kind == "unreadable"))
     try:
         wait_for("the main window (%s)" % kind, lambda: shown("MainWnd"))
         shown_after = time.monotonic() - began
         wait_for("the keyboard's page (%s)" % kind, lambda: "添加一个键盘设备" in trace(), 30)
         wait_for("the mouse connected (%s)" % kind, lambda: device_connected(state, "mouse"), 30)
-        first = resident_kib(program.pid)
+        first = resident_kib(program)
         time.sleep(1.0)  # an endless read would grow by tens of MB in this second
-        second = resident_kib(program.pid)
+        second = resident_kib(program)
         if program.poll() is not None:
             fail("%s: the program ended by itself (%d)" % (kind, program.returncode))
     except BaseException:
@@ -174,7 +154,7 @@ def unusable_folder(what, make, reason, as_nobody):
     command = command_for(home, as_nobody)
     if as_nobody:
         os.chmod(state, 0o555)
-    program, trace = start(home, env, command)
+    program, trace = start_program(PROGRAM, env, home, command)
     try:
         wait_for("the main window (%s)" % what, lambda: shown("MainWnd"))
         wait_for("the message box (%s)" % what, lambda: shown("MsgWnd"))
