@@ -64,7 +64,7 @@ ColorOptionFile ColorOptionFile::FromDataFolders() {
 }
 
 ColorOptionFile::FileState ColorOptionFile::Read(const std::string& path, Json::Value& document,
-                                                 std::string* reason) {
+                                                 std::string* reason, bool* notUtf8) {
   document = Json::Value();
   if (path.empty()) return FileState::Missing;
   StoredDocument stored = ReadStoredDocument(DuiLib::CDuiString(path));
@@ -77,6 +77,7 @@ ColorOptionFile::FileState ColorOptionFile::Read(const std::string& path, Json::
     if (reason) *reason = std::string("no \"") + kColorOptionInfoKey + "\" object";
     return FileState::Damaged;
   }
+  if (notUtf8) *notUtf8 = stored.notUtf8;
   document = std::move(stored.root);
   return FileState::Usable;
 }
@@ -118,9 +119,11 @@ Json::Value ColorOptionFile::ReadForLoad() const {
 bool ColorOptionFile::Update(const std::function<void(Json::Value& info)>& change) {
   Json::Value document;
   std::string reason;
+  bool notUtf8 = false;
   const FileState state =
-      m_userPath.empty() ? FileState::Missing : Read(m_userPath, document, &reason);
-  const bool keep = m_keepUserFile || (state == FileState::Damaged &&
+      m_userPath.empty() ? FileState::Missing : Read(m_userPath, document, &reason, &notUtf8);
+  if (notUtf8) reason = "text that is not UTF-8";
+  const bool keep = m_keepUserFile || ((state == FileState::Damaged || notUtf8) &&
                                        !KeepBadCopy(DuiLib::CDuiString(m_userPath), reason));
   if (m_userPath.empty() || keep) {
     DebugOutput("colour options: " + (m_userPath.empty() ? std::string("no user folder") : m_userPath) +

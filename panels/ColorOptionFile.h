@@ -67,9 +67,10 @@ class ColorOptionFile {
 
  private:
   enum class FileState { Missing, Damaged, Usable };
-  // reason: why a damaged file cannot be used, in a few words.
+  // reason: why a damaged file cannot be used, in a few words. notUtf8: a
+  // usable file holds text a rewrite would change, so it is kept first.
   static FileState Read(const std::string& path, Json::Value& document,
-                        std::string* reason = nullptr);
+                        std::string* reason = nullptr, bool* notUtf8 = nullptr);
 
   std::string m_userPath;
   std::string m_defaultPath;

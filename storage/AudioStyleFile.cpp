@@ -69,7 +69,7 @@ int WriteAudioFileDevice(const Json::Value& device, const CDuiString& path) {
     return -1;
   }
   StoredDocument stored = ReadStoredDocument(path);
-  if (stored.Damaged() && !KeepBadCopy(path, stored.reason)) {
+  if (!KeepBeforeRewrite(path, stored)) {
     Trace(path.str() + " is left as it is, nothing written");
     return -1;
   }

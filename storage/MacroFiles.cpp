@@ -115,14 +115,11 @@ bool EditMacroIndex(const CDuiString& folder, const std::vector<MacroIndexEntry>
                     const std::function<void(Json::Value& macroInfo)>& change) {
   const CDuiString path = IndexPath(folder);
   StoredDocument stored = ReadStoredDocument(path);
-  if (stored.Damaged()) {
-    if (!KeepBadCopy(path, stored.reason)) {
-      Trace(path.str() + ": the damaged index could not be kept; the macro list change is not "
-                         "written");
-      return false;
-    }
-    stored.root = Json::Value(Json::objectValue);
+  if (!KeepBeforeRewrite(path, stored)) {
+    Trace(path.str() + ": the index could not be kept; the macro list change is not written");
+    return false;
   }
+  if (stored.Damaged()) stored.root = Json::Value(Json::objectValue);
   Json::Value root = stored.root.isObject() ? stored.root : Json::Value(Json::objectValue);
   if (!MatchesRows(root, rows)) {
     if (stored.state == StoredDocument::State::Parsed) {

@@ -191,6 +191,20 @@ TEST_F(MusicStylesTest, StartUpCopiesTheDefaultAndReadsIt) {
   EXPECT_EQ(window->Music().AudioStyles(), DefaultStyles());
 }
 
+// A write turns text that is not UTF-8 into U+FFFD: the original is kept first, once.
+TEST_F(MusicStylesTest, TextNotUtf8IsKeptBeforeTheFileIsRewritten) {
+  Create();
+  const std::string original = "{\"Device\": {}, \"Note\": \"x\xff\"}";
+  WriteUser(original);
+  ASSERT_EQ(window->Music().WriteAudioFileDevice(Json::Value(Json::objectValue),
+                                                 DuiLib::CDuiString(UserPath())), 0);
+  EXPECT_EQ(TakeBadCopies(), std::vector<std::string>{original});
+  EXPECT_EQ(UserFile()->find('\xff'), std::string::npos);
+  ASSERT_EQ(window->Music().WriteAudioFileDevice(Json::Value(Json::objectValue),
+                                                 DuiLib::CDuiString(UserPath())), 0);
+  EXPECT_TRUE(TakeBadCopies().empty());
+}
+
 TEST_F(MusicStylesTest, WithoutTheDefaultNothingIsWrittenAndConfirmingWritesAValidFile) {
   std::filesystem::remove(defaults / "AudioFile.json");
   Create();

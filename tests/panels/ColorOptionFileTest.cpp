@@ -211,6 +211,20 @@ TEST_F(ColorOptionFileTest, UnusableFileIsKeptAsideOrLeftInPlaceAndNotSaved) {
   EXPECT_EQ(picker->GetColor(), 0xFFFF7F00u);
 }
 
+// A save turns text that is not UTF-8 into U+FFFD: the original is kept first.
+TEST_F(ColorOptionFileTest, TextNotUtf8IsKeptBeforeASave) {
+  std::string original = ShippedDefault();
+  original.insert(original.find('{') + 1, "\n   \"Note\" : \"x\xff\",");
+  std::filesystem::create_directories(folders.UserFile().parent_path());
+  std::ofstream(folders.UserFile(), std::ios::binary) << original;
+  auto picker = Open();
+  EXPECT_EQ(ReadText(folders.UserFile()), original);  // opening writes nothing
+  Click(*picker, "collect_color_option_0");
+  Click(*picker, "color_option_1");
+  EXPECT_EQ(TakeBadCopies(), std::vector<std::string>{original});
+  EXPECT_EQ(ReadText(folders.UserFile()).find('\xff'), std::string::npos);
+}
+
 // No user folder to write in: the dialog works, failed saves are traced, and
 // no file, partial or temporary, appears.
 TEST_F(ColorOptionFileTest, UnwritableUserFolderSavesNothing) {

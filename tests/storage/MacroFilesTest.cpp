@@ -164,12 +164,14 @@ TEST(MacroFilesTest, IndexEditsRepairTheIndexBeforeChangingIt) {
   }
 }
 
-TEST(MacroFilesTest, IndexEditWritesInvalidNamesBackValid) {
+TEST(MacroFilesTest, IndexEditWritesInvalidNamesBackValidKeepingTheOriginal) {
   testsupport::TempFolder folder;
-  folder.WriteFile("macro.config", "{\"MacroInfo\": [{\"MacroName\": \"x\xff\", \"Guid\": \"g1\"}]}");
+  const std::string original = "{\"MacroInfo\": [{\"MacroName\": \"x\xff\", \"Guid\": \"g1\"}]}";
+  folder.WriteFile("macro.config", original);
   ASSERT_TRUE(EditMacroIndex(folder.str(), {{"x\xef\xbf\xbd", "g1"}}, [](Json::Value&) {}));
   EXPECT_NE(folder.ReadFile("macro.config").find("x\xef\xbf\xbd"), std::string::npos);
   EXPECT_EQ(folder.ReadFile("macro.config").find('\xff'), std::string::npos);
+  EXPECT_EQ(folder.LastBadCopy("macro.config"), original);
 }
 
 TEST(MacroFilesTest, IndexEditFailsWithoutAWritableFolder) {
