@@ -20,6 +20,9 @@ from e2e_support import (device_connected, fail, private_home, program_env, resi
                          shown, start_program, stays, wait_for)
 
 PROGRAM = sys.argv[1]
+# A sanitizer's allocator holds freed memory back (ASan grows some 17 MiB a second with
+# nothing in the way): the memory bound is checked on plain builds only.
+SANITIZED = "ASAN_OPTIONS" in os.environ or "TSAN_OPTIONS" in os.environ
 PLACES = ("keyboard.json", "keyboard.requests", "hotplug")
 USER_TEXT = b"unplug keyboard\nmy own notes\n"
 OLD = 1000000000  # a modification time far back, so a rewrite shows
@@ -121,7 +124,7 @@ def one_place(kind, make):
           % (kind, shown_after, ended_after, second // 1024, second - first))
     if ended_after >= 1.0:
         fail("%s: SIGTERM took %.2f s" % (kind, ended_after))
-    if second - first > 8 * 1024:
+    if second - first > 8 * 1024 and not SANITIZED:
         fail("%s: resident memory grew by %d KiB in a second" % (kind, second - first))
     if standing(user) != before_user:
         fail("%s: the user's file changed" % kind)
