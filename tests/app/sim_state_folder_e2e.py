@@ -21,7 +21,8 @@ from e2e_support import (device_connected, fail, private_home, program_env, resi
 
 PROGRAM = sys.argv[1]
 # A sanitizer's allocator holds freed memory back (ASan grows some 17 MiB a second with
-# nothing in the way): the memory bound is checked on plain builds only.
+# nothing in the way) and slows the shutdown (TSan: 1.4 s): the memory bound and the 1 s
+# SIGTERM bound hold for plain builds; sanitized runs allow 5 s.
 SANITIZED = "ASAN_OPTIONS" in os.environ or "TSAN_OPTIONS" in os.environ
 PLACES = ("keyboard.json", "keyboard.requests", "hotplug")
 USER_TEXT = b"unplug keyboard\nmy own notes\n"
@@ -122,7 +123,7 @@ def one_place(kind, make):
     ended_after = terminate(program)
     print("%-22s main window %.2f s, SIGTERM %.3f s, resident %d MiB (+%d KiB in 1 s)"
           % (kind, shown_after, ended_after, second // 1024, second - first))
-    if ended_after >= 1.0:
+    if ended_after >= (5.0 if SANITIZED else 1.0):
         fail("%s: SIGTERM took %.2f s" % (kind, ended_after))
     if second - first > 8 * 1024 and not SANITIZED:
         fail("%s: resident memory grew by %d KiB in a second" % (kind, second - first))
