@@ -84,9 +84,7 @@ std::string PrepareStateFolder(std::string folder) {
 bool StateFolderUsable(const std::string& folder) {
   std::string name = folder;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
-  const std::optional<std::string> problem = platform::DataFolderProblem(name);
-  if (problem) platform::ReportFolderProblem(name, *problem);
-  return !problem;
+  return platform::MakeUserFolder(name);
 }
 
 bool StateFileRefused(const std::string& path) {

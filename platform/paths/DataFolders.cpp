@@ -196,10 +196,6 @@ void SetFolderProblemHook(FolderProblemHook hook) {
   for (const auto& [folder, reason] : waiting) hook(folder, reason);
 }
 
-void ReportFolderProblem(const std::string& folder, const std::string& reason) {
-  ReportProblemOnce(folder, reason);
-}
-
 void ForgetFolderProblemsForTesting() {
   ProblemHookState& state = Problems();
   std::lock_guard guard(state.lock);

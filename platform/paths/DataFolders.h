@@ -59,10 +59,6 @@ std::optional<std::string> DataFolderProblem(const std::string& folder);
 // for the folder.
 using FolderProblemHook = std::function<void(const std::string& folder, const std::string& reason)>;
 void SetFolderProblemHook(FolderProblemHook hook);
-// Tells the hook of another folder the program writes in (the simulators'
-// state folder) that cannot be used, with DataFolderProblem's reason; once
-// per folder, as the data folders are.
-void ReportFolderProblem(const std::string& folder, const std::string& reason);
 // Lets tests see a folder's problem again.
 void ForgetFolderProblemsForTesting();
 
