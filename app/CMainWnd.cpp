@@ -174,8 +174,11 @@ void CMainWnd::ApplyWindowPlacement() {
   IWindowHost* host = GetHost();
   if (!host) return;
   const bool visible = IsWindowVisible() && !host->IsMinimized();
+  // Without a tray icon a hidden window could not be reached again: one the
+  // user minimised (during the start, too) is placed and stays minimised.
+  const bool keepMinimized = !m_bTrayIcon && IsWindowVisible() && host->IsMinimized();
   // Restoring a hidden window leaves it hidden: the host only changes its state.
-  if (!visible) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (!visible && !keepMinimized) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   m_nDPI = PrimaryScreenDpi();
   // Sizes are layout units at 96 DPI; the host scales the window by its DPI.
   // A window already at its DPI keeps its size throughout: a shown window
@@ -188,10 +191,7 @@ void CMainWnd::ApplyWindowPlacement() {
   }
   host->SetClientSize({kPlacedWidth, kPlacedHeight});
   CenterWindow();
-  if (visible)
-    ShowWindow(true, false);
-  else
-    ShowWindow(false, false);
+  if (!keepMinimized) ShowWindow(visible, false);
 }
 
 std::string CMainWnd::GetDefaultDataFolder() const { return platform::GetDefaultDataFolder(); }

@@ -207,6 +207,12 @@ TEST_F(MainWindowTest, WithoutTrayHostCloseButtonMinimisesAndTheLogoOpensTheTray
   EXPECT_TRUE(window->GetHost()->IsMinimized());
   EXPECT_TRUE(Shown());
   EXPECT_TRUE(trace.Contains("tray: no tray host"));
+  // Minimised before the start's placement, then a display change: both
+  // place the window and leave it minimised, never hidden.
+  clock->Advance(100);
+  Send(WM_DISPLAYCHANGE);
+  EXPECT_TRUE(window->GetHost()->IsMinimized());
+  EXPECT_TRUE(Shown()) << "a window hidden without a tray could not be reached";
 
   window->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   Click("title_logo");

@@ -18,7 +18,8 @@ import sys
 import tempfile
 import time
 
-from e2e_support import NOBODY, as_nobody, end_process, fail, settles, skip, wait_for
+from e2e_support import (NOBODY, as_nobody, end_process, fail, sanitizer_env, settles, skip,
+                         wait_for)
 from wayland_pointer import WaylandPointer
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
@@ -80,7 +81,7 @@ class Session:
         env = dict(self.env, QT_QPA_PLATFORM="wayland", TQ580_SIMULATE="keyboard",
                    TQ580_TRACE="1", XDG_DATA_HOME=self.folder + "/data",
                    XDG_CONFIG_HOME=self.folder + "/config", TQ580_TRACE_LAYOUT=layout,
-                   **extra_env)
+                   **sanitizer_env(), **extra_env)
         trace = open(self.folder + "/trace.txt", "w")
         self.program = subprocess.Popen(self.drop + [self.program_path], env=env, stderr=trace)
         return layout

@@ -55,6 +55,42 @@ def skip(why):
 # The unprivileged user a test run as root starts programs as.
 NOBODY = 65534
 
+# What a sanitized build's tests set for the program; an environment built from scratch carries
+# them on.
+SANITIZER_VARIABLES = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS")
+
+
+def sanitizer_env():
+    return {name: os.environ[name] for name in SANITIZER_VARIABLES if name in os.environ}
+
+
+def _suppressions_nobody_reads():
+    """A suppressions file in the source tree may lie where nobody cannot read it (a clone in a
+    private folder), and a sanitizer that cannot read its file ends the program: the settings
+    name a readable copy instead, removed when the script ends."""
+    if os.geteuid() != 0:
+        return
+    folder = None
+    for name in SANITIZER_VARIABLES:
+        options = os.environ.get(name, "").split(":")
+        for index, option in enumerate(options):
+            key, _, path = option.partition("=")
+            if key != "suppressions" or not os.path.isfile(path):
+                continue
+            if folder is None:
+                folder = tempfile.mkdtemp(prefix="tq580-sanitizer-")
+                os.chmod(folder, 0o755)
+                atexit.register(shutil.rmtree, folder, True)
+            copy = os.path.join(folder, name.lower() + ".supp")
+            shutil.copyfile(path, copy)
+            os.chmod(copy, 0o644)
+            options[index] = "suppressions=" + copy
+        if name in os.environ:
+            os.environ[name] = ":".join(options)
+
+
+_suppressions_nobody_reads()
+
 
 def as_nobody(program):
     """(command prefix, program) that start a copy of the program as nobody (uid and gid 65534).
