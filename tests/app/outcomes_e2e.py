@@ -16,8 +16,9 @@ import subprocess
 import sys
 
 from e2e_support import (MainWindow, becomes, click, click_device, device_connected, fail, layout,
-                         load_json, pick_entry, private_home, program_env, shown, shows, start_program, stays,
-                         stop_program, wait_for, window_pixels)
+                         load_json, pick_entry, private_home, program_env, shown, shows,
+                         sim_request_count, sim_requests, start_program, stays, stop_program,
+                         wait_for, window_pixels)
 
 PROGRAM, SHOTS, LANGUAGE = sys.argv[1], sys.argv[2], int(sys.argv[3])
 KEYBOARD_A = "key_64"
@@ -209,14 +210,23 @@ def main():
         click_device("keyboard")
         click("deng_Op_tab")
         click("profile_fun_spread_btn")
+        since = sim_request_count(state, "keyboard")
         click("device_add_btn")
         confirm()
         wait_for("a second keyboard profile", lambda: len(keyboard_profiles()) == 2)
 
-        def mode():
+        # The keyboard's block once the simulator's state holds the new profile's last write
+        # of it (command 6): the block before the add may already be in the same mode.
+        def written_block():
+            writes = [r["Data"] for r in sim_requests(state, "keyboard", since)
+                      if r["Command"] == 6]
             blocks = (load_json(state + "keyboard.json") or {}).get("ParameterBlocks", [])
-            return blocks[0] if blocks else None
-        block = wait_for("the new profile's block", lambda: (lambda b: b if b and b.get("Mode") == 1 else None)(mode()), 10.0)
+            block = blocks[0] if blocks else None
+            return block if writes and block and writes[-1].startswith(block.get("Raw", "-")) \
+                else None
+        block = wait_for("the new profile's block on the keyboard", written_block, 10.0)
+        if block.get("Mode") != 1:
+            fail("the new profile left the keyboard's wave: %r" % block)
         if block.get("Brightness", 0) == 0:
             fail("the new profile turned the keyboard dark: %r" % block)
         shot("new_profile")

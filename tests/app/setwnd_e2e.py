@@ -10,10 +10,10 @@ import json
 import os
 import sys
 
-from e2e_support import (click, dbus_call, devices_shown, fail, main_window_at, pick_entry, png,
-                         private_home, program_env, screen_dpi, shown, start_program,
-                         start_tray_watcher, stop_program, tray_item, wait_for, window_pixels,
-                         window_title)
+from e2e_support import (becomes, click, dbus_call, devices_shown, fail, main_window_at,
+                         pick_entry, png, private_home, program_env, screen_dpi, shown,
+                         start_program, start_tray_watcher, stop_program, tray_item, wait_for,
+                         window_pixels, window_title)
 
 PROGRAM, SHOTS, WATCHER = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -69,14 +69,20 @@ def run(screen_dpi, language, pick, suffix):
             fail("the settings window is %d wide at DPI %d" % (swidth, screen_dpi))
         wait_for("the check to end without a server",
                  lambda: "update: no update server configured" in trace())
+        # No answer is no success: the accent tick and accent row texts stay away. The window
+        # shows the end once it has taken the checker's message (the spinner is accent too).
+        accent = []
+
+        def plain():
+            swidth_px, _, rows = window_pixels(set_id)
+            accent[:] = [sum(1 for row in rows for i in range(0, swidth_px * 3, 3)
+                             if row[i] < 60 and 120 < row[i + 1] < 185 and row[i + 2] > 200)]
+            return accent[0] <= 40
+        settled = becomes(plain, 10.0, poll=0.2)
         os.makedirs(SHOTS, exist_ok=True)
         save(set_id, os.path.join(SHOTS, "setwnd" + suffix + ".png"))
-        # No answer is no success: the accent tick and accent row texts stay away.
-        swidth_px, _, rows = window_pixels(set_id)
-        accent = sum(1 for row in rows for i in range(0, swidth_px * 3, 3)
-                     if row[i] < 60 and 120 < row[i + 1] < 185 and row[i + 2] > 200)
-        if accent > 40:
-            fail("the settings window without a server shows %d accent pixels" % accent)
+        if not settled:
+            fail("the settings window without a server shows %d accent pixels" % accent[0])
         print("the settings window opened from setbtn; no server: no information")
 
         # An entry of the drop-down other than the current language.
