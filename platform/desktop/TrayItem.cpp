@@ -327,8 +327,12 @@ class TrayMenuObject : public QObject {
     }
     return unknown;
   }
-  bool AboutToShow(int) { return false; }
+  bool AboutToShow(int id) {
+    if (id == 0) DebugOutput("tray: the tray opens the icon's menu\n");
+    return false;
+  }
   QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    if (ids.contains(0)) DebugOutput("tray: the tray opens the icon's menu\n");
     for (const int id : ids)
       if (!Known(id)) idErrors << id;
     return {};

@@ -20,8 +20,8 @@ import shutil
 import subprocess
 import sys
 
-from e2e_support import (click, click_device, control, control_rect, end_process, ended, fail,
-                         layout, private_home, program_env, save_window, settles, skip,
+from e2e_support import (becomes, click, click_device, control, control_rect, end_process, ended,
+                         fail, layout, private_home, program_env, save_window, settles, skip,
                          start_program, stays, wait_for, window_pixels)
 from x11_desktop import by_role, prop, run, start_openbox, xdotool
 
@@ -116,9 +116,19 @@ def icon_in_panel(before, panel):
     return px + (min(xs) + max(xs)) // 2, py + (min(ys) + max(ys)) // 2
 
 
-def open_tray_menu(icon):
-    xdotool("mousemove", *icon, "click", 3)
-    return wait_for("the tray's menu", lambda: (popup_menus() or [None])[0], 10)
+def open_tray_menu(icon, trace):
+    """The icon's menu, opened by a right click on the icon. A click the panel takes before it
+    has the icon's menu opens the panel's own menu instead (the program is not asked for its
+    menu): that one is closed and the click made again."""
+    for _ in range(3):
+        opened = trace().count("the tray opens the icon's menu")
+        xdotool("mousemove", *icon, "click", 3)
+        menu = wait_for("the tray's menu", lambda: (popup_menus() or [None])[0], 10)
+        if becomes(lambda: trace().count("the tray opens the icon's menu") > opened, 5):
+            return menu
+        xdotool("key", "Escape")
+        wait_for("the panel's own menu to close", lambda: not popup_menus(), 10)
+    fail("three right clicks on the icon opened the panel's own menu, not the icon's")
 
 
 def choose(menu, index, count=3):
@@ -179,7 +189,7 @@ def main():
         print("the tray shows the icon at", icon)
 
         # The tray's own menu, from the menu the program exports.
-        menu = open_tray_menu(icon)
+        menu = open_tray_menu(icon, trace)
         save_window("root", os.path.join(SHOTS, "desktop_x11_tray_menu.png"))
         print("right click on the icon opened the panel's menu", menu[1:])
         # Its second entry is About; Alt+F4 there closes About alone.
@@ -284,7 +294,7 @@ def main():
                  lambda: trace().count("a tray host appeared") >= 2, 30)
         wait_for("the tray to read the icon's menu again",
                  lambda: trace().count("reads the icon's menu") >= 2, 20)
-        menu = open_tray_menu(icon)
+        menu = open_tray_menu(icon, trace)
         choose(menu, 2)
         ended(program, 15, "Exit in the tray's menu")
         print("Exit in the tray's menu ended the program with 0")
