@@ -23,7 +23,7 @@ import sys
 from e2e_support import (becomes, click, click_device, control, control_rect, end_process, ended,
                          fail, layout, private_home, program_env, save_window, settles, skip,
                          start_program, stays, wait_for, window_pixels)
-from x11_desktop import by_role, prop, run, start_openbox, xdotool
+from x11_desktop import by_role, prop, run, search, start_openbox, xdotool
 
 PROGRAM, SHOTS = sys.argv[1], sys.argv[2]
 PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
@@ -65,8 +65,7 @@ def popup_menus():
     """The panel's shown popup menus: [(id, x, y, width, height)]."""
     menus = []
     # The panel runs its tray in a wrapper process of its own.
-    for found in run("xdotool", "search", "--onlyvisible", "--class",
-                     "wrapper|xfce4-panel").split():
+    for found in search("--class", "wrapper|xfce4-panel"):
         kind = prop(found, "_NET_WM_WINDOW_TYPE")
         if "POPUP_MENU" in kind or "DROPDOWN_MENU" in kind:
             menus.append((found,) + geometry(found))
@@ -85,7 +84,7 @@ def start_panel(env):
 
 def panel_window():
     best = None
-    for found in run("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel").split():
+    for found in search("--class", "xfce4-panel"):
         x, y, width, height = geometry(found)
         if width >= 1000 and (best is None or height < best[4]):
             best = (found, x, y, width, height)

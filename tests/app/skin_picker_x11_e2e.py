@@ -14,7 +14,7 @@ import sys
 
 from e2e_support import (click, control, end_process, ended, fail, private_home, program_env, skip,
                          start_program, stays, wait_for)
-from x11_desktop import by_role, run, start_openbox, xdotool
+from x11_desktop import by_role, run, search, start_openbox, xdotool
 
 PROGRAM = sys.argv[1]
 
@@ -80,8 +80,7 @@ def main():
         # The custom image: the picker closes, and its file dialog has the keyboard.
         open_picker()
         click("skin_Custom", "UISkinFrame")
-        dialog = lambda: run("xdotool", "search", "--onlyvisible", "--name",
-                             "^Open a background image$").split()
+        dialog = lambda: search("--name", "^Open a background image$")
         wait_for("the custom image's file dialog", dialog, 15)
         if picker():
             fail("the skin picker stayed open over its file dialog")

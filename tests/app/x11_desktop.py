@@ -3,7 +3,7 @@
 found by their role (the program's class name) among the clients, not among the root's children."""
 import subprocess
 
-from e2e_support import skip, wait_for
+from e2e_support import fail, skip, wait_for
 
 
 def run(*command):
@@ -18,9 +18,21 @@ def prop(window_id, name):
     return run("xprop", "-id", str(window_id), name)
 
 
+def search(*criteria):
+    """The ids of the shown windows `xdotool search --onlyvisible` finds. The search walks the
+    window tree and gives up on a window destroyed under it (a menu or picker closing): it is
+    made again."""
+    for _ in range(20):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", *criteria],
+                              capture_output=True, text=True)
+        if "BadWindow" not in done.stderr:
+            return done.stdout.split()
+    fail("xdotool search %s kept meeting destroyed windows" % " ".join(criteria))
+
+
 def by_role(role):
     """The program's viewable client window whose role (its class name) is `role`, or None."""
-    for found in run("xdotool", "search", "--onlyvisible", "--classname", "tq580").split():
+    for found in search("--classname", "tq580"):
         if prop(found, "WM_WINDOW_ROLE").strip().endswith('"%s"' % role):
             return found
     return None
