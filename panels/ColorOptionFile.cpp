@@ -122,7 +122,7 @@ bool ColorOptionFile::Update(const std::function<void(Json::Value& info)>& chang
   bool notUtf8 = false;
   const FileState state =
       m_userPath.empty() ? FileState::Missing : Read(m_userPath, document, &reason, &notUtf8);
-  if (notUtf8) reason = "text that is not UTF-8";
+  if (notUtf8) reason = kNotUtf8Reason;
   const bool keep = m_keepUserFile || ((state == FileState::Damaged || notUtf8) &&
                                        !KeepBadCopy(DuiLib::CDuiString(m_userPath), reason));
   if (m_userPath.empty() || keep) {

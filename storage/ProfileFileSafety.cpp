@@ -96,7 +96,7 @@ StoredDocument ReadStoredDocument(const DuiLib::CDuiString& path, const JsonSkip
 
 bool KeepBeforeRewrite(const DuiLib::CDuiString& path, const StoredDocument& document) {
   if (document.Damaged()) return KeepBadCopy(path, document.reason);
-  if (document.notUtf8) return KeepBadCopy(path, "text that is not UTF-8");
+  if (document.notUtf8) return KeepBadCopy(path, kNotUtf8Reason);
   return true;
 }
 

@@ -40,6 +40,8 @@ inline constexpr int kMaxBadCopies = 10;
 // may be written; false when the file could not be kept (then nothing may
 // replace it). Trace lines give the reason and the outcome.
 bool KeepBadCopy(const DuiLib::CDuiString& path, std::string_view reason);
+// The reason a file holding text that is not UTF-8 is kept before a rewrite.
+inline constexpr std::string_view kNotUtf8Reason = "text that is not UTF-8";
 
 // Before a document read from path is written back: a damaged file, or one
 // whose text a rewrite would change, is kept (KeepBadCopy). True when path may
