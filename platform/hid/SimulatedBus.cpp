@@ -160,6 +160,9 @@ class SimulatedBus::Handle final : public HidHandle {
     ring_.push_back(QueuedReport{{report.begin(), report.end()}, dueMs});
   }
 
+  // Under the bus lock.
+  bool HasDueReport(uint64_t now) const { return !ring_.empty() && ring_.front().dueMs <= now; }
+
   Interface& owner() { return owner_; }
 
  private:
@@ -269,6 +272,15 @@ std::vector<std::string> SimulatedBus::PathsOf(int interfaceId) const {
 size_t SimulatedBus::WaitingReaders() const {
   std::lock_guard lock(mutex_);
   return waiting_;
+}
+
+bool SimulatedBus::ReadersCaughtUp() const {
+  std::lock_guard lock(mutex_);
+  const uint64_t now = CurrentClock().NowMs();
+  for (const Handle* handle : handles_) {
+    if (handle->HasDueReport(now)) return false;
+  }
+  return waiting_ > 0;
 }
 
 void SimulatedBus::WakeWaiters() {

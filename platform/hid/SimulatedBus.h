@@ -69,6 +69,9 @@ class SimulatedBus final : public HidBus {
 
   // Readers waiting now; tests synchronise on it instead of sleeping.
   size_t WaitingReaders() const;
+  // A reader waits and no open handle holds a report it could read: every
+  // report sent so far was taken and handed on. One look, under one lock.
+  bool ReadersCaughtUp() const;
   // Wakes waiting reads to look at their queue and the clock again.
   void WakeWaiters();
 
