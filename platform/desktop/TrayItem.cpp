@@ -328,7 +328,8 @@ class TrayMenuObject : public QObject {
     return unknown;
   }
   bool AboutToShow(int id) {
-    if (id == 0) DebugOutput("tray: the tray opens the icon's menu\n");
+    QList<int> idErrors;
+    AboutToShowGroup({id}, idErrors);
     return false;
   }
   QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {

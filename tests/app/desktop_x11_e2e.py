@@ -119,11 +119,12 @@ def open_tray_menu(icon, trace):
     """The icon's menu, opened by a right click on the icon. A click the panel takes before it
     has the icon's menu opens the panel's own menu instead (the program is not asked for its
     menu): that one is closed and the click made again."""
+    asks = lambda: trace().count("the tray opens the icon's menu")
     for _ in range(3):
-        opened = trace().count("the tray opens the icon's menu")
+        opened = asks()
         xdotool("mousemove", *icon, "click", 3)
         menu = wait_for("the tray's menu", lambda: (popup_menus() or [None])[0], 10)
-        if becomes(lambda: trace().count("the tray opens the icon's menu") > opened, 5):
+        if becomes(lambda: asks() > opened, 5):
             return menu
         xdotool("key", "Escape")
         wait_for("the panel's own menu to close", lambda: not popup_menus(), 10)

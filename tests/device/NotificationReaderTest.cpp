@@ -71,18 +71,21 @@ class ReaderTest : public ::testing::Test {
     device().commandTransport.open = 1;
   }
   bool ResyncArmed() { return tree_.manager.HasTimer(tree_.tab, 1002); }
-  // Sends the codes, then a resync as a marker. Once the reader has taken
-  // every report and waits again, all it handed on is posted; one more pass
-  // runs it, and the marker's timer shows it ran. Waiting on the timer alone
-  // is not enough: a batch ending in 0x402 arms it before its own marker.
-  void SendAndSettle(std::initializer_list<uint16_t> codes, bool receiver = false) {
+  // Once the reader has taken every report and waits again, all it handed
+  // on is posted; one more pass runs it.
+  void Settle() {
     ASSERT_TRUE(PumpUntil([&] { return bus_.ReadersCaughtUp(); }));
     platform::ProcessPendingMessages();
+  }
+  // Sends the codes, then a resync as a marker, settles, and checks that the
+  // marker's timer was armed. Waiting on the timer alone is not enough: a
+  // batch ending in 0x402 arms it before its own marker.
+  void SendAndSettle(std::initializer_list<uint16_t> codes, bool receiver = false) {
+    Settle();
     tree_.manager.KillTimer(tree_.tab, 1002);
     for (uint16_t code : codes) keyboard_.EmitNotification(code, receiver);
     keyboard_.EmitNotification(0x401, receiver);
-    ASSERT_TRUE(PumpUntil([&] { return bus_.ReadersCaughtUp(); }));
-    platform::ProcessPendingMessages();
+    Settle();
     ASSERT_TRUE(ResyncArmed());
   }
 
